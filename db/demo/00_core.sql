@@ -1,0 +1,1 @@
+-- Demo data: users, groups, functions and grants.

@@ -1,0 +1,1 @@
+-- Indexes for the enquiries and reports.

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on Debian 12 (as root or with sudo).
+set -euo pipefail
+PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
+      libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev libfprint-2-dev libcups2-dev
+      unixodbc-dev fonts-noto-cjk)
+if [[ "${1:-}" == "--tests" ]]; then
+  PKGS+=(odbc-postgresql postgresql xvfb xauth)
+fi
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,275 @@
+#include "platform/Db.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <functional>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+
+bool g_logStatements = false;
+
+DbError toError(const QSqlError& e) {
+    bool ok = false;
+    int n = e.nativeErrorCode().toInt(&ok);
+    if (!ok) {
+        // ODBC gives "<SQLSTATE>" or several codes; keep a stable non-zero number.
+        n = e.type() == QSqlError::ConnectionError ? -2147467259 : -2147217900;
+    }
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.driverText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    return DbError(n, text);
+}
+
+}  // namespace
+
+// ---- Recordset ----
+
+Recordset::Recordset() : d_(std::make_shared<Data>()) {}
+Recordset::Recordset(std::shared_ptr<const Data> data) : d_(std::move(data)) {}
+
+int Recordset::RecordCount() const { return d_->rows.size(); }
+int Recordset::fieldCount() const { return d_->names.size(); }
+QString Recordset::fieldName(int i) const { return d_->names.value(i); }
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < d_->names.size(); ++i)
+        if (d_->names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const QVector<QVariant>& Recordset::row(int r) const {
+    if (r < 0 || r >= d_->rows.size())
+        throw DbError(3021, "Either BOF or EOF is True, or the current record has been deleted.");
+    return d_->rows[r];
+}
+
+QVariant Recordset::at(int r, int field) const {
+    const auto& rw = row(r);
+    if (field < 0 || field >= rw.size())
+        throw DbError(3265, "Item cannot be found in the collection corresponding to the requested "
+                            "name or ordinal.");
+    return rw[field];
+}
+
+QString Recordset::textAt(int r, int field) const {
+    const QVariant v = at(r, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant Recordset::value(int field) const { return at(pos_, field); }
+
+QVariant Recordset::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(3265, "Item cannot be found in the collection corresponding to the requested "
+                            "name or ordinal.");
+    return value(i);
+}
+
+QString Recordset::text(int field) const {
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+QString Recordset::text(const QString& name) const {
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+bool Recordset::isNull(int field) const { return value(field).isNull(); }
+bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
+
+// ---- Connection ----
+
+SqlDialect::Kind dialectForConnectionText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.startsWith("sqlite:", Qt::CaseInsensitive)) return SqlDialect::Kind::SQLite;
+    const QString lower = t.toLower();
+    if (lower.contains("postgres")) return SqlDialect::Kind::PostgreSQL;
+    if (lower.contains("oracle")) return SqlDialect::Kind::Oracle;
+    return SqlDialect::Kind::SqlServer;
+}
+
+Connection::Connection(const QString& connectionText, const QString& user, const QString& password,
+                       int timeoutSeconds)
+    : text_(connectionText.trimmed()), user_(user), password_(password), timeout_(timeoutSeconds),
+      dialect_(SqlDialect::create(dialectForConnectionText(connectionText))) {
+    static QAtomicInt counter;
+    name_ = QStringLiteral("hrms_conn_%1").arg(counter.fetchAndAddOrdered(1));
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::open() {
+    close();
+    QSqlDatabase d;
+    if (dialect_->kind() == SqlDialect::Kind::SQLite) {
+        d = QSqlDatabase::addDatabase("QSQLITE", name_);
+        d.setDatabaseName(text_.mid(QStringLiteral("sqlite:").size()));
+        d.setConnectOptions("QSQLITE_BUSY_TIMEOUT=3000");
+    } else {
+        d = QSqlDatabase::addDatabase("QODBC", name_);
+        QString conn = text_;
+        // The credentials live in their own settings; the driver takes them in the text.
+        if (!user_.isEmpty() && !conn.contains("UID=", Qt::CaseInsensitive)) {
+            if (!conn.endsWith(';')) conn += ';';
+            conn += "UID=" + user_ + ";PWD=" + password_ + ";";
+        }
+        d.setDatabaseName(conn);
+        d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                                .arg(timeout_));
+    }
+    if (!d.isValid()) {
+        const QString driver = d.driverName();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw DbError(-2147467259, "The database driver " + driver + " is not installed");
+    }
+    if (dialect_->kind() == SqlDialect::Kind::SQLite) {
+        // Opening a missing file would silently create an empty database.
+        const QString file = text_.mid(QStringLiteral("sqlite:").size());
+        if (file != ":memory:" && !QFile::exists(file)) {
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw DbError(-2147467259, "The database file " + file + " does not exist");
+        }
+    }
+    if (!d.open()) {
+        const DbError err = toError(d.lastError());
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw err;
+    }
+    if (dialect_->kind() == SqlDialect::Kind::SQLite) {
+        QSqlQuery q(d);
+        q.exec("PRAGMA foreign_keys = ON");
+    }
+}
+
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void Connection::close() {
+    if (!QSqlDatabase::contains(name_)) return;
+    {
+        QSqlDatabase d = QSqlDatabase::database(name_, false);
+        if (d.isOpen()) d.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    txDepth_ = 0;
+}
+
+QVariant Connection::bindValue(const QVariant& v, Side side) const {
+    // Oracle's meaning on the shop-floor side: an empty text is NULL.
+    if (side == Side::ShopFloor && v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    if (v.isNull()) return v;
+    return dialect_->bindable(v);
+}
+
+QStringList& Connection::statementLog() {
+    static QStringList log;
+    return log;
+}
+void Connection::setStatementLogging(bool on) {
+    g_logStatements = on;
+    if (!on) statementLog().clear();
+}
+
+static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params,
+                               const std::function<QVariant(const QVariant&)>& bind, bool forwardOnly) {
+    if (!QSqlDatabase::contains(name)) throw DbError(3709, "The connection is not open.");
+    QSqlDatabase d = QSqlDatabase::database(name, false);
+    if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
+    if (g_logStatements) Connection::statementLog().append(sql);
+    QSqlQuery q(d);
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(sql)) throw toError(q.lastError());
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, bind(params[i]));
+    if (!q.exec()) throw toError(q.lastError());
+    return q;
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
+    QSqlQuery q = prepareAndRun(name_, sql, params,
+                                [&](const QVariant& v) { return bindValue(v, side); }, true);
+    auto data = std::make_shared<Recordset::Data>();
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    data->names.reserve(n);
+    for (int i = 0; i < n; ++i) data->names.append(rec.fieldName(i));
+    while (q.next()) {
+        QVector<QVariant> r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) r.append(q.value(i));
+        data->rows.append(std::move(r));
+    }
+    if (q.lastError().isValid()) throw toError(q.lastError());
+    return Recordset(std::move(data));
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
+    QSqlQuery q = prepareAndRun(name_, sql, params,
+                                [&](const QVariant& v) { return bindValue(v, side); }, true);
+    return q.numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params, Side side) const {
+    const Recordset rs = query(sql, params, side);
+    if (rs.isEmpty() || rs.fieldCount() == 0) return {};
+    return rs.at(0, 0);
+}
+
+void Connection::beginTransaction() {
+    if (txDepth_++ > 0) return;  // nested helpers join the outer transaction
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (!d.isOpen()) { txDepth_ = 0; throw DbError(3709, "The connection is not open."); }
+    if (!d.transaction()) { txDepth_ = 0; throw toError(d.lastError()); }
+}
+
+void Connection::commit() {
+    if (txDepth_ <= 0) return;
+    if (--txDepth_ > 0) return;
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (!d.commit()) {
+        const DbError e = toError(d.lastError());
+        d.rollback();
+        throw e;
+    }
+}
+
+void Connection::rollback() {
+    if (txDepth_ <= 0) return;
+    txDepth_ = 0;
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    d.rollback();
+}
+
+void Connection::executeScript(const QString& script) {
+    // Statements end with ';' at the end of a line; "--" lines are comments.
+    QString current;
+    const auto lines = script.split('\n');
+    for (QString line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith("--") || (t.isEmpty() && current.isEmpty())) continue;
+        current += line + '\n';
+        if (t.endsWith(';')) {
+            QString stmt = current.trimmed();
+            stmt.chop(1);
+            current.clear();
+            if (stmt.trimmed().isEmpty()) continue;
+            execute(dialect_->renderDdl(stmt));
+        }
+    }
+    if (!current.trimmed().isEmpty()) execute(dialect_->renderDdl(current.trimmed()));
+}
+
+}  // namespace db

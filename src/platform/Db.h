@@ -1,0 +1,154 @@
+#pragma once
+// Database access: fully fetched read-only results, writes with bound values,
+// transactions, and the per-side semantics of the personnel and shop-floor statements.
+
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/SqlDialect.h"
+
+namespace db {
+
+// A failed statement or connection: the driver's number and description.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// A static, read-only result: every row fetched when the statement ran.
+// Copies share the rows, so a screen can keep its own result as a value.
+class Recordset {
+public:
+    Recordset();
+
+    int RecordCount() const;
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+
+    // Cursor, as the screens walk results.
+    bool EOF_() const { return pos_ >= RecordCount(); }
+    bool atEnd() const { return EOF_(); }
+    bool isEmpty() const { return RecordCount() == 0; }
+    void MoveFirst() { pos_ = 0; }
+    void MoveNext() { ++pos_; }
+    int position() const { return pos_; }
+    void setPosition(int row) { pos_ = row; }
+
+    // Fields of the current row; an unknown name or an index out of range throws DbError.
+    QVariant value(int field) const;
+    QVariant value(const QString& name) const;
+    // Text of a field: NULL reads as "".
+    QString text(int field) const;
+    QString text(const QString& name) const;
+    bool isNull(int field) const;
+    bool isNull(const QString& name) const;
+
+    // Random access, for grids.
+    QVariant at(int row, int field) const;
+    QString textAt(int row, int field) const;
+    const QVector<QVariant>& row(int r) const;
+
+    struct Data {
+        QStringList names;
+        QVector<QVector<QVariant>> rows;
+    };
+    explicit Recordset(std::shared_ptr<const Data> data);
+
+private:
+    std::shared_ptr<const Data> d_;
+    int pos_ = 0;
+};
+
+// Which database's meaning a statement was written for.
+enum class Side {
+    Personnel,  // SQL Server: '' is a value, text compares case-insensitively (schema collations)
+    ShopFloor   // Oracle: an empty text is NULL, text compares case-sensitively
+};
+
+// One open database connection with its dialect.
+class Connection {
+public:
+    // connectionText: "sqlite:<file>" or an ODBC connection string; user and password
+    // are passed separately so that they never appear in logs or messages.
+    Connection(const QString& connectionText, const QString& user, const QString& password,
+               int timeoutSeconds = 3);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; throws DbError on failure.
+    void open();
+    bool isOpen() const;
+    void close();
+
+    const SqlDialect& dialect() const { return *dialect_; }
+    SqlDialect::Kind kind() const { return dialect_->kind(); }
+    QString connectionName() const { return name_; }
+
+    // Runs a query and fetches every row. Values are bound to the '?' marks in order.
+    Recordset query(const QString& sql, const QVariantList& params = {},
+                    Side side = Side::Personnel) const;
+    // Runs a write; returns the number of rows affected.
+    int execute(const QString& sql, const QVariantList& params = {},
+                Side side = Side::Personnel) const;
+    // First field of the first row (e.g. a count); NULL when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {},
+                    Side side = Side::Personnel) const;
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // Runs a script of statements separated by ';' at line ends (schema, demo data).
+    void executeScript(const QString& script);
+
+    // Statements run so far (text only, never values): lets tests check statement forms.
+    static QStringList& statementLog();
+    static void setStatementLogging(bool on);
+
+private:
+    QVariant bindValue(const QVariant& v, Side side) const;
+    QString name_;
+    QString text_;
+    QString user_;
+    QString password_;
+    int timeout_;
+    std::unique_ptr<SqlDialect> dialect_;
+    int txDepth_ = 0;
+};
+
+// Commits on commit(), rolls back when it goes out of scope uncommitted
+// (a save of several statements lands whole or not at all).
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.beginTransaction(); }
+    ~Transaction() {
+        if (!done_) {
+            try { c_.rollback(); } catch (...) {}
+        }
+    }
+    void commit() { c_.commit(); done_ = true; }
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// Dialect of a connection text.
+SqlDialect::Kind dialectForConnectionText(const QString& text);
+
+}  // namespace db

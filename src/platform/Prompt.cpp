@@ -1,0 +1,111 @@
+#include "platform/Prompt.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+class QtPrompt : public Prompt {
+public:
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kAppTitle) : title);
+        box.setText(text);
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+        }
+        // The hourglass must not hide the box.
+        const bool overridden = QApplication::overrideCursor() != nullptr;
+        if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int r = box.exec();
+        if (overridden) QApplication::restoreOverrideCursor();
+        switch (r) {
+        case QMessageBox::Ok: return Answer::Ok;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        }
+    }
+    std::optional<QString> input(const QString& text, const QString& title, const QString& def,
+                                 bool password) override {
+        bool ok = false;
+        const QString r = QInputDialog::getText(QApplication::activeWindow(),
+                                                title.isEmpty() ? QString::fromLatin1(kAppTitle) : title,
+                                                text, password ? QLineEdit::Password : QLineEdit::Normal,
+                                                def, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    }
+    QString openFileName(const QString& title, const QString& filter, const QString& dir) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+    }
+    QString saveFileName(const QString& title, const QString& filter, const QString& dir) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+    }
+    bool openDocument(const QString& path, bool asNewDocument) override {
+        if (asNewDocument) {
+            // The office suite opens a file given with -n as a new, unsaved document.
+            for (const char* prog : {"libreoffice", "soffice"}) {
+                const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(prog));
+                if (!exe.isEmpty()) return QProcess::startDetached(exe, {"-n", path});
+            }
+        }
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    bool startProgram(const QString& program, const QStringList& args) override {
+        return QProcess::startDetached(program, args);
+    }
+    void setBusy(bool busy) override {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+};
+
+QtPrompt g_qt;
+Prompt* g_current = nullptr;
+
+}  // namespace
+
+Prompt& prompt() { return g_current ? *g_current : static_cast<Prompt&>(g_qt); }
+
+Prompt* setPrompt(Prompt* p) {
+    Prompt* old = g_current;
+    g_current = p;
+    return old;
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    return prompt().message(text, buttons, icon, title);
+}
+
+bool confirm(const QString& text) { return msgBox(text, Buttons::YesNo) == Answer::Yes; }
+
+void ShowErrorBox(int number, const QString& description) {
+    msgBox(QString::number(number) + ", " + description + " ...", Buttons::Ok, Icon::Exclamation,
+           "Information");
+}
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+// Every message box, confirmation, input box, file dialog, document opening and
+// program start goes through this seam, so that every screen can be driven headless.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+// The application title shown by message boxes without a title of their own.
+inline constexpr const char* kAppTitle = "HR Management System";
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // A message box; an empty title shows the application title.
+    virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& text, const QString& title,
+                                         const QString& defaultText, bool password) = 0;
+    // File dialogs; an empty text when cancelled. filter in Qt's form ("Excel Files (*.xls)").
+    virtual QString openFileName(const QString& title, const QString& filter, const QString& dir) = 0;
+    virtual QString saveFileName(const QString& title, const QString& filter, const QString& dir) = 0;
+    // Opens a document in the desktop's program for it (asNewDocument: as an unsaved copy).
+    virtual bool openDocument(const QString& path, bool asNewDocument) = 0;
+    // Starts another program, detached.
+    virtual bool startProgram(const QString& program, const QStringList& args) = 0;
+    // The hourglass.
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The prompt in use (Qt dialogs unless a test installed its double).
+Prompt& prompt();
+// Installs another prompt; returns the previous one. Null restores the Qt dialogs.
+Prompt* setPrompt(Prompt* p);
+
+// Short forms.
+Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString& title = QString());
+bool confirm(const QString& text);  // Yes/No without icon or title of its own: true on Yes
+
+// The error box: number, ", ", description and " ...", exclamation icon, title "Information".
+void ShowErrorBox(int number, const QString& description);
+
+// Hourglass for the lifetime of the object.
+class BusyCursor {
+public:
+    BusyCursor() { prompt().setBusy(true); }
+    ~BusyCursor() { prompt().setBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace ui

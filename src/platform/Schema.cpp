@@ -1,0 +1,71 @@
+#include "platform/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/Db.h"
+
+namespace db {
+
+namespace {
+QString readResource(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+}  // namespace
+
+QString schemaScript() { return readResource(":/db/schema.sql") + "\n" + readResource(":/db/indexes.sql"); }
+
+QStringList demoScripts() {
+    QStringList out;
+    QDir dir(":/db/demo");
+    for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name))
+        out.append(readResource(dir.filePath(name)));
+    return out;
+}
+
+void createSchema(Connection& c) {
+    Transaction t(c);
+    c.executeScript(schemaScript());
+    t.commit();
+}
+
+void loadDemoData(Connection& c) {
+    Transaction t(c);
+    for (const QString& s : demoScripts()) c.executeScript(s);
+    t.commit();
+}
+
+bool ensureEmbeddedDatabase(const QString& file, QString* error) {
+    if (QFile::exists(file)) return true;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString temp = file + ".new";
+    QFile::remove(temp);
+    QFile touch(temp);
+    if (!touch.open(QIODevice::WriteOnly)) {
+        if (error) *error = "Cannot create " + temp;
+        return false;
+    }
+    touch.close();
+    try {
+        Connection c("sqlite:" + temp, {}, {});
+        c.open();
+        createSchema(c);
+        loadDemoData(c);
+        c.close();
+    } catch (const DbError& e) {
+        QFile::remove(temp);
+        if (error) *error = e.description();
+        return false;
+    }
+    if (!QFile::rename(temp, file)) {
+        QFile::remove(temp);
+        if (error) *error = "Cannot create " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace db

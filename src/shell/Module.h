@@ -1,0 +1,68 @@
+#pragma once
+// Process-wide state and shared services: the login state, the connections,
+// record checks, the password digest and the permission checks.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/Db.h"
+
+namespace Module {
+
+// Login state, written only by CheckLogin (IsProductionServer by OpenHRConnection).
+extern QString CurrentUserID;
+extern QString CurrentUserGroup;
+extern QString CurrentUserName;
+extern bool IsProductionServer;
+
+// The connection opened at login; every statement runs on it (both sides' tables).
+db::Connection& HRConn();
+bool hasHRConn();
+// The packing screen's second connection.
+db::Connection& ShopFloorConn();
+bool hasShopFloorConn();
+
+// Installs a connection as HRConn (tests; OpenHRConnection uses it too).
+void setHRConn(std::unique_ptr<db::Connection> c);
+void releaseHRConn();
+void releaseShopFloorConn();
+
+// Opens HRConn on the production (true) or test database. On failure shows the
+// driver's number and description and returns false.
+bool OpenHRConnection(bool isProduction);
+bool OpenShopFloorConnection(bool flag);
+
+// Short forms on HRConn for each side's statements.
+db::Recordset hrQuery(const QString& sql, const QVariantList& params = {});
+int hrExecute(const QString& sql, const QVariantList& params = {});
+db::Recordset shopQuery(const QString& sql, const QVariantList& params = {});
+int shopExecute(const QString& sql, const QVariantList& params = {});
+
+// True when at least one row of the table holds the value in the field.
+// Table and field must be names of the schema; anything else throws DbError.
+// side: whose meaning the value has (on the shop-floor side '' is NULL and finds nothing).
+bool RecordExists(const QString& value, const QString& tableName, const QString& fieldName,
+                  db::Side side = db::Side::Personnel);
+bool DistinctValueExists(const QString& value, const QString& tableName, const QString& fieldName,
+                         db::Side side = db::Side::Personnel);
+// Whether a text is a known table or column name of the schema (any case).
+bool isSchemaIdentifier(const QString& name);
+
+// The 8-digit password digest; nullopt for texts it cannot take (empty after
+// trimming, a blank inside the shorter text, characters outside the single-byte
+// code page, pairs over 88 characters).
+std::optional<QString> HashPasswordChecked(const QString& userId, const QString& password, int pad);
+std::optional<QString> HashPasswordChecked(const QString& userId, const QString& password);
+// As above; throws DbError (a digest error) for texts it cannot take.
+QString HashPassword(const QString& userId, const QString& password);
+
+// Login check: fills the login state on success; refuses with a message box.
+bool CheckLogin(const QString& userId, const QString& password);
+bool CheckFunctionGrant(const QString& functionId);
+bool CheckProcessGrant(const QString& processId);
+
+// Clears the login state and connections (tests, relogin).
+void resetState();
+
+}  // namespace Module

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh database with the full schema (and optionally the demo data) for one test.
+// SQLite in a temporary file by default; with HRMS_TEST_ODBC set (an ODBC connection
+// string to PostgreSQL), a fresh schema on that server, dropped afterwards.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Db.h"
+
+class TestDb {
+public:
+    enum class Data { SchemaOnly, Demo };
+    explicit TestDb(Data data = Data::SchemaOnly);
+    ~TestDb();
+
+    db::Connection& conn() { return *conn_; }
+    // Installs this database as Module's HRConn (owned by Module from then on;
+    // conn() stays valid while the test runs) and sets the login state.
+    void installAsHRConn(const QString& userId = "SYSADMIN", const QString& group = "SYSADMIN",
+                         const QString& name = "System Administrator");
+    // Points the settings' production and test connection texts at this database
+    // (SQLite only), so that the login window can open it.
+    void useForLogin();
+    bool isPostgres() const;
+    QString connectionText() const { return text_; }
+    // Settings file of this test (HRMS_CONFIG).
+    QString settingsFile() const;
+
+    // Short forms.
+    int exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+private:
+    QTemporaryDir dir_;
+    QString text_;
+    QString schema_;
+    std::unique_ptr<db::Connection> owned_;
+    db::Connection* conn_ = nullptr;
+};
