@@ -1,0 +1,128 @@
+#include "shell/Shell.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+QMap<QString, ScreenFactory>& registry() {
+    static QMap<QString, ScreenFactory> r;
+    return r;
+}
+
+Host* g_host = nullptr;
+
+// Without a main window (tests), screens live as top-level windows of their own.
+QMap<QString, QPointer<QWidget>>& loose() {
+    static QMap<QString, QPointer<QWidget>> m;
+    return m;
+}
+
+// The bar's state without a main window.
+struct LooseBar {
+    bool visible = false;
+    int value = 0;
+    int max = 100;
+    QString status = QStringLiteral("Ready");
+} g_bar;
+
+}  // namespace
+
+void registerScreen(const QString& name, ScreenFactory factory) { registry()[name] = std::move(factory); }
+bool hasScreen(const QString& name) { return registry().contains(name); }
+QStringList registeredScreens() { return registry().keys(); }
+ScreenFactory factoryOf(const QString& name) { return registry().value(name); }
+
+void setHost(Host* h) { g_host = h; }
+Host* host() { return g_host; }
+
+QWidget* findScreen(const QString& name) {
+    if (g_host) return g_host->find(name);
+    return loose().value(name).data();
+}
+
+QWidget* loadScreen(const QString& name) {
+    if (g_host) return g_host->load(name);
+    if (QWidget* w = loose().value(name).data()) return w;
+    auto f = factoryOf(name);
+    if (!f) return nullptr;
+    QWidget* w = f();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    loose()[name] = w;
+    return w;
+}
+
+QWidget* showScreen(const QString& name) {
+    if (g_host) return g_host->show(name);
+    QWidget* w = loadScreen(name);
+    if (w) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return w;
+}
+
+void unloadScreen(const QString& name) {
+    if (g_host) {
+        g_host->unload(name);
+        return;
+    }
+    if (QWidget* w = loose().value(name).data()) {
+        w->close();
+        delete w;
+    }
+    loose().remove(name);
+}
+
+void unloadAllScreens() {
+    if (g_host) {
+        g_host->unloadAll();
+        return;
+    }
+    for (const QString& n : loose().keys()) unloadScreen(n);
+}
+
+void PlaceChildForm(QWidget* w) {
+    if (!w || !g_host) return;
+    w->move((g_host->mainWidth() - w->width()) / 2, 0);
+}
+
+void PlaceChildFormIfNormal(QWidget* w) {
+    if (!w || w->isMaximized()) return;
+    PlaceChildForm(w);
+}
+
+void ProgressStart(int max) {
+    if (g_host) return g_host->progressStart(max);
+    g_bar.max = max < 1 ? 1 : max;
+    g_bar.value = 0;
+    g_bar.visible = true;
+}
+void ProgressStep(int value) {
+    if (g_host) return g_host->progressStep(value);
+    g_bar.value = value > g_bar.max ? g_bar.max : value;
+}
+void ProgressEnd() {
+    if (g_host) return g_host->progressEnd();
+    g_bar.visible = false;
+}
+bool progressVisible() { return g_host ? g_host->progressVisible() : g_bar.visible; }
+int progressValue() { return g_host ? g_host->progressValue() : g_bar.value; }
+int progressMaximum() { return g_host ? g_host->progressMaximum() : g_bar.max; }
+
+void setStatusText(const QString& text) {
+    if (g_host) return g_host->setStatusText(text);
+    g_bar.status = text;
+}
+QString statusText() { return g_host ? g_host->statusText() : g_bar.status; }
+
+std::function<void()>& updateWizardLauncher() {
+    static std::function<void()> f;
+    return f;
+}
+
+}  // namespace shell
