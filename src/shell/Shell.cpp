@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include <QApplication>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
@@ -86,13 +87,37 @@ void unloadAllScreens() {
     for (const QString& n : loose().keys()) unloadScreen(n);
 }
 
+// A screen inside the main window is moved through its MDI frame. While the main
+// window builds a screen (before it frames it) the request is only noted, and the
+// main window applies it once the frame exists.
+static bool g_framing = false;
+void setFraming(bool on) { g_framing = on; }
+
+static QWidget* placementTarget(QWidget* w) {
+    QWidget* p = w->parentWidget();
+    if (p && p->inherits("QMdiSubWindow")) return p;
+    return w;
+}
+
 void PlaceChildForm(QWidget* w) {
-    if (!w || !g_host) return;
-    w->move((g_host->mainWidth() - w->width()) / 2, 0);
+    if (!w) return;
+    QWidget* t = placementTarget(w);
+    if (t == w && g_framing && !w->parentWidget()) {
+        w->setProperty("hrms_place", 1);
+        return;
+    }
+    if (!g_host) return;
+    t->move((g_host->mainWidth() - t->width()) / 2, 0);
 }
 
 void PlaceChildFormIfNormal(QWidget* w) {
-    if (!w || w->isMaximized()) return;
+    if (!w) return;
+    QWidget* t = placementTarget(w);
+    if (t->isMaximized() || w->isMaximized()) return;
+    if (t == w && g_framing && !w->parentWidget()) {
+        w->setProperty("hrms_place", 2);
+        return;
+    }
     PlaceChildForm(w);
 }
 
@@ -123,6 +148,21 @@ QString statusText() { return g_host ? g_host->statusText() : g_bar.status; }
 std::function<void()>& updateWizardLauncher() {
     static std::function<void()> f;
     return f;
+}
+
+std::function<void()>& endProgramHook() {
+    static std::function<void()> f;
+    return f;
+}
+
+void EndProgram() {
+    if (endProgramHook()) {
+        endProgramHook()();
+        return;
+    }
+    // No window's close code runs: hide everything and leave the event loop.
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace shell

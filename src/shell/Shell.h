@@ -51,6 +51,10 @@ QString statusText();
 // (set by the update subsystem). Unset: no wizard is built in.
 std::function<void()>& updateWizardLauncher();
 
+// Ends the program at once (Cancel in a login window, Exit). Tests replace the hook.
+std::function<void()>& endProgramHook();
+void EndProgram();
+
 // Implemented by the main window; null until it exists.
 class Host {
 public:
@@ -71,6 +75,8 @@ public:
     virtual QString statusText() = 0;
 };
 void setHost(Host* h);
+// The main window sets this while a screen's factory runs.
+void setFraming(bool on);
 Host* host();
 // The factory of a registered screen (the host uses it).
 ScreenFactory factoryOf(const QString& name);
