@@ -6,10 +6,20 @@
 
 #include "platform/Db.h"
 
+// The resources live in a static library: nothing would pull them in without this.
+static void initDbResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(db);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace db {
 
 namespace {
 QString readResource(const QString& path) {
+    initDbResources();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
@@ -19,6 +29,7 @@ QString readResource(const QString& path) {
 QString schemaScript() { return readResource(":/db/schema.sql") + "\n" + readResource(":/db/indexes.sql"); }
 
 QStringList demoScripts() {
+    initDbResources();
     QStringList out;
     QDir dir(":/db/demo");
     for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name))

@@ -1,0 +1,212 @@
+#include <QtTest>
+
+#include "platform/Db.h"
+#include "shell/Module.h"
+#include "support/TestDb.h"
+
+// The schema and core demo data: every table exists on the target database, the two
+// sides compare text as their statements expect, the keys the screens lean on refuse
+// duplicates, and the demo logins work.
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+
+private slots:
+    void initTestCase() { db_ = std::make_unique<TestDb>(TestDb::Data::Demo); }
+    void cleanupTestCase() { db_.reset(); }
+
+    void tableExists_data() {
+        QTest::addColumn<QString>("table");
+        for (const char* t :
+             {// personnel and security
+              "employee_all", "FINGER_VERIFY", "FINGER_VERIFY_DETAILS", "FINGER_VERIFY_DETAILS_N",
+              "FINGER_VERIFY_N", "fpc_check_deal", "fpc_runclass", "function_grant", "function_list",
+              "hrt_employee", "IDCard_Code", "MANHOUR_GROUP", "MANHOUR_LIST", "proc_grant", "rom_hostel_dbf",
+              "rom_rent_dbf", "rom_rent_detail_dbf", "room_deduct_money", "room_period", "sal_period", "shift",
+              "shift_1", "user_group", "user_list", "v_rom_changeout_dbf", "xj_empinit",
+              // shop floor
+              "component_chg_hist", "component_list", "defect_code", "dt200_info", "equip_list",
+              "line_master", "lot_info", "lot_master", "ltcc_master", "marking_list", "mc_master",
+              "panel_info", "part_info", "proc_group", "proc_list", "proc_seq", "prod_master", "proj_info",
+              "pt_detail", "pt_list", "pt_unit", "remark_detail", "remark_list", "status_list",
+              "tb_trbq_preprocess_info", "vendor_list", "wip_info"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void tableExists() {
+        QFETCH(QString, table);
+        QVERIFY(Module::isSchemaIdentifier(table));
+        try {
+            db_->scalar("SELECT count(*) FROM " + table);
+            // Statements spell names in any case.
+            db_->scalar("SELECT count(*) FROM " + table.toUpper());
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+    }
+
+    void demoLogin_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("SYSADMIN") << "SYSADMIN" << "KUV" << "SYSADMIN";
+        QTest::newRow("SYSADMIN, built-in shortcut") << "SYSADMIN" << "kuv" << "SYSADMIN";
+        QTest::newRow("ADMIN") << "ADMIN" << "ADMIN" << "ADMIN";
+        QTest::newRow("LEE") << "LEE" << "LEE123" << "PROD";
+    }
+    void demoLogin() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, group);
+        const auto digest = Module::HashPasswordChecked(user, password, 4127);
+        QVERIFY(digest.has_value());
+        const auto rs = db_->conn().query("SELECT user_group FROM user_list WHERE user_id = ? AND password = ?",
+                                          {user, *digest});
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text(0), group);
+    }
+
+    void demoReferenceData() {
+        // Every command's function id, mixed case kept as the commands pass it.
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 57);
+        QCOMPARE(db_->conn().query("SELECT func_id FROM function_list WHERE func_id = ?", {"MTC_PROCESS"}).text(0),
+                 QString("MTC_Process"));
+        QCOMPARE(db_->scalar("SELECT user_name FROM user_list WHERE user_id = 'SYSADMIN'").toString(),
+                 QString("System Administrator"));
+        QCOMPARE(db_->scalar("SELECT proc_desc FROM proc_list WHERE proc_id = '00000'").toString(),
+                 QString("INCOMING"));
+        QCOMPARE(db_->scalar("SELECT count(*) FROM status_list WHERE status IN ('LP','LH','LZ','PP','PZ')").toInt(),
+                 5);
+        QVERIFY(db_->scalar("SELECT count(*) FROM proc_list WHERE proc_type = 'SN'").toInt() > 0);
+        QVERIFY(db_->scalar("SELECT count(*) FROM hrt_employee").toInt() > 0);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM employee_all").toInt(),
+                 db_->scalar("SELECT count(*) FROM hrt_employee").toInt());
+    }
+
+    // Personnel statements compare without regard to case: a mixed-case function id
+    // finds an upper-case grant, a lower-case user id its user.
+    void personnelIgnoresCase() {
+        db_->exec("INSERT INTO function_grant (func_id, user_group, update_user, update_time) "
+                  "VALUES ('MTC_PROCESS', 'PROD', 'SYSADMIN', '2024-02-01 10:00:00')");
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_grant WHERE func_id = ? AND user_group = 'PROD'",
+                             {"MTC_Process"})
+                     .toInt(),
+                 1);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_grant WHERE func_id = ? AND user_group = ?",
+                             {"mtc_process", "prod"})
+                     .toInt(),
+                 1);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM user_list WHERE user_id = ?", {"lee"}).toInt(), 1);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM hrt_employee WHERE empno = ? AND depno = ?", {"10003", "d02"})
+                     .toInt(),
+                 1);
+        db_->exec("DELETE FROM function_grant WHERE func_id = 'MTC_PROCESS' AND user_group = 'PROD'");
+    }
+
+    // Shop-floor statements compare texts as stored.
+    void shopFloorKeepsCase_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("count");
+        QTest::newRow("status as stored") << "SELECT count(*) FROM status_list WHERE status = ?" << "LP" << 1;
+        QTest::newRow("status lower case") << "SELECT count(*) FROM status_list WHERE status = ?" << "lp" << 0;
+        QTest::newRow("process name") << "SELECT count(*) FROM proc_list WHERE proc_desc = ?" << "Incoming" << 0;
+        QTest::newRow("part lower case") << "SELECT count(*) FROM ltcc_master WHERE ltcc_pn = ?" << "pk-a100" << 0;
+    }
+    void shopFloorKeepsCase() {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(int, count);
+        QCOMPARE(db_->conn().scalar(sql, {value}, db::Side::ShopFloor).toInt(), count);
+    }
+
+    // Keys that screens rely on the database to enforce, and the implied unique keys.
+    void keyRefusesDuplicate_data() {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("cleanup");
+        QTest::newRow("man-hour group") << "INSERT INTO MANHOUR_GROUP (MANHOUR_GROUP, GROUP_DESC) VALUES ('G1', 'x')"
+                                        << "DELETE FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'G1'";
+        QTest::newRow("man-hour code") << "INSERT INTO MANHOUR_LIST (MANHOUR_ID, MANHOUR_DESC) VALUES ('00001', 'x')"
+                                       << "DELETE FROM MANHOUR_LIST WHERE MANHOUR_ID = '00001'";
+        QTest::newRow("shift") << "INSERT INTO shift (shift_id, shift_name) VALUES ('S1', 'x')"
+                               << "DELETE FROM shift WHERE shift_id = 'S1'";
+        QTest::newRow("dormitory charge")
+            << "INSERT INTO room_deduct_money (periodname, rno, Deduct_Money) VALUES ('2024-01', 'R0001', 80)"
+            << "DELETE FROM room_deduct_money WHERE periodname = '2024-01'";
+        QTest::newRow("line") << "INSERT INTO line_master (line_id, line_desc) VALUES ('L1', 'x')"
+                              << "DELETE FROM line_master WHERE line_id = 'L1'";
+        QTest::newRow("process group") << "INSERT INTO proc_group (proc_group, group_desc) VALUES ('G1', 'x')"
+                                       << "DELETE FROM proc_group WHERE proc_group = 'G1'";
+        QTest::newRow("project") << "INSERT INTO proj_info (proj_id, proj_desc) VALUES ('P1', 'x')"
+                                 << "DELETE FROM proj_info WHERE proj_id = 'P1'";
+        QTest::newRow("function grant") << "INSERT INTO function_grant (func_id, user_group) VALUES ('MTC_LINE', 'PROD')"
+                                        << "DELETE FROM function_grant WHERE func_id = 'MTC_LINE' AND user_group = 'PROD'";
+        QTest::newRow("usage control")
+            << "INSERT INTO equip_list (proc_id, mc_id, operator) VALUES ('10100', 'M1', 'LEE')"
+            << "DELETE FROM equip_list WHERE mc_id = 'M1'";
+        QTest::newRow("step row") << "INSERT INTO wip_info (lot_no, proc_seq, proc_id) VALUES ('X1', 1, '00000')"
+                                  << "DELETE FROM wip_info WHERE lot_no = 'X1'";
+    }
+    void keyRefusesDuplicate() {
+        QFETCH(QString, insert);
+        QFETCH(QString, cleanup);
+        // No transaction around the two: PostgreSQL would refuse the second for the
+        // aborted transaction, not for the key.
+        db_->exec(insert);
+        bool refused = false;
+        try {
+            db_->exec(insert);
+        } catch (const db::DbError&) {
+            refused = true;
+        }
+        db_->exec(cleanup);
+        QVERIFY2(refused, qPrintable(insert));
+    }
+
+    // The view joins the change records with the personnel master and filters on
+    // date-time values on every target.
+    void roomChangeView() {
+        db::Transaction t(db_->conn());
+        db_->exec(
+            "INSERT INTO rom_changeout_dbf (rno, oldhostel_code, oldroom_code, oldbed_code, newhostel_code, "
+            "newroom_code, newbed_code, go_date, rdate, Memo, Operator, operdate) "
+            "VALUES ('R0002', 'H1', '101', 'A', 'H2', '205', 'B', '2024-03-05 08:00:00', '2024-03-05 00:00:00', "
+            "'换房', 'ADMIN', '2024-03-05 09:30:00')");
+        const auto rs = db_->conn().query(
+            "SELECT empno, rname, depname, oldroom_code, newroom_code, Memo FROM v_rom_changeout_dbf "
+            "WHERE go_date BETWEEN ? AND ? AND memo = ?",
+            {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)),
+             QString::fromUtf8("换房")});
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text("empno"), QString("10002"));
+        QCOMPARE(rs.text("RNAME"), QString::fromUtf8("李小红"));
+        QCOMPARE(rs.text("newroom_code"), QString("205"));
+    }
+
+    void schemaIdentifier_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("table") << "wip_info" << true;
+        QTest::newRow("table, other case") << "User_List" << true;
+        QTest::newRow("upper-case table") << "FINGER_VERIFY" << true;
+        QTest::newRow("view") << "v_rom_changeout_dbf" << true;
+        QTest::newRow("column") << "ltcc_pn" << true;
+        QTest::newRow("column, other case") << "User_ID" << true;
+        QTest::newRow("mixed-case column") << "FINGER_TMPLATE" << true;
+        QTest::newRow("unknown") << "no_such_table" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("qualified") << "user_list.user_id" << false;
+        QTest::newRow("injection") << "user_list; DROP TABLE user_list" << false;
+        QTest::newRow("key word of a key line") << "PRIMARY" << false;
+        QTest::newRow("key word of the view") << "SELECT" << false;
+        QTest::newRow("type") << "VARCHAR" << false;
+    }
+    void schemaIdentifier() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(Module::isSchemaIdentifier(name), accepted);
+    }
+};
+
+QTEST_MAIN(TestSchema)
+#include "test_schema.moc"
