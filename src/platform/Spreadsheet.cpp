@@ -1,0 +1,253 @@
+#include "platform/Spreadsheet.h"
+
+#include <cmath>
+
+#include "platform/SpreadsheetXlsx.h"
+
+namespace spreadsheet {
+
+Error::Error(int number, const QString& description)
+    : std::runtime_error(QString::number(number).append(", ").append(description).toStdString()),
+      number_(number),
+      description_(description) {}
+
+Error noProgramError() { return Error(kErrNoProgram, QStringLiteral("Cannot open the spreadsheet program")); }
+
+QString columnName(int col) {
+    if (col < 1 || col > kMaxColumns) return {};
+    QString name;
+    while (col > 0) {
+        const int d = (col - 1) % 26;
+        name.prepend(QChar('A' + d));
+        col = (col - 1) / 26;
+    }
+    return name;
+}
+
+int columnNumber(const QString& name) {
+    if (name.isEmpty() || name.size() > 3) return 0;
+    int n = 0;
+    for (const QChar ch : name) {
+        const char16_t u = ch.toUpper().unicode();
+        if (u < 'A' || u > 'Z') return 0;
+        n = n * 26 + (u - 'A' + 1);
+    }
+    return n <= kMaxColumns ? n : 0;
+}
+
+Range::Range(int r1, int c1, int r2, int c2)
+    : row1(std::min(r1, r2)), col1(std::min(c1, c2)), row2(std::max(r1, r2)), col2(std::max(c1, c2)) {}
+
+bool Range::isValid() const {
+    return row1 >= 1 && col1 >= 1 && row2 <= kMaxRows && col2 <= kMaxColumns && row1 <= row2 &&
+           col1 <= col2;
+}
+
+namespace {
+
+// One end of an A1 reference: letters, digits, or both. 0 for a part that is absent.
+bool parseRef(QString s, int& row, int& col) {
+    s.remove(QLatin1Char('$'));
+    int i = 0;
+    while (i < s.size() && s[i].isLetter()) ++i;
+    const QString letters = s.left(i), digits = s.mid(i);
+    if (letters.isEmpty() && digits.isEmpty()) return false;
+    col = 0;
+    row = 0;
+    if (!letters.isEmpty() && (col = columnNumber(letters)) == 0) return false;
+    if (!digits.isEmpty()) {
+        bool ok = false;
+        for (const QChar ch : digits)
+            if (!ch.isDigit() || ch.unicode() > '9') return false;
+        row = digits.toInt(&ok);
+        if (!ok || row < 1 || row > kMaxRows) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Range Range::fromA1(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() > 2) return {};
+    int r1, c1, r2, c2;
+    if (!parseRef(parts[0], r1, c1)) return {};
+    if (parts.size() == 1) {
+        r2 = r1;
+        c2 = c1;
+    } else if (!parseRef(parts[1], r2, c2)) {
+        return {};
+    }
+    // Both ends must be of the same kind: cells, whole columns or whole rows.
+    if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) return {};
+    if (r1 == 0 && c1 == 0) return {};
+    if (parts.size() == 1 && (r1 == 0 || c1 == 0)) return {};
+    if (r1 == 0) return Range::columns(c1, c2);
+    if (c1 == 0) return Range::rows(r1, r2);
+    return Range(r1, c1, r2, c2);
+}
+
+QString Range::toA1() const {
+    if (!isValid()) return {};
+    const QString first = columnName(col1) + QString::number(row1);
+    if (row1 == row2 && col1 == col2) return first;
+    return first + QLatin1Char(':') + columnName(col2) + QString::number(row2);
+}
+
+QList<ChartSeries> seriesFromRange(const Range& range, PlotBy plotBy) {
+    QList<ChartSeries> out;
+    if (!range.isValid() || range.rowCount() < 2 || range.columnCount() < 2) return out;
+    if (plotBy == PlotBy::Rows) {
+        for (int r = range.row1 + 1; r <= range.row2; ++r)
+            out.append({Range::cell(r, range.col1), Range(range.row1, range.col1 + 1, range.row1, range.col2),
+                        Range(r, range.col1 + 1, r, range.col2)});
+    } else {
+        for (int c = range.col1 + 1; c <= range.col2; ++c)
+            out.append({Range::cell(range.row1, c), Range(range.row1 + 1, range.col1, range.row2, range.col1),
+                        Range(range.row1 + 1, c, range.row2, c)});
+    }
+    return out;
+}
+
+// ---- argument checks ------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void fail(const QString& what) { throw Error(kErrWriter, what); }
+
+void checkCell(int row, int col) {
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns)
+        fail(QStringLiteral("Cell (%1, %2) is outside the sheet").arg(row).arg(col));
+}
+
+void checkRange(const Range& r) {
+    if (!r.isValid())
+        fail(QStringLiteral("Range (%1, %2)-(%3, %4) is outside the sheet")
+                 .arg(r.row1).arg(r.col1).arg(r.row2).arg(r.col2));
+}
+
+bool isLine(const Range& r) { return r.isValid() && (r.rowCount() == 1 || r.columnCount() == 1); }
+
+void checkChart(const Chart& chart) {
+    if (chart.series.isEmpty()) fail(QStringLiteral("The chart has no series"));
+    for (const ChartSeries& s : chart.series) {
+        if (!isLine(s.values))
+            fail(QStringLiteral("Chart values %1 are not one row or one column").arg(s.values.toA1()));
+        if (s.categories != Range() && !isLine(s.categories))
+            fail(QStringLiteral("Chart categories %1 are not one row or one column").arg(s.categories.toA1()));
+        if (s.name != Range() && !(s.name.isValid() && s.name.rowCount() == 1 && s.name.columnCount() == 1))
+            fail(QStringLiteral("A chart series name must be one cell"));
+    }
+    for (const ChartAxis* a : {&chart.categoryAxis, &chart.valueAxis})
+        if (a->fontSize < 0 || a->fontSize > 409) fail(QStringLiteral("Bad font size %1").arg(a->fontSize));
+    if (chart.borderColor.isValid() && !(chart.borderWidth > 0 && chart.borderWidth <= 1584))
+        fail(QStringLiteral("Bad border width %1").arg(chart.borderWidth));
+    if (chart.onChartSheet) {
+        static const QString bad = QStringLiteral("[]:*?/\\");
+        if (chart.sheetName.size() > 31) fail(QStringLiteral("Sheet name too long: %1").arg(chart.sheetName));
+        for (const QChar ch : chart.sheetName)
+            if (bad.contains(ch)) fail(QStringLiteral("Bad sheet name: %1").arg(chart.sheetName));
+    } else {
+        checkCell(chart.anchorRow, chart.anchorCol);
+        if (chart.widthPx < 1 || chart.heightPx < 1) fail(QStringLiteral("Bad chart size"));
+    }
+}
+
+// A plain decimal number without leading zeros and of at most 15 digits.
+bool isPlainNumber(const QString& s) {
+    int i = 0, digits = 0;
+    const int n = s.size();
+    if (i < n && s[i] == QLatin1Char('-')) ++i;
+    const int intStart = i;
+    while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i, ++digits;
+    const int intLen = i - intStart;
+    if (intLen == 0) return false;
+    if (intLen > 1 && s[intStart] == QLatin1Char('0')) return false;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        const int fracStart = i;
+        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i, ++digits;
+        if (i == fracStart) return false;
+    }
+    return i == n && digits <= 15;
+}
+
+}  // namespace
+
+void SpreadsheetWriter::setText(int row, int col, const QString& text) {
+    checkCell(row, col);
+    doSetText(row, col, text.size() > kMaxTextLength ? text.left(kMaxTextLength) : text);
+}
+
+void SpreadsheetWriter::setNumber(int row, int col, double value) {
+    checkCell(row, col);
+    // The file format has no place for these; keep them readable.
+    if (!std::isfinite(value)) doSetText(row, col, QString::number(value));
+    else doSetNumber(row, col, value);
+}
+
+void SpreadsheetWriter::setValue(int row, int col, const QString& text) {
+    if (isPlainNumber(text)) setNumber(row, col, text.toDouble());
+    else setText(row, col, text);
+}
+
+void SpreadsheetWriter::setFontName(const Range& range, const QString& name) {
+    checkRange(range);
+    if (name.trimmed().isEmpty() || name.size() > 31) fail(QStringLiteral("Bad font name: %1").arg(name));
+    doSetFontName(range, name);
+}
+
+void SpreadsheetWriter::setFontSize(const Range& range, double points) {
+    checkRange(range);
+    if (!(points >= 1 && points <= 409)) fail(QStringLiteral("Bad font size %1").arg(points));
+    doSetFontSize(range, points);
+}
+
+void SpreadsheetWriter::setBold(const Range& range, bool bold) {
+    checkRange(range);
+    doSetBold(range, bold);
+}
+
+void SpreadsheetWriter::setHorizontalAlignment(const Range& range, HAlign align) {
+    checkRange(range);
+    doSetHorizontalAlignment(range, align);
+}
+
+void SpreadsheetWriter::setWrapText(const Range& range, bool wrap) {
+    checkRange(range);
+    doSetWrapText(range, wrap);
+}
+
+void SpreadsheetWriter::freezePanes(int row, int col) {
+    checkCell(row, col);
+    doFreezePanes(row, col);
+}
+
+void SpreadsheetWriter::autofitColumns(const Range& range) {
+    checkRange(range);
+    doAutofitColumns(range);
+}
+
+void SpreadsheetWriter::addChart(const Chart& chart) {
+    checkChart(chart);
+    doAddChart(chart);
+}
+
+// ---- factory ---------------------------------------------------------------------------
+
+namespace {
+WriterFactory* g_factory = nullptr;
+}
+
+std::unique_ptr<SpreadsheetWriter> createWriter() {
+    if (g_factory) return g_factory->create();
+    return std::make_unique<XlsxSpreadsheetWriter>();
+}
+
+WriterFactory* setWriterFactory(WriterFactory* factory) {
+    WriterFactory* old = g_factory;
+    g_factory = factory;
+    return old;
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,593 @@
+#include "platform/SpreadsheetXlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <vector>
+
+#include "platform/Prompt.h"
+
+namespace spreadsheet {
+
+namespace {
+
+constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+constexpr uint32_t kNumberFlag = 0x80000000u;
+const char* const kSheetName = "Sheet1";
+
+// Texts live in 1 MB blocks that never move; a cell holds block and offset in 32 bits.
+class TextArena {
+public:
+    static constexpr int kBlockBits = 20;
+    static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+    static constexpr size_t kMaxBlocks = 4096;
+
+    // Room for n bytes (n <= kBlockSize); becomes used by commit().
+    uint32_t reserve(uint32_t n) {
+        if (used_ + n > kBlockSize) {
+            if (blocks_.size() >= kMaxBlocks)
+                throw Error(kErrWriter, QStringLiteral("The workbook is too large"));
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            used_ = 0;
+        }
+        return uint32_t(blocks_.size() - 1) << kBlockBits | used_;
+    }
+    void commit(uint32_t n) { used_ += n; }
+    char* at(uint32_t off) { return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1)); }
+    const char* at(uint32_t off) const {
+        return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1));
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    uint32_t used_ = kBlockSize;
+};
+
+struct CellRef {
+    uint32_t off = kNoCell;
+    uint32_t len = 0;  // bytes of text without the closing NUL, or kNumberFlag
+    bool empty() const { return off == kNoCell; }
+    bool isNumber() const { return len == kNumberFlag; }
+};
+
+struct Row {
+    std::vector<CellRef> cells;  // by column - 1
+};
+
+enum class Attr : uint8_t { FontName, FontSize, Bold, Align, Wrap };
+
+struct FormatOp {
+    Range range;
+    Attr attr;
+    double value;  // font: index into fontNames; bool and enum as numbers
+};
+
+struct Style {
+    int font = -1;    // -1: the workbook's default
+    double size = 0;  // 0: the default size
+    bool bold = false;
+    HAlign align = HAlign::General;
+    bool wrap = false;
+    auto operator<=>(const Style&) const = default;
+};
+
+class StyleTable {
+public:
+    StyleTable() { intern(Style{}); }
+    int intern(const Style& s) {
+        const auto [it, added] = index_.try_emplace(s, int(styles_.size()));
+        if (added) styles_.push_back(s);
+        return it->second;
+    }
+    const Style& operator[](int i) const { return styles_[size_t(i)]; }
+    int size() const { return int(styles_.size()); }
+
+private:
+    std::vector<Style> styles_;
+    std::map<Style, int> index_;
+};
+
+void apply(Style& s, const FormatOp& op) {
+    switch (op.attr) {
+    case Attr::FontName: s.font = int(op.value); break;
+    case Attr::FontSize: s.size = op.value; break;
+    case Attr::Bold: s.bold = op.value != 0; break;
+    case Attr::Align: s.align = HAlign(int(op.value)); break;
+    case Attr::Wrap: s.wrap = op.value != 0; break;
+    }
+}
+
+// Walks the rows downwards and answers the style of each cell from the formatting
+// operations that cover it, in the order they were made. Only the operations covering
+// the current row are looked at, and a column's answer is kept until that set changes.
+class StyleSweep {
+public:
+    StyleSweep(const std::vector<FormatOp>& ops, StyleTable& table) : ops_(ops), table_(table) {
+        order_.resize(ops.size());
+        for (size_t i = 0; i < ops.size(); ++i) order_[i] = int(i);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int a, int b) { return ops_[a].range.row1 < ops_[b].range.row1; });
+    }
+
+    // Rows must come in increasing order.
+    void seek(int row) {
+        bool changed = false;
+        const auto end = std::remove_if(active_.begin(), active_.end(),
+                                        [&](int i) { return ops_[i].range.row2 < row; });
+        if (end != active_.end()) {
+            active_.erase(end, active_.end());
+            changed = true;
+        }
+        while (next_ < order_.size() && ops_[order_[next_]].range.row1 <= row) {
+            const int i = order_[next_++];
+            if (ops_[i].range.row2 >= row) {
+                active_.push_back(i);
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::sort(active_.begin(), active_.end());
+            ++version_;
+        }
+    }
+
+    int styleAt(int col) {
+        if (size_t(col) >= cache_.size()) {
+            cache_.resize(col + 1, 0);
+            cacheVersion_.resize(col + 1, 0);
+        }
+        if (cacheVersion_[col] == version_) return cache_[col];
+        Style s;
+        for (int i : active_) {
+            const FormatOp& op = ops_[i];
+            if (col >= op.range.col1 && col <= op.range.col2) apply(s, op);
+        }
+        cache_[col] = table_.intern(s);
+        cacheVersion_[col] = version_;
+        return cache_[col];
+    }
+
+private:
+    const std::vector<FormatOp>& ops_;
+    StyleTable& table_;
+    std::vector<int> order_;
+    size_t next_ = 0;
+    std::vector<int> active_;
+    uint32_t version_ = 1;
+    std::vector<int> cache_;
+    std::vector<uint32_t> cacheVersion_;
+};
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD and NUL is dropped (it would end
+// the text). out must hold 3 bytes per UTF-16 unit.
+size_t toUtf8(const char16_t* s, qsizetype n, char* out) {
+    char* o = out;
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t u = s[i];
+        if (u < 0x80) {
+            if (u) *o++ = char(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+                continue;
+            }
+            u = 0xFFFD;
+        }
+        *o++ = char(0xE0 | (u >> 12));
+        *o++ = char(0x80 | ((u >> 6) & 0x3F));
+        *o++ = char(0x80 | (u & 0x3F));
+    }
+    return size_t(o - out);
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// "_x0041_" in a cell is read back as the character it names; such a literal text needs
+// its underscore written as "_x005F_" to survive.
+bool escapeAt(const char* p, const char* end) {
+    return end - p >= 7 && p[0] == '_' && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) &&
+           isHex(p[4]) && isHex(p[5]) && p[6] == '_';
+}
+
+bool needsUnderscoreEscape(const char* p, size_t n) {
+    const char* end = p + n;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '_', size_t(end - q)))); ++q)
+        if (escapeAt(q, end)) return true;
+    return false;
+}
+
+std::string escapeUnderscores(const char* p, size_t n) {
+    std::string out;
+    out.reserve(n + 14);
+    const char* end = p + n;
+    for (const char* q = p; q < end; ++q) {
+        if (escapeAt(q, end)) out += "_x005F";
+        out += *q;
+    }
+    return out;
+}
+
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// Width of a text in characters of the default font: the longest line, wide characters
+// counted twice.
+int displayUnits(const char* p, size_t n) {
+    int best = 0, line = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            if (b == '\n') {
+                best = std::max(best, line);
+                line = 0;
+            } else {
+                ++line;
+            }
+            continue;
+        }
+        char32_t c;
+        int k;
+        if (b >= 0xF0) c = b & 0x07, k = 3;
+        else if (b >= 0xE0) c = b & 0x0F, k = 2;
+        else c = b & 0x1F, k = 1;
+        ++i;
+        for (; k > 0 && i < n; --k, ++i) c = (c << 6) | (s[i] & 0x3F);
+        line += isWide(c) ? 2 : 1;
+    }
+    return std::max(best, line);
+}
+
+lxw_chart* chartOf(lxw_workbook* wb, ChartType type) {
+    return workbook_add_chart(wb, type == ChartType::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN);
+}
+
+uint8_t legendOf(LegendPosition p) {
+    switch (p) {
+    case LegendPosition::None: return LXW_CHART_LEGEND_NONE;
+    case LegendPosition::Right: return LXW_CHART_LEGEND_RIGHT;
+    case LegendPosition::Left: return LXW_CHART_LEGEND_LEFT;
+    case LegendPosition::Top: return LXW_CHART_LEGEND_TOP;
+    case LegendPosition::Bottom: return LXW_CHART_LEGEND_BOTTOM;
+    }
+    return LXW_CHART_LEGEND_RIGHT;
+}
+
+uint8_t alignOf(HAlign a) {
+    switch (a) {
+    case HAlign::General: return LXW_ALIGN_NONE;
+    case HAlign::Left: return LXW_ALIGN_LEFT;
+    case HAlign::Center: return LXW_ALIGN_CENTER;
+    case HAlign::Right: return LXW_ALIGN_RIGHT;
+    }
+    return LXW_ALIGN_NONE;
+}
+
+}  // namespace
+
+struct XlsxSpreadsheetWriter::Impl {
+    TextArena arena;
+    std::vector<Row> rows;
+    int widthHint = 0;  // cells reserved for a new row: the widest column so far
+    int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+
+    std::vector<FormatOp> ops;
+    std::vector<QString> fontNames;
+    StyleTable styles;
+
+    std::map<int, double> widths;  // column -> width in characters
+    int freezeRow = 0, freezeCol = 0;
+    QList<Chart> charts;
+
+    void put(int row, int col, CellRef ref) {
+        if (rows.size() < size_t(row)) rows.resize(size_t(row));
+        auto& cells = rows[size_t(row - 1)].cells;
+        if (cells.size() < size_t(col)) {
+            if (cells.capacity() < size_t(col)) cells.reserve(size_t(std::max(col, widthHint)));
+            cells.resize(size_t(col));
+        }
+        cells[size_t(col - 1)] = ref;
+        if (ref.empty()) return;
+        widthHint = std::max(widthHint, col);
+        if (maxRow == 0) {
+            minRow = maxRow = row;
+            minCol = maxCol = col;
+        } else {
+            minRow = std::min(minRow, row);
+            maxRow = std::max(maxRow, row);
+            minCol = std::min(minCol, col);
+            maxCol = std::max(maxCol, col);
+        }
+    }
+
+    CellRef storeText(const QString& text) {
+        const qsizetype n = text.size();
+        const uint32_t room = uint32_t(n) * 3 + 1;
+        uint32_t off = arena.reserve(room);
+        char* p = arena.at(off);
+        size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, p);
+        if (len == 0) return {};
+        if (needsUnderscoreEscape(p, len)) {
+            const std::string esc = escapeUnderscores(p, len);
+            off = arena.reserve(uint32_t(esc.size() + 1));
+            p = arena.at(off);
+            std::memcpy(p, esc.data(), esc.size());
+            len = esc.size();
+        }
+        p[len] = '\0';
+        arena.commit(uint32_t(len + 1));
+        return {off, uint32_t(len)};
+    }
+
+    CellRef storeNumber(double v) {
+        const uint32_t off = arena.reserve(sizeof v);
+        std::memcpy(arena.at(off), &v, sizeof v);
+        arena.commit(sizeof v);
+        return {off, kNumberFlag};
+    }
+
+    double number(CellRef ref) const {
+        double v;
+        std::memcpy(&v, arena.at(ref.off), sizeof v);
+        return v;
+    }
+
+    int units(CellRef ref) const {
+        if (ref.isNumber()) {
+            char buf[32];
+            return std::snprintf(buf, sizeof buf, "%.11g", number(ref));
+        }
+        return displayUnits(arena.at(ref.off), ref.len);
+    }
+
+    void addOp(const Range& r, Attr attr, double value) { ops.push_back({r, attr, value}); }
+
+    void autofit(const Range& range) {
+        const int lastCol = std::min(range.col2, maxCol);
+        const int lastRow = std::min(range.row2, int(rows.size()));
+        if (lastCol < range.col1) return;
+        std::vector<double> best(size_t(lastCol - range.col1 + 1), -1);
+        StyleSweep sweep(ops, styles);
+        for (int r = range.row1; r <= lastRow; ++r) {
+            const auto& cells = rows[size_t(r - 1)].cells;
+            const int end = std::min(lastCol, int(cells.size()));
+            if (end < range.col1) continue;
+            sweep.seek(r);
+            for (int c = range.col1; c <= end; ++c) {
+                const CellRef ref = cells[size_t(c - 1)];
+                if (ref.empty()) continue;
+                const Style& st = styles[sweep.styleAt(c)];
+                const double scale = (st.size > 0 ? st.size : kDefaultFontSize) / kDefaultFontSize;
+                const double w = units(ref) * scale * (st.bold ? 1.1 : 1.0) + 1.0;
+                double& b = best[size_t(c - range.col1)];
+                b = std::max(b, w);
+            }
+        }
+        for (size_t i = 0; i < best.size(); ++i)
+            if (best[i] >= 0) widths[range.col1 + int(i)] = std::min(255.0, std::ceil(best[i] * 4) / 4);
+    }
+
+    void write(const QString& path);
+};
+
+XlsxSpreadsheetWriter::XlsxSpreadsheetWriter() : d(std::make_unique<Impl>()) {}
+XlsxSpreadsheetWriter::~XlsxSpreadsheetWriter() = default;
+
+Range XlsxSpreadsheetWriter::usedRange() const {
+    if (d->maxRow == 0) return Range::cell(1, 1);
+    return Range(d->minRow, d->minCol, d->maxRow, d->maxCol);
+}
+
+void XlsxSpreadsheetWriter::doSetText(int row, int col, const QString& text) {
+    d->put(row, col, d->storeText(text));
+}
+
+void XlsxSpreadsheetWriter::doSetNumber(int row, int col, double value) {
+    d->put(row, col, d->storeNumber(value));
+}
+
+void XlsxSpreadsheetWriter::doSetFontName(const Range& range, const QString& name) {
+    auto it = std::find(d->fontNames.begin(), d->fontNames.end(), name);
+    if (it == d->fontNames.end()) it = d->fontNames.insert(d->fontNames.end(), name);
+    d->addOp(range, Attr::FontName, double(it - d->fontNames.begin()));
+}
+
+void XlsxSpreadsheetWriter::doSetFontSize(const Range& range, double points) {
+    d->addOp(range, Attr::FontSize, points);
+}
+
+void XlsxSpreadsheetWriter::doSetBold(const Range& range, bool bold) { d->addOp(range, Attr::Bold, bold); }
+
+void XlsxSpreadsheetWriter::doSetHorizontalAlignment(const Range& range, HAlign align) {
+    d->addOp(range, Attr::Align, double(int(align)));
+}
+
+void XlsxSpreadsheetWriter::doSetWrapText(const Range& range, bool wrap) { d->addOp(range, Attr::Wrap, wrap); }
+
+void XlsxSpreadsheetWriter::doFreezePanes(int row, int col) {
+    d->freezeRow = row;
+    d->freezeCol = col;
+}
+
+void XlsxSpreadsheetWriter::doAutofitColumns(const Range& range) { d->autofit(range); }
+
+void XlsxSpreadsheetWriter::doAddChart(const Chart& chart) { d->charts.append(chart); }
+
+void XlsxSpreadsheetWriter::saveAs(const QString& path) { d->write(path); }
+
+void XlsxSpreadsheetWriter::Impl::write(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    if (!wb) throw Error(kErrWriter, QStringLiteral("Cannot create %1").arg(path));
+
+    lxw_error err = LXW_NO_ERROR;
+    auto check = [&](lxw_error e) {
+        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
+    };
+    // Texts handed to libxlsxwriter stay alive until the workbook is closed.
+    std::list<QByteArray> keep;
+    auto utf8 = [&](const QString& s) { return keep.emplace_back(s.toUtf8()).constData(); };
+
+    lxw_worksheet* ws = workbook_add_worksheet(wb, kSheetName);
+    if (!ws) {
+        err = LXW_ERROR_CREATING_TMPFILE;
+    } else {
+        for (const auto& [col, width] : widths) check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr));
+        if (freezeRow > 0 && (freezeRow > 1 || freezeCol > 1))
+            worksheet_freeze_panes(ws, lxw_row_t(freezeRow - 1), lxw_col_t(freezeCol - 1));
+
+        // One format per distinct style, made when first needed.
+        std::vector<lxw_format*> formats;
+        std::vector<char> made;
+        auto formatOf = [&](int styleIndex) -> lxw_format* {
+            if (styleIndex == 0) return nullptr;
+            if (size_t(styleIndex) >= formats.size()) {
+                formats.resize(size_t(styleIndex) + 1, nullptr);
+                made.resize(size_t(styleIndex) + 1, 0);
+            }
+            if (!made[size_t(styleIndex)]) {
+                const Style& st = styles[styleIndex];
+                lxw_format* f = workbook_add_format(wb);
+                if (st.font >= 0) format_set_font_name(f, utf8(fontNames[size_t(st.font)]));
+                if (st.size > 0) format_set_font_size(f, st.size);
+                if (st.bold) format_set_bold(f);
+                if (st.align != HAlign::General) format_set_align(f, alignOf(st.align));
+                if (st.wrap) format_set_text_wrap(f);
+                formats[size_t(styleIndex)] = f;
+                made[size_t(styleIndex)] = 1;
+            }
+            return formats[size_t(styleIndex)];
+        };
+
+        StyleSweep sweep(ops, styles);
+        for (size_t r = 0; r < rows.size() && err == LXW_NO_ERROR; ++r) {
+            const auto& cells = rows[r].cells;
+            if (cells.empty()) continue;
+            sweep.seek(int(r + 1));
+            for (size_t c = 0; c < cells.size(); ++c) {
+                const CellRef ref = cells[c];
+                if (ref.empty()) continue;
+                lxw_format* f = formatOf(sweep.styleAt(int(c + 1)));
+                if (ref.isNumber()) check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number(ref), f));
+                else check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), arena.at(ref.off), f));
+            }
+        }
+
+        lxw_chartsheet* lastChartSheet = nullptr;
+        for (const Chart& chart : charts) {
+            if (err != LXW_NO_ERROR) break;
+            lxw_chart* ch = chartOf(wb, chart.type);
+            for (const ChartSeries& s : chart.series) {
+                lxw_chart_series* cs = chart_add_series(ch, nullptr, nullptr);
+                if (s.categories.isValid())
+                    chart_series_set_categories(cs, kSheetName, lxw_row_t(s.categories.row1 - 1),
+                                                lxw_col_t(s.categories.col1 - 1), lxw_row_t(s.categories.row2 - 1),
+                                                lxw_col_t(s.categories.col2 - 1));
+                chart_series_set_values(cs, kSheetName, lxw_row_t(s.values.row1 - 1), lxw_col_t(s.values.col1 - 1),
+                                        lxw_row_t(s.values.row2 - 1), lxw_col_t(s.values.col2 - 1));
+                if (s.name.isValid())
+                    chart_series_set_name_range(cs, kSheetName, lxw_row_t(s.name.row1 - 1), lxw_col_t(s.name.col1 - 1));
+            }
+            if (!chart.title.isEmpty()) chart_title_set_name(ch, utf8(chart.title));
+            chart_legend_set_position(ch, legendOf(chart.legend));
+            const std::pair<lxw_chart_axis*, const ChartAxis*> axes[] = {{ch->x_axis, &chart.categoryAxis},
+                                                                         {ch->y_axis, &chart.valueAxis}};
+            for (const auto& [axis, spec] : axes) {
+                if (!spec->title.isEmpty()) chart_axis_set_name(axis, utf8(spec->title));
+                if (!spec->numberFormat.isEmpty()) chart_axis_set_num_format(axis, utf8(spec->numberFormat));
+                if (!spec->fontName.isEmpty() || spec->fontSize > 0) {
+                    lxw_chart_font font{};
+                    if (!spec->fontName.isEmpty()) font.name = const_cast<char*>(utf8(spec->fontName));
+                    font.size = spec->fontSize;
+                    chart_axis_set_num_font(axis, &font);
+                }
+            }
+            if (chart.borderColor.isValid()) {
+                lxw_chart_line line{};
+                line.color = lxw_color_t(chart.borderColor.rgb() & 0xFFFFFF);
+                line.width = float(chart.borderWidth);
+                chart_chartarea_set_line(ch, &line);
+            }
+            if (chart.onChartSheet) {
+                lxw_chartsheet* cs =
+                    workbook_add_chartsheet(wb, chart.sheetName.isEmpty() ? nullptr : utf8(chart.sheetName));
+                if (!cs) {
+                    err = LXW_ERROR_SHEETNAME_ALREADY_USED;
+                    break;
+                }
+                check(chartsheet_set_chart(cs, ch));
+                lastChartSheet = cs;
+            } else {
+                lxw_chart_options o{};
+                o.x_scale = chart.widthPx / 480.0;
+                o.y_scale = chart.heightPx / 288.0;
+                check(worksheet_insert_chart_opt(ws, lxw_row_t(chart.anchorRow - 1), lxw_col_t(chart.anchorCol - 1),
+                                                 ch, &o));
+            }
+        }
+        // A chart added on its own sheet is what the user sees first.
+        if (lastChartSheet) chartsheet_activate(lastChartSheet);
+    }
+
+    const lxw_error closed = workbook_close(wb);
+    if (err == LXW_NO_ERROR) err = closed;
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(path);
+        throw Error(kErrWriter, QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+    }
+}
+
+void XlsxSpreadsheetWriter::show() {
+    const QDir tmp(QDir::tempPath());
+    const QString pattern = QStringLiteral("hrms-export-*.xlsx");
+    // Earlier exports were only needed while the program loaded them.
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& fi : tmp.entryInfoList({pattern}, QDir::Files))
+        if (fi.lastModified() < dayAgo) QFile::remove(fi.absoluteFilePath());
+
+    QTemporaryFile f(tmp.filePath(QStringLiteral("hrms-export-XXXXXX.xlsx")));
+    f.setAutoRemove(false);
+    if (!f.open()) throw Error(kErrWriter, QStringLiteral("Cannot create a file in %1").arg(tmp.path()));
+    const QString path = f.fileName();
+    f.close();
+    try {
+        saveAs(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!ui::prompt().openDocument(path, /*asNewDocument*/ true)) {
+        QFile::remove(path);
+        throw noProgramError();
+    }
+}
+
+}  // namespace spreadsheet

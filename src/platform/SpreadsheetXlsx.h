@@ -1,0 +1,46 @@
+#pragma once
+// The spreadsheet writer on libxlsxwriter.
+//
+// Cells and formatting are kept in a compact store (UTF-8 texts in large blocks, eight
+// bytes per cell) and written out in one pass, row by row, in libxlsxwriter's
+// constant-memory mode; each distinct combination of font and alignment becomes one
+// format, made once. So the export may fill the sheet in any order and set formats
+// before or after the values, while a 100,000-row sheet stays small in memory.
+
+#include <memory>
+
+#include "platform/Spreadsheet.h"
+
+namespace spreadsheet {
+
+class XlsxSpreadsheetWriter : public SpreadsheetWriter {
+public:
+    XlsxSpreadsheetWriter();
+    ~XlsxSpreadsheetWriter() override;
+
+    Range usedRange() const override;
+    // Saves to a new temporary .xlsx and opens it as a new document; the file stays for
+    // the spreadsheet program and is cleared away by a later export after a day.
+    void show() override;
+
+    // Writes the workbook to a file (tests and benchmarks; the exports never save).
+    void saveAs(const QString& path);
+
+protected:
+    void doSetText(int row, int col, const QString& text) override;
+    void doSetNumber(int row, int col, double value) override;
+    void doSetFontName(const Range& range, const QString& name) override;
+    void doSetFontSize(const Range& range, double points) override;
+    void doSetBold(const Range& range, bool bold) override;
+    void doSetHorizontalAlignment(const Range& range, HAlign align) override;
+    void doSetWrapText(const Range& range, bool wrap) override;
+    void doFreezePanes(int row, int col) override;
+    void doAutofitColumns(const Range& range) override;
+    void doAddChart(const Chart& chart) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace spreadsheet

@@ -1,0 +1,266 @@
+// The libxlsxwriter writer: what it writes reads back from the .xlsx package.
+#include <QtTest>
+
+#include "XlsxReadBack.h"
+#include "platform/SpreadsheetXlsx.h"
+#include "support/RecordingPrompt.h"
+
+using namespace spreadsheet;
+
+class TestSpreadsheetXlsx : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void textsAndNumbersRoundTrip_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("typed");  // setValue rather than setText
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("plain") << "Line A" << false << "Line A" << false;
+        QTest::newRow("chinese") << u"张三 車間"_qs << false << u"张三 車間"_qs << false;
+        QTest::newRow("surrogate pair") << u"a😀b"_qs << false << u"a😀b"_qs << false;
+        QTest::newRow("xml specials") << "<a & \"b\">" << false << "<a & \"b\">" << false;
+        QTest::newRow("spaces kept") << "  x  " << false << "  x  " << false;
+        QTest::newRow("control character") << "a\x01z" << false << "a\x01z" << false;
+        QTest::newRow("literal escape text") << "_x0041_ and _X00e9_" << false << "_x0041_ and _X00e9_" << false;
+        QTest::newRow("digits as text") << "12" << false << "12" << false;
+        QTest::newRow("typed number") << "-12.5" << true << "-12.5" << true;
+        QTest::newRow("typed key") << "007" << true << "007" << false;
+    }
+    void textsAndNumbersRoundTrip() {
+        QFETCH(QString, written);
+        QFETCH(bool, typed);
+        QFETCH(QString, read);
+        QFETCH(bool, number);
+        XlsxSpreadsheetWriter w;
+        if (typed) w.setValue(2, 3, written);
+        else w.setText(2, 3, written);
+        w.saveAs(path("cells.xlsx"));
+        XlsxReadBack x(path("cells.xlsx"));
+        QVERIFY(x.ok());
+        QCOMPARE(x.cells.size(), 1);
+        QCOMPARE(x.cell(2, 3), read);
+        QCOMPARE(x.cells.value({2, 3}).isNumber, number);
+    }
+
+    // Values written in any order, formats set before and after them: the sheet holds
+    // each cell once, in place, with the formatting that covers it last.
+    void layoutAndFormats() {
+        XlsxSpreadsheetWriter w;
+        w.setFontSize(Range(1, 1, 1, 3), 14);
+        w.setText(3, 2, "b3");
+        w.setText(1, 3, "Name");
+        w.setText(1, 1, "ID");
+        w.setText(2, 1, "old");
+        w.setText(2, 1, "*A01*");
+        w.setNumber(3, 3, 42);
+        w.setText(3, 1, "*B02*");
+        w.setBold(Range::cell(1, 3), true);
+        w.setFontSize(Range::cell(1, 3), 12);
+        w.setFontName(Range::rows(3, 3), "Arial");
+        w.setHorizontalAlignment(Range(1, 1, 3, 1), HAlign::Left);
+        w.setWrapText(Range::cell(3, 2), true);
+        w.setWrapText(w.usedRange(), false);
+        QCOMPARE(w.usedRange(), Range(1, 1, 3, 3));
+        w.saveAs(path("layout.xlsx"));
+
+        XlsxReadBack x(path("layout.xlsx"));
+        QVERIFY(x.ok());
+        QCOMPARE(x.cells.size(), 6);
+        QCOMPARE(x.cell(1, 1), QString("ID"));
+        QCOMPARE(x.cell(2, 1), QString("*A01*"));
+        QCOMPARE(x.cell(3, 3), QString("42"));
+        QVERIFY(x.cells.value({3, 3}).isNumber);
+
+        QCOMPARE(x.style(1, 1).fontSize, 14.0);
+        QCOMPARE(x.style(1, 1).horizontal, QString("left"));
+        QVERIFY(!x.style(1, 1).bold);
+        QCOMPARE(x.style(1, 3).fontSize, 12.0);
+        QVERIFY(x.style(1, 3).bold);
+        QCOMPARE(x.style(1, 3).horizontal, QString());
+        QCOMPARE(x.style(2, 1).fontSize, kDefaultFontSize);
+        QCOMPARE(x.style(2, 1).horizontal, QString("left"));
+        QCOMPARE(x.style(3, 2).fontName, QString("Arial"));
+        QCOMPARE(x.style(3, 1).fontName, QString("Arial"));
+        QCOMPARE(x.style(3, 1).horizontal, QString("left"));
+        QVERIFY(!x.style(3, 2).wrap);
+        QCOMPARE(x.style(2, 1).fontName, x.style(1, 2).fontName);  // the default font
+    }
+
+    // A format per distinct style, however many cells carry it.
+    void oneFormatPerStyle() {
+        XlsxSpreadsheetWriter w;
+        for (int r = 1; r <= 2000; ++r) {
+            w.setText(r, 1, QString::number(r));
+            w.setText(r, 2, "x");
+            w.setBold(Range::cell(r, 1), r % 2 == 0);  // one operation per row
+        }
+        w.setHorizontalAlignment(Range::columns(1, 1), HAlign::Left);
+        w.saveAs(path("styles.xlsx"));
+        XlsxReadBack x(path("styles.xlsx"));
+        QVERIFY(x.ok());
+        QCOMPARE(x.cells.size(), 4000);
+        QVERIFY(x.style(2, 1).bold);
+        QVERIFY(!x.style(1999, 1).bold);
+        QCOMPARE(x.style(1999, 1).horizontal, QString("left"));
+        QVERIFY(x.styleCount() <= 4);  // default, left, left bold (+ libxlsxwriter's own)
+    }
+
+    void frozenPanes_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("topLeft");
+        QTest::newRow("below the header") << 2 << 1 << "A2";
+        QTest::newRow("below a title block") << 6 << 5 << "A6";
+    }
+    void frozenPanes() {
+        QFETCH(int, row);
+        QFETCH(int, rows);
+        QFETCH(QString, topLeft);
+        XlsxSpreadsheetWriter w;
+        w.freezePanes(row, 1);
+        for (int r = 1; r <= 10; ++r) w.setText(r, 1, "x");
+        w.saveAs(path("freeze.xlsx"));
+        XlsxReadBack x(path("freeze.xlsx"));
+        QVERIFY(x.ok());
+        QCOMPARE(x.paneRows, rows);
+        QCOMPARE(x.paneTopLeft, topLeft);
+    }
+
+    void autofitFromContents() {
+        XlsxSpreadsheetWriter w;
+        w.setFontSize(Range(1, 1, 1, 4), 14);
+        w.setText(1, 1, "Id");
+        w.setText(2, 1, "abcd");
+        w.setText(2, 2, u"张三李四"_qs);  // four wide characters
+        w.setText(2, 3, "abcd");
+        w.setText(1, 4, "abcd");  // under the 14-point header font
+        w.setText(2, 5, "outside the range");
+        w.setText(9, 1, "a row below the range, long");
+        w.autofitColumns(Range(1, 1, 2, 4));
+        w.saveAs(path("widths.xlsx"));
+
+        XlsxReadBack x(path("widths.xlsx"));
+        QVERIFY(x.ok());
+        QVERIFY(x.widths.value(3) >= 4);
+        QVERIFY(x.widths.value(2) > x.widths.value(3) + 3);  // CJK counts double
+        QVERIFY(x.widths.value(4) > x.widths.value(3));      // the bigger font
+        QCOMPARE(x.widths.value(1), x.widths.value(3));      // row 9 is outside the range
+        QVERIFY(!x.widths.contains(5));
+    }
+
+    void columnChartOnItsOwnSheet() {
+        XlsxSpreadsheetWriter w;
+        const QStringList days{"Part", "01/01", "01/02", "01/03"};
+        for (int c = 0; c < days.size(); ++c) w.setText(5, 3 + c, days[c]);
+        for (int r = 6; r <= 7; ++r) {
+            w.setText(r, 3, QString("P%1").arg(r));
+            for (int c = 4; c <= 6; ++c) w.setNumber(r, c, r * c);
+        }
+        Chart chart;
+        chart.series = seriesFromRange(Range::fromA1("C5:F7"), PlotBy::Rows);
+        chart.title = u"Line A Process Output Chart (01/01/2023 08:00:00 - 01/03/2023 08:00:00)"_qs;
+        chart.legend = LegendPosition::Bottom;
+        chart.categoryAxis.fontName = "Arial";
+        chart.categoryAxis.fontSize = 8;
+        chart.categoryAxis.numberFormat = "m/d/yy";
+        chart.borderColor = QColor(0x33, 0x33, 0x99);
+        w.addChart(chart);
+        w.saveAs(path("chart.xlsx"));
+
+        XlsxReadBack x(path("chart.xlsx"));
+        QVERIFY(x.ok());
+        QVERIFY(x.hasPart("xl/chartsheets/sheet1.xml"));
+        const QString xml = QString::fromUtf8(x.part("xl/charts/chart1.xml"));
+        QVERIFY(xml.contains("<c:barDir val=\"col\"/>"));
+        QVERIFY(xml.contains("<c:grouping val=\"clustered\"/>"));
+        QCOMPARE(xml.count("<c:ser>"), 2);
+        QVERIFY(xml.contains("<c:f>Sheet1!$C$6</c:f>"));
+        QVERIFY(xml.contains("<c:f>Sheet1!$D$5:$F$5</c:f>"));
+        QVERIFY(xml.contains("<c:f>Sheet1!$D$7:$F$7</c:f>"));
+        QVERIFY(xml.contains(chart.title));
+        QVERIFY(xml.contains("<c:legendPos val=\"b\"/>"));
+        QVERIFY(xml.contains("formatCode=\"m/d/yy\""));
+        QVERIFY(xml.contains("typeface=\"Arial\""));
+        QVERIFY(xml.contains("sz=\"800\""));
+        QVERIFY(xml.contains("<a:srgbClr val=\"333399\"/>"));
+        // The sheet's cells are untouched by the chart.
+        QCOMPARE(x.cell(6, 3), QString("P6"));
+        QCOMPARE(x.cell(7, 6), QString("42"));
+    }
+
+    void lineChartInTheSheet() {
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "Day");
+        w.setText(1, 2, "Yield");
+        for (int r = 2; r <= 4; ++r) {
+            w.setText(r, 1, QString::number(r));
+            w.setNumber(r, 2, r / 10.0);
+        }
+        Chart chart;
+        chart.type = ChartType::Line;
+        chart.series = seriesFromRange(Range::fromA1("A1:B4"), PlotBy::Columns);
+        chart.onChartSheet = false;
+        chart.anchorRow = 2;
+        chart.anchorCol = 4;
+        chart.valueAxis.title = "Yield";
+        w.addChart(chart);
+        w.saveAs(path("line.xlsx"));
+
+        XlsxReadBack x(path("line.xlsx"));
+        QVERIFY(x.ok());
+        QVERIFY(!x.hasPart("xl/chartsheets/sheet1.xml"));
+        QVERIFY(x.hasPart("xl/drawings/drawing1.xml"));
+        const QString xml = QString::fromUtf8(x.part("xl/charts/chart1.xml"));
+        QVERIFY(xml.contains("<c:lineChart>"));
+        QVERIFY(xml.contains("<c:f>Sheet1!$B$2:$B$4</c:f>"));
+        QVERIFY(xml.contains("Yield"));
+    }
+
+    void showOpensANewDocument() {
+        RecordingPrompt prompt;
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "shown");
+        w.show();
+        QCOMPARE(prompt.openedDocuments.size(), 1);
+        const QString file = prompt.openedDocuments.first();
+        QVERIFY(file.endsWith(".xlsx"));
+        XlsxReadBack x(file);
+        QVERIFY(x.ok());
+        QCOMPARE(x.cell(1, 1), QString("shown"));
+        QFile::remove(file);
+    }
+
+    void missingProgramGivesTheError() {
+        RecordingPrompt prompt;
+        prompt.openDocumentResult = false;
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "x");
+        try {
+            w.show();
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.number(), kErrNoProgram);
+            QCOMPARE(e.description(), QString("Cannot open the spreadsheet program"));
+        }
+        QCOMPARE(prompt.openedDocuments.size(), 1);
+        QVERIFY(!QFile::exists(prompt.openedDocuments.first()));  // nothing left behind
+    }
+
+    void unwritableFileGivesTheError() {
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "x");
+        try {
+            w.saveAs(path("no-such-folder/out.xlsx"));
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.number(), kErrWriter);
+        }
+    }
+};
+
+QTEST_MAIN(TestSpreadsheetXlsx)
+#include "test_spreadsheet_xlsx.moc"
