@@ -1,0 +1,177 @@
+// Export of a large text grid to .xlsx: through the spreadsheet writer, the way the grid
+// export drives it (title row in 14 points, frozen below it, column A left-aligned,
+// columns fitted, wrap off), side by side with bare libxlsxwriter programs writing the
+// same cells with the same formats. Each run is a child process, so that its peak memory
+// (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
+//
+//   bench_export [rows] [columns] [runs]      (default 100000 x 12, 3 runs)
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "platform/SpreadsheetXlsx.h"
+
+namespace {
+
+int g_rows = 100000;  // data rows, under one title row
+int g_cols = 12;
+int g_runs = 3;
+
+// The text of grid cell (r, c), r = 0 for the title row, as UTF-8; returns its length.
+int cellText(int r, int c, char* buf, size_t size) {
+    if (r == 0) return std::snprintf(buf, size, c == 1 ? "工号 %d" : "Column %d", c);
+    switch (c % 6) {
+    case 1: return std::snprintf(buf, size, "*E%07d*", r);  // the bar-code key
+    case 2: return std::snprintf(buf, size, "员工%05d", (r * 7) % 100000);
+    case 3: return std::snprintf(buf, size, "2023/%02d/%02d %02d:%02d:%02d", r % 12 + 1, r % 28 + 1, r % 24,
+                                 (r * 7) % 60, (r * 13) % 60);
+    case 4: return std::snprintf(buf, size, "Dept %03d Line %c", r % 250, 'A' + r % 6);
+    case 5: return std::snprintf(buf, size, "%d", (r * 37) % 100000);
+    default: return std::snprintf(buf, size, "LOT%09d-%02d", r * 3, c);
+    }
+}
+
+void throughWriter(const QString& path) {
+    spreadsheet::XlsxSpreadsheetWriter w;
+    using spreadsheet::Range;
+    const int lastRow = g_rows + 1;
+    w.setFontSize(Range(1, 1, 1, g_cols), 14);
+    w.freezePanes(2, 1);
+    char buf[64];
+    for (int r = 0; r <= g_rows; ++r)
+        for (int c = 1; c <= g_cols; ++c) {
+            const int n = cellText(r, c, buf, sizeof buf);
+            w.setText(r + 1, c, QString::fromUtf8(buf, n));
+        }
+    w.setHorizontalAlignment(Range(1, 1, lastRow, 1), spreadsheet::HAlign::Left);
+    w.autofitColumns(Range(1, 1, lastRow, g_cols));
+    w.setWrapText(w.usedRange(), false);
+    w.saveAs(path);
+}
+
+void bare(const QString& path, bool constantMemory) {
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory;
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* title = workbook_add_format(wb);
+    format_set_font_size(title, 14);
+    lxw_format* titleLeft = workbook_add_format(wb);
+    format_set_font_size(titleLeft, 14);
+    format_set_align(titleLeft, LXW_ALIGN_LEFT);
+    lxw_format* left = workbook_add_format(wb);
+    format_set_align(left, LXW_ALIGN_LEFT);
+    worksheet_freeze_panes(ws, 1, 0);
+    char buf[64];
+    for (int r = 0; r <= g_rows; ++r)
+        for (int c = 1; c <= g_cols; ++c) {
+            cellText(r, c, buf, sizeof buf);
+            lxw_format* f = r == 0 ? (c == 1 ? titleLeft : title) : (c == 1 ? left : nullptr);
+            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c - 1), buf, f);
+        }
+    if (workbook_close(wb) != LXW_NO_ERROR) std::exit(2);
+}
+
+long vmHwmKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+    std::fclose(f);
+    return kb;
+}
+
+struct Result {
+    double seconds = -1;
+    long peakKb = -1;
+    long long bytes = -1;
+};
+
+Result runChild(const std::function<void()>& job, const QString& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const auto t0 = std::chrono::steady_clock::now();
+        job();
+        Result r;
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.peakKb = vmHwmKb();
+        if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Result r;
+    const bool got = read(fds[0], &r, sizeof r) == sizeof r;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    r.bytes = QFileInfo(path).size();
+    QFile::remove(path);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) g_rows = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) g_cols = std::max(1, std::atoi(argv[2]));
+    if (argc > 3) g_runs = std::max(1, std::atoi(argv[3]));
+    const QString dir = QDir::tempPath();
+    const QString pw = dir + "/bench_export_writer.xlsx";
+    const QString pb = dir + "/bench_export_bare.xlsx";
+    const QString pc = dir + "/bench_export_bare_cm.xlsx";
+
+    std::printf("export of %d rows x %d columns of text (plus a title row), best of %d runs\n\n", g_rows, g_cols,
+                g_runs);
+    Result w, b, c;
+    bool failed = false;
+    auto keep = [&](Result& best, const Result& r) {
+        if (r.seconds < 0) {
+            failed = true;
+            return;
+        }
+        const long peak = std::max(best.peakKb, r.peakKb);
+        if (best.seconds < 0 || r.seconds < best.seconds) best = r;
+        best.peakKb = peak;
+    };
+    for (int i = 0; i < g_runs; ++i) {
+        keep(w, runChild([&] { throughWriter(pw); }, pw));
+        keep(b, runChild([&] { bare(pb, false); }, pb));
+        keep(c, runChild([&] { bare(pc, true); }, pc));
+    }
+
+    std::printf("%-40s %9s %10s %10s\n", "", "seconds", "peak MB", "file MB");
+    auto line = [](const char* name, const Result& r) {
+        std::printf("%-40s %9.3f %10.1f %10.1f\n", name, r.seconds, r.peakKb / 1024.0, r.bytes / 1048576.0);
+    };
+    line("spreadsheet writer", w);
+    line("bare libxlsxwriter", b);
+    line("bare libxlsxwriter, constant memory", c);
+    if (failed) {
+        std::printf("a run failed\n");
+        return 1;
+    }
+    const double best = std::min(b.seconds, c.seconds);
+    const double ratio = w.seconds / best;
+    std::printf("\nwriter / bare:                 %.2fx\n", w.seconds / b.seconds);
+    std::printf("writer / bare constant memory: %.2fx\n", w.seconds / c.seconds);
+    std::printf("target: within 1.3x of the faster bare run (%.2fx) %s; under 50 MB peak (%.1f MB) %s\n", ratio,
+                ratio <= 1.3 ? "met" : "MISSED", w.peakKb / 1024.0, w.peakKb < 50 * 1024 ? "met" : "MISSED");
+    return 0;
+}
