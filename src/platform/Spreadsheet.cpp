@@ -130,6 +130,8 @@ bool isLine(const Range& r) { return r.isValid() && (r.rowCount() == 1 || r.colu
 
 void checkChart(const Chart& chart) {
     if (chart.series.isEmpty()) fail(QStringLiteral("The chart has no series"));
+    if (chart.series.size() > kMaxChartSeries)
+        fail(QStringLiteral("A chart cannot have more than %1 series").arg(kMaxChartSeries));
     for (const ChartSeries& s : chart.series) {
         if (!isLine(s.values))
             fail(QStringLiteral("Chart values %1 are not one row or one column").arg(s.values.toA1()));

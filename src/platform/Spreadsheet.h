@@ -25,6 +25,7 @@ inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxTextLength = 32767;  // longer texts are cut here
 inline constexpr double kDefaultFontSize = 11;
+inline constexpr int kMaxChartSeries = 255;  // what spreadsheet programs draw in one chart
 
 // No spreadsheet program could be opened to show the workbook.
 inline constexpr int kErrNoProgram = 429;

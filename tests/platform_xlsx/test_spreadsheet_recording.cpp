@@ -174,6 +174,7 @@ private slots:
         QTest::newRow("chart without series") << 6;
         QTest::newRow("chart values not a line") << 7;
         QTest::newRow("chart sheet name with colon") << 8;
+        QTest::newRow("chart of 256 series") << 9;
     }
     void badArgumentsAreRefused() {
         QFETCH(int, call);
@@ -192,6 +193,10 @@ private slots:
             case 6: chart.series.clear(); w->addChart(chart); break;
             case 7: chart.series[0].values = Range::fromA1("B2:C3"); w->addChart(chart); break;
             case 8: chart.sheetName = "a:b"; w->addChart(chart); break;
+            case 9:
+                chart.series = seriesFromRange(Range(1, 1, kMaxChartSeries + 2, 3), PlotBy::Rows);
+                w->addChart(chart);
+                break;
             }
             QFAIL("no error");
         } catch (const Error& e) {
