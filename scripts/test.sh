@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once on SQLite, once more
 # on a PostgreSQL server on loopback through unixODBC and psqlODBC.
+# Safe to run again: the cluster is created or started only when needed and the
+# test database is made afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -8,32 +10,61 @@ scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
 JOBS=$(nproc)
+failed=0
 
 echo "== tests on SQLite"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS")
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS") || failed=1
+
+echo "== PostgreSQL on loopback"
+as_postgres() {
+  if [[ $(id -u) -eq 0 ]]; then (cd / && runuser -u postgres -- "$@"); else (cd / && sudo -u postgres "$@"); fi
+}
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+PGVER=$(ls /usr/lib/postgresql | sort -n | tail -1)
+CLUSTER=main
+cluster_status() { pg_lsclusters -h 2>/dev/null | awk -v v="$PGVER" -v c="$CLUSTER" '$1==v && $2==c {print $4}'; }
+create_cluster() {
+  # C.UTF-8: binary text order, as the shop-floor server sorts.
+  as_root pg_createcluster --locale C.UTF-8 --encoding UTF8 "$PGVER" "$CLUSTER" >/dev/null
+}
+[[ -n "$(cluster_status)" ]] || create_cluster
+if [[ "$(cluster_status)" != online* ]]; then
+  if ! as_root pg_ctlcluster "$PGVER" "$CLUSTER" start; then
+    # A cluster whose files are gone or broken: make it anew.
+    as_root pg_dropcluster --stop "$PGVER" "$CLUSTER" || true
+    create_cluster
+    as_root pg_ctlcluster "$PGVER" "$CLUSTER" start
+  fi
+fi
+PGPORT=$(pg_lsclusters -h | awk -v v="$PGVER" -v c="$CLUSTER" '$1==v && $2==c {print $3}')
+for _ in $(seq 1 30); do
+  pg_isready -q -h 127.0.0.1 -p "$PGPORT" && break
+  sleep 1
+done
+PGPASS_TEST=${HRMS_PG_PASSWORD:-hrms_test_pw}
+as_postgres psql -q -p "$PGPORT" -v ON_ERROR_STOP=1 -v pw="$PGPASS_TEST" <<'SQL'
+SET client_min_messages = warning;
+SELECT format('CREATE ROLE hrms LOGIN PASSWORD %L', :'pw')
+ WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'hrms') \gexec
+SELECT format('ALTER ROLE hrms PASSWORD %L', :'pw') \gexec
+DROP DATABASE IF EXISTS hrms_test WITH (FORCE);
+CREATE DATABASE hrms_test OWNER hrms TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8';
+\c hrms_test
+CREATE EXTENSION citext SCHEMA public;
+SQL
+# The driver name the tests use, registered once.
+if ! odbcinst -q -d 2>/dev/null | grep -qx '\[PostgreSQL Unicode\]'; then
+  as_root odbcinst -i -d -f /usr/share/psqlodbc/odbcinst.ini.template >/dev/null
+fi
 
 echo "== tests on PostgreSQL"
-SUDO=""
-[[ $(id -u) -ne 0 ]] && SUDO="sudo"
-PGVER=$(ls /usr/lib/postgresql | sort -n | tail -1)
-if ! pg_lsclusters -h | grep -q online; then
-  pg_lsclusters -h | grep -q "^$PGVER main" || $SUDO pg_createcluster "$PGVER" main
-  $SUDO pg_ctlcluster "$PGVER" main start
+export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" -LE sqlite-only) || failed=1
+
+if ((failed)); then
+  echo "== some tests failed"
+  exit 1
 fi
-PGPASS_TEST=${HRMS_PG_PASSWORD:-hrms_test_pw}
-$SUDO -u postgres psql -q -v ON_ERROR_STOP=1 <<SQL
-DO \$\$ BEGIN
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'hrms') THEN
-    CREATE ROLE hrms LOGIN PASSWORD '$PGPASS_TEST';
-  ELSE
-    ALTER ROLE hrms PASSWORD '$PGPASS_TEST';
-  END IF;
-END \$\$;
-SQL
-if ! $SUDO -u postgres psql -tAc "SELECT 1 FROM pg_database WHERE datname='hrms_test'" | grep -q 1; then
-  $SUDO -u postgres createdb -O hrms hrms_test
-fi
-$SUDO -u postgres psql -q -d hrms_test -c "CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"
-export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=5432;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" -LE sqlite-only)
 echo "== all tests passed"

@@ -60,10 +60,29 @@ QVariant Recordset::at(int r, int field) const {
     return rw[field];
 }
 
-QString Recordset::textAt(int r, int field) const {
-    const QVariant v = at(r, field);
-    return v.isNull() ? QString() : v.toString();
+namespace {
+QString asText(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy-MM-dd") + " 00:00:00";
+    return v.toString();
 }
+QDateTime asDateTime(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    QDateTime t = QDateTime::fromString(s, "yyyy-MM-dd hh:mm:ss");
+    if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
+    if (!t.isValid()) {
+        const QDate d = QDate::fromString(s, "yyyy-MM-dd");
+        if (d.isValid()) t = d.startOfDay();
+    }
+    return t;
+}
+}  // namespace
+
+QString Recordset::textAt(int r, int field) const { return asText(at(r, field)); }
 
 QVariant Recordset::value(int field) const { return at(pos_, field); }
 
@@ -75,14 +94,10 @@ QVariant Recordset::value(const QString& name) const {
     return value(i);
 }
 
-QString Recordset::text(int field) const {
-    const QVariant v = value(field);
-    return v.isNull() ? QString() : v.toString();
-}
-QString Recordset::text(const QString& name) const {
-    const QVariant v = value(name);
-    return v.isNull() ? QString() : v.toString();
-}
+QString Recordset::text(int field) const { return asText(value(field)); }
+QString Recordset::text(const QString& name) const { return asText(value(name)); }
+QDateTime Recordset::dateTime(int field) const { return asDateTime(value(field)); }
+QDateTime Recordset::dateTime(const QString& name) const { return asDateTime(value(name)); }
 bool Recordset::isNull(int field) const { return value(field).isNull(); }
 bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
 
@@ -165,12 +180,15 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     txDepth_ = 0;
+    txDoomed_ = false;
 }
 
 QVariant Connection::bindValue(const QVariant& v, Side side) const {
     // Oracle's meaning on the shop-floor side: an empty text is NULL.
     if (side == Side::ShopFloor && v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return QVariant(QMetaType(QMetaType::QString));
+    // A NULL without a type: the drivers bind a typed NULL only.
+    if (!v.isValid()) return QVariant(QMetaType(QMetaType::QString));
     if (v.isNull()) return v;
     return dialect_->bindable(v);
 }
@@ -229,16 +247,27 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params, Side
 }
 
 void Connection::beginTransaction() {
-    if (txDepth_++ > 0) return;  // nested helpers join the outer transaction
+    if (txDepth_ > 0) {  // nested helpers join the outer transaction
+        ++txDepth_;
+        return;
+    }
+    if (!QSqlDatabase::contains(name_)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name_, false);
-    if (!d.isOpen()) { txDepth_ = 0; throw DbError(3709, "The connection is not open."); }
-    if (!d.transaction()) { txDepth_ = 0; throw toError(d.lastError()); }
+    if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
+    if (!d.transaction()) throw toError(d.lastError());
+    txDepth_ = 1;
+    txDoomed_ = false;
 }
 
 void Connection::commit() {
-    if (txDepth_ <= 0) return;
+    if (txDepth_ <= 0) throw DbError(3704, "No transaction is active.");
     if (--txDepth_ > 0) return;
     QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (txDoomed_) {
+        txDoomed_ = false;
+        d.rollback();
+        throw DbError(3704, "The transaction was rolled back by a nested step and cannot be committed.");
+    }
     if (!d.commit()) {
         const DbError e = toError(d.lastError());
         d.rollback();
@@ -248,7 +277,11 @@ void Connection::commit() {
 
 void Connection::rollback() {
     if (txDepth_ <= 0) return;
-    txDepth_ = 0;
+    if (--txDepth_ > 0) {
+        txDoomed_ = true;
+        return;
+    }
+    txDoomed_ = false;
     QSqlDatabase d = QSqlDatabase::database(name_, false);
     d.rollback();
 }

@@ -2,6 +2,7 @@
 // Database access: fully fetched read-only results, writes with bound values,
 // transactions, and the per-side semantics of the personnel and shop-floor statements.
 
+#include <QDateTime>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -50,9 +51,13 @@ public:
     // Fields of the current row; an unknown name or an index out of range throws DbError.
     QVariant value(int field) const;
     QVariant value(const QString& name) const;
-    // Text of a field: NULL reads as "".
+    // Text of a field: NULL reads as "", a date-time as "yyyy-MM-dd hh:mm:ss" on
+    // every database.
     QString text(int field) const;
     QString text(const QString& name) const;
+    // A date-time field (SQLite keeps them as text); invalid when NULL or not a date.
+    QDateTime dateTime(int field) const;
+    QDateTime dateTime(const QString& name) const;
     bool isNull(int field) const;
     bool isNull(const QString& name) const;
 
@@ -108,6 +113,8 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {},
                     Side side = Side::Personnel) const;
 
+    // Nested calls join the outermost transaction. A nested rollback dooms it: the
+    // outermost commit then rolls back and throws.
     void beginTransaction();
     void commit();
     void rollback();
@@ -129,6 +136,7 @@ private:
     int timeout_;
     std::unique_ptr<SqlDialect> dialect_;
     int txDepth_ = 0;
+    bool txDoomed_ = false;
 };
 
 // Commits on commit(), rolls back when it goes out of scope uncommitted

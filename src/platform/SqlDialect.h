@@ -1,8 +1,9 @@
 #pragma once
 // The few constructs that differ between the databases the client speaks to.
-// Statements are written in standard SQL (LEFT JOIN, CASE, COALESCE) and ask the
-// connection's dialect for everything else. Arguments are SQL expressions
-// (column names or '?' marks), never values.
+// Statements are written in standard SQL (LEFT JOIN, CASE, COALESCE, no optimizer
+// hints) and ask the connection's dialect for everything else. Arguments are SQL
+// expressions (column names or '?' marks), never values; the marks of the arguments
+// come out in argument order and once each, so values bind in that order.
 
 #include <QString>
 #include <QStringList>
@@ -19,43 +20,49 @@ public:
     virtual Kind kind() const = 0;
     QString name() const;
 
-    // Current date and time of the database (SYSDATE, GETDATE()).
+    // Current date and time of the database, to the second (SYSDATE, GETDATE()).
     virtual QString now() const = 0;
     // Current date, time of day 00:00:00.
     virtual QString today() const = 0;
+    // What a SELECT without a table needs after its select list (" FROM DUAL" on Oracle).
+    virtual QString fromDual() const { return {}; }
 
-    // Date/time formatting and parsing with Oracle-style masks:
-    // YYYY, YY, MM, DD, HH24, HH, MI, SS and literal separators ("-", "/", ":", " ", ".").
+    // Date-time formatting and parsing with Oracle-style masks. Fields: YYYY, MM, DD,
+    // HH24, MI, SS, in any case; anything else but letters and quotes is a literal
+    // separator. Parsing reads fixed widths (zero-padded fields, as the client writes
+    // them). A mask with another field throws DbError.
     virtual QString toChar(const QString& expr, const QString& mask) const = 0;
     virtual QString toDate(const QString& expr, const QString& mask) const = 0;
 
-    // The first n rows of a complete SELECT statement (ROWNUM, TOP, LIMIT).
+    // The first n rows of a complete SELECT statement (ROWNUM, TOP, LIMIT), in the
+    // statement's own order. The result can stand as a derived table.
     virtual QString limit(const QString& select, int n) const = 0;
 
-    // String concatenation of expressions.
+    // Text concatenation. A NULL part gives NULL, except on Oracle, where NULL is ''.
     virtual QString concat(const QStringList& parts) const = 0;
 
-    // to - from, as a (fractional) number of days and of minutes.
+    // to - from, as a (fractional) number of days and of minutes, to the second.
     virtual QString daysBetween(const QString& from, const QString& to) const = 0;
     virtual QString minutesBetween(const QString& from, const QString& to) const = 0;
-    // A date-time moved by a number of days (expression, may be fractional).
+    // A date-time moved by a number of days (an expression; may be fractional or negative).
     virtual QString addDays(const QString& expr, const QString& days) const = 0;
-    // The date part of a date-time (TRUNC).
+    // The date part of a date-time, as a date-time at 00:00:00 (TRUNC).
     virtual QString truncDate(const QString& expr) const = 0;
 
-    // Text functions whose names differ.
+    // Text functions whose names differ (start is 1-based).
     virtual QString substr(const QString& expr, const QString& start, const QString& len) const = 0;
     virtual QString length(const QString& expr) const = 0;
-    // A number or date as text; text to a number.
+    // A number or date as text; text as a number.
     virtual QString toText(const QString& expr) const = 0;
     virtual QString toNumber(const QString& expr) const = 0;
 
-    // The dialect's name of a column type in portable DDL (VARCHAR, DATETIME, ...).
-    // Turns the portable schema script of db/ into this dialect's DDL.
+    // The dialect's DDL for the portable schema script of db/ (VARCHAR, DATETIME,
+    // TEXT, BLOB, DOUBLE; "/*CI*/" after a VARCHAR marks a case-insensitive column).
     virtual QString renderDdl(const QString& portable) const = 0;
 
-    // A value as the driver should bind it (dates in SQLite are stored as text).
-    virtual QVariant bindable(const QVariant& v) const { return v; }
+    // A value as the driver should bind it: date-times to the second (SQLite stores
+    // them as text "yyyy-MM-dd hh:mm:ss").
+    virtual QVariant bindable(const QVariant& v) const;
 
     static std::unique_ptr<SqlDialect> create(Kind kind);
 };

@@ -23,7 +23,9 @@ TestDb::TestDb(Data data) {
             admin.execute("CREATE SCHEMA " + schema_);
         }
         // Every connection of this test, the login's included, sees only its schema.
-        text_ = odbc + (odbc.endsWith(';') ? "" : ";") + "pqopt={-c search_path=" + schema_ + ",public};";
+        // (pqopt is a libpq connection text: its "options" carry the server setting.)
+        text_ = odbc + (odbc.endsWith(';') ? "" : ";") + "pqopt={options=-csearch_path=" + schema_ +
+                ",public};";
         owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
         owned_->open();
     } else {

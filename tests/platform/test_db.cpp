@@ -1,0 +1,328 @@
+#include <QtTest>
+#include <memory>
+
+#include "platform/Db.h"
+#include "platform/Settings.h"
+#include "shell/Module.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+
+using db::DbError;
+using db::Recordset;
+using db::Side;
+
+namespace {
+const QVariant kNoText{QMetaType(QMetaType::QString)};
+const QString kInsertUser =
+    "INSERT INTO user_list (user_id, user_name, user_group, password, active, update_user, update_time) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
+const QString kInsertGroup =
+    "INSERT INTO user_group (user_group, group_desc, update_user, update_time) VALUES (?, ?, ?, ?)";
+const QString kInsertFunction =
+    "INSERT INTO function_list (func_id, func_desc, update_user, update_time) VALUES (?, ?, ?, ?)";
+const QString kStamp = "2024-02-29 13:45:07";
+}  // namespace
+
+class TestDbAccess : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> db_;
+    db::Connection& c() { return db_->conn(); }
+    qlonglong count(const QString& sql, const QVariantList& params = {}, Side side = Side::Personnel) {
+        return c().scalar(sql, params, side).toLongLong();
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<TestDb>();
+        c().execute(kInsertUser, {"ADMIN", "Administrator", "ADMIN", "38676312", "1", "SYSADMIN", kStamp});
+        c().execute(kInsertUser, {"LEE", "Lee Wai Man", "PROD", "33448758", kNoText, "ADMIN", kStamp});
+        c().execute(kInsertUser, {"CHAN", "Chan Tai Man", "PROD", "12345678", "1", "ADMIN", kStamp});
+        c().execute("INSERT INTO function_grant (func_id, user_group, update_user, update_time) "
+                    "VALUES (?, ?, ?, ?)",
+                    {"MTC_PROCESS", "PROD", "ADMIN", kStamp});
+    }
+    void cleanup() {
+        Connection_setLogging(false);
+        Module::resetState();
+        db_.reset();
+    }
+
+    void recordset() {
+        Recordset rs = c().query("SELECT user_id, user_name AS UserName, active FROM user_list ORDER BY user_id");
+        QCOMPARE(rs.RecordCount(), 3);
+        // Field names in any case (PostgreSQL folds the alias, SQLite keeps it).
+        QCOMPARE(rs.fieldIndex("USERNAME"), 1);
+        QCOMPARE(rs.fieldIndex("User_ID"), 0);
+        QCOMPARE(rs.fieldIndex("nope"), -1);
+        QStringList ids, names, active;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            ids << rs.text("USER_ID");
+            names << rs.text("username");
+            active << rs.text(2);
+        }
+        QCOMPARE(ids, QStringList({"ADMIN", "CHAN", "LEE"}));
+        QCOMPARE(names.last(), "Lee Wai Man");
+        // NULL reads as "".
+        QCOMPARE(active, QStringList({"1", "1", ""}));
+        rs.setPosition(2);
+        QVERIFY(rs.isNull("active"));
+        QVERIFY(!rs.isNull("user_id"));
+        // Past the end and unknown fields raise the recordset's errors.
+        rs.MoveNext();
+        QVERIFY(rs.EOF_());
+        try {
+            rs.text(0);
+            QFAIL("read past the end");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 3021);
+        }
+        rs.MoveFirst();
+        try {
+            rs.value("no_such_field");
+            QFAIL("unknown field");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 3265);
+        }
+        // A copy keeps its own cursor over the same rows.
+        Recordset copy = rs;
+        copy.MoveNext();
+        QCOMPARE(copy.text(0), "CHAN");
+        QCOMPARE(rs.text(0), "ADMIN");
+        // An empty result is at its end at once.
+        QVERIFY(c().query("SELECT user_id FROM user_list WHERE user_id = ?", {"NOBODY"}).EOF_());
+    }
+
+    void boundValues_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quotes and a statement") << "O'Hara \"x\" '; DROP TABLE function_list;--";
+        QTest::newRow("question mark and percent") << "? 100% ?";
+        QTest::newRow("backslash") << R"(C:\temp\ 'a')";
+        QTest::newRow("Chinese") << "退房 换房";
+        QTest::newRow("leading and trailing blanks") << "  x  ";
+    }
+    // Values go in as parameters and come back verbatim; nothing is run from them.
+    void boundValues() {
+        QFETCH(QString, value);
+        QCOMPARE(c().execute(kInsertFunction, {"F1", value, "ADMIN", kStamp}), 1);
+        QCOMPARE(c().scalar("SELECT func_desc FROM function_list WHERE func_id = ?", {"F1"}).toString(),
+                 value);
+        QCOMPARE(count("SELECT count(*) FROM function_list WHERE func_desc = ?", {value}), 1);
+        QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
+    }
+
+    void executeAndScalar() {
+        QCOMPARE(c().execute("UPDATE user_list SET user_name = ? WHERE user_group = ?", {"X", "PROD"}), 2);
+        QCOMPARE(c().execute("UPDATE user_list SET user_name = ? WHERE user_id = ?", {"X", "NOBODY"}), 0);
+        QCOMPARE(c().scalar("SELECT count(*) FROM user_list WHERE user_name = ?", {"X"}).toInt(), 2);
+        // No row: a null value.
+        QVERIFY(c().scalar("SELECT user_name FROM user_list WHERE user_id = ?", {"NOBODY"}).isNull());
+        // Typed and untyped NULLs are stored as NULL.
+        c().execute(kInsertFunction, {"F1", kNoText, "ADMIN", kStamp});
+        c().execute(kInsertFunction, {"F2", QVariant(), "ADMIN", kStamp});
+        QCOMPARE(count("SELECT count(*) FROM function_list WHERE func_desc IS NULL"), 2);
+        QCOMPARE(c().execute("DELETE FROM function_list WHERE func_id IN (?, ?)", {"F1", "F2"}), 2);
+    }
+
+    void errors() {
+        try {
+            c().query("SELECT no_such_column FROM user_list");
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(e.number() != 0);
+            QVERIFY2(e.description().contains("no_such_column"), qPrintable(e.description()));
+        }
+        try {
+            c().execute(kInsertUser, {"ADMIN", "Again", "ADMIN", "1", "1", "ADMIN", kStamp});
+            QFAIL("duplicate key accepted");
+        } catch (const DbError& e) {
+            QVERIFY(e.number() != 0);
+            QVERIFY(!e.description().isEmpty());
+        }
+        // The failed insert left nothing behind; the connection still works.
+        QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
+        db::Connection closed(db_->connectionText(), {}, {});
+        try {
+            closed.query("SELECT 1");
+            QFAIL("closed connection ran a statement");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), 3709);
+        }
+    }
+
+    void transactions() {
+        const QString groups = "SELECT count(*) FROM user_group";
+        {  // Rolled back when it goes out of scope uncommitted.
+            db::Transaction t(c());
+            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            QCOMPARE(count(groups), 1);
+        }
+        QCOMPARE(count(groups), 0);
+        QVERIFY(!c().inTransaction());
+        {  // A failing statement in the middle: nothing of the save stays.
+            db::Transaction t(c());
+            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            QVERIFY_THROWS_EXCEPTION(DbError, c().execute(kInsertGroup, {"G1", "dup", "ADMIN", kStamp}));
+        }
+        QCOMPARE(count(groups), 0);
+        {  // Committed.
+            db::Transaction t(c());
+            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            c().execute(kInsertGroup, {"G2", "two", "ADMIN", kStamp});
+            t.commit();
+        }
+        QCOMPARE(count(groups), 2);
+        {  // A nested helper joins the outer transaction: its commit is not final.
+            db::Transaction outer(c());
+            c().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+            {
+                db::Transaction inner(c());
+                c().execute(kInsertGroup, {"G4", "four", "ADMIN", kStamp});
+                inner.commit();
+            }
+            QVERIFY(c().inTransaction());
+        }
+        QCOMPARE(count(groups), 2);
+        {  // A nested rollback dooms the whole save.
+            db::Transaction outer(c());
+            c().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+            { db::Transaction inner(c()); }
+            QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        }
+        QCOMPARE(count(groups), 2);
+        QVERIFY(!c().inTransaction());
+        {  // Nested, both committed.
+            db::Transaction outer(c());
+            {
+                db::Transaction inner(c());
+                c().execute(kInsertGroup, {"G5", "five", "ADMIN", kStamp});
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(count(groups), 3);
+    }
+
+    void recordChecks() {
+        db_->installAsHRConn();
+        db::Connection::setStatementLogging(true);
+        db::Connection::statementLog().clear();
+        QVERIFY(Module::RecordExists("LEE", "user_list", "user_id"));
+        QCOMPARE(db::Connection::statementLog().last(), "SELECT count(*)  FROM user_list WHERE user_id = ?");
+        QVERIFY(!Module::RecordExists("NOBODY", "user_list", "user_id"));
+        // Several rows with the value, none with the other.
+        QVERIFY(Module::DistinctValueExists("PROD", "user_list", "user_group"));
+        QCOMPARE(db::Connection::statementLog().last(),
+                 "SELECT DISTINCT user_group FROM user_list WHERE user_group = ?");
+        QVERIFY(!Module::DistinctValueExists("SALES", "user_list", "user_group"));
+        // A value that looks like SQL is only a value.
+        QVERIFY(!Module::RecordExists("x' OR '1'='1", "user_list", "user_id"));
+        // Names outside the schema are refused before anything is sent.
+        const int sent = db::Connection::statementLog().size();
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists("x", "user_list; DROP TABLE user_list", "user_id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists("x", "no_such_table", "user_id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::DistinctValueExists("x", "user_list", "user_id = user_id OR 1"));
+        QCOMPARE(db::Connection::statementLog().size(), sent);
+        // Table and column names in another case are the same names.
+        QVERIFY(Module::RecordExists("lee", "USER_LIST", "User_ID"));
+    }
+
+    // The personnel side keeps SQL Server's meaning: text compares without regard to
+    // case, and '' is a value.
+    void personnelSide() {
+        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = ?", {"MTC_Process"}), 1);
+        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = ? AND user_group = ?",
+                       {"mtc_process", "Prod"}),
+                 1);
+        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id IN (?, ?)", {"x", "Mtc_Process"}), 1);
+        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id <> ?", {"mtc_PROCESS"}), 0);
+        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = 'MTC_Process'"), 1);
+        // A join between two such columns in different cases.
+        c().execute(kInsertGroup, {"prod", "Production", "ADMIN", kStamp});
+        QCOMPARE(count("SELECT count(*) FROM user_list a, user_group b WHERE a.user_group = b.user_group"), 2);
+        // Case-insensitive keys: the same id in another case is a duplicate.
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 c().execute(kInsertGroup, {"PROD", "Again", "ADMIN", kStamp}));
+        db_->installAsHRConn();
+        QVERIFY(Module::RecordExists("mtc_process", "function_grant", "func_id"));
+        // '' is stored and found as a value.
+        c().execute(kInsertGroup, {"EMPTY", "", "ADMIN", kStamp});
+        QCOMPARE(count("SELECT count(*) FROM user_group WHERE group_desc = ?", {""}), 1);
+        QCOMPARE(count("SELECT count(*) FROM user_group WHERE group_desc IS NULL"), 0);
+        QVERIFY(Module::RecordExists("", "user_group", "group_desc"));
+    }
+
+    // The shop-floor side keeps Oracle's meaning: '' is NULL and text compares as stored.
+    void shopFloorSide() {
+        c().execute(c().dialect().renderDdl(
+            "CREATE TABLE sf_probe (lot_no VARCHAR(20) NOT NULL, master_lot VARCHAR(20), in_time DATETIME)"));
+        const QString ins = "INSERT INTO sf_probe (lot_no, master_lot, in_time) VALUES (?, ?, ?)";
+        const QDateTime t(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
+        c().execute(ins, {"L1", "", t}, Side::ShopFloor);
+        c().execute(ins, {"L2", "M1", t}, Side::ShopFloor);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot IS NULL", {}, Side::ShopFloor), 1);
+        // Comparing with '' finds nothing, not even the row written with ''.
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot = ?", {""}, Side::ShopFloor), 0);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ?", {""}, Side::ShopFloor), 0);
+        // Case counts.
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE lot_no = ?", {"l1"}, Side::ShopFloor), 0);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE lot_no = ?", {"L1"}, Side::ShopFloor), 1);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot = 'm1'", {}, Side::ShopFloor), 0);
+        // An update with '' clears the value.
+        QCOMPARE(c().execute("UPDATE sf_probe SET master_lot = ? WHERE lot_no = ?", {"", "L2"}, Side::ShopFloor), 1);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot IS NULL", {}, Side::ShopFloor), 2);
+        // A '' key is refused as NULL, as Oracle would.
+        QVERIFY_THROWS_EXCEPTION(DbError, c().execute(ins, {"", "M2", t}, Side::ShopFloor));
+        // Date-times are stored to the second and read alike on every database.
+        const Recordset rs = c().query("SELECT in_time FROM sf_probe WHERE lot_no = ?", {"L1"}, Side::ShopFloor);
+        QCOMPARE(rs.text("in_time"), "2024-02-29 13:45:07");
+        QCOMPARE(rs.dateTime("in_time"), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE in_time = ?", {t}, Side::ShopFloor), 2);
+        // The shop-floor schema tables keep it too: '' never matches.
+        db_->installAsHRConn();
+        QVERIFY(!Module::RecordExists("", "user_list", "user_id", Side::ShopFloor));
+    }
+
+    void openConnection_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("production");
+        QTest::newRow("missing SQLite file, test") << "sqlite:/nonexistent/hrms/none.db" << false;
+        QTest::newRow("missing SQLite file, production") << "sqlite:/nonexistent/hrms/none.db" << true;
+        QTest::newRow("unreachable server")
+            << "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=hrms;" << true;
+        QTest::newRow("unknown driver") << "Driver={No Such Driver};Server=127.0.0.1;" << false;
+    }
+    // A connection that cannot open shows "<number>, <description>" and returns false.
+    void openConnection() {
+        QFETCH(QString, text);
+        QFETCH(bool, production);
+        RecordingPrompt prompt;
+        settings::setValue(production ? "Database/Production" : "Database/Test", text);
+        QVERIFY(!Module::OpenHRConnection(production));
+        QCOMPARE(Module::IsProductionServer, production);
+        QVERIFY(!Module::hasHRConn());
+        QCOMPARE(prompt.messages.size(), 1);
+        const RecordedMessage& m = prompt.messages.first();
+        static const QRegularExpression form("^-?\\d+, \\S");
+        QVERIFY2(form.match(m.text).hasMatch(), qPrintable(m.text));
+        QCOMPARE(m.icon, ui::Icon::None);
+        QCOMPARE(m.buttons, ui::Buttons::Ok);
+    }
+
+    void openConnectionSucceeds() {
+        RecordingPrompt prompt;
+        db_->useForLogin();
+        QVERIFY(Module::OpenHRConnection(false));
+        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::IsProductionServer);
+        QVERIFY(Module::hasHRConn());
+        QVERIFY(prompt.messages.isEmpty());
+        QCOMPARE(Module::hrQuery("SELECT user_name FROM user_list WHERE user_id = ?", {"lee"}).text(0),
+                 "Lee Wai Man");
+    }
+
+private:
+    static void Connection_setLogging(bool on) { db::Connection::setStatementLogging(on); }
+};
+
+QTEST_GUILESS_MAIN(TestDbAccess)
+#include "test_db.moc"
