@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12 (as root or with sudo).
 set -euo pipefail
 PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-      libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev libfprint-2-dev libcups2-dev
+      libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev libfprint-2-dev libglib2.0-dev libcups2-dev
       unixodbc-dev fonts-noto-cjk)
 if [[ "${1:-}" == "--tests" ]]; then
   PKGS+=(odbc-postgresql postgresql xvfb xauth)
