@@ -1,0 +1,221 @@
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+
+namespace masterdata {
+
+namespace {
+
+// Drops "-" and "." before the shared key filter sees them: number boxes take
+// digits and editing keys only.
+class NoSignFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            if (t == QLatin1String("-") || t == QLatin1String(".")) return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+MasterDataScreen::MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips,
+                                   QWidget* parent)
+    : shell::ListEdit(windowName, caption, parent), sizeTwips_(sizeTwips) {}
+
+// ---- building ----
+
+FlexGrid* MasterDataScreen::addGrid(const QString& name) {
+    FlexGrid* g = makeGrid(name, name, this);
+    g->setMinimumHeight(twipsToPixels(2400));
+    setGrid(g);
+    mainLayout()->addWidget(g, 1);
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("Frame1"));
+    frame_->setFrameShape(QFrame::StyledPanel);
+    fields_ = new QGridLayout(frame_);
+    mainLayout()->addWidget(frame_);
+    return g;
+}
+
+void MasterDataScreen::addField(const QString& caption, QWidget* input, int line, int column, int span) {
+    QLabel* l = shell::makeCaption(caption, input, frame_);
+    fields_->addWidget(l, line * 2, column, 1, span);
+    fields_->addWidget(input, line * 2 + 1, column, 1, span);
+}
+
+void MasterDataScreen::addFieldUnlabelled(QWidget* input, int line, int column, int span) {
+    fields_->addWidget(input, line * 2 + 1, column, 1, span);
+}
+
+void MasterDataScreen::addStandardButtons(const QString& exportName, const QString& exportCaption,
+                                          bool withDelete) {
+    QList<QPair<QString, QString>> b = {{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}};
+    if (withDelete) b.append(qMakePair(QStringLiteral("cmdDelete"), QStringLiteral("&Delete")));
+    b.append(qMakePair(QStringLiteral("cmdSave"), QStringLiteral("&Save")));
+    b.append(qMakePair(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel")));
+    b.append(qMakePair(exportName, exportCaption));
+    b.append(qMakePair(QStringLiteral("cmdExit"), QStringLiteral("E&xit")));
+    addButtons(b);
+    for (const auto& p : b) {
+        if (QPushButton* btn = button(p.first))
+            btn->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 192, 255); }"));
+    }
+}
+
+QLineEdit* MasterDataScreen::makeNumberBox(const QString& name, int maxLength, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    KeyAsciiFilter::install(e, true, true);
+    // Installed last, so it sees the keys first.
+    e->installEventFilter(new NoSignFilter(e));
+    return e;
+}
+
+void MasterDataScreen::finishLayout() {
+    const QSize designed(twipsToPixels(sizeTwips_.width()), twipsToPixels(sizeTwips_.height()));
+    setFixedSize(designed.expandedTo(sizeHint()));
+}
+
+// ---- statements ----
+
+db::Recordset MasterDataScreen::sfQuery(const QString& sql, const QVariantList& params) {
+    return Module::shopQuery(sql, params);
+}
+
+int MasterDataScreen::sfExec(const QString& sql, const QVariantList& params) {
+    return Module::shopExecute(sql, params);
+}
+
+long long MasterDataScreen::sfCount(const QString& sql, const QVariantList& params) {
+    const db::Recordset rs = sfQuery(sql, params);
+    if (rs.isEmpty() || rs.fieldCount() == 0) return 0;
+    return rs.at(0, 0).toLongLong();
+}
+
+QString MasterDataScreen::dbNow() { return Module::HRConn().dialect().now(); }
+
+QString MasterDataScreen::writer() { return Module::CurrentUserID; }
+
+bool MasterDataScreen::exists(const QString& value, const QString& table, const QString& field) {
+    return Module::RecordExists(value, table, field, db::Side::ShopFloor);
+}
+
+// ---- texts ----
+
+QString MasterDataScreen::alreadyExistText(const QString& thing, const QString& key) {
+    return "This " + thing + " '" + key + "' is already exist...";
+}
+
+void MasterDataScreen::refuseInfo(const QString& message, QWidget* focus) {
+    refuse(message, ui::Icon::Information, QStringLiteral("Information"), focus);
+}
+
+void MasterDataScreen::refusePlain(const QString& message, QWidget* focus) {
+    refuse(message, ui::Icon::None, QString(), focus);
+}
+
+QString MasterDataScreen::selectedText(int col) const {
+    if (!grid() || grid()->rowSel() <= 0 || grid()->rowSel() >= grid()->rows()) return QString();
+    return grid()->textMatrix(grid()->rowSel(), col);
+}
+
+// ---- delete ----
+
+void MasterDataScreen::cmdDelete_Click() {
+    const QString del = QStringLiteral("Del");
+    switch (deleteVariant_) {
+    case DeleteVariant::None:
+        return;
+
+    case DeleteVariant::ThroughSave:
+        // Works on the key box, whatever row the grid shows.
+        if (!ui::confirm(deleteConfirmText())) return;
+        enterMode(del);
+        cmdSave_Click();
+        clearEditBoxes();
+        return;
+
+    case DeleteVariant::GuardedSave:
+        if (!hasRows() || chosenRow() <= 0) return;
+        try {
+            if (!canDelete()) return;
+        } catch (const db::DbError& e) {
+            shell::ShowDbError(e);
+            return;
+        }
+        if (!ui::confirm(deleteConfirmText())) return;
+        enterMode(del);
+        cmdSave_Click();
+        clearEditBoxes();
+        return;
+
+    case DeleteVariant::Immediate:
+        if (!hasRows() || chosenRow() <= 0) return;
+        try {
+            if (!canDelete()) return;
+        } catch (const db::DbError& e) {
+            shell::ShowDbError(e);
+            return;
+        }
+        if (!ui::confirm(deleteConfirmText())) return;
+        try {
+            db::Transaction t(Module::HRConn());
+            write(del);
+            t.commit();
+        } catch (const db::DbError& e) {
+            shell::ShowDbError(e);
+            return;
+        }
+        afterWrite(del);
+        ReloadKeepingSelection();
+        return;
+    }
+}
+
+// ---- shape hooks ----
+
+void MasterDataScreen::showSelectedRow() {
+    // Reselecting after a reload leaves the boxes as the reload left them.
+    if (reselecting_) return;
+    shell::ListEdit::showSelectedRow();
+}
+
+void MasterDataScreen::reselect(int topRow, int rememberedRow) {
+    QScopedValueRollback<bool> guard(reselecting_, true);
+    shell::ListEdit::reselect(topRow, rememberedRow);
+}
+
+void MasterDataScreen::afterWriteFailed(const QString& mode) {
+    if (reloadAfterFailedSave_) {
+        try {
+            loadList();
+        } catch (const db::DbError&) {
+        }
+        setListEnabled(true);
+        return;
+    }
+    // A delete that failed goes back to browsing: Save must not stay armed in "Del"
+    // while the grid lets another row be chosen.
+    if (mode == QLatin1String("Del")) cmdCancel_Click();
+}
+
+}  // namespace masterdata

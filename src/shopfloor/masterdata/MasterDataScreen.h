@@ -1,0 +1,98 @@
+#pragma once
+// The master-data windows of the shop floor: the list-and-edit shape with the
+// variations these windows take (how a row is deleted, what a failed save leaves),
+// the common window layout (grid, a frame of captioned inputs, the button row) and
+// the shop-floor statement helpers (Oracle's meaning of '' and the database clock).
+
+#include <QSize>
+#include <QString>
+#include <QVariantList>
+
+#include "platform/Db.h"
+#include "shell/ListEdit.h"
+
+class QGridLayout;
+class QFrame;
+class QLineEdit;
+
+namespace masterdata {
+
+class MasterDataScreen : public shell::ListEdit {
+    Q_OBJECT
+public:
+    enum class DeleteVariant {
+        Immediate,     // use check on the selected row, confirm, delete, report, reselect
+        ThroughSave,   // confirm, then Save in "Del" checks the use and deletes the key box
+        GuardedSave,   // use checks on the selected row, confirm, then Save in "Del" deletes it
+        None
+    };
+
+public slots:
+    void cmdDelete_Click() override;
+
+public:
+    // Text of a column of the grid's selected row (RowSel); "" when none.
+    QString selectedText(int col) const;
+
+protected:
+    // sizeTwips: the window's size in twips (a guide; the layout may ask for more).
+    MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips,
+                     QWidget* parent = nullptr);
+
+    // ---- building ----
+    // The grid on top (stretching), then the input frame, then the buttons.
+    FlexGrid* addGrid(const QString& name);
+    // A captioned input in the frame: caption above, input below, in the given cell
+    // of the frame's grid of inputs (line 0 is the first line of inputs).
+    void addField(const QString& caption, QWidget* input, int line, int column, int span = 1);
+    void addFieldUnlabelled(QWidget* input, int line, int column, int span = 1);
+    // The standard buttons, "E&xport" or "&Export" as the window spells it; no Delete
+    // button when withDelete is false.
+    void addStandardButtons(const QString& exportName, const QString& exportCaption, bool withDelete = true);
+    // A text box that takes digits only and refuses "-" and "." (number boxes).
+    QLineEdit* makeNumberBox(const QString& name, int maxLength, QWidget* parent);
+    // Sizes the window to the twips it was designed at (or what its layout needs).
+    void finishLayout();
+    QFrame* inputFrame() const { return frame_; }
+
+    // ---- statements on the shop-floor side ----
+    static db::Recordset sfQuery(const QString& sql, const QVariantList& params = {});
+    static int sfExec(const QString& sql, const QVariantList& params = {});
+    // First field of the first row as a number (counts); 0 when there is no row.
+    static long long sfCount(const QString& sql, const QVariantList& params = {});
+    // The database's clock, for update_time.
+    static QString dbNow();
+    // The writer of a row: the logged-in user.
+    static QString writer();
+    // Whether a row with the value exists, on the shop-floor side.
+    static bool exists(const QString& value, const QString& table, const QString& field);
+
+    // ---- texts ----
+    static QString alreadyExistText(const QString& thing, const QString& key);
+    // Refusals: information box titled "Information", or a plain box (OK only, no
+    // icon, the application title); then the focus, when a box is given.
+    void refuseInfo(const QString& message, QWidget* focus);
+    void refusePlain(const QString& message, QWidget* focus);
+
+    // ---- variations ----
+    void setDeleteVariant(DeleteVariant v) { deleteVariant_ = v; }
+    DeleteVariant deleteVariant() const { return deleteVariant_; }
+    // Plain-Cancel windows reload their list after a failed save.
+    void setReloadAfterFailedSave(bool on) { reloadAfterFailedSave_ = on; }
+    virtual QString deleteConfirmText() const { return QStringLiteral("Confirm to delete?"); }
+
+    // ---- shape hooks ----
+    void showSelectedRow() override;
+    void reselect(int topRow, int rememberedRow) override;
+    void afterWriteFailed(const QString& mode) override;
+
+private:
+    QSize sizeTwips_;
+    QFrame* frame_ = nullptr;
+    QGridLayout* fields_ = nullptr;
+    DeleteVariant deleteVariant_ = DeleteVariant::ThroughSave;
+    bool reloadAfterFailedSave_ = false;
+    bool reselecting_ = false;
+};
+
+}  // namespace masterdata

@@ -1,0 +1,18 @@
+#pragma once
+// Data terminals (dt200_info), addressed by their gateway's IP address.
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class Mtc_DT200 : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_DT200(QWidget* parent = nullptr);
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+};

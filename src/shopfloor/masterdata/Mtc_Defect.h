@@ -1,0 +1,17 @@
+#pragma once
+// Defect codes (defect_code); a code recorded on panels or named by remarks stays.
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class Mtc_Defect : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_Defect(QWidget* parent = nullptr);
+
+protected:
+    void initList() override;
+    void fillList() override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+};

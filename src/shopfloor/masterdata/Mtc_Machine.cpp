@@ -1,0 +1,117 @@
+#include "shopfloor/masterdata/Mtc_Machine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "shell/FlexGrid.h"
+#include "shell/ScreenServices.h"
+
+Mtc_Machine::Mtc_Machine(QWidget* parent)
+    : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"),
+                       QSize(9408, 6708), parent) {
+    addGrid(QStringLiteral("msfgMachine"));
+    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 10, inputFrame());
+    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
+    cboLine_ = makeDropDownList(QStringLiteral("cboLine"), inputFrame());
+    addField(QStringLiteral("Machine ID"), id, 0, 0);
+    addField(QStringLiteral("Description"), desc, 0, 1, 2);
+    addField(QStringLiteral("Line ID"), cboLine_, 0, 3);
+    setKeyBox(id);
+    setDescBox(desc);
+    addInput(cboLine_);
+    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
+
+    Variants& v = variants();
+    v.editNeeds = EditNeeds::ChosenRow;
+    v.cancelKind = CancelKind::Reselecting;
+    v.afterSave = AfterSave::Cancel;
+    v.confirmSave = true;
+    v.selectionFillsBoxes = false;
+    v.doubleClickEdits = true;
+    v.exportAlwaysOn = true;
+    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Silent;
+    v.exportChoices.titleFontSize = 14;
+    setDeleteVariant(DeleteVariant::Immediate);
+    buildStandardStates();
+    finishLayout();
+    Form_Load();
+}
+
+void Mtc_Machine::initList() {
+    layoutGrid({"Machine ID", "Machine Description", "Line ID", "User ID", "User Name", "Update Time"},
+               {0, 1800, 5650, 1400, 0, 0, 0}, {1, 2, 3});
+}
+
+void Mtc_Machine::fillList() {
+    // The line list is read again at every load; the line it shows stays chosen.
+    const QString chosen = cboLine_->currentText();
+    cboLine_->clear();
+    const db::Recordset lines = sfQuery("SELECT DISTINCT line_id FROM line_master ORDER BY line_id ");
+    for (int i = 0; i < lines.RecordCount(); ++i)
+        if (!lines.at(i, 0).isNull()) cboLine_->addItem(lines.textAt(i, 0));
+    cboLine_->setCurrentIndex(chosen.isEmpty() ? -1 : cboLine_->findText(chosen));
+
+    fillGrid(sfQuery("SELECT a.mc_id, a.mc_desc, a.line_id, a.update_user, b.user_name, a.update_time "
+                     " FROM mc_master a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                     "ORDER BY a.line_id, a.mc_id "));
+}
+
+void Mtc_Machine::copyRow(int row) {
+    MasterDataScreen::copyRow(row);
+    cboLine_->setCurrentIndex(cboLine_->findText(grid()->textMatrix(row, 3)));
+}
+
+bool Mtc_Machine::canDelete() {
+    const QString key = selectedText(1).trimmed();
+    const long long n = sfCount("SELECT COUNT(DISTINCT proc_id) FROM equip_list WHERE mc_id = ?", {key});
+    if (n > 0) {
+        refuseInUse(inUseText("This Machine cannot be removed, ", n, " Process are", " Process is",
+                              " linked..."));
+        return false;
+    }
+    return true;
+}
+
+bool Mtc_Machine::validate(const QString&) {
+    if (keyText().trimmed().isEmpty()) {
+        refusePlain(QStringLiteral("Please enter the Machine ID"), keyBox());
+        return false;
+    }
+    if (cboLine_->currentIndex() < 0) {
+        refuseInfo(QStringLiteral("Please choose the Production Line"), cboLine_);
+        return false;
+    }
+    return true;
+}
+
+bool Mtc_Machine::validateAfterConfirm(const QString& mode) {
+    const QString id = keyText().trimmed();
+    if (mode == QLatin1String("New") && exists(id, "mc_master", "mc_id")) {
+        refusePlain(alreadyExistText("Machine", id), keyBox());
+        return false;
+    }
+    return true;
+}
+
+void Mtc_Machine::write(const QString& mode) {
+    const QString line = cboLine_->currentText().trimmed();
+    if (mode == QLatin1String("New")) {
+        sfExec("INSERT INTO mc_master (mc_id, mc_desc, line_id, update_user, update_time) "
+               "VALUES (?, ?, ?, ?, " + dbNow() + ")",
+               {keyText().trimmed(), descBox()->text().trimmed(), line, writer()});
+    } else if (mode == QLatin1String("Edit")) {
+        sfExec("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " + dbNow() +
+                   " WHERE mc_id = ?",
+               {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
+    } else if (mode == QLatin1String("Del")) {
+        sfExec("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
+    }
+}
+
+void Mtc_Machine::afterWrite(const QString& mode) {
+    if (mode == QLatin1String("Del")) {
+        ui::msgBox("Machine " + selectedText(1).trimmed() + " had been deleted successfully...");
+        return;
+    }
+    ui::msgBox("Machine " + keyText().trimmed() + " information had been updaed successfully...");
+}

@@ -1,0 +1,143 @@
+#include "shopfloor/masterdata/Mtc_Marking.h"
+
+#include <QLineEdit>
+
+#include "shell/FlexGrid.h"
+#include "shell/ScreenServices.h"
+
+namespace {
+
+// Enter in a box moves the focus on to the next one.
+void enterMovesTo(QLineEdit* box, QWidget* next) {
+    if (auto* f = box->findChild<KeyAsciiFilter*>()) {
+        QObject::connect(f, &KeyAsciiFilter::keyPress, box, [next](int key) {
+            if (key == 13) next->setFocus();
+        });
+    }
+}
+
+}  // namespace
+
+Mtc_Marking::Mtc_Marking(QWidget* parent)
+    : MasterDataScreen(QStringLiteral("Mtc_Marking"), QStringLiteral("Maintenance - Marking"),
+                       QSize(9288, 6276), parent) {
+    addGrid(QStringLiteral("msfgMarking"));
+    txtPrio_ = makeNumberBox(QStringLiteral("txtPrio"), 2, inputFrame());
+    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 10, inputFrame());
+    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
+    addField(QStringLiteral("Priority"), txtPrio_, 0, 0);
+    addField(QStringLiteral("Marking"), id, 0, 1);
+    addField(QStringLiteral("Description"), desc, 0, 2, 2);
+    setKeyBox(id);
+    setDescBox(desc);
+    enterMovesTo(txtPrio_, id);
+    enterMovesTo(id, desc);
+    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
+
+    Variants& v = variants();
+    v.editNeeds = EditNeeds::ChosenRow;
+    v.cancelKind = CancelKind::Reselecting;
+    v.afterSave = AfterSave::Cancel;
+    v.selectionFillsBoxes = true;
+    v.doubleClickEdits = false;
+    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
+    v.exportChoices.titleFontSize = 0;
+    v.exportChoices.fromColumn0 = true;
+    v.exportChoices.alignColumnA = false;
+    setDeleteVariant(DeleteVariant::GuardedSave);
+    buildStandardStates();
+    // The priority is typed once, for a new marking.
+    using E = shell::Enabled;
+    states().set(txtPrio_, E::Off, E::On, E::Off, E::Keep);
+    finishLayout();
+    Form_Load();
+}
+
+void Mtc_Marking::initList() {
+    layoutGrid({"Marking ID", "Description", "User ID", "User Name", "Update Time"},
+               {700, 1200, 2800, 1000, 1500, 1800}, {1, 2, 3, 4, 5});
+    // Column 0 is an ordinary column here: the priority.
+    grid()->setTextMatrix(0, 0, QStringLiteral("Priority"));
+    grid()->setCol(0);
+    grid()->setColAlignment(0, Qt::AlignCenter);
+}
+
+void Mtc_Marking::fillList() {
+    const db::Recordset rs =
+        sfQuery("SELECT a.marking_id, a.marking_desc, a.update_user, b.user_name, a.update_time, a.Priority "
+                " FROM marking_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                "ORDER BY a.Priority ");
+    FlexGrid* g = grid();
+    g->setRows(1);
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = g->rows();
+        g->setRows(r + 1);
+        StripeGridRow(g, r);
+        g->setTextMatrix(r, 0, rs.textAt(i, 5));
+        for (int f = 0; f < 5; ++f) g->setTextMatrix(r, f + 1, rs.textAt(i, f));
+    }
+}
+
+void Mtc_Marking::copyRow(int row) {
+    txtPrio_->setText(grid()->textMatrix(row, 0));
+    MasterDataScreen::copyRow(row);
+}
+
+void Mtc_Marking::clearEditBoxes() {
+    txtPrio_->clear();
+    MasterDataScreen::clearEditBoxes();
+}
+
+void Mtc_Marking::cmdNew_Click() {
+    MasterDataScreen::cmdNew_Click();
+    txtPrio_->setFocus();
+}
+
+bool Mtc_Marking::canDelete() {
+    const long long n = sfCount("SELECT COUNT(DISTINCT lot_no) AS cnt FROM lot_master WHERE marking_id = ?",
+                                {selectedText(1)});
+    if (n > 0) {
+        refuseInUse(inUseText("This Marking cannot be removed, ", n, " Lots are", " Lots is"));
+        return false;
+    }
+    return true;
+}
+
+bool Mtc_Marking::validate(const QString& mode) {
+    if (mode != QLatin1String("New")) return true;
+    bool numeric = false;
+    const int priority = txtPrio_->text().trimmed().toInt(&numeric);
+    if (!numeric) {
+        refuseInfo(QStringLiteral("Please enter the Priority"), txtPrio_);
+        return false;
+    }
+    // Priorities are numbers: "05" is the priority 5.
+    if (sfCount("SELECT count(*) FROM marking_list WHERE Priority = ?", {priority}) > 0) {
+        refusePlain("This Priority '" + txtPrio_->text() + "' is already exist...", txtPrio_);
+        return false;
+    }
+    const QString id = keyText().trimmed();
+    if (id.isEmpty()) {
+        refuseInfo(QStringLiteral("Please enter the Marking ID"), keyBox());
+        return false;
+    }
+    if (exists(id, "marking_list", "marking_id")) {
+        refusePlain(alreadyExistText("Marking", id), keyBox());
+        return false;
+    }
+    return true;
+}
+
+void Mtc_Marking::write(const QString& mode) {
+    if (mode == QLatin1String("New")) {
+        sfExec("INSERT INTO marking_list (Priority, marking_id, marking_desc, update_user, update_time) "
+               "VALUES (?, ?, ?, ?, " + dbNow() + ")",
+               {txtPrio_->text().trimmed().toInt(), keyText().trimmed(), descBox()->text(), writer()});
+    } else if (mode == QLatin1String("Edit")) {
+        sfExec("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " + dbNow() +
+                   " WHERE marking_id = ?",
+               {descBox()->text(), writer(), keyText().trimmed()});
+    } else if (mode == QLatin1String("Del")) {
+        sfExec("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
+    }
+}

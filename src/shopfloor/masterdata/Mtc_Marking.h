@@ -1,0 +1,27 @@
+#pragma once
+// Markings (marking_list): each with a one- or two-digit priority of its own.
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class QLineEdit;
+
+class Mtc_Marking : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_Marking(QWidget* parent = nullptr);
+
+public slots:
+    void cmdNew_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    void clearEditBoxes() override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+
+private:
+    QLineEdit* txtPrio_ = nullptr;
+};

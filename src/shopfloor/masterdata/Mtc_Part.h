@@ -1,0 +1,60 @@
+#pragma once
+// Part numbers: LTCC parts with their panel geometry, serial numbering and packing
+// link, and packing parts with their preset quantity (part_info and ltcc_master).
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+class Mtc_Part : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_Part(QWidget* parent = nullptr);
+
+    // The numbering methods in list order (index 1 to 5); the stored code is the
+    // first letter of the name.
+    static const QStringList& methodNames();
+    // Name of a stored numbering code; "" for none or an unknown code.
+    static QString methodName(const QString& code);
+
+public slots:
+    void cmdNew_Click() override;
+    void cmdEdit_Click() override;
+    void msfgModule_DblClick();
+    void chkPP_Click();
+    void cboAction1_Click();
+    void cboAction2_Click();
+    // Rows x cols into the chips box (the rows and cols boxes losing the focus).
+    void txtRows_LostFocus();
+    void txtCols_LostFocus() { txtRows_LostFocus(); }
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void clearEditBoxes() override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+    void afterWrite(const QString& mode) override;
+    QString deleteConfirmText() const override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool isPacking() const;
+    static bool isZero(const QString& text);
+    // A list's text, "" without a choice.
+    static QString choice(const QComboBox* c);
+    void refillMethods(QComboBox* c);
+
+    QLineEdit* txtDesc_ = nullptr;
+    QComboBox* cboProj_ = nullptr;
+    QLineEdit* txtRows_ = nullptr;
+    QLineEdit* txtCols_ = nullptr;
+    QCheckBox* chkPP_ = nullptr;
+    QComboBox* cboAction1_ = nullptr;
+    QComboBox* cboAction2_ = nullptr;
+    QComboBox* cboLinkage_ = nullptr;
+    QLineEdit* txtChips_ = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Process steps (proc_list) with their group and type.
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class QComboBox;
+
+class Mtc_Process : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_Process(QWidget* parent = nullptr);
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+
+private:
+    QComboBox* cboGroup_ = nullptr;
+    QComboBox* cboType_ = nullptr;
+};

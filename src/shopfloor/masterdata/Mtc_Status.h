@@ -1,0 +1,16 @@
+#pragma once
+// Status codes (status_list): added and renamed, never removed.
+
+#include "shopfloor/masterdata/MasterDataScreen.h"
+
+class Mtc_Status : public masterdata::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit Mtc_Status(QWidget* parent = nullptr);
+
+protected:
+    void initList() override;
+    void fillList() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shop-floor master-data windows with the main window.
+void registerMasterdataScreens();

@@ -1,0 +1,225 @@
+#pragma once
+// Fixtures and a user's hands for the master-data windows' tests: a fresh database
+// with the logged-in user, rows of the code tables, clicks, typing, grid rows, and the
+// enabled controls of a window as one readable text.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/Shell.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+
+namespace mdkit {
+
+// A fresh database, installed as the login's connection, with the user "ADMIN" logged in.
+struct Fixture {
+    TestDb db;
+    RecordingPrompt prompt;
+    Fixture() {
+        db.exec("INSERT INTO user_list (user_id, user_name, user_group) VALUES ('ADMIN', 'Administrator', 'ADMIN')");
+        db.exec("INSERT INTO user_list (user_id, user_name, user_group) VALUES ('LEE', 'Lee Wai Man', 'PROD')");
+        db.installAsHRConn("ADMIN", "ADMIN", "Administrator");
+    }
+    // Rows of a code table: columns and one row of values each.
+    void rows(const QString& table, const QString& columns, const QList<QVariantList>& values) {
+        const int n = columns.count(',') + 1;
+        QStringList marks;
+        for (int i = 0; i < n; ++i) marks << "?";
+        for (const QVariantList& v : values)
+            db.exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks.join(", ") + ")", v);
+    }
+    // Three rows in every code table the ten windows keep, and what they need.
+    void standardRows() {
+        const QDateTime t(QDate(2024, 1, 2), QTime(8, 0));
+        const QVariant noText;                            // NULL
+        const QVariant noNumber(QMetaType(QMetaType::Int));  // NULL
+        rows("line_master", "line_id, line_desc, update_user, update_time",
+             {{"L1", "Line one", "ADMIN", t}, {"L2", "Line two", "ADMIN", t}, {"L3", "Line three", "OLDUSER", t}});
+        rows("mc_master", "mc_id, mc_desc, line_id, update_user, update_time",
+             {{"M1", "Machine one", "L1", "ADMIN", t},
+              {"M2", "Machine two", "L1", "ADMIN", t},
+              {"M3", "Machine three", "L2", "LEE", t}});
+        rows("dt200_info", "gw21_ip, dt200_id, dt200_desc, update_user, update_time",
+             {{"10.0.0.1", "1", "Terminal one", "ADMIN", t},
+              {"10.0.0.2", "2", "Terminal two", "ADMIN", t},
+              {"10.0.0.3", "3", "Terminal three", "ADMIN", t}});
+        rows("proc_group", "proc_group, group_desc, update_user, update_time",
+             {{"G1", "Group one", "ADMIN", t}, {"G2", "Group two", "ADMIN", t}, {"G3", "Group three", "ADMIN", t}});
+        rows("proc_list", "proc_id, proc_desc, proc_group, proc_type, update_user, update_time",
+             {{"00000", "INCOMING", "G1", noText, "ADMIN", t},
+              {"P1", "Printing", "G1", noText, "ADMIN", t},
+              {"P2", "Marking", "G2", "SN", "ADMIN", t}});
+        rows("status_list", "status, status_desc, update_user, update_time",
+             {{"LH", "On Hold", "ADMIN", t},
+              {"LP", "In Process", "ADMIN", t},
+              {"LZ", "Completed", "ADMIN", t},
+              {"SN", "Serial Number", "ADMIN", t}});
+        rows("defect_code", "defect_id, defect_desc, update_user, update_time",
+             {{"D1", "Crack", "ADMIN", t}, {"D2", "Chipping", "ADMIN", t}, {"D3", "Short", "ADMIN", t}});
+        rows("proj_info", "proj_id, proj_desc, update_user, update_time",
+             {{"PR1", "Project one", "ADMIN", t}, {"PR2", "Project two", "ADMIN", t}, {"PR3", "Project three", "ADMIN", t}});
+        rows("marking_list", "Priority, marking_id, marking_desc, update_user, update_time",
+             {{1, "HOT", "Hot lot", "ADMIN", t}, {2, "URG", "Urgent", "ADMIN", t}, {5, "NORM", "Normal", "ADMIN", t}});
+        rows("part_info", "ltcc_pn, proj_id, update_user, update_time",
+             {{"A", "PR1", "ADMIN", t}, {"B", "PR1", "ADMIN", t}, {"PK", "PR2", "ADMIN", t}});
+        rows("ltcc_master",
+             "ltcc_pn, panel_rows, panel_cols, max_chips, ltcc_desc, pn_type, packing_pn, action1, action2, "
+             "update_user, update_time",
+             {{"A", 4, 5, 20, "Part A", noText, "PK", "L", "U", "ADMIN", t},
+              {"B", 10, 10, 100, "Part B", noText, noText, "N", "N", "ADMIN", t},
+              {"PK", noNumber, noNumber, 500, "Packing", "P", noText, noText, noText, "ADMIN", t}});
+    }
+    QStringList column(const QString& sql, const QVariantList& params = {}) {
+        const db::Recordset rs = db.conn().query(sql, params);
+        QStringList out;
+        for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
+        return out;
+    }
+    long long count(const QString& sql, const QVariantList& params = {}) {
+        return db.scalar(sql, params).toLongLong();
+    }
+    // Makes the database refuse a write of one row, as a failing server would.
+    void failOn(const QString& table, const QString& event, const QString& column, const QString& value) {
+        const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
+        const QString name = "fail_" + table + "_" + event.toLower();
+        if (db.isPostgres()) {
+            db.exec("CREATE FUNCTION " + name +
+                    "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql");
+            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
+                    "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
+        } else {
+            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row +
+                    "." + column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+        }
+    }
+    // Seconds between a stored time and the database's clock now.
+    qint64 secondsFromDbNow(const QVariant& stored) {
+        const QDateTime now =
+            db.conn().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
+        QDateTime t = stored.toDateTime();
+        if (!t.isValid()) t = QDateTime::fromString(stored.toString(), "yyyy-MM-dd hh:mm:ss");
+        if (!t.isValid() || !now.isValid()) return 1 << 30;
+        return qAbs(t.secsTo(now));
+    }
+};
+
+// Opens a window as its command would (shown, loaded).
+template <class W>
+std::unique_ptr<W> open() {
+    auto w = std::make_unique<W>();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+template <class T>
+T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qWarning("no control %s", qPrintable(name));
+    return c;
+}
+
+inline FlexGrid* grid(QWidget* w) { return w->findChild<FlexGrid*>(); }
+inline QLineEdit* box(QWidget* w, const QString& name) { return child<QLineEdit>(w, name); }
+inline QComboBox* combo(QWidget* w, const QString& name) { return child<QComboBox>(w, name); }
+
+// A button press; a disabled button does nothing, as for the user.
+inline void press(QWidget* w, const QString& name) {
+    QAbstractButton* b = nullptr;
+    for (QAbstractButton* c : w->findChildren<QAbstractButton*>())
+        if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) b = c;
+    if (!b) {
+        qWarning("no button %s", qPrintable(name));
+        return;
+    }
+    b->click();
+}
+
+inline QPoint cellCentre(FlexGrid* g, int row, int col) {
+    g->flush();
+    QTableView* v = g->view();
+    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
+}
+
+// A click on a grid row, as the user picks it.
+inline void clickRow(QWidget* w, int row, int col = 1) {
+    FlexGrid* g = grid(w);
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+inline void doubleClickRow(QWidget* w, int row, int col = 1) {
+    FlexGrid* g = grid(w);
+    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+// Types as the keyboard does: the box's key filter sees every key.
+inline void type(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    QTest::keyClicks(e, text);
+}
+
+inline void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
+
+// The named controls of a window that a user can use now, in the given order.
+inline QString enabledOf(QWidget* window, const QStringList& names) {
+    QStringList on;
+    for (const QString& n : names) {
+        QWidget* c = nullptr;
+        for (QWidget* x : window->findChildren<QWidget*>())
+            if (x->objectName().compare(n, Qt::CaseInsensitive) == 0) c = x;
+        if (!c) return "missing " + n;
+        if (c->isEnabled()) on << n;
+    }
+    return on.join(' ');
+}
+
+inline QStringList gridColumn(QWidget* w, int col) {
+    FlexGrid* g = grid(w);
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
+    return out;
+}
+
+inline QStringList gridRow(QWidget* w, int row) {
+    FlexGrid* g = grid(w);
+    QStringList out;
+    for (int c = 0; c < g->cols(); ++c) out << g->textMatrix(row, c);
+    return out;
+}
+
+// A message as the user sees it: its text, then its icon, title and buttons when it
+// has them, e.g. "Please enter the Line ID [info, Information]".
+inline QString describe(const RecordedMessage& m) {
+    QStringList extra;
+    switch (m.icon) {
+    case ui::Icon::Information: extra << "info"; break;
+    case ui::Icon::Exclamation: extra << "exclamation"; break;
+    case ui::Icon::Critical: extra << "critical"; break;
+    case ui::Icon::Question: extra << "question"; break;
+    case ui::Icon::None: break;
+    }
+    if (!m.title.isEmpty()) extra << m.title;
+    if (m.buttons == ui::Buttons::YesNo) extra << "yes/no";
+    return extra.isEmpty() ? m.text : m.text + " [" + extra.join(", ") + "]";
+}
+
+inline QStringList shown(const RecordingPrompt& p) {
+    QStringList out;
+    for (const RecordedMessage& m : p.messages) out << describe(m);
+    return out;
+}
+
+inline QString lastShown(const RecordingPrompt& p) {
+    return p.messages.isEmpty() ? QStringLiteral("(none)") : describe(p.messages.last());
+}
+
+}  // namespace mdkit
