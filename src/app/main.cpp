@@ -3,6 +3,14 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "shell/Module.h"
+#if __has_include("shell/SecurityScreens.h")
+#include "shell/SecurityScreens.h"
+#define HAVE_SECURITY_SCREENS 1
+#endif
 
 // Each screen library registers its windows (and hooks) with the shell.
 #ifdef HAVE_HRMS_PERSONNEL
@@ -26,6 +34,19 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("hrms");
     QApplication::setApplicationVersion("1.1.1");
     settings::ensureFile();
+
+    // The embedded databases are built with their demo data on first start.
+    for (const QString& text : {settings::productionConnection(), settings::testConnection(),
+                                settings::shopFloorConnection()}) {
+        if (!text.startsWith("sqlite:", Qt::CaseInsensitive)) continue;
+        QString error;
+        if (!db::ensureEmbeddedDatabase(text.mid(7), &error))
+            ui::msgBox("The database cannot be created: " + error, ui::Buttons::Ok, ui::Icon::Critical);
+    }
+
+#ifdef HAVE_SECURITY_SCREENS
+    registerSecurityScreens();
+#endif
 #ifdef HAVE_HRMS_PERSONNEL
     registerPersonnelScreens();
 #endif
@@ -41,5 +62,26 @@ int main(int argc, char** argv) {
 #ifdef HAVE_HRMS_MASTERDATA
     registerMasterdataScreens();
 #endif
-    return 0;
+
+    // Start-up window -> login -> main window.
+    auto* splash = new frmSplash;
+    frmLogin* login = nullptr;
+    QObject::connect(splash, &frmSplash::loginRequested, [&login] {
+        login = new frmLogin;
+        QObject::connect(login, &frmLogin::loggedIn, [] {
+            frmMain* m = frmMain::instance();
+            m->show();
+            m->activateWindow();
+            m->raise();
+            m->Form_Activate();
+        });
+        login->show();
+        login->activateWindow();
+    });
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    const int rc = app.exec();
+    Module::releaseHRConn();
+    Module::releaseShopFloorConn();
+    return rc;
 }

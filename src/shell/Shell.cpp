@@ -41,12 +41,12 @@ void setHost(Host* h) { g_host = h; }
 Host* host() { return g_host; }
 
 QWidget* findScreen(const QString& name) {
-    if (g_host) return g_host->find(name);
+    if (g_host) return g_host->hostFind(name);
     return loose().value(name).data();
 }
 
 QWidget* loadScreen(const QString& name) {
-    if (g_host) return g_host->load(name);
+    if (g_host) return g_host->hostLoad(name);
     if (QWidget* w = loose().value(name).data()) return w;
     auto f = factoryOf(name);
     if (!f) return nullptr;
@@ -57,7 +57,7 @@ QWidget* loadScreen(const QString& name) {
 }
 
 QWidget* showScreen(const QString& name) {
-    if (g_host) return g_host->show(name);
+    if (g_host) return g_host->hostShow(name);
     QWidget* w = loadScreen(name);
     if (w) {
         w->show();
@@ -69,7 +69,7 @@ QWidget* showScreen(const QString& name) {
 
 void unloadScreen(const QString& name) {
     if (g_host) {
-        g_host->unload(name);
+        g_host->hostUnload(name);
         return;
     }
     if (QWidget* w = loose().value(name).data()) {
@@ -81,7 +81,7 @@ void unloadScreen(const QString& name) {
 
 void unloadAllScreens() {
     if (g_host) {
-        g_host->unloadAll();
+        g_host->hostUnloadAll();
         return;
     }
     for (const QString& n : loose().keys()) unloadScreen(n);

@@ -59,11 +59,11 @@ void EndProgram();
 class Host {
 public:
     virtual ~Host() = default;
-    virtual QWidget* show(const QString& name) = 0;
-    virtual QWidget* find(const QString& name) = 0;
-    virtual QWidget* load(const QString& name) = 0;
-    virtual void unload(const QString& name) = 0;
-    virtual void unloadAll() = 0;
+    virtual QWidget* hostShow(const QString& name) = 0;
+    virtual QWidget* hostFind(const QString& name) = 0;
+    virtual QWidget* hostLoad(const QString& name) = 0;
+    virtual void hostUnload(const QString& name) = 0;
+    virtual void hostUnloadAll() = 0;
     virtual int mainWidth() = 0;
     virtual void progressStart(int max) = 0;
     virtual void progressStep(int value) = 0;

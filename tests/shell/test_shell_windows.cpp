@@ -1,0 +1,380 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include "platform/Settings.h"
+#include "shell/Module.h"
+#include "shell/Shell.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+
+namespace {
+
+// A stand-in screen: the main window only needs a widget per name.
+QWidget* makeScreen(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->setWindowTitle(name);
+    w->resize(300, 200);
+    return w;
+}
+
+}  // namespace
+
+class TestShellWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+    int ended_ = 0;
+
+    void addUser(const QString& id, const QString& group, const QString& name, const QString& pwd) {
+        db_->exec("INSERT INTO user_list (user_id, user_name, user_group, password, active) "
+                  "VALUES (?, ?, ?, ?, '1')",
+                  {id, name, group, Module::HashPassword(id, pwd)});
+    }
+
+private slots:
+    void initTestCase() {
+        for (const char* n : {"SYS_USER", "SYS_UGRP", "SYS_Function", "QY_WIP_PARTNO", "Mtc_Line"})
+            shell::registerScreen(n, [n] { return makeScreen(n); });
+    }
+
+    void init() {
+        Module::resetState();
+        db_ = std::make_unique<TestDb>();
+        db_->useForLogin();
+        addUser("SYSADMIN", "SYSADMIN", "System Administrator", settings::sysadminShortcutPassword());
+        addUser("LEE", "PROD", "Lee Wei", "SECRET");
+        addUser("BOSS", "SYSADMIN", "", "BOSS1");
+        db_->exec("INSERT INTO function_grant (func_id, user_group) VALUES ('SYS_USER', 'PROD')");
+        db_->exec("INSERT INTO function_grant (func_id, user_group) VALUES ('MTC_LINE', 'PROD')");
+        ended_ = 0;
+        shell::endProgramHook() = [this] { ++ended_; };
+    }
+
+    void cleanup() {
+        if (frmMain::exists()) delete frmMain::instance();
+        Module::resetState();
+        db_.reset();
+        shell::endProgramHook() = nullptr;
+    }
+
+    void typingIsFiltered() {
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        QTest::keyClicks(w.txtUserName, "le'e\"");
+        QCOMPARE(w.txtUserName->text(), QString("LEE"));
+        QTest::keyClick(w.txtUserName, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.txtUserName->text(), QString("LEE"));
+        QTest::keyClicks(w.txtPassword, "secret");
+        QCOMPARE(w.txtPassword->text(), QString("SECRET"));
+        QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(w.OptAdmin->isChecked());
+    }
+
+    void okChecks_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("empty id") << "" << "X" << QStringList{"Please enter User ID"} << false;
+        QTest::newRow("empty password") << "LEE" << "" << QStringList{} << false;
+        QTest::newRow("wrong password") << "LEE" << "WRONG"
+                                        << QStringList{"Invalid User id or incorrect password"} << false;
+        QTest::newRow("unknown user") << "NOBODY" << "X"
+                                      << QStringList{"Invalid User id or incorrect password"} << false;
+        QTest::newRow("correct") << "LEE" << "SECRET" << QStringList{} << true;
+    }
+    void okChecks() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, succeeded);
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        w.txtUserName->setText(user);
+        w.txtPassword->setText(password);
+        QTest::mouseClick(w.cmdLogin, Qt::LeftButton);
+        QCOMPARE(p.texts(), messages);
+        QCOMPARE(w.LoginSucceeded, succeeded);
+        QCOMPARE(w.isVisible(), !succeeded);
+        if (succeeded) {
+            QCOMPARE(Module::CurrentUserID, QString("LEE"));
+            QCOMPARE(Module::CurrentUserGroup, QString("PROD"));
+            QCOMPARE(Module::CurrentUserName, QString("Lee Wei"));
+            QVERIFY(Module::IsProductionServer);
+            QVERIFY(w.txtUserName->text().isEmpty());
+        } else {
+            QVERIFY(Module::CurrentUserID.isEmpty());
+            if (!messages.isEmpty()) {
+                QCOMPARE(p.messages.first().title, QString("Information"));
+                QCOMPARE(p.messages.first().icon, ui::Icon::Exclamation);
+            }
+        }
+        QCOMPARE(ended_, 0);
+    }
+
+    void enterMovesFocusThenLogsIn() {
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        w.activateWindow();
+        QTest::keyClicks(w.txtUserName, "lee");
+        QTest::keyClick(w.txtUserName, Qt::Key_Return);
+        QVERIFY(!w.LoginSucceeded);
+        QTest::keyClicks(w.txtPassword, "secret");
+        QTest::keyClick(w.txtPassword, Qt::Key_Return);
+        QVERIFY(w.LoginSucceeded);
+        QCOMPARE(Module::CurrentUserID, QString("LEE"));
+    }
+
+    void sysadminShortcutLogsIntoTestDatabase() {
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        QTest::keyClicks(w.txtUserName, "sysadmin");
+        QCOMPARE(w.txtUserName->text(), QString("SYSADMIN"));
+        QTest::keyClick(w.txtUserName, Qt::Key_Return);
+        QVERIFY(w.OptTest->isChecked());
+        QVERIFY(w.LoginSucceeded);
+        QVERIFY(!Module::IsProductionServer);
+        QCOMPARE(Module::CurrentUserID, QString("SYSADMIN"));
+    }
+
+    void sysadminShortcutWithWrongPasswordStays() {
+        RecordingPrompt p;
+        settings::setValue("Security/SysadminShortcutPassword", "nope");
+        frmLogin w;
+        w.show();
+        QTest::keyClicks(w.txtUserName, "SYSADMIN");
+        QTest::keyClick(w.txtUserName, Qt::Key_Return);
+        QCOMPARE(p.texts(), QStringList{"Invalid User id or incorrect password"});
+        QVERIFY(w.isVisible());
+        QVERIFY(w.OptTest->isChecked());
+        QCOMPARE(w.txtPassword->text(), QString("nope"));
+    }
+
+    void escapeEndsTheProgram() {
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        QTest::keyClick(w.txtPassword, Qt::Key_Escape);
+        QCOMPARE(ended_, 1);
+        QVERIFY(!w.LoginSucceeded);
+    }
+
+    void unreachableDatabaseEndsTheProgram() {
+        RecordingPrompt p;
+        settings::setValue("Database/Production", "sqlite:/nonexistent/folder/hrms.db");
+        frmLogin w;
+        w.show();
+        w.txtUserName->setText("LEE");
+        w.txtPassword->setText("SECRET");
+        w.cmdLogin_Click();
+        QCOMPARE(p.messages.size(), 2);
+        QVERIFY(p.messages[0].text.contains(", "));
+        QCOMPARE(p.messages[1].text, QString("The database cannot be connected"));
+        QCOMPARE(p.messages[1].title, QString("Login"));
+        QCOMPARE(ended_, 1);
+    }
+
+    void commandsCheckGrants() {
+        RecordingPrompt p;
+        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::CheckLogin("LEE", "SECRET"));
+        frmMain* m = frmMain::instance();
+        m->show();
+        // Commands appear only for screens that exist.
+        QVERIFY(m->action("SEC_USER_INFO"));
+        QVERIFY(!m->action("SEC_USER_RESETPWD"));
+        QVERIFY(m->action("CMD_MTC_LINE"));
+
+        m->action("SEC_USER_INFO")->trigger();
+        m->action("SEC_USER_INFO")->trigger();
+        QCOMPARE(m->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(shell::findScreen("SYS_USER"));
+        QVERIFY(p.messages.isEmpty());
+
+        m->action("SEC_USER_GROUP")->trigger();
+        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
+        QCOMPARE(p.messages.last().icon, ui::Icon::Information);
+        QVERIFY(!shell::findScreen("SYS_UGRP"));
+
+        // Mixed-case function id against an upper-case grant: compared without regard to case.
+        m->action("CMD_MTC_LINE")->trigger();
+        QVERIFY(shell::findScreen("Mtc_Line"));
+
+        // The enquiry entry asks for its grant too.
+        p.clear();
+        m->action("QY_WIPPARTNO")->trigger();
+        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
+
+        p.clear();
+        m->action("SEC_FUNCTION_LIST")->trigger();
+        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
+    }
+
+    void functionListFollowsTheGroup() {
+        RecordingPrompt p;
+        QVERIFY(Module::OpenHRConnection(false));
+        QVERIFY(Module::CheckLogin("BOSS", "BOSS1"));
+        frmMain* m = frmMain::instance();
+        m->action("SEC_FUNCTION_LIST")->trigger();
+        QVERIFY(shell::findScreen("SYS_Function"));
+        // Group SYSADMIN without grants: other commands are refused.
+        m->action("SEC_USER_INFO")->trigger();
+        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
+    }
+
+    void activationShowsUserAndDatabase() {
+        RecordingPrompt p;
+        QVERIFY(Module::OpenHRConnection(false));
+        QVERIFY(Module::CheckLogin("BOSS", "BOSS1"));
+        frmLogin first;  // the first login window gives the version caption
+        frmMain* m = frmMain::instance();
+        m->Form_Activate();
+        QCOMPARE(m->panel(2)->text(), QString("BOSS"));  // empty name: the id
+        QCOMPARE(m->windowTitle(), QString("HR Management System - Testing Environment"));
+        QCOMPARE(m->menuNamed("sys_ver")->title(), QString("v1.1.1"));
+        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::CheckLogin("LEE", "SECRET"));
+        m->Form_Activate();
+        QCOMPARE(m->panel(2)->text(), QString("Lee Wei"));
+        QCOMPARE(m->windowTitle(), QString("HR Management System - HR Environment"));
+    }
+
+    void viewTogglesAndProgress() {
+        frmMain* m = frmMain::instance();
+        m->show();
+        QAction* tb = m->action("View_ToolBar");
+        QVERIFY(tb->isChecked());
+        tb->trigger();
+        QVERIFY(!tb->isChecked());
+        QVERIFY(!m->background()->Picture1->isVisible());
+        tb->trigger();
+        QVERIFY(m->background()->Picture1->isVisible());
+
+        shell::ProgressStart(0);
+        QCOMPARE(shell::progressMaximum(), 1);
+        QCOMPARE(shell::progressValue(), 0);
+        QVERIFY(shell::progressVisible());
+        shell::ProgressStart(10);
+        shell::ProgressStep(25);
+        QCOMPARE(shell::progressValue(), 10);
+        m->action("View_StatusBar")->trigger();
+        QVERIFY(!m->sbStatusBar()->isVisible());
+        QVERIFY(!shell::progressVisible());
+        m->action("View_StatusBar")->trigger();
+        shell::ProgressEnd();
+        QVERIFY(!shell::progressVisible());
+    }
+
+    void placement() {
+        frmMain* m = frmMain::instance();
+        m->resize(1032, 746);
+        QWidget w;
+        w.resize(600, 100);
+        shell::PlaceChildForm(&w);
+        QCOMPARE(w.pos(), QPoint((1032 - 600) / 2, 0));
+    }
+
+    void reloginReplacesUserAndUnloadsScreens() {
+        RecordingPrompt p;
+        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::CheckLogin("LEE", "SECRET"));
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->action("SEC_USER_INFO")->trigger();
+        QVERIFY(shell::findScreen("SYS_USER"));
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(dlg->OptAdmin->isChecked());
+            QVERIFY(dlg->txtUserName->text().isEmpty());
+            dlg->OptTest->setChecked(true);
+            dlg->txtUserName->setText("BOSS");
+            dlg->txtPassword->setText("BOSS1");
+            dlg->cmdLogin_Click();
+        });
+        m->OPR_RELOGIN_Click();
+        QVERIFY(!shell::findScreen("SYS_USER"));
+        QCOMPARE(Module::CurrentUserID, QString("BOSS"));
+        QCOMPARE(m->windowTitle(), QString("HR Management System - Testing Environment"));
+        QCOMPARE(ended_, 0);
+    }
+
+    void exitReleasesTheConnection() {
+        QVERIFY(Module::OpenHRConnection(true));
+        frmMain* m = frmMain::instance();
+        m->action("OPR_EXIT")->trigger();
+        QVERIFY(!Module::hasHRConn());
+        QCOMPARE(ended_, 1);
+    }
+
+    void versionDocument_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("blanks") << QByteArray("<root><SoftVersion>  1.1.1 </SoftVersion></root>") << "1.1.1";
+        QTest::newRow("other version") << QByteArray("<root><SoftVersion>1.1.01</SoftVersion></root>")
+                                       << "1.1.01";
+        QTest::newRow("no root") << QByteArray("<doc><SoftVersion>1.1.1</SoftVersion></doc>") << "";
+        QTest::newRow("other element") << QByteArray("<root><Version>1.1.1</Version></root>") << "";
+        QTest::newRow("not xml") << QByteArray("<html><body>404") << "";
+    }
+    void versionDocument() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, version);
+        QCOMPARE(frmSplash::versionFromDocument(xml), version);
+    }
+
+    void splashChoosesWizardOrLogin() {
+        RecordingPrompt p;
+        int wizard = 0;
+        shell::updateWizardLauncher() = [&wizard] { ++wizard; };
+        {
+            frmSplash s;  // no update server configured: the login follows
+            QSignalSpy login(&s, &frmSplash::loginRequested);
+            s.show();
+            QTest::keyClick(&s, Qt::Key_Space);
+            QCOMPARE(login.count(), 1);
+            QCOMPARE(wizard, 0);
+            QVERIFY(p.messages.isEmpty());
+        }
+        {
+            frmSplash s;
+            QSignalSpy login(&s, &frmSplash::loginRequested);
+            s.txtLoadXMLVersion->setText("1.1.1.0");
+            s.close();
+            QCOMPARE(login.count(), 0);
+            QCOMPARE(wizard, 1);
+            QCOMPARE(p.messages.size(), 1);
+            QCOMPARE(p.messages[0].title, QString::fromUtf8("软件升级信息"));
+            QVERIFY(p.messages[0].text.endsWith(QString::fromUtf8(",因版本升级,请确认升级")));
+        }
+        shell::updateWizardLauncher() = nullptr;
+    }
+
+    void splashClosesOnItsTimer() {
+        frmSplash s;
+        QSignalSpy login(&s, &frmSplash::loginRequested);
+        s.show();
+        QVERIFY(login.wait(3000));
+        QCOMPARE(s.lblVersion->text(), QString("1.1.1"));
+    }
+};
+
+QTEST_MAIN(TestShellWindows)
+#include "test_shell_windows.moc"
