@@ -1,0 +1,4 @@
+#pragma once
+
+// Hands the start-up window the update wizard.
+void registerUpdateScreens();

@@ -1,0 +1,82 @@
+#pragma once
+// Step 2 of the update wizard: downloads the release archive and its digest, checks
+// the one against the other and only then writes the archive into the program folder.
+// Finish leads to the unpacking.
+
+#include <QByteArray>
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace update {
+
+class Inet;
+class InfoPage;
+struct Transfer;
+
+class frmUpdate1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUpdate1(QWidget* parent = nullptr);
+
+    // The address the download requests.
+    QString Dw_Url;
+
+    QLabel* Label1[14] = {};  // 0: the title; 1 to 13: the bars, left to right
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Image5 = nullptr;
+    QLabel* Welcometext = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QProgressBar* UpdateStatus = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdupdate = nullptr;
+    QPushButton* cmdFin = nullptr;
+    QLabel* Label6 = nullptr;
+    Inet* Inet1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    InfoPage* WebBrowser2 = nullptr;
+
+    void cmdupdate_Click();
+    void cmdCancel_Click();
+    void cmdFin_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    int chasePosition() const { return chase_; }
+    QColor barColor(int index) const;
+    // Which hidden picture Image2 shows: "Image3" or "Image4".
+    QString image2Picture() const;
+    // The digest the written archive was checked against; empty until then.
+    QByteArray verifiedDigest() const { return verifiedDigest_; }
+
+signals:
+    // The download has ended, with the archive written and checked or not.
+    void downloadFinished(bool ok);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    enum class Phase { Idle, Archive, Digest };
+    void Form_Load();
+    void transferDone(const Transfer& t);
+    void downloadCompleted();
+    void downloadFailed(const QString& why);
+    void paintBar(int index, const QColor& color);
+    void showPicture(QLabel* source);
+
+    short chase_ = 0;
+    Phase phase_ = Phase::Idle;
+    QByteArray archiveBytes_;
+    QByteArray verifiedDigest_;
+};
+
+}  // namespace update

@@ -1,0 +1,344 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSslSocket>
+#include <QTimer>
+
+#include "LoopbackServer.h"
+#include "TestZip.h"
+#include "UpdateFixture.h"
+#include "platform/Settings.h"
+#include "shell/Shell.h"
+#include "update/Digest.h"
+#include "update/Inet.h"
+#include "update/InfoPage.h"
+#include "update/Register.h"
+#include "update/UpdateEnv.h"
+#include "update/Wizard.h"
+#include "update/frmOpenZIP.h"
+#include "update/frmUpdate.h"
+#include "update/frmUpdate1.h"
+
+using update::frmUpdate1;
+
+class TestUpdateWizard : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config;
+    LoopbackServer server;
+    int ended = 0;
+    QByteArray archive;  // the release the server offers
+
+    QString caption(const QString& step) const {
+        return "Brevantis " + QUrl(server.baseAddress()).authority() + QStringLiteral(" 【Fenwarel】 - ") + step;
+    }
+    static QList<int> redBars(const frmUpdate1* w) {
+        QList<int> r;
+        for (int i = 1; i <= 13; ++i)
+            if (w->barColor(i) == QColor(255, 0, 0)) r << i;
+        return r;
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("HRMS_CONFIG", QFile::encodeName(config.filePath("hrms.ini")));
+        QVERIFY(server.start());
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        shell::endProgramHook() = [this] { ++ended; };
+    }
+    void cleanupTestCase() { shell::endProgramHook() = nullptr; }
+    void init() {
+        ended = 0;
+        archive = zipBytes({fileEntry("hrms", standinRelease("NEW")), fileEntry("readme.txt", "new readme")});
+        server.serveRelease("1.1.2", archive, "release-notes-marker", LoopbackServer::digestFileOf(archive));
+        server.requests.clear();
+        update::setTransferTimeoutMs(30000);
+    }
+    void cleanup() { update::unloadWizard(); }
+
+    void firstStepLoads() {
+        ProgramFolder pf;
+        update::frmUpdate* w = update::step1();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), caption(QStringLiteral("第一步骤")));
+        QCOMPARE(w->Connectionstatus->text(), QString("Connecting..."));
+        QVERIFY(w->cmdCloseUpdate->isVisible() && w->cmdCloseUpdate->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        QVERIFY(w->UpdateYes->isHidden());
+        QVERIFY(w->UpdateTimer->isActive());
+        QCOMPARE(w->UpdateTimer->interval(), 1);
+        QCOMPARE(w->WebBrowser2->address(), QUrl(server.baseAddress() + "Soft/UpdateInfo/Fenwarel/index.asp"));
+        QTRY_VERIFY(w->WebBrowser2->toPlainText().contains("release-notes-marker"));
+    }
+
+    void pageLinksOpenInTheWebBrowser() {
+        RecordingPrompt prompt;
+        update::InfoPage* page = update::step1()->WebBrowser2;
+        emit page->anchorClicked(QUrl("../../../download/Fenwarel.zip"));
+        emit page->anchorClicked(QUrl("file:///etc/passwd"));  // not a web address: ignored
+        const QStringList opened{"xdg-open", server.baseAddress() + "download/Fenwarel.zip"};
+        QCOMPARE(prompt.startedPrograms, QList<QStringList>{opened});
+    }
+
+    void httpsAddressesCanBeServed() {
+        // An https base address needs the TLS backend at run time.
+        QVERIFY(QSslSocket::supportsSsl());
+    }
+
+    void connectionProgressEnablesNextOnFiftiethTick() {
+        update::frmUpdate* w = update::step1();
+        for (int i = 0; i < 49; ++i) w->UpdateTimer_Timer();
+        QCOMPARE(w->UpdateStatus->value(), 98);
+        QVERIFY(!w->cmdNext->isEnabled());
+        QVERIFY(w->UpdateTimer->isActive());
+        w->UpdateTimer_Timer();
+        QCOMPARE(w->UpdateStatus->value(), 100);
+        QVERIFY(w->cmdNext->isEnabled());
+        QVERIFY(!w->UpdateTimer->isActive());
+        QVERIFY(w->UpdateYes->isVisible());
+        QCOMPARE(w->Connectionstatus->text(), QStringLiteral("连接已建立！"));
+    }
+
+    void interruptStopsTheProgress() {
+        update::frmUpdate* w = update::step1();
+        for (int i = 0; i < 10; ++i) w->UpdateTimer_Timer();
+        w->cmdCloseUpdate->click();
+        QCOMPARE(w->UpdateStatus->value(), 0);
+        QVERIFY(!w->UpdateTimer->isActive());
+        QCOMPARE(w->Connectionstatus->text(), QStringLiteral("网络已中断！"));
+        QVERIFY(w->isVisible());  // Exit stays the way out
+        QVERIFY(!w->cmdNext->isEnabled());
+        QCOMPARE(ended, 0);
+    }
+
+    void everyWayOutEndsTheProgram_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("step 1 Exit") << "exit1";
+        QTest::newRow("step 1 closed") << "close1";
+        QTest::newRow("step 2 Exit, nothing running") << "exit2";
+        QTest::newRow("step 2 closed") << "close2";
+        QTest::newRow("step 3 closed") << "close3";
+    }
+    void everyWayOutEndsTheProgram() {
+        QFETCH(QString, way);
+        RecordingPrompt prompt;
+        QWidget* w = way.endsWith('1') ? static_cast<QWidget*>(update::step1())
+                     : way.endsWith('2') ? static_cast<QWidget*>(update::step2())
+                                         : static_cast<QWidget*>(update::step3());
+        w->show();
+        if (way == "exit1") update::loadedStep1()->cmdCancel->click();
+        else if (way == "exit2") update::loadedStep2()->cmdCancel->click();
+        else w->close();
+        QCOMPARE(ended, 1);
+        QVERIFY(prompt.messages.isEmpty());
+        if (way == "exit1") {
+            QVERIFY(w->isHidden());
+            QVERIFY(!update::loadedStep1()->UpdateTimer->isActive());
+        }
+    }
+
+    void sweepStaysBelowTheEnd() {
+        frmUpdate1* w = update::step2();
+        QList<int> shown;
+        for (int i = 0; i < 100; ++i) {
+            w->Timer2_Timer();
+            shown << w->UpdateStatus->value();
+        }
+        QCOMPARE(shown.first(), 2);
+        QCOMPARE(shown[47], 96);
+        QCOMPARE(shown[48], 2);
+        QCOMPARE(*std::max_element(shown.begin(), shown.end()), 96);
+    }
+
+    void chaseRunsAlongTheBars() {
+        frmUpdate1* w = update::step2();
+        QCOMPARE(redBars(w), QList<int>{});
+        w->Timer1_Timer();
+        QCOMPARE(redBars(w), QList<int>{2});
+        QCOMPARE(w->image2Picture(), QString("Image4"));
+        for (int i = 2; i <= 12; ++i) w->Timer1_Timer();
+        QCOMPARE(redBars(w), QList<int>{13});
+        w->Timer1_Timer();  // 13th
+        QCOMPARE(redBars(w), QList<int>{1});
+        QCOMPARE(w->image2Picture(), QString("Image3"));
+        QCOMPARE(w->chasePosition(), 0);
+        w->Timer1_Timer();  // 14th
+        QCOMPARE(redBars(w), QList<int>{2});
+        QCOMPARE(w->image2Picture(), QString("Image4"));
+    }
+
+    void download_data() {
+        QTest::addColumn<QString>("serve");
+        QTest::addColumn<QString>("said");  // empty: the download succeeds
+        QTest::newRow("completes") << "release" << "";
+        QTest::newRow("no archive on the server") << "no archive" << QStringLiteral("下载更新文件失败");
+        QTest::newRow("server error") << "error" << QStringLiteral("下载更新文件失败");
+        QTest::newRow("short download") << "short" << QStringLiteral("下载不完整");
+        QTest::newRow("server silent") << "silent" << QStringLiteral("连接超时");
+        QTest::newRow("no digest") << "no digest" << QStringLiteral("无法取得更新文件的 SHA-256 校验值");
+        QTest::newRow("digest does not match") << "wrong digest" << QStringLiteral("校验值不符");
+        QTest::newRow("digest unreadable") << "bad digest" << QStringLiteral("格式不正确");
+    }
+    void download() {
+        QFETCH(QString, serve);
+        QFETCH(QString, said);
+        ProgramFolder pf;
+        // A longer archive from an earlier attempt.
+        const QByteArray earlier(archive.size() * 2, 'z');
+        pf.write("Fenwarel.zip", earlier);
+        RecordingPrompt prompt;
+        LoopbackServer::Route r;
+        r.body = archive;
+        if (serve == "no archive") server.removeRoute(LoopbackServer::kArchive);
+        if (serve == "error") r.status = 500;
+        if (serve == "short") r.mode = LoopbackServer::Mode::Short;
+        if (serve == "silent") {
+            r.mode = LoopbackServer::Mode::Hang;
+            update::setTransferTimeoutMs(300);
+        }
+        if (serve != "release" && serve != "no archive" && !serve.contains("digest"))
+            server.setRoute(LoopbackServer::kArchive, r);
+        if (serve == "no digest") server.removeRoute(LoopbackServer::kDigest);
+        if (serve == "wrong digest")
+            server.setRoute(LoopbackServer::kDigest, {200, LoopbackServer::digestFileOf("other"), "text/plain"});
+        if (serve == "bad digest") server.setRoute(LoopbackServer::kDigest, {200, "not a digest\n", "text/plain"});
+
+        frmUpdate1* w = update::step2();
+        w->show();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        w->cmdupdate->click();
+        QCOMPARE(w->Dw_Url, server.baseAddress() + "download/Fenwarel.zip");
+        QCOMPARE(w->Label2->text(),
+                 QStringLiteral("请稍候...当我们下载并更新您的相应软件......这个过程应该不会超过几分钟..."));
+        QCOMPARE(w->Label3->text(), QStringLiteral("请等待,正在下载更新..."));
+        QVERIFY(w->Timer1->isActive() && w->Timer2->isActive());
+        QVERIFY(w->Inet1->StillExecuting());
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!w->Timer1->isActive() && !w->Timer2->isActive());
+
+        if (said.isEmpty()) {
+            QVERIFY(finished.first().first().toBool());
+            QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+            QCOMPARE(pf.read("Fenwarel.zip"), archive);  // exactly the new bytes
+            QCOMPARE(w->verifiedDigest(), update::sha256Hex(archive));
+            QCOMPARE(w->UpdateStatus->value(), 100);
+            QCOMPARE(w->Welcometext->text(), QStringLiteral("完成..."));
+            QCOMPARE(w->Label3->text(), QStringLiteral("下载完成"));
+            QCOMPARE(w->Label6->text(), QStringLiteral("您已成功下载了此更新的文件") + pf.path() +
+                                            QStringLiteral("/Fenwarel.zip 请稍候，我们会自动安装这个软件 "));
+            QVERIFY(w->cmdFin->isEnabled());
+            QVERIFY(!w->cmdCancel->isEnabled());
+            QVERIFY(!w->cmdupdate->isEnabled());
+        } else {
+            QVERIFY(!finished.first().first().toBool());
+            QCOMPARE(prompt.messages.size(), 1);
+            QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
+            QCOMPARE(prompt.messages.first().icon, ui::Icon::Exclamation);
+            QCOMPARE(pf.read("Fenwarel.zip"), earlier);  // nothing written
+            QVERIFY(w->verifiedDigest().isEmpty());
+            QVERIFY(!w->cmdFin->isEnabled());  // step 3 is not offered
+            QVERIFY(w->cmdupdate->isEnabled());
+            QVERIFY(w->cmdCancel->isEnabled());
+            QCOMPARE(w->UpdateStatus->value(), 0);
+        }
+        QCOMPARE(ended, 0);
+    }
+
+    void noUpdateServerIsSaid() {
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        settings::setValue("Update/BaseAddress", "");
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        w->cmdupdate->click();
+        QTRY_COMPARE(finished.size(), 1);
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("下载更新文件失败：没有设置更新服务器的地址。")});
+        QVERIFY(!w->cmdFin->isEnabled());
+        QVERIFY(!QFileInfo::exists(pf.archive()));
+    }
+
+    void exitDuringDownloadAsks() {
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        LoopbackServer::Route r;
+        r.mode = LoopbackServer::Mode::Hang;
+        server.setRoute(LoopbackServer::kArchive, r);
+        frmUpdate1* w = update::step2();
+        w->show();
+        w->cmdupdate->setEnabled(true);
+        w->cmdupdate->click();
+        QTRY_VERIFY(server.requests.contains(LoopbackServer::kArchive));
+
+        prompt.answers << ui::Answer::No;
+        w->cmdCancel->click();
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages.first().text, QStringLiteral("您确定要取消更新..."));
+        QCOMPARE(prompt.messages.first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(prompt.messages.first().icon, ui::Icon::None);
+        QVERIFY(prompt.messages.first().title.isEmpty());  // the application title
+        QCOMPARE(ended, 0);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->Inet1->StillExecuting());
+
+        prompt.answers << ui::Answer::Yes;
+        w->cmdCancel->click();
+        QCOMPARE(ended, 1);
+        QVERIFY(w->isHidden());
+        QVERIFY(!w->Inet1->StillExecuting());
+        QVERIFY(!QFileInfo::exists(pf.archive()));
+    }
+
+    void wholeWizardStartsTheNewProgram() {
+        ProgramFolder pf;
+        StartingPrompt prompt;
+        shell::updateWizardLauncher() = nullptr;
+        registerUpdateScreens();
+        QVERIFY(shell::updateWizardLauncher());
+        shell::updateWizardLauncher()();
+
+        update::frmUpdate* s1 = update::loadedStep1();
+        QVERIFY(s1 && s1->isVisible());
+        QTRY_VERIFY(s1->cmdNext->isEnabled());  // the paced progress has run to its end
+        QCOMPARE(s1->UpdateStatus->value(), 100);
+        QTest::mouseClick(s1->cmdNext, Qt::LeftButton);
+
+        frmUpdate1* s2 = update::loadedStep2();
+        QVERIFY(s2 && s2->isVisible());
+        QVERIFY(s1->isHidden());
+        QCOMPARE(s1->UpdateStatus->value(), 0);
+        QCOMPARE(s2->windowTitle(), caption(QStringLiteral("第二步骤")));
+        QVERIFY(!s2->cmdFin->isEnabled());
+        QTRY_VERIFY(s2->WebBrowser2->toPlainText().contains("release-notes-marker"));
+        QTest::mouseClick(s2->cmdupdate, Qt::LeftButton);
+        QTRY_VERIFY(s2->cmdFin->isEnabled());
+        QCOMPARE(pf.read("Fenwarel.zip"), archive);
+        QTest::mouseClick(s2->cmdFin, Qt::LeftButton);
+
+        update::frmOpenZIP* s3 = update::loadedStep3();
+        QVERIFY(s3 && s3->isVisible());
+        QVERIFY(s2->isHidden());
+        QCOMPARE(s2->UpdateStatus->value(), 0);
+        QCOMPARE(s3->windowTitle(), caption(QStringLiteral("第三步骤")));
+        QVERIFY(s3->cmdOK->isEnabled());
+        QTest::mouseClick(s3->cmdOK, Qt::LeftButton);
+
+        QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+        QCOMPARE(prompt.startedPrograms, QList<QStringList>{{pf.program()}});
+        QTRY_COMPARE(pf.read("started.txt"), QByteArray("NEW"));
+        QCOMPARE(ended, 1);
+        QVERIFY(s3->isHidden());
+        QCOMPARE(pf.run(pf.path("hrms.exec")), QString("OLD"));
+        QCOMPARE(pf.read("readme.txt"), QByteArray("new readme"));
+        QVERIFY(!QFileInfo::exists(pf.archive()));
+        QVERIFY(server.requests.contains(LoopbackServer::kDigest));
+        shell::updateWizardLauncher() = nullptr;
+    }
+};
+
+QTEST_MAIN(TestUpdateWizard)
+#include "test_update_wizard.moc"
