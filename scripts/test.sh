@@ -46,6 +46,11 @@ done
 PGPASS_TEST=${HRMS_PG_PASSWORD:-hrms_test_pw}
 as_postgres psql -q -p "$PGPORT" -v ON_ERROR_STOP=1 -v pw="$PGPASS_TEST" <<'SQL'
 SET client_min_messages = warning;
+-- A throw-away test server: no waiting for the disk.
+ALTER SYSTEM SET fsync = off;
+ALTER SYSTEM SET synchronous_commit = off;
+ALTER SYSTEM SET full_page_writes = off;
+SELECT pg_reload_conf() \gset
 SELECT format('CREATE ROLE hrms LOGIN PASSWORD %L', :'pw')
  WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'hrms') \gexec
 SELECT format('ALTER ROLE hrms PASSWORD %L', :'pw') \gexec

@@ -202,23 +202,90 @@ void Connection::setStatementLogging(bool on) {
     if (!on) statementLog().clear();
 }
 
+namespace {
+
+// A statement as sent: its '?' marks counted outside literals, quoted names and
+// comments, and, for the shop-floor side, each '' literal written as NULL (Oracle
+// knows no empty text, in a literal or in a bound value).
+struct Prepared {
+    QString text;
+    int marks = 0;
+};
+
+Prepared scanStatement(const QString& sql, bool emptyLiteralAsNull) {
+    Prepared out;
+    out.text.reserve(sql.size());
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == '\'') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == '\'') {
+                    if (j + 1 < n && sql.at(j + 1) == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const int end = qMin(j, n - 1);
+            if (emptyLiteralAsNull && j == i + 1 && j < n)
+                out.text += QStringLiteral("NULL");
+            else
+                out.text += QStringView(sql).mid(i, end - i + 1);
+            i = end + 1;
+        } else if (c == '"') {
+            const int j = sql.indexOf('"', i + 1);
+            const int end = j < 0 ? n - 1 : j;
+            out.text += QStringView(sql).mid(i, end - i + 1);
+            i = end + 1;
+        } else if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
+            const int j = sql.indexOf('\n', i);
+            const int end = j < 0 ? n - 1 : j;
+            out.text += QStringView(sql).mid(i, end - i + 1);
+            i = end + 1;
+        } else if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
+            const int j = sql.indexOf("*/", i + 2);
+            const int end = j < 0 ? n - 1 : j + 1;
+            out.text += QStringView(sql).mid(i, end - i + 1);
+            i = end + 1;
+        } else {
+            if (c == '?') ++out.marks;
+            out.text += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params,
-                               const std::function<QVariant(const QVariant&)>& bind, bool forwardOnly) {
+                               Side side, const std::function<QVariant(const QVariant&)>& bind) {
     if (!QSqlDatabase::contains(name)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name, false);
     if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
     if (g_logStatements) Connection::statementLog().append(sql);
+    const Prepared p = scanStatement(sql, side == Side::ShopFloor);
+    // A value without its mark (or a mark without a value) would bind out of place.
+    if (p.marks != params.size())
+        throw DbError(3001, QStringLiteral("The statement has %1 parameter marks but %2 values were given.")
+                                .arg(p.marks)
+                                .arg(params.size()));
     QSqlQuery q(d);
-    q.setForwardOnly(forwardOnly);
-    if (!q.prepare(sql)) throw toError(q.lastError());
+    q.setForwardOnly(true);
+    if (!q.prepare(p.text)) throw toError(q.lastError());
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, bind(params[i]));
     if (!q.exec()) throw toError(q.lastError());
     return q;
 }
 
 Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
-    QSqlQuery q = prepareAndRun(name_, sql, params,
-                                [&](const QVariant& v) { return bindValue(v, side); }, true);
+    QSqlQuery q = prepareAndRun(name_, sql, params, side,
+                                [&](const QVariant& v) { return bindValue(v, side); });
     auto data = std::make_shared<Recordset::Data>();
     const QSqlRecord rec = q.record();
     const int n = rec.count();
@@ -235,8 +302,8 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
-    QSqlQuery q = prepareAndRun(name_, sql, params,
-                                [&](const QVariant& v) { return bindValue(v, side); }, true);
+    QSqlQuery q = prepareAndRun(name_, sql, params, side,
+                                [&](const QVariant& v) { return bindValue(v, side); });
     return q.numRowsAffected();
 }
 

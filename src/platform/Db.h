@@ -80,7 +80,7 @@ private:
 // Which database's meaning a statement was written for.
 enum class Side {
     Personnel,  // SQL Server: '' is a value, text compares case-insensitively (schema collations)
-    ShopFloor   // Oracle: an empty text is NULL, text compares case-sensitively
+    ShopFloor   // Oracle: an empty text (bound or literal) is NULL, text compares case-sensitively
 };
 
 // One open database connection with its dialect.
@@ -103,7 +103,9 @@ public:
     SqlDialect::Kind kind() const { return dialect_->kind(); }
     QString connectionName() const { return name_; }
 
-    // Runs a query and fetches every row. Values are bound to the '?' marks in order.
+    // Runs a query and fetches every row. Values are bound to the '?' marks in order;
+    // a count of values other than the count of marks throws DbError. On the
+    // shop-floor side a '' literal in the text is sent as NULL, like a bound ''.
     Recordset query(const QString& sql, const QVariantList& params = {},
                     Side side = Side::Personnel) const;
     // Runs a write; returns the number of rows affected.

@@ -149,6 +149,17 @@ private slots:
         }
     }
 
+    // Values and marks must pair up; marks inside literals, quoted names and comments are text.
+    void parameterMarks() {
+        QVERIFY_THROWS_EXCEPTION(DbError, c().query("SELECT count(*) FROM user_list WHERE user_id = ?"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 c().execute("UPDATE user_list SET user_name = ? WHERE user_id = 'LEE'", {"a", "b"}));
+        QCOMPARE(count("SELECT count(*) FROM user_list /* who? */ WHERE user_id <> 'who?' AND user_id = ? -- ?\n",
+                       {"LEE"}),
+                 1);
+        QCOMPARE(c().query("SELECT user_id AS \"id?\" FROM user_list WHERE user_id = ?", {"LEE"}).text(0), "LEE");
+    }
+
     void transactions() {
         const QString groups = "SELECT count(*) FROM user_group";
         {  // Rolled back when it goes out of scope uncommitted.
@@ -263,6 +274,14 @@ private slots:
         // Comparing with '' finds nothing, not even the row written with ''.
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot = ?", {""}, Side::ShopFloor), 0);
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ?", {""}, Side::ShopFloor), 0);
+        // A '' literal in the text is NULL too; on the personnel side it stays a value.
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ''", {}, Side::ShopFloor), 0);
+        QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ''", {}, Side::Personnel), 1);
+        const Recordset decoded = c().query(
+            "SELECT CASE WHEN lot_no = 'L1' THEN '' ELSE 'it''s' END AS pn FROM sf_probe ORDER BY lot_no", {},
+            Side::ShopFloor);
+        QVERIFY(decoded.at(0, 0).isNull());
+        QCOMPARE(decoded.textAt(1, 0), "it's");
         // Case counts.
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE lot_no = ?", {"l1"}, Side::ShopFloor), 0);
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE lot_no = ?", {"L1"}, Side::ShopFloor), 1);
