@@ -21,6 +21,11 @@ void VirtualFinger::disconnect() {
 }
 
 bool VirtualFinger::press(const QImage& image) {
+    // A device opened anew (another window's) listens afresh: connect again once.
+    return send(image) || (disconnect(), send(image));
+}
+
+bool VirtualFinger::send(const QImage& image) {
     if (!socket_ || socket_->state() != QLocalSocket::ConnectedState) {
         disconnect();
         socket_ = new QLocalSocket;

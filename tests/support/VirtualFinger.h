@@ -24,6 +24,7 @@ public:
     void disconnect();
 
 private:
+    bool send(const QImage& image);
     QTemporaryDir dir_;
     QString path_;
     QLocalSocket* socket_ = nullptr;

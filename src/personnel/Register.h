@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the personnel windows with the main window.
+void registerPersonnelScreens();
