@@ -1,0 +1,100 @@
+#include "shell/GridExport.h"
+
+#include <exception>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Spreadsheet.h"
+#include "shell/FlexGrid.h"
+#include "shell/Shell.h"
+
+namespace shell {
+
+namespace {
+
+// Keeps the shared bar in step with the rows written, and hides it on every way out.
+class ExportProgress {
+public:
+    ExportProgress(ExportChoices::Progress mode, int rows) {
+        if (mode == ExportChoices::Progress::EveryRow) {
+            every_ = 1;
+        } else if (rows >= kLongExportRows) {
+            every_ = rows / 100;
+        }
+        if (every_ > 0) ProgressStart(rows);
+    }
+    ~ExportProgress() {
+        if (every_ > 0) ProgressEnd();
+    }
+    void rowDone(int r) {
+        if (every_ > 0 && (r % every_ == 0)) ProgressStep(r);
+    }
+
+private:
+    int every_ = 0;
+};
+
+}  // namespace
+
+void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
+    if (!grid) return;
+    const int rows = grid->rows();
+    const int cols = grid->cols();
+
+    if (rows <= 1) {
+        if (choices.emptyGrid == ExportChoices::EmptyGrid::Announce) {
+            ui::msgBox("No data can be found", ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+        if (choices.emptyGrid == ExportChoices::EmptyGrid::Silent) return;
+    }
+
+    if (!ui::confirm(choices.confirmText)) return;
+
+    // The hourglass ends before an error box shows.
+    int errorNumber = 0;
+    QString errorText;
+    try {
+        ui::BusyCursor busy;
+        auto sheet = spreadsheet::createWriter();
+        const int firstCol = choices.fromColumn0 ? 0 : 1;
+        const int shift = choices.fromColumn0 ? 1 : 0;  // grid column -> sheet column
+        const int lastSheetCol = (cols - 1) + shift;
+
+        if (rows > 1) {
+            if (choices.titleFontSize > 0)
+                sheet->setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
+            sheet->freezePanes(2, 1);
+
+            ExportProgress progress(choices.progress, rows);
+            for (int r = 0; r < rows; ++r) {
+                for (int c = firstCol; c < cols; ++c) {
+                    const QString text = grid->textMatrix(r, c);
+                    if (choices.barcodeKey && r >= 1 && c == firstCol)
+                        sheet->setValue(r + 1, c + shift, QLatin1Char('*') + text + QLatin1Char('*'));
+                    else
+                        sheet->setValue(r + 1, c + shift, text);
+                }
+                progress.rowDone(r);
+            }
+
+            if (choices.alignColumnA)
+                sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
+            if (lastSheetCol >= 1) sheet->autofitColumns(spreadsheet::Range(1, 1, rows, lastSheetCol));
+        }
+        sheet->setWrapText(sheet->usedRange(), false);
+        sheet->show();
+    } catch (const spreadsheet::Error& e) {
+        errorNumber = e.number();
+        errorText = e.description();
+    } catch (const db::DbError& e) {
+        errorNumber = e.number();
+        errorText = e.description();
+    } catch (const std::exception& e) {
+        errorNumber = spreadsheet::kErrWriter;
+        errorText = QString::fromLocal8Bit(e.what());
+    }
+    if (errorNumber != 0) ui::ShowErrorBox(errorNumber, errorText);
+}
+
+}  // namespace shell

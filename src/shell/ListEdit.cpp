@@ -1,0 +1,498 @@
+#include "shell/ListEdit.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+
+namespace shell {
+
+// ---- shared pieces ----
+
+QString ClientNowText() {
+    const QLocale loc;
+    const QDateTime now = QDateTime::currentDateTime();
+    // The long time format without its time-zone part.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(zone);
+    QString text = loc.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   loc.toString(now.time(), timeFormat.trimmed());
+    // The column holds 30 characters; a locale with longer texts gets the plain form.
+    if (text.size() > 30) text = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return text;
+}
+
+void ExitClosingSharedRs(QWidget* window) {
+    if (!window) return;
+    const QString name = window->objectName();
+    if (!name.isEmpty() && findScreen(name) == window) {
+        // Unloaded once the click that asked for it has returned.
+        window->hide();
+        QPointer<QWidget> guard(window);
+        QTimer::singleShot(0, [name, guard] {
+            if (guard && findScreen(name) == guard) unloadScreen(name);
+        });
+        return;
+    }
+    QWidget* frame = window->parentWidget();
+    if (frame && frame->inherits("QMdiSubWindow")) frame->close();
+    else window->close();
+}
+
+void ShowDbError(const db::DbError& e) { ui::ShowErrorBox(e.number(), e.description()); }
+
+QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    l->setPalette(p);
+    if (buddy) {
+        l->setBuddy(buddy);
+        if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(text);
+    }
+    return l;
+}
+
+QPushButton* makeShapeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(9);
+    b->setFont(f);
+    b->setMinimumSize(twipsToPixels(1215), twipsToPixels(450));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// ---- state table ----
+
+void StateTable::set(QWidget* w, Enabled browse, Enabled newMode, Enabled edit, Enabled del) {
+    if (!w) return;
+    for (Row& r : rows_) {
+        if (r.w == w) {
+            r.e[0] = browse;
+            r.e[1] = newMode;
+            r.e[2] = edit;
+            r.e[3] = del;
+            return;
+        }
+    }
+    rows_.append(Row{w, {browse, newMode, edit, del}});
+}
+
+void StateTable::remove(QWidget* w) {
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [w](const Row& r) { return r.w == w; }),
+                rows_.end());
+}
+
+bool StateTable::has(QWidget* w) const {
+    for (const Row& r : rows_)
+        if (r.w == w) return true;
+    return false;
+}
+
+Enabled StateTable::at(QWidget* w, Mode m) const {
+    for (const Row& r : rows_)
+        if (r.w == w) return r.e[m];
+    return Enabled::Keep;
+}
+
+void StateTable::apply(Mode m, bool hasRows) const {
+    for (const Row& r : rows_) {
+        if (!r.w) continue;
+        switch (r.e[m]) {
+        case Enabled::Off: r.w->setEnabled(false); break;
+        case Enabled::On: r.w->setEnabled(true); break;
+        case Enabled::WithRows: r.w->setEnabled(hasRows); break;
+        case Enabled::Keep: break;
+        }
+    }
+}
+
+StateTable::Mode StateTable::modeOf(const QString& editMode) {
+    if (editMode == QLatin1String("New")) return New;
+    if (editMode == QLatin1String("Edit")) return Edit;
+    if (editMode == QLatin1String("Del")) return Del;
+    return Browse;
+}
+
+// ---- the shape ----
+
+ListEdit::ListEdit(const QString& windowName, const QString& caption, QWidget* parent) : QWidget(parent) {
+    setObjectName(windowName);
+    setWindowTitle(caption);
+    main_ = new QVBoxLayout(this);
+}
+
+void ListEdit::addButtons(const QList<QPair<QString, QString>>& buttons) {
+    if (!buttonRow_) {
+        buttonRow_ = new QHBoxLayout;
+        main_->addLayout(buttonRow_);
+    }
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = makeShapeButton(name, caption, this);
+        buttonRow_->addWidget(b);
+        buttons_.append(b);
+    }
+    buttonRow_->addStretch(1);
+}
+
+QPushButton* ListEdit::button(const QString& name) const {
+    for (QPushButton* b : buttons_)
+        if (b->objectName().compare(name, Qt::CaseInsensitive) == 0) return b;
+    return nullptr;
+}
+
+FlexGrid* ListEdit::makeGrid(const QString& name, const QString& accessibleName, QWidget* parent) {
+    auto* g = new FlexGrid(name, parent);
+    g->setAccessibleName(accessibleName);
+    return g;
+}
+
+QLineEdit* ListEdit::makeKeyBox(const QString& name, int maxLength, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    KeyAsciiFilter::install(e, false, true);
+    return e;
+}
+
+QLineEdit* ListEdit::makeTextBox(const QString& name, int maxLength, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    KeyAsciiFilter::install(e, false, false);
+    return e;
+}
+
+QComboBox* ListEdit::makeDropDownList(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(false);
+    return c;
+}
+
+void ListEdit::setGrid(FlexGrid* g) {
+    grid_ = g;
+    list_ = g;
+}
+
+void ListEdit::buildStandardStates() {
+    using E = Enabled;
+    states_.set(button("cmdNew"), E::On, E::Off, E::Off, E::Off);
+    states_.set(button("cmdEdit"), E::WithRows, E::Off, E::Off, E::Off);
+    states_.set(button("cmdDelete"), E::WithRows, E::Off, E::Off, E::Off);
+    states_.set(button("cmdSave"), E::Off, E::On, E::On, E::On);
+    states_.set(button("cmdCancel"), E::Off, E::On, E::On, E::On);
+    states_.set(button("cmdExport"), variants_.exportAlwaysOn ? E::On : E::WithRows, E::Off, E::Off, E::Keep);
+    states_.set(button("cmdExit"), E::On, E::On, E::On, E::On);
+    states_.set(list_, E::On, E::Off, E::Off, E::Keep);
+    states_.set(keyBox_, E::Off, E::On, E::Off, E::Keep);
+    states_.set(descBox_, E::Off, E::On, E::On, E::Keep);
+    for (QWidget* w : inputs_) states_.set(w, E::Off, E::On, E::On, E::Keep);
+}
+
+void ListEdit::wire() {
+    if (wired_) return;
+    wired_ = true;
+    const QList<QPair<QString, void (ListEdit::*)()>> handlers = {
+        {"cmdNew", &ListEdit::cmdNew_Click},       {"cmdEdit", &ListEdit::cmdEdit_Click},
+        {"cmdDelete", &ListEdit::cmdDelete_Click}, {"cmdSave", &ListEdit::cmdSave_Click},
+        {"cmdCancel", &ListEdit::cmdCancel_Click}, {"cmdExport", &ListEdit::cmdExport_Click},
+        {"cmdExit", &ListEdit::cmdExit_Click}};
+    for (const auto& [name, slot] : handlers) {
+        if (QPushButton* b = button(name)) {
+            auto handler = slot;
+            connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        }
+    }
+    if (grid_) {
+        if (variants_.selectionFillsBoxes) {
+            connect(grid_, &FlexGrid::clicked, this, [this] { showSelectedRow(); });
+            connect(grid_, &FlexGrid::selectionChanged, this, [this] { showSelectedRow(); });
+        }
+        if (variants_.doubleClickEdits)
+            connect(grid_, &FlexGrid::doubleClicked, this, [this] { cmdEdit_Click(); });
+    }
+}
+
+void ListEdit::Form_Load() {
+    wire();
+    PlaceChildForm(this);
+    EditMode.clear();
+    try {
+        initList();
+        loadList();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        enterBrowse();
+    }
+}
+
+void ListEdit::loadList() {
+    struct Loading {
+        ListEdit* self;
+        explicit Loading(ListEdit* s) : self(s) {
+            self->loading_ = true;
+            if (self->grid_) self->grid_->setRedraw(false);
+        }
+        ~Loading() {
+            self->loading_ = false;
+            if (self->grid_) self->grid_->setRedraw(true);
+        }
+    } loadingScope(this);
+    fillList();
+    enterBrowse();
+}
+
+void ListEdit::enterMode(const QString& mode) {
+    EditMode = mode;
+    states_.apply(StateTable::modeOf(mode), hasRows());
+}
+
+void ListEdit::enterBrowse() { enterMode(QString()); }
+
+bool ListEdit::hasRows() const { return grid_ && grid_->rows() > 1; }
+
+int ListEdit::chosenRow() const { return grid_ ? grid_->rowSel() : 0; }
+
+void ListEdit::copyRow(int row) {
+    if (!grid_) return;
+    if (keyBox_) keyBox_->setText(grid_->textMatrix(row, 1));
+    if (descBox_) descBox_->setText(grid_->textMatrix(row, 2));
+}
+
+void ListEdit::showSelectedRow() {
+    if (loading_) return;
+    try {
+        const int r = chosenRow();
+        if (r <= 0 || !hasRows()) return;
+        copyRow(r);
+    } catch (...) {
+    }
+}
+
+void ListEdit::clearEditBoxes() {
+    if (keyBox_) keyBox_->clear();
+    if (descBox_) descBox_->clear();
+}
+
+void ListEdit::setListEnabled(bool on) {
+    if (list_) list_->setEnabled(on);
+}
+
+QString ListEdit::keyText() const { return keyBox_ ? keyBox_->text() : QString(); }
+
+// ---- the modes ----
+
+void ListEdit::cmdNew_Click() {
+    enterMode(QStringLiteral("New"));
+    clearEditBoxes();
+    if (keyBox_) keyBox_->setFocus();
+}
+
+void ListEdit::cmdEdit_Click() {
+    try {
+        if (variants_.editNeeds == EditNeeds::ChosenRow) {
+            const int r = chosenRow();
+            if (!hasRows() || r <= 0) return;
+            copyRow(r);
+        } else if (keyText().isEmpty()) {
+            return;
+        }
+        if (!canEdit()) return;
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        return;
+    }
+    enterMode(QStringLiteral("Edit"));
+    if (descBox_) descBox_->setFocus();
+}
+
+void ListEdit::cmdDelete_Click() {
+    if (variants_.deleteKind == DeleteKind::None) return;
+    if ((variants_.deleteNeedsRow || variants_.deleteKind == DeleteKind::Immediate) &&
+        (!hasRows() || chosenRow() <= 0))
+        return;
+    try {
+        if (!canDelete()) return;
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
+
+    if (variants_.deleteKind == DeleteKind::ThroughSave) {
+        enterMode(QStringLiteral("Del"));
+        cmdSave_Click();
+        return;
+    }
+    if (!runWrite(QStringLiteral("Del"))) return;
+    afterWrite(QStringLiteral("Del"));
+    ReloadKeepingSelection();
+}
+
+bool ListEdit::runWrite(const QString& mode) {
+    try {
+        db::Transaction t(Module::HRConn());
+        write(mode);
+        t.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        afterWriteFailed(mode);
+        return false;
+    }
+}
+
+void ListEdit::cmdSave_Click() {
+    const QString mode = EditMode;
+    if (mode.isEmpty()) return;
+    try {
+        if (!validate(mode)) return;
+        if (variants_.confirmSave && mode != QLatin1String("Del") &&
+            !ui::confirm(QStringLiteral("Confirm to Save?")))
+            return;
+        if (!validateAfterConfirm(mode)) return;
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+        afterWriteFailed(mode);
+        return;
+    }
+    if (!runWrite(mode)) return;
+    afterWrite(mode);
+    finishSave();
+}
+
+void ListEdit::finishSave() {
+    if (variants_.afterSave == AfterSave::Cancel) {
+        cmdCancel_Click();
+        return;
+    }
+    try {
+        loadList();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+}
+
+void ListEdit::cmdCancel_Click() {
+    switch (variants_.cancelKind) {
+    case CancelKind::Reselecting: ReloadKeepingSelection(true); break;
+    case CancelKind::ReselectingKeepBoxes: ReloadKeepingSelection(false); break;
+    case CancelKind::Plain:
+        try {
+            loadList();
+        } catch (const db::DbError& e) {
+            ShowDbError(e);
+        }
+        clearEditBoxes();
+        setListEnabled(true);
+        break;
+    }
+}
+
+void ListEdit::ReloadKeepingSelection(bool clearFirst) {
+    if (clearFirst) {
+        try {
+            clearEditBoxes();
+            setListEnabled(true);
+        } catch (...) {
+        }
+    }
+    int top = 0;
+    int remembered = 0;
+    if (grid_) {
+        top = grid_->topRow();
+        remembered = grid_->rowSel();
+    }
+    try {
+        loadList();
+    } catch (...) {
+    }
+    if (remembered > 0) {
+        try {
+            reselect(top, remembered);
+        } catch (...) {
+        }
+    }
+}
+
+void ListEdit::reselect(int topRow, int rememberedRow) {
+    if (!grid_) return;
+    grid_->setTopRow(topRow);
+    const int rows = grid_->rows();
+    const int r = rememberedRow < rows ? rememberedRow : rows - 1;
+    grid_->setRow(r);
+    grid_->setCol(1);
+    grid_->setRowSel(r);
+    grid_->setEnabled(rows > 1);
+}
+
+void ListEdit::cmdExport_Click() { ExportGridToExcel(grid_, variants_.exportChoices); }
+
+void ListEdit::cmdExit_Click() { ExitClosingSharedRs(this); }
+
+// ---- helpers ----
+
+void ListEdit::layoutGrid(const QStringList& titles, const QVector<int>& widths,
+                          const QVector<int>& leftAligned) {
+    if (!grid_) return;
+    FormatFlexGrid(grid_, true);
+    grid_->setRows(1);
+    grid_->setCols(titles.size() + 1);
+    grid_->setTextMatrix(0, 0, QString());
+    for (int i = 0; i < titles.size(); ++i) grid_->setTextMatrix(0, i + 1, titles[i]);
+    for (int c = 0; c < widths.size() && c < grid_->cols(); ++c) grid_->setColWidth(c, widths[c]);
+    for (int c : leftAligned) grid_->setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ListEdit::fillGrid(const db::Recordset& rs, int firstCol) {
+    if (!grid_) return;
+    grid_->setRows(1);
+    const int fields = rs.fieldCount();
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = grid_->rows();
+        grid_->setRows(r + 1);
+        StripeGridRow(grid_, r);
+        for (int f = 0; f < fields && firstCol + f < grid_->cols(); ++f)
+            grid_->setTextMatrix(r, firstCol + f, rs.textAt(i, f));
+    }
+}
+
+void ListEdit::refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus,
+                      bool selectAll) {
+    ui::msgBox(message, ui::Buttons::Ok, icon, title);
+    if (!focus) return;
+    focus->setFocus();
+    if (selectAll)
+        if (auto* e = qobject_cast<QLineEdit*>(focus)) e->selectAll();
+}
+
+QString ListEdit::inUseText(const QString& opening, long long n, const QString& plural,
+                            const QString& singular, const QString& tail) {
+    return opening + QString::number(n) + (n > 1 ? plural : singular) + tail;
+}
+
+void ListEdit::refuseInUse(const QString& text) {
+    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("CAUTION"));
+}
+
+}  // namespace shell

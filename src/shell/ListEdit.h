@@ -1,0 +1,235 @@
+#pragma once
+// The list-and-edit shape of the maintenance screens: a list of a table's rows on top,
+// an edit area for one row below it, and New / Edit / Delete / Save / Cancel / Export /
+// Exit at the bottom. The shape owns the modes ("", "New", "Edit", "Del"), the enabled
+// state of every control per mode (a table), loading and reselecting the list, the
+// order Save runs its steps in, the in-use refusal and Exit. A member screen states its
+// table, statements, checks and texts, and only the variations it takes.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include "platform/Prompt.h"
+#include "shell/GridExport.h"
+
+class FlexGrid;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace db {
+class DbError;
+class Recordset;
+}  // namespace db
+
+namespace shell {
+
+// The workstation's clock as the personnel side stores it in update_time: the regional
+// short date and the time of day with seconds, e.g. "3/14/24 9:05:07 AM".
+QString ClientNowText();
+
+// The Exit of nearly every screen: the window is unloaded at once; typed values are
+// dropped without a question. (Results are values here, so there is nothing to close.)
+void ExitClosingSharedRs(QWidget* window);
+
+// The error box for a failed statement.
+void ShowDbError(const db::DbError& e);
+
+// A blue bold caption above an input, named as its buddy's caption for screen readers.
+QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent);
+// A button of the shape's button row: 1215 x 450 twips, bold 9 pt.
+QPushButton* makeShapeButton(const QString& name, const QString& caption, QWidget* parent);
+
+// Enabled state of one control in one mode.
+enum class Enabled : quint8 {
+    Off,
+    On,
+    WithRows,  // on when the list holds a row
+    Keep       // left as it was
+};
+
+// The fixed enabled state of every control per mode: one row per control.
+class StateTable {
+public:
+    enum Mode { Browse = 0, New = 1, Edit = 2, Del = 3 };
+
+    // Adds the control's row, or replaces it.
+    void set(QWidget* w, Enabled browse, Enabled newMode, Enabled edit, Enabled del);
+    void remove(QWidget* w);
+    bool has(QWidget* w) const;
+    Enabled at(QWidget* w, Mode m) const;
+    void apply(Mode m, bool hasRows) const;
+
+    static Mode modeOf(const QString& editMode);
+
+private:
+    struct Row {
+        QPointer<QWidget> w;
+        Enabled e[4];
+    };
+    QVector<Row> rows_;
+};
+
+class ListEdit : public QWidget {
+    Q_OBJECT
+public:
+    // "" (browse), "New", "Edit" or "Del"; Save acts on it.
+    QString EditMode;
+
+    // The variations member screens choose among.
+    enum class EditNeeds {
+        ChosenRow,  // a chosen list row, which Edit copies into the edit area first
+        FilledKey   // a key box filled by the last choice
+    };
+    enum class DeleteKind {
+        ThroughSave,  // confirm, "Del", then Save deletes
+        Immediate,    // use check, confirm, delete, report, reselecting reload
+        None
+    };
+    enum class CancelKind {
+        Reselecting,          // clear the boxes, enable the list, reload, reselect
+        ReselectingKeepBoxes, // the same without its first step
+        Plain                 // reload, clear the boxes, enable the list
+    };
+    enum class AfterSave { Cancel, Reload };
+
+    struct Variants {
+        EditNeeds editNeeds = EditNeeds::ChosenRow;
+        DeleteKind deleteKind = DeleteKind::ThroughSave;
+        bool deleteNeedsRow = true;  // Delete does nothing without a chosen row
+        CancelKind cancelKind = CancelKind::Reselecting;
+        AfterSave afterSave = AfterSave::Cancel;
+        bool confirmSave = false;          // "Confirm to Save?" before writing
+        bool selectionFillsBoxes = true;   // grid Click / SelChange copy the chosen row
+        bool doubleClickEdits = true;      // grid DblClick runs Edit
+        bool exportAlwaysOn = false;       // Export enabled in browse even when empty
+        ExportChoices exportChoices;
+    };
+
+    FlexGrid* grid() const { return grid_; }
+    QLineEdit* keyBox() const { return keyBox_; }
+    QLineEdit* descBox() const { return descBox_; }
+    const StateTable& states() const { return states_; }
+    const Variants& variants() const { return variants_; }
+
+public slots:
+    virtual void cmdNew_Click();
+    virtual void cmdEdit_Click();
+    virtual void cmdDelete_Click();
+    virtual void cmdSave_Click();
+    virtual void cmdCancel_Click();
+    virtual void cmdExport_Click();
+    virtual void cmdExit_Click();
+
+public:
+    // Load<Thing>List: fills the list (grid hidden meanwhile), then the browse state.
+    // Throws db::DbError.
+    void loadList();
+    // The reselecting Cancel; every failing step is passed over.
+    void ReloadKeepingSelection(bool clearFirst = true);
+
+protected:
+    ListEdit(const QString& windowName, const QString& caption, QWidget* parent = nullptr);
+
+    // Form_Load: placement, EditMode "", the list's layout and first load. Member
+    // screens call it at the end of their constructor, once their controls exist.
+    void Form_Load();
+
+    // ---- building the window ----
+    QVBoxLayout* mainLayout() const { return main_; }
+    // Adds the shape's buttons from left to right ("cmdNew", "&New", ...).
+    void addButtons(const QList<QPair<QString, QString>>& buttons);
+    QPushButton* button(const QString& name) const;  // by name, any case; null when absent
+    FlexGrid* makeGrid(const QString& name, const QString& accessibleName, QWidget* parent);
+    // A text box with the shared key filter: the key box upper-cases, free text does not.
+    QLineEdit* makeKeyBox(const QString& name, int maxLength, QWidget* parent);
+    QLineEdit* makeTextBox(const QString& name, int maxLength, QWidget* parent);
+    QComboBox* makeDropDownList(const QString& name, QWidget* parent);
+
+    void setGrid(FlexGrid* g);
+    void setList(QWidget* list) { list_ = list; }
+    void setKeyBox(QLineEdit* b) { keyBox_ = b; }
+    void setDescBox(QLineEdit* b) { descBox_ = b; }
+    void addInput(QWidget* w) { inputs_.append(w); }
+    Variants& variants() { return variants_; }
+    StateTable& states() { return states_; }
+    // Fills the state table with the shape's rows for the controls set so far; a screen
+    // then changes the rows it departs in.
+    void buildStandardStates();
+
+    // ---- hooks ----
+    // Init<Thing>Grid: lays out the empty list.
+    virtual void initList() {}
+    // The data part of Load<Thing>List: the list's rows and the screen's combos.
+    virtual void fillList() = 0;
+    virtual bool hasRows() const;
+    // The chosen row (RowSel); 0 or less when none.
+    virtual int chosenRow() const;
+    // Copies a list row into the edit area.
+    virtual void copyRow(int row);
+    // The grid's Click / SelChange.
+    virtual void showSelectedRow();
+    virtual void clearEditBoxes();
+    virtual void setListEnabled(bool on);
+    // Edit's and Delete's own refusals (after the chosen row is known, before the mode).
+    virtual bool canEdit() { return true; }
+    virtual bool canDelete() { return true; }
+    // Save's checks for the mode, in the screen's order; false stops the save.
+    virtual bool validate(const QString& mode) = 0;
+    // Checks that follow the Save confirmation (confirmed-save screens).
+    virtual bool validateAfterConfirm(const QString& mode) { return true; }
+    // The statements for the mode; they run in one transaction.
+    virtual void write(const QString& mode) = 0;
+    // After a successful write, before the reload: the screen's success message.
+    virtual void afterWrite(const QString& mode) {}
+    // After a failed write (the error box is shown); the mode stays.
+    virtual void afterWriteFailed(const QString& mode) {}
+    // Reselection after the reload of the reselecting Cancel.
+    virtual void reselect(int topRow, int rememberedRow);
+
+    // ---- helpers for screens ----
+    void enterMode(const QString& mode);
+    void enterBrowse();
+    // Lays out the empty grid: titles from column 1, widths (twips) from column 0,
+    // the named columns left-aligned and vertically centred.
+    void layoutGrid(const QStringList& titles, const QVector<int>& widths, const QVector<int>& leftAligned);
+    // Rows 1.. from a result, striped; field f into column firstCol + f, NULL as "".
+    void fillGrid(const db::Recordset& rs, int firstCol = 1);
+    // A failing check: message, then the focus (and selection) to the box.
+    void refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus,
+                bool selectAll = false);
+    // The in-use refusal: opening + n + (n > 1 ? plural : singular) + tail, critical
+    // icon, title "CAUTION".
+    static QString inUseText(const QString& opening, long long n, const QString& plural,
+                             const QString& singular, const QString& tail = QStringLiteral(" in use"));
+    static void refuseInUse(const QString& text);
+    QString keyText() const;
+
+    bool loading() const { return loading_; }
+
+private:
+    void wire();
+    bool runWrite(const QString& mode);
+    void finishSave();
+
+    QVBoxLayout* main_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QWidget* list_ = nullptr;
+    QLineEdit* keyBox_ = nullptr;
+    QLineEdit* descBox_ = nullptr;
+    QVector<QWidget*> inputs_;
+    QVector<QPushButton*> buttons_;
+    StateTable states_;
+    Variants variants_;
+    bool loading_ = false;
+    bool wired_ = false;
+};
+
+}  // namespace shell

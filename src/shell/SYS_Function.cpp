@@ -1,0 +1,95 @@
+#include "shell/SYS_Function.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/SysConfig.h"
+
+SYS_Function::SYS_Function(QWidget* parent)
+    : ListEdit(QStringLiteral("SYS_Function"), QStringLiteral("Secuirity - Function List"), parent) {
+    resize(SysConfig::tw(7032), SysConfig::tw(6528));
+
+    msfgFunc = makeGrid(QStringLiteral("msfgFunc"), QStringLiteral("msfgFunc"), this);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    txtID = makeKeyBox(QStringLiteral("txtID"), 30, Frame1);
+    txtDesc = makeTextBox(QStringLiteral("txtDesc"), 50, Frame1);
+    QFont boxFont(QStringLiteral("Arial"));
+    boxFont.setPointSize(9);
+    txtID->setFont(boxFont);
+    txtDesc->setFont(boxFont);
+    Label1 = shell::makeCaption(QStringLiteral("Function ID"), txtID, Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label5 = shell::makeCaption(QStringLiteral("Description"), txtDesc, Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    auto* edit = new QGridLayout(Frame1);
+    edit->addWidget(Label1, 0, 0);
+    edit->addWidget(Label5, 0, 1);
+    edit->addWidget(txtID, 1, 0);
+    edit->addWidget(txtDesc, 1, 1);
+    edit->setColumnStretch(1, 2);
+
+    mainLayout()->addWidget(msfgFunc, 1);
+    mainLayout()->addWidget(Frame1);
+    addButtons({{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}, {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"},
+                {"cmdExit", "E&xit"}});
+
+    setGrid(msfgFunc);
+    setKeyBox(txtID);
+    setDescBox(txtDesc);
+    variants().editNeeds = EditNeeds::FilledKey;
+    variants().deleteKind = DeleteKind::None;
+    variants().cancelKind = CancelKind::ReselectingKeepBoxes;
+    variants().doubleClickEdits = false;
+    buildStandardStates();
+
+    Form_Load();
+}
+
+void SYS_Function::initList() {
+    layoutGrid({"Function ID", "Function Description"}, {0, 2000, 4500}, {1, 2});
+}
+
+void SYS_Function::fillList() {
+    fillGrid(Module::hrQuery("SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") +
+                             "ORDER BY func_desc"));
+}
+
+bool SYS_Function::validate(const QString& mode) {
+    if (mode != QLatin1String("New")) return true;  // Edit stores what is there, even empty
+    const QString info = QStringLiteral("Information");
+    const QString id = txtID->text().trimmed();
+    if (id.isEmpty()) {
+        refuse(QStringLiteral("Please enter Function ID"), ui::Icon::Information, info, txtID);
+        return false;
+    }
+    if (Module::RecordExists(id, QStringLiteral("function_list"), QStringLiteral("func_id"))) {
+        refuse(QStringLiteral("Duplicated Function ID..."), ui::Icon::None, {}, txtID, true);
+        return false;
+    }
+    if (txtDesc->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please enter Function description"), ui::Icon::Information, info, txtDesc);
+        return false;
+    }
+    return true;
+}
+
+void SYS_Function::write(const QString& mode) {
+    if (mode == QLatin1String("New")) {
+        Module::hrExecute("INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
+                              QStringLiteral("Values(?, ?, ?, ?) "),
+                          {txtID->text().trimmed(), txtDesc->text(), Module::CurrentUserID,
+                           shell::ClientNowText()});
+    } else if (mode == QLatin1String("Edit")) {
+        Module::hrExecute("UPDATE function_list " + QStringLiteral("  SET func_desc = ?, ") +
+                              "      update_user = ?, " + "      update_time = ? " + "WHERE func_id = ? ",
+                          {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});
+    }
+}

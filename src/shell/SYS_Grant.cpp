@@ -1,0 +1,231 @@
+#include "shell/SYS_Grant.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shell/SysConfig.h"
+
+namespace shell {
+
+namespace {
+
+// Grant ids compare as the personnel database compares them: without regard to case
+// or to trailing blanks. The permission checks match them the same way.
+QString grantKey(const QString& id) {
+    QString k = id.toUpper();
+    while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+    return k;
+}
+
+void ok(const QString& text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::None); }
+
+}  // namespace
+
+GrantScreen::GrantScreen(const Spec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    setObjectName(spec.windowName);
+    setWindowTitle(spec.caption);
+    resize(SysConfig::tw(spec.widthTwips), SysConfig::tw(spec.heightTwips));
+
+    cboGroup = new QComboBox(this);
+    cboGroup->setObjectName(QStringLiteral("cboGroup"));
+    cboGroup->setEditable(false);
+    Label2 = new QLabel(QStringLiteral("User Group"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setBuddy(cboGroup);
+    cboGroup->setAccessibleName(QStringLiteral("User Group"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label2);
+    top->addWidget(cboGroup, 1);
+
+    grid = new FlexGrid(spec.gridName, this);
+    grid->setAccessibleName(spec.gridName);
+
+    cmdSave = makeShapeButton(QStringLiteral("cmdSave"), spec.saveCaption, this);
+    cmdCancel = makeShapeButton(QStringLiteral("cmdCancel"), spec.cancelCaption, this);
+    cmdExit = makeShapeButton(QStringLiteral("cmdExit"), spec.exitCaption, this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdExit);
+    buttons->addStretch(1);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(grid, 1);
+    main->addLayout(buttons);
+
+    connect(cboGroup, &QComboBox::currentIndexChanged, this, [this] { markGrants(cboGroup->currentText()); });
+    connect(grid, &FlexGrid::doubleClicked, this, &GrantScreen::toggleSelectedLine);
+    connect(cmdSave, &QPushButton::clicked, this, &GrantScreen::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &GrantScreen::cmdCancel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &GrantScreen::cmdExit_Click);
+}
+
+void GrantScreen::Form_Load() {
+    PlaceChildForm(this);
+    initGrid();
+    try {
+        loadGroupsAndList();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+}
+
+void GrantScreen::initGrid() {
+    FormatFlexGrid(grid, true);
+    grid->clear();
+    grid->setRows(1);
+    grid->setCols(3);
+    grid->setTextMatrix(0, 0, QStringLiteral("A"));
+    grid->setTextMatrix(0, 1, spec_.idTitle);
+    grid->setTextMatrix(0, 2, spec_.descTitle);
+    grid->setColWidth(0, 500);
+    grid->setColWidth(1, spec_.idWidth);
+    grid->setColWidth(2, spec_.descWidth);
+    grid->setColAlignment(0, Qt::AlignCenter);
+    grid->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void GrantScreen::loadGroupsAndList() {
+    {
+        const QSignalBlocker quiet(cboGroup);
+        cboGroup->clear();
+        cboGroup->addItem(QString());
+        const db::Recordset groups =
+            Module::hrQuery("SELECT user_group " + QStringLiteral(" FROM user_group ") + "ORDER BY user_group");
+        for (int i = 0; i < groups.RecordCount(); ++i) cboGroup->addItem(groups.textAt(i, 0));
+    }
+    // Choosing the empty entry marks for no group.
+    cboGroup->setCurrentIndex(0);
+    markGrants(cboGroup->currentText());
+
+    const db::Recordset rs = spec_.listOnShopFloor ? Module::shopQuery(spec_.listSql)
+                                                   : Module::hrQuery(spec_.listSql);
+    grid->setRedraw(false);
+    grid->setRows(1);
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = grid->rows();
+        grid->setRows(r + 1);
+        StripeGridRow(grid, r);
+        grid->setTextMatrix(r, 1, rs.textAt(i, 0));
+        grid->setTextMatrix(r, 2, rs.textAt(i, 1));
+    }
+    grid->setRedraw(true);
+}
+
+bool GrantScreen::isTicked(int row) const { return !grid->textMatrix(row, 0).isEmpty(); }
+
+void GrantScreen::tick(int row) {
+    grid->setRow(row);
+    grid->setCol(0);
+    grid->setCellFontBold(false);
+    grid->setCellFontSize(12);
+    grid->setCellFontName(QStringLiteral("Wingdings 2"));
+    grid->setText(QStringLiteral("P"));
+}
+
+void GrantScreen::markGrants(const QString& group) {
+    try {
+        const int lines = grid->rows() - 1;
+        if (group.isEmpty()) {
+            for (int r = 1; r <= lines; ++r) grid->setTextMatrix(r, 0, QString());
+            return;
+        }
+        const db::Recordset rs = Module::hrQuery(
+            "SELECT " + spec_.idColumn + " FROM " + spec_.grantTable + " WHERE user_group = ? " + "ORDER BY " +
+                spec_.idColumn,
+            {group});
+        // Every grant of the group shows, whether or not the grants before it have a line.
+        QSet<QString> granted;
+        for (int i = 0; i < rs.RecordCount(); ++i) granted.insert(grantKey(rs.textAt(i, 0)));
+        for (int r = 1; r <= lines; ++r) {
+            grid->setTextMatrix(r, 0, QString());
+            if (granted.contains(grantKey(grid->textMatrix(r, 1)))) tick(r);
+        }
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+}
+
+void GrantScreen::toggleSelectedLine() {
+    if (cboGroup->currentText().isEmpty()) return;
+    const int r = grid->rowSel();
+    if (grid->textMatrix(r, 0) == QLatin1String("A")) return;  // the header
+    if (isTicked(r)) grid->setTextMatrix(r, 0, QString());
+    else ToggleGridCheck(grid, r);
+}
+
+void GrantScreen::cmdSave_Click() {
+    const QString group = cboGroup->currentText();
+    if (group.isEmpty()) {
+        ok(QStringLiteral("Please choose a user group first"));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
+    try {
+        db::Connection& c = Module::HRConn();
+        db::Transaction t(c);
+        const int lines = grid->rows() - 1;
+        QSet<QString> listed;
+        for (int r = 1; r <= lines; ++r) listed.insert(grantKey(grid->textMatrix(r, 1)));
+        // Grants without a line cannot be unticked here; they are kept as they are.
+        const db::Recordset kept = c.query("SELECT " + spec_.idColumn + ", update_user, update_time FROM " +
+                                               spec_.grantTable + " WHERE user_group = ?",
+                                           {group});
+
+        c.execute("DELETE FROM " + spec_.grantTable + " " + "WHERE user_group = ?", {group});
+        const QString insert = "INSERT INTO " + spec_.grantTable + " " + "     (" + spec_.idColumn +
+                               ", user_group, update_user, update_time) " + "VALUES (?, ?, ?, ?)";
+        QSet<QString> written;
+        for (int r = 1; r <= lines; ++r) {
+            if (!isTicked(r)) continue;
+            const QString id = grid->textMatrix(r, 1);
+            if (written.contains(grantKey(id))) continue;
+            written.insert(grantKey(id));
+            c.execute(insert, {id, group, Module::CurrentUserID, ClientNowText()});
+        }
+        for (int i = 0; i < kept.RecordCount(); ++i) {
+            const QString id = kept.textAt(i, 0);
+            if (listed.contains(grantKey(id)) || written.contains(grantKey(id))) continue;
+            written.insert(grantKey(id));
+            c.execute(insert, {id, group, kept.at(i, 1), kept.at(i, 2)});
+        }
+        t.commit();
+    } catch (const db::DbError& e) {
+        // Nothing was changed; the ticks stay as the user left them.
+        ShowDbError(e);
+        return;
+    }
+    ok(QStringLiteral("Save Successful"));
+    markGrants(group);
+}
+
+void GrantScreen::cmdCancel_Click() { markGrants(cboGroup->currentText()); }
+
+void GrantScreen::cmdExit_Click() { ExitClosingSharedRs(this); }
+
+}  // namespace shell
+
+SYS_Grant::SYS_Grant(QWidget* parent)
+    : GrantScreen(
+          Spec{QStringLiteral("SYS_Grant"), QStringLiteral("Security - Function Grant"), 7056, 6180,
+               QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Exit"), QStringLiteral("msfgFunc"),
+               QStringLiteral("Function ID"), QStringLiteral("Function Description"), 0, 6000,
+               "SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") + "ORDER BY func_id ", false,
+               QStringLiteral("function_grant"), QStringLiteral("func_id")},
+          parent) {
+    msfgFunc = grid;
+    Form_Load();
+}

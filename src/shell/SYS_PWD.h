@@ -1,0 +1,35 @@
+#pragma once
+// Security - Change Password: the logged-in user changes his own password, then logs
+// in again.
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+class SYS_PWD : public QWidget {
+    Q_OBJECT
+public:
+    explicit SYS_PWD(QWidget* parent = nullptr);
+
+    // Runs after a successful change: the main window's relogin. A no-op until the
+    // main window sets it.
+    static std::function<void()> relogin;
+
+    QLineEdit* OldPWD;
+    QLineEdit* NewPWD;
+    QLineEdit* NewPWD2;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancle;
+
+public slots:
+    void cmdOK_Click();
+    void cmdCancle_Click();
+    // Enter in the old-password box.
+    void OldPWD_Enter();
+
+private:
+    // True when the typed old password is the user's.
+    bool oldPasswordIsRight();
+};

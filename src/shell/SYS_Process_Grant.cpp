@@ -1,0 +1,13 @@
+#include "shell/SYS_Process_Grant.h"
+
+SYS_Process_Grant::SYS_Process_Grant(QWidget* parent)
+    : GrantScreen(Spec{QStringLiteral("SYS_Process_Grant"), QStringLiteral("Security - Process Grant"), 7032, 6180,
+                       QStringLiteral("&Save"), QStringLiteral("Cancel"), QStringLiteral("E&xit"),
+                       QStringLiteral("msfgData"), QStringLiteral("Process ID"),
+                       QStringLiteral("Process Description"), 2000, 4000,
+                       "SELECT proc_id, proc_desc " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id", true,
+                       QStringLiteral("proc_grant"), QStringLiteral("proc_id")},
+                  parent) {
+    msfgData = grid;
+    Form_Load();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Security - User Information: the users who may log in, with their names and groups.
+
+#include "shell/ListEdit.h"
+
+class QComboBox;
+class QFrame;
+
+class SYS_USER : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit SYS_USER(QWidget* parent = nullptr);
+
+    FlexGrid* msfgUser;
+    QFrame* Frame3;  // the list
+    QFrame* Frame2;  // the edit area
+    QLineEdit* txtUserID;
+    QLineEdit* txtFullName;
+    QComboBox* cboGp;
+
+public slots:
+    void cmdCancel_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    bool canEdit() override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+    void reselect(int topRow, int rememberedRow) override;
+
+private:
+    bool groupRuleRefuses();
+};
