@@ -1,0 +1,253 @@
+// Grid fill against the bare fetch of the same rows, on a synthetic shop-floor
+// database: 1,000,000 wip_info rows with their lot_info and lot_master rows.
+//
+//   bench_grid [database file]     (default: $TMPDIR/hrms_bench_grid.db, kept between runs)
+//
+// Prints the bare fetch time, the query + grid fill time, their ratio and the peak
+// memory (VmHWM). Targets: ratio within 2.5, peak under 150 MB.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Db.h"
+#include "platform/Schema.h"
+#include "shell/FlexGrid.h"
+#include "shell/ScreenServices.h"
+
+namespace {
+
+constexpr int kLots = 100000;
+constexpr int kStepsPerLot = 10;  // 1,000,000 wip_info rows
+constexpr int kPanelsPerLot = 2;
+constexpr int kParts = 10;        // one part: 10,000 lots, 100,000 history rows
+
+const QString kQuery = QStringLiteral(
+    "SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
+    "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
+    "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
+    "WHERE w.ltcc_pn = ? "
+    "ORDER BY w.lot_no, w.proc_seq");
+const QString kPart = QStringLiteral("PN-0003");
+
+long statusKb(const char* field) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Starts a new peak-memory measurement (Linux 4.0 and later).
+void resetPeak() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+void check(QSqlQuery& q, bool ok) {
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        std::exit(2);
+    }
+}
+
+void build(db::Connection& c) {
+    std::printf("building the database (once) ...\n");
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    db::createSchema(c);
+    QSqlDatabase d = QSqlDatabase::database(c.connectionName());
+    QSqlQuery pragma(d);
+    pragma.exec("PRAGMA journal_mode = OFF");
+    pragma.exec("PRAGMA synchronous = OFF");
+    d.transaction();
+    QSqlQuery li(d), lm(d), wi(d);
+    check(li, li.prepare("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, proc_id, proc_seq, in_time, "
+                         "in_qty, status, operator_id, priority, update_user, update_time) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, 'LP', ?, ?, 'BENCH', ?)"));
+    check(lm, lm.prepare("INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status, marking_id) "
+                         "VALUES (?, ?, ?, '1.SMT phase', 'LP', 'MK1')"));
+    check(wi, wi.prepare("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
+                         "operator_id, mc_id, gw21_ip, ltcc_pn, status, master_lot, update_user, update_time) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '10.0.0.1', ?, 'LP', ?, 'BENCH', ?)"));
+    const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
+    for (int lot = 0; lot < kLots; ++lot) {
+        const QString lotNo = QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0'));
+        const QString master = QStringLiteral("M%1").arg(lot / 20, 8, 10, QLatin1Char('0'));
+        const QString part = QStringLiteral("PN-%1").arg(lot % kParts, 4, 10, QLatin1Char('0'));
+        const QDateTime start = base.addSecs(qint64(lot) * 97);
+        for (int s = 1; s <= kStepsPerLot; ++s) {
+            const QDateTime in = start.addSecs(s * 3600);
+            const QString inText = in.toString("yyyy-MM-dd hh:mm:ss");
+            wi.bindValue(0, lotNo);
+            wi.bindValue(1, s);
+            wi.bindValue(2, s == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(s, 4, 10, QLatin1Char('0')));
+            wi.bindValue(3, inText);
+            wi.bindValue(4, 500 - s);
+            wi.bindValue(5, in.addSecs(1800).toString("yyyy-MM-dd hh:mm:ss"));
+            wi.bindValue(6, 499 - s);
+            wi.bindValue(7, QStringLiteral("OP%1").arg(lot % 37, 3, 10, QLatin1Char('0')));
+            wi.bindValue(8, QStringLiteral("MC%1").arg(s, 3, 10, QLatin1Char('0')));
+            wi.bindValue(9, part);
+            wi.bindValue(10, master);
+            wi.bindValue(11, inText);
+            check(wi, wi.exec());
+        }
+        li.bindValue(0, lotNo);
+        li.bindValue(1, master);
+        li.bindValue(2, part);
+        li.bindValue(3, QStringLiteral("P%1").arg(kStepsPerLot, 4, 10, QLatin1Char('0')));
+        li.bindValue(4, kStepsPerLot);
+        li.bindValue(5, start.toString("yyyy-MM-dd hh:mm:ss"));
+        li.bindValue(6, 500);
+        li.bindValue(7, QStringLiteral("OP%1").arg(lot % 37, 3, 10, QLatin1Char('0')));
+        li.bindValue(8, lot % 50);
+        li.bindValue(9, start.toString("yyyy-MM-dd hh:mm:ss"));
+        check(li, li.exec());
+        for (int p = 0; p < kPanelsPerLot; ++p) {
+            lm.bindValue(0, lotNo);
+            lm.bindValue(1, lotNo + QStringLiteral("-P%1").arg(p));
+            lm.bindValue(2, master);
+            check(lm, lm.exec());
+        }
+    }
+    d.commit();
+    QSqlQuery(d).exec("ANALYZE");
+    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+}
+
+bool alreadyBuilt(db::Connection& c) {
+    try {
+        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+// The plain forward-only loop over the rows, reading every value.
+double bareFetch(db::Connection& c, int* rows) {
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(QSqlDatabase::database(c.connectionName()));
+    q.setForwardOnly(true);
+    check(q, q.prepare(kQuery));
+    q.addBindValue(kPart);
+    check(q, q.exec());
+    const int n = q.record().count();
+    int count = 0;
+    qint64 sink = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i) sink += q.value(i).isNull() ? 0 : 1;
+        ++count;
+    }
+    *rows = count;
+    if (sink < 0) std::printf("-");
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The screens' way: the data layer's query, then the grid filled and shown.
+double gridFill(db::Connection& c, int* rows, bool rowByRow) {
+    QElapsedTimer t;
+    t.start();
+    FlexGrid g("msfgBench");
+    FormatFlexGrid(&g, true);
+    g.setRows(1);
+    g.setCols(13);
+    g.setTextMatrix(0, 0, "Seq");
+    {
+        const db::Recordset rs = c.query(kQuery, {kPart}, db::Side::ShopFloor);
+        if (rowByRow) {
+            // Rows + 1, stripe, one text per cell.
+            const int nf = rs.fieldCount();
+            for (int i = 0; i < rs.RecordCount(); ++i) {
+                const int r = g.rows();
+                g.setRows(r + 1);
+                StripeGridRow(&g, r);
+                g.setTextMatrix(r, 0, QString::number(r));
+                for (int f = 0; f < nf; ++f) g.setTextMatrix(r, f + 1, rs.textAt(i, f));
+            }
+        } else {
+            g.setData(rs, 1);
+        }
+    }
+    g.resize(1000, 700);
+    g.show();
+    QApplication::processEvents();
+    g.view()->viewport()->repaint();
+    *rows = g.rows() - 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    return ms;
+}
+
+double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QDir::temp().filePath("hrms_bench_grid.db");
+    if (!QFile::exists(file)) {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(file));
+            return 2;
+        }
+    }
+    db::Connection c("sqlite:" + file, {}, {});
+    c.open();
+    if (!alreadyBuilt(c)) {
+        c.close();
+        QFile::remove(file);
+        QFile(file).open(QIODevice::WriteOnly);
+        c.open();
+        build(c);
+    }
+
+    int rows = 0;
+    bareFetch(c, &rows);  // warms the page cache
+    resetPeak();
+    const long baseKb = statusKb("VmRSS:");
+
+    QVector<double> bare, bulk, byRow;
+    for (int i = 0; i < 3; ++i) bare.append(bareFetch(c, &rows));
+    const long barePeakKb = statusKb("VmHWM:");
+    {
+        const db::Recordset rs = c.query(kQuery, {kPart}, db::Side::ShopFloor);
+    }
+    const long queryPeakKb = statusKb("VmHWM:");
+    int gridRows = 0;
+    for (int i = 0; i < 3; ++i) bulk.append(gridFill(c, &gridRows, false));
+    const long bulkPeakKb = statusKb("VmHWM:");
+    int byRowRows = 0;
+    for (int i = 0; i < 3; ++i) byRow.append(gridFill(c, &byRowRows, true));
+    const long peakKb = statusKb("VmHWM:");
+
+    const double b = median(bare), g = median(bulk), r = median(byRow);
+    std::printf("database           %s\n", qPrintable(file));
+    std::printf("rows               %d (grid %d, row by row %d)\n", rows, gridRows, byRowRows);
+    std::printf("bare fetch         %8.1f ms\n", b);
+    std::printf("query + grid fill  %8.1f ms   ratio %.2f (target <= 2.5)\n", g, g / b);
+    std::printf("row-by-row fill    %8.1f ms   ratio %.2f\n", r, r / b);
+    std::printf("memory at start    %8.1f MB\n", baseKb / 1024.0);
+    std::printf("peak, bare fetch   %8.1f MB\n", barePeakKb / 1024.0);
+    std::printf("peak, query alone  %8.1f MB\n", queryPeakKb / 1024.0);
+    std::printf("peak, bulk fill    %8.1f MB (target < 150)\n", bulkPeakKb / 1024.0);
+    std::printf("peak, all          %8.1f MB\n", peakKb / 1024.0);
+    const bool ok = gridRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024;
+    std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+    return ok ? 0 : 1;
+}

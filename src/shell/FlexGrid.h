@@ -1,0 +1,306 @@
+#pragma once
+// The flexible grid of every list, enquiry and report screen: text per cell, fixed
+// header row (row 0), optional fixed column, per-cell colours and fonts, a current
+// cell, whole-row selection. Operations carry the names the screens use (Rows, Cols,
+// TextMatrix, Row, Col, RowSel, TopRow, CellBackColor ...).
+//
+// Units: widths and heights are in twips, like the screens' layouts
+// (15 twips per pixel); 0 hides a column or row.
+//
+// Speed: the grid stays fast at 100,000 rows. Row counts, cell texts and the current
+// cell are kept here and handed to the view in one go when control returns to the
+// event loop (or when view()/model() is asked for), so a fill of Rows + 1 and
+// TextMatrix per row costs no view work per row. For big results, setData() or
+// loadRows() load every row at once.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class QTableView;
+class QHeaderView;
+class QKeyEvent;
+
+namespace db {
+class Recordset;
+}
+
+inline constexpr int kTwipsPerPixel = 15;
+inline int twipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+inline int pixelsToTwips(int px) { return px * kTwipsPerPixel; }
+
+class FlexGrid;
+
+// The grid's own model. Cells are stored row-major in one vector (row 0 = fixed
+// row); the view sees the data rows only, the fixed row is drawn as the header.
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(FlexGrid* grid);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Grid coordinates (row 0 = fixed row).
+    QVariant cellData(int row, int col, int role) const;
+
+private:
+    friend class FlexGrid;
+    FlexGrid* grid_;
+    int publishedRows_ = 0;  // rows the view knows (data rows only)
+    int publishedCols_ = 0;
+};
+
+class FlexGrid : public QWidget {
+    Q_OBJECT
+public:
+    // The grid takes the control name as objectName (its view is <name>_view) and,
+    // until one is set, as accessible name. Starts as a new grid control does:
+    // 2 rows, 2 columns, 1 fixed row, 1 fixed column, current cell (1, 1).
+    explicit FlexGrid(const QString& name = QString(), QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    QTableView* view();
+    FlexGridModel* model();
+
+    // Sets the accessible name of the grid and of its view (screen readers see the view).
+    void setAccessibleName(const QString& name);
+
+    // ---- Shape ----
+    int rows() const { return rows_; }
+    void setRows(int n);  // never below FixedRows
+    int cols() const { return cols_; }
+    void setCols(int n);  // never below FixedCols
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);  // 0 or 1
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);  // 0 or 1
+
+    // ---- Text ----
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // Text of the current cell.
+    QString text() const { return textMatrix(row_, col_); }
+    void setText(const QString& t) { setTextMatrix(row_, col_, t); }
+    // Empties every cell's text and formatting; rows and columns stay.
+    void clear();
+    // Adds a row at the end (or before row index) with tab-separated texts from column 0.
+    void addItem(const QString& tabbedText, int index = -1);
+    // Removes a data row; the fixed row cannot be removed.
+    void removeItem(int index);
+
+    // Replaces the data rows by a result's rows in one go: field f goes to column
+    // firstCol + f, NULL reads as "". Cols grows to fit; the fixed row stays.
+    void setData(const db::Recordset& rs, int firstCol = 1);
+    void loadRows(const QVector<QStringList>& rows, int firstCol = 0);
+
+    // ---- Current cell and selection ----
+    int row() const { return row_; }
+    int col() const { return col_; }
+    void setRow(int r);
+    void setCol(int c);
+    void setCurrentCell(int r, int c);
+    // The other end of the selected range (equal to Row/Col after Row/Col are set).
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    void setRowSel(int r);
+    void setColSel(int c);
+    // Data rows in the selection, ascending (empty when the current row is the fixed row).
+    QVector<int> selectedRows() const;
+    // True while a signal is emitted for a change made by code (setRow, setCurrentCell,
+    // StripeGridRow ...), false for the user's own clicks and keys.
+    bool changingFromCode() const { return fromCode_; }
+
+    // First data row shown at the top; setting it scrolls.
+    int topRow();
+    void setTopRow(int r);
+    // Cell under the mouse at the last press, click or double click (-1 outside cells).
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+    // ---- Sizes (twips) ----
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);  // 0 hides the column; -1 back to default
+    bool colHidden(int col) const { return colWidth(col) == 0; }
+    void setColHidden(int col, bool hidden);
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int twips);  // 0 hides the row; -1 back to default
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    int rowHeightMin() const { return rowHeightMin_; }
+    void setRowHeightMin(int twips);
+    Qt::Alignment colAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment a);
+
+    // Geometry of a cell in the grid's own coordinates (pixels); empty when hidden or
+    // scrolled out.
+    QRect cellRect(int row, int col);
+    // The current cell's position and size (pixels, relative to the grid).
+    int cellLeft() { return cellRect(row_, col_).left(); }
+    int cellTop() { return cellRect(row_, col_).top(); }
+    int cellWidth() { return cellRect(row_, col_).width(); }
+    int cellHeight() { return cellRect(row_, col_).height(); }
+
+    // ---- Cell formatting (per cell; the short forms act on the current cell) ----
+    QColor cellBackColor(int row, int col) const;  // effective colour
+    void setCellBackColor(int row, int col, const QColor& c);
+    void setCellBackColor(const QColor& c) { setCellBackColor(row_, col_, c); }
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& c);
+    void setCellForeColor(const QColor& c) { setCellForeColor(row_, col_, c); }
+    QFont cellFont(int row, int col) const;  // font the cell is drawn with
+    QString cellFontName(int row, int col) const;
+    double cellFontSize(int row, int col) const;
+    bool cellFontBold(int row, int col) const;
+    void setCellFontName(int row, int col, const QString& family);
+    void setCellFontName(const QString& family) { setCellFontName(row_, col_, family); }
+    void setCellFontSize(int row, int col, double points);
+    void setCellFontSize(double points) { setCellFontSize(row_, col_, points); }
+    void setCellFontBold(int row, int col, bool bold);
+    void setCellFontBold(bool bold) { setCellFontBold(row_, col_, bold); }
+    void setCellAlignment(int row, int col, Qt::Alignment a);
+    void setCellAlignment(Qt::Alignment a) { setCellAlignment(row_, col_, a); }
+    // Text shown for a cell (differs from its text for a tick drawn without its font).
+    QString displayText(int row, int col) const;
+
+    // ---- Grid-wide look ----
+    QColor backColor() const { return backColor_; }
+    void setBackColor(const QColor& c);
+    QColor foreColor() const { return foreColor_; }
+    void setForeColor(const QColor& c);
+    QColor backColorFixed() const { return backColorFixed_; }
+    void setBackColorFixed(const QColor& c);
+    QColor foreColorFixed() const { return foreColorFixed_; }
+    void setForeColorFixed(const QColor& c);
+    QColor backColorSel() const { return backColorSel_; }
+    void setBackColorSel(const QColor& c);
+    QColor foreColorSel() const { return foreColorSel_; }
+    void setForeColorSel(const QColor& c);
+    QColor backColorBkg() const { return backColorBkg_; }
+    void setBackColorBkg(const QColor& c);
+    QColor gridColor() const { return gridColor_; }
+    void setGridColor(const QColor& c);
+    QColor gridColorFixed() const { return gridColorFixed_; }
+    void setGridColorFixed(const QColor& c);
+    bool gridLines() const { return gridLines_; }
+    void setGridLines(bool on);
+    bool flat() const { return flat_; }
+    void setFlat(bool on);  // flat: plain single-line border; else sunken
+
+    // Redraw off: nothing is drawn until it is turned on again.
+    void setRedraw(bool on);
+    bool redraw() const { return redraw_; }
+
+    // Hands pending changes to the view now (normally done from the event loop).
+    void flush();
+
+signals:
+    void clicked();
+    void doubleClicked();
+    // The current cell moved, by the user or by code.
+    void currentCellChanged(int row, int col, int previousRow, int previousCol);
+    // The selected range changed.
+    void selectionChanged();
+    // A key pressed in the grid, before the grid acts on it; accept() the event to
+    // keep the grid from acting on it.
+    void keyPressed(QKeyEvent* event);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    friend class FlexGridModel;
+    friend class FlexGridHeader;
+
+    // Per-cell formatting, shared by index from a small palette.
+    struct CellStyle {
+        QColor back, fore;  // invalid: grid default
+        QString fontName;   // empty: grid font
+        double fontSize = 0;
+        int bold = -1;  // -1: grid font's
+        int align = 0;  // 0: column's
+        bool operator==(const CellStyle& o) const {
+            return back == o.back && fore == o.fore && fontName == o.fontName &&
+                   fontSize == o.fontSize && bold == o.bold && align == o.align;
+        }
+    };
+    friend size_t qHash(const CellStyle& s, size_t seed);
+
+    bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+    int idx(int r, int c) const { return r * cols_ + c; }
+    const CellStyle& styleAt(int r, int c) const;
+    template <typename F> void editStyle(int r, int c, F f);
+    QFont resolvedFont(const CellStyle& s) const;
+    void relayout(int newRows, int newCols);
+    void structureChanged(bool appendOnly);
+    void cellsChanged();
+    void viewPropsChanged();
+    void schedule();
+    void syncView();
+    void applyViewProps(bool all);
+    void applyPalette();
+    void moveCurrent(int r, int c, int rs, int cs, bool fromCode);
+    void onViewCurrentChanged();
+    void clampCurrent();
+    int fontRowHeightPx() const;
+
+    FlexGridModel* model_;
+    QTableView* view_;
+    QHeaderView* header_;
+
+    int rows_ = 0, cols_ = 0, fixedRows_ = 1, fixedCols_ = 1;
+    // A row: the fields of a loaded result's row, shared with the result (no copy),
+    // and the texts written into the row, which win over the fields. own[c] is
+    // null where nothing was written.
+    struct GridRow {
+        QVector<QVariant> base;
+        QVector<QString> own;
+    };
+    QString cellAt(int r, int c) const;
+    QString shared(const QString& t);
+    QSet<QString> shortTexts_;
+    QVector<GridRow> data_;
+    int baseOffset_ = 0;  // column of a result's first field
+    int baseFields_ = 0;  // fields shown (fewer when columns were cut)
+    QVector<quint16> styleIdx_;  // empty until a cell gets formatting
+    QVector<CellStyle> styles_;  // [0] = no formatting
+    QHash<CellStyle, int> styleLookup_;
+    mutable QVector<QFont> styleFonts_;  // resolved fonts per style, cleared on font change
+    QVector<int> rowHeights_;            // twips, -1 default; empty until one is set
+    QVector<int> colWidths_;             // twips, -1 default
+    QVector<int> colAlign_;              // Qt::Alignment values
+
+    int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
+    bool fromCode_ = false;
+    int mouseRow_ = -1, mouseCol_ = -1;
+    bool suppressClick_ = false;
+    int rowHeightMin_ = 0;
+
+    QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_,
+        backColorBkg_, gridColor_, gridColorFixed_;
+    bool gridLines_ = true;
+    bool flat_ = false;
+    bool redraw_ = true;
+    bool accessibleNameSet_ = false;
+
+    // Pending work for the view.
+    bool scheduled_ = false;
+    bool needReset_ = false;
+    bool needAppend_ = false;
+    bool needCells_ = false;
+    bool needCurrent_ = false;
+    bool needProps_ = false;
+    QVector<int> pendingRowProps_;
+    bool syncing_ = false;
+    int pendingTopRow_ = -1;
+};
