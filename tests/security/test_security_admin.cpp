@@ -1,0 +1,135 @@
+// An administrator at work in the main window: a new group and user, a grant that
+// takes effect at the next login, and the new user's password change with its relogin.
+#include <QtTest>
+
+#include <QMdiArea>
+
+#include "SecurityKit.h"
+#include "shell/SYS_Grant.h"
+#include "shell/SYS_PWD.h"
+#include "shell/SYS_UGRP.h"
+#include "shell/SYS_USER.h"
+#include "shell/SecurityScreens.h"
+#include "shell/Shell.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "support/RecordingPrompt.h"
+
+namespace {
+
+// Answers the next modal login window with each (user, password) in turn.
+void answerLogin(const QList<QPair<QString, QString>>& tries) {
+    QTimer::singleShot(0, [tries] {
+        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        for (const auto& [user, password] : tries) {
+            dlg->txtUserName->setText(user);
+            dlg->txtPassword->setText(password);
+            dlg->cmdLogin_Click();
+        }
+    });
+}
+
+template <typename T>
+T* screen(const char* name) {
+    return qobject_cast<T*>(shell::findScreen(QString::fromLatin1(name)));
+}
+
+}  // namespace
+
+class TestSecurityAdmin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+    int ended_ = 0;
+
+private slots:
+    void initTestCase() { registerSecurityScreens(); }
+
+    void init() {
+        Module::resetState();
+        db_ = std::make_unique<TestDb>(TestDb::Data::Demo);
+        db_->useForLogin();
+        ended_ = 0;
+        shell::endProgramHook() = [this] { ++ended_; };
+    }
+    void cleanup() {
+        if (frmMain::exists()) delete frmMain::instance();
+        SYS_PWD::relogin = [] {};
+        shell::endProgramHook() = nullptr;
+        Module::resetState();
+        db_.reset();
+    }
+
+    void groupUserGrantReloginAndPasswordChange() {
+        RecordingPrompt prompt;
+        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::CheckLogin("ADMIN", "admin"));
+        frmMain* m = frmMain::instance();
+        m->show();
+        SYS_PWD::relogin = [m] { m->OPR_RELOGIN_Click(); };
+
+        m->action("SEC_USER_GROUP")->trigger();
+        SYS_UGRP* groups = screen<SYS_UGRP>("SYS_UGRP");
+        QVERIFY(groups);
+        kit::click(groups->findChild<QPushButton*>("cmdNew"));
+        kit::type(groups->txtUGid, "store");
+        kit::type(groups->txtUGDesc, "Stores");
+        kit::click(groups->findChild<QPushButton*>("cmdSave"));
+        kit::click(groups->findChild<QPushButton*>("cmdExit"));
+        QTRY_VERIFY(!shell::findScreen("SYS_UGRP"));
+
+        m->action("SEC_USER_INFO")->trigger();
+        SYS_USER* users = screen<SYS_USER>("SYS_USER");
+        QVERIFY(users);
+        kit::click(users->findChild<QPushButton*>("cmdNew"));
+        kit::type(users->txtUserID, "kit");
+        kit::type(users->txtFullName, "Kit Lau");
+        kit::choose(users->cboGp, "STORE");
+        kit::click(users->findChild<QPushButton*>("cmdSave"));
+        QVERIFY(kit::gridColumn(users->msfgUser, 1).contains("KIT"));
+
+        m->action("SEC_FUNCTION_GRANT")->trigger();
+        SYS_Grant* grant = screen<SYS_Grant>("SYS_Grant");
+        QVERIFY(grant);
+        kit::choose(grant->cboGroup, "STORE");
+        const int line = kit::gridColumn(grant->msfgFunc, 1).indexOf("SYS_PWD") + 1;
+        QVERIFY(line > 0);
+        kit::doubleClickRow(grant->msfgFunc, line, 2);
+        kit::click(grant->cmdSave);
+        QCOMPARE(prompt.texts(), (QStringList{"New User Group has been added ...", "Confirm to Save?",
+                                              "Save Successful"}));
+
+        // The new user logs in with his id as the password; the grant holds from now on.
+        prompt.clear();
+        answerLogin({{"KIT", "kit"}});
+        m->OPR_RELOGIN_Click();
+        QCOMPARE(Module::CurrentUserID, QString("KIT"));
+        QCOMPARE(Module::CurrentUserGroup, QString("STORE"));
+        QVERIFY(!shell::findScreen("SYS_USER"));
+        m->action("SEC_USER_INFO")->trigger();
+        QCOMPARE(prompt.texts(), QStringList{"You are not allowed to access this function"});
+        QVERIFY(!shell::findScreen("SYS_USER"));
+
+        m->action("SEC_USER_CHGPWD")->trigger();
+        SYS_PWD* pwd = screen<SYS_PWD>("SYS_PWD");
+        QVERIFY(pwd);
+        kit::type(pwd->OldPWD, "kit");
+        kit::type(pwd->NewPWD, "lau2024");
+        kit::type(pwd->NewPWD2, "lau2024");
+        prompt.clear();
+        // The old password no longer opens; the new one does.
+        answerLogin({{"KIT", "kit"}, {"KIT", "LAU2024"}});
+        kit::click(pwd->cmdOK);
+        QCOMPARE(prompt.texts(), (QStringList{"The new password has been saved successfully ...",
+                                              "Invalid User id or incorrect password"}));
+        QCOMPARE(Module::CurrentUserID, QString("KIT"));
+        QTRY_VERIFY(!shell::findScreen("SYS_PWD"));
+        QCOMPARE(ended_, 0);
+        QCOMPARE(db_->scalar("SELECT password FROM user_list WHERE user_id = 'KIT'").toString(),
+                 Module::HashPassword("KIT", "LAU2024"));
+    }
+};
+
+QTEST_MAIN(TestSecurityAdmin)
+#include "test_security_admin.moc"
