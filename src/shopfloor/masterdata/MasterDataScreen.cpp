@@ -215,7 +215,10 @@ void MasterDataScreen::afterWriteFailed(const QString& mode) {
     }
     // A delete that failed goes back to browsing: Save must not stay armed in "Del"
     // while the grid lets another row be chosen.
-    if (mode == QLatin1String("Del")) cmdCancel_Click();
+    if (mode == QLatin1String("Del")) {
+        cmdCancel_Click();
+        if (EditMode == QLatin1String("Del")) enterBrowse();  // the reload failed as well
+    }
 }
 
 }  // namespace masterdata
