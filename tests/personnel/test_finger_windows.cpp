@@ -407,6 +407,14 @@ private slots:
 
     // ---- common ----
 
+    void demoEmployeesShowTheirPhotos() {
+        TestDb demo(TestDb::Data::Demo);
+        const auto rs = demo.conn().query("SELECT photo FROM hrt_employee WHERE rno IN ('R0001', 'R0002', 'R0003', 'R0004')");
+        QCOMPARE(rs.RecordCount(), 4);
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            QVERIFY(!personnel::loadPhoto(rs.at(r, 0)).isNull());
+    }
+
     void noSensorFailsSilently() {
         sensor_.reset();  // FP_VIRTUAL_IMAGE unset, no reader attached
         OPT_Finger_Verify w;
