@@ -135,7 +135,12 @@ void Connection::open() {
         // The credentials live in their own settings; the driver takes them in the text.
         if (!user_.isEmpty() && !conn.contains("UID=", Qt::CaseInsensitive)) {
             if (!conn.endsWith(';')) conn += ';';
-            conn += "UID=" + user_ + ";PWD=" + password_ + ";";
+            // A value with ';', '{' or '}' goes in braces, a '}' doubled.
+            auto attr = [](const QString& v) {
+                if (!v.contains(';') && !v.contains('{') && !v.contains('}') && v.trimmed() == v) return v;
+                return "{" + QString(v).replace("}", "}}") + "}";
+            };
+            conn += "UID=" + attr(user_) + ";PWD=" + attr(password_) + ";";
         }
         d.setDatabaseName(conn);
         d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")

@@ -4,6 +4,8 @@
 // hints) and ask the connection's dialect for everything else. Arguments are SQL
 // expressions (column names or '?' marks), never values; the marks of the arguments
 // come out in argument order and once each, so values bind in that order.
+// Oracle divides exactly where SQLite, PostgreSQL and SQL Server cut whole numbers:
+// the shop-floor statements write a decimal divisor (remind_time / 60.0).
 
 #include <QString>
 #include <QStringList>

@@ -339,6 +339,23 @@ private slots:
                  "Lee Wai Man");
     }
 
+    // The factory form: user and password come from their own settings.
+    void credentialsApart() {
+        if (!db_->isPostgres()) QSKIP("an ODBC server only");
+        QString text = db_->connectionText();
+        static const QRegularExpression uid("(?:^|;)\\s*uid\\s*=\\s*([^;]*)", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression pwd("(?:^|;)\\s*pwd\\s*=\\s*([^;]*)", QRegularExpression::CaseInsensitiveOption);
+        const QString user = uid.match(text).captured(1);
+        const QString password = pwd.match(text).captured(1);
+        QVERIFY(!user.isEmpty());
+        text.remove(uid).remove(pwd);
+        db::Connection apart(text, user, password);
+        apart.open();
+        QCOMPARE(apart.scalar("SELECT count(*) FROM user_list").toInt(), 3);
+        db::Connection wrong(text, user, password + ";x}");
+        QVERIFY_THROWS_EXCEPTION(DbError, wrong.open());
+    }
+
 private:
     static void Connection_setLogging(bool on) { db::Connection::setStatementLogging(on); }
 };
