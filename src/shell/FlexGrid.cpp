@@ -185,6 +185,10 @@ FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QWidget(parent) {
     header_->viewport()->installEventFilter(this);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { onViewCurrentChanged(); });
+    // A column the user widens keeps its width when the grid is filled again.
+    connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (!syncing_ && c >= 0 && c < cols_ && size > 0) colWidths_[c] = pixelsToTwips(size);
+    });
 
     // The look of a new grid control.
     backColor_ = QColor(255, 255, 255);
@@ -821,8 +825,9 @@ void FlexGrid::applyViewProps(bool all) {
         const int vr = r - fixedRows_;
         if (vr < 0 || vr >= model_->publishedRows_ || r >= rows_) return;
         const int h = rowHeights_.isEmpty() ? -1 : rowHeights_[r];
+        if (h >= 0) viewRowsTouched_ = true;
         if (h == 0) {
-            view_->setRowHidden(vr, true);
+            if (!view_->isRowHidden(vr)) view_->setRowHidden(vr, true);
         } else {
             if (view_->isRowHidden(vr)) view_->setRowHidden(vr, false);
             const int px = h < 0 ? defRow : twipsToPixels(h);
@@ -830,9 +835,12 @@ void FlexGrid::applyViewProps(bool all) {
         }
     };
     if (all) {
-        if (!rowHeights_.isEmpty())
-            for (int r = fixedRows_; r < rows_; ++r)
-                if (rowHeights_[r] >= 0) applyRow(r);
+        // The view's header may keep hidden and resized rows through a rebuild:
+        // once any row was set, every row is set again.
+        if (viewRowsTouched_ || !rowHeights_.isEmpty()) {
+            viewRowsTouched_ = false;
+            for (int r = fixedRows_; r < rows_; ++r) applyRow(r);
+        }
     } else {
         for (int r : std::as_const(pendingRowProps_)) applyRow(r);
     }

@@ -302,5 +302,6 @@ private:
     bool needProps_ = false;
     QVector<int> pendingRowProps_;
     bool syncing_ = false;
+    bool viewRowsTouched_ = false;  // a row of the view was hidden or resized
     int pendingTopRow_ = -1;
 };

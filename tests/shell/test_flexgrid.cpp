@@ -148,6 +148,13 @@ private slots:
         g.removeItem(1);
         QVERIFY(g.rowHidden(4));
         QVERIFY(g.view()->isRowHidden(3));
+        // A width the user drags is kept too.
+        g.view()->horizontalHeader()->resizeSection(1, 90);
+        QCOMPARE(g.colWidth(1), 90 * kTwipsPerPixel);
+        fill(g, 6, 4);
+        QCOMPARE(g.view()->columnWidth(1), 90);
+        g.setRowHidden(5, true);
+        g.removeItem(1);
         g.setRowHidden(4, false);
         g.setColHidden(2, false);
         QVERIFY(!g.view()->isRowHidden(3));

@@ -215,6 +215,32 @@ private slots:
         QVERIFY(!g->gridLines());
     }
 
+    // What the user sees: header, stripes, selection, lines and the area below the rows.
+    void formattedGridIsDrawnInItsColours() {
+        QWidget w;
+        w.resize(420, 400);
+        FlexGrid* g = formattedGrid(&w, 4, 3);
+        g->setGeometry(0, 0, 420, 400);
+        for (int c = 0; c < 3; ++c) g->setColWidth(c, 1500);
+        for (int r = 1; r <= 4; ++r) StripeGridRow(g, r);
+        g->setRow(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage img = g->grab().toImage();
+        auto background = [&](int r, int c) {
+            const QRect cell = g->cellRect(r, c);
+            return QColor(img.pixel(cell.right() - 4, cell.center().y()));
+        };
+        QCOMPARE(background(0, 1), QColor(21, 109, 174));
+        QCOMPARE(background(1, 1), kWhite);
+        QCOMPARE(background(2, 1), QColor(51, 238, 51));  // selected
+        QCOMPARE(background(3, 2), kWhite);
+        QCOMPARE(background(4, 2), kCells);
+        const QRect cell = g->cellRect(4, 1);
+        QCOMPARE(QColor(img.pixel(cell.right(), cell.center().y())), QColor(214, 218, 212));
+        QCOMPARE(QColor(img.pixel(cell.center().x(), cell.bottom() + 30)), QColor(172, 205, 229));
+    }
+
     void stripeGridRow() {
         QWidget w;
         FlexGrid* g = formattedGrid(&w, 4, 3);
