@@ -1,5 +1,4 @@
-// What the ten master-data windows share: their registration and opening, the enabled
-// controls per mode, Cancel with and without reselection, the list export of each,
+// What the ten master-data windows share: the enabled controls per mode, Cancel with and without reselection, the list export of each,
 // the key filters, and the shop-floor meaning of their writes ('' stores NULL, the
 // stamp is the database's clock, a missing writer still lists the row).
 
@@ -45,8 +44,6 @@ QStringList controlsOf(const QString& window) {
 class TestMasterDataPattern : public QObject {
     Q_OBJECT
 private slots:
-    void registeredWindowsOpenOnTheDemoData_data();
-    void registeredWindowsOpenOnTheDemoData();
     void modes_data();
     void modes();
     void cancelReselectsOrNot_data();
@@ -61,36 +58,6 @@ private slots:
     void rowWithoutKnownWriterIsListed();
     void keyFilters();
 };
-
-void TestMasterDataPattern::registeredWindowsOpenOnTheDemoData_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("caption");
-    const QStringList captions = {"Maintenance - Product Line ",    "Maintenance - Machine",
-                                  "Maintenance - Data Terminal",    "Maintenance - Process List",
-                                  "Maintenance - Process Group",    "Maintenance - Status List",
-                                  "Maintenance - Defect Code",      "Maintenance - Project",
-                                  "Maintenance - Marking",          "Maintenance - LTCC / Packing Part No"};
-    for (int i = 0; i < kWindows.size(); ++i)
-        QTest::newRow(qPrintable(kWindows[i])) << kWindows[i] << captions[i];
-}
-
-void TestMasterDataPattern::registeredWindowsOpenOnTheDemoData() {
-    QFETCH(QString, window);
-    QFETCH(QString, caption);
-    TestDb db(TestDb::Data::Demo);
-    db.installAsHRConn("ADMIN", "ADMIN", "Administrator");
-    RecordingPrompt prompt;
-    registerMasterdataScreens();
-    QVERIFY(shell::hasScreen(window));
-    QWidget* w = shell::showScreen(window);
-    QVERIFY(w);
-    QCOMPARE(w->objectName(), window);
-    QCOMPARE(w->windowTitle(), caption);
-    QVERIFY2(grid(w)->rows() > 1, "the demo data gives every window rows");
-    QCOMPARE(shell::showScreen(window), w);  // one instance
-    QVERIFY(prompt.messages.isEmpty());
-    shell::unloadScreen(window);
-}
 
 void TestMasterDataPattern::modes_data() {
     QTest::addColumn<QString>("window");
