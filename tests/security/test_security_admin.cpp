@@ -61,6 +61,18 @@ private slots:
         db_.reset();
     }
 
+    // The demo users of the security screens log in with their ids.
+    void demoLogins() {
+        RecordingPrompt prompt;
+        db_->installAsHRConn();
+        for (const char* id : {"CHAN", "WONG", "HO", "KWOK"}) QVERIFY(Module::CheckLogin(id, QString(id).toLower()));
+        QCOMPARE(Module::CurrentUserGroup, QString("ADMIN"));
+        QVERIFY(Module::CheckLogin("WONG", "wong"));
+        QVERIFY(Module::CheckProcessGrant("40100"));
+        QVERIFY(!Module::CheckProcessGrant("10100"));
+        QCOMPARE(prompt.texts(), QStringList{"You are not allowed to operate this Process"});
+    }
+
     void groupUserGrantReloginAndPasswordChange() {
         RecordingPrompt prompt;
         QVERIFY(Module::OpenHRConnection(true));
