@@ -117,6 +117,17 @@ private slots:
         QCOMPARE(g.textMatrix(10, 3), QString());  // NULL
         QCOMPARE(g.textMatrix(3, 3), QString("4.5"));
         QCOMPARE(g.view()->model()->rowCount(), 100);
+        // Written texts win over the result's fields, an empty one too.
+        g.setTextMatrix(5, 1, QString());
+        g.setTextMatrix(5, 0, "5");
+        QCOMPARE(g.textMatrix(5, 1), QString());
+        QCOMPARE(g.textMatrix(5, 2), QString("5"));
+        QCOMPARE(g.view()->model()->index(4, 1).data().toString(), QString());
+        // Cutting the columns drops the fields for good.
+        g.setCols(2);
+        g.setCols(4);
+        QCOMPARE(g.textMatrix(7, 2), QString());
+        QCOMPARE(g.textMatrix(7, 1), QString("L7"));
 
         g.loadRows({{"a", "b"}, {"c"}}, 0);
         QCOMPARE(g.rows(), 3);
