@@ -1,0 +1,30 @@
+#pragma once
+// Maintenance - ManHour List: the man-hour codes, each in its group.
+
+#include "shell/ListEdit.h"
+
+class QComboBox;
+class QFrame;
+
+class Mtc_ManHour : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit Mtc_ManHour(QWidget* parent = nullptr);
+
+    FlexGrid* msfgPGRP;
+    QFrame* Frame1;
+    QLineEdit* txtID;
+    QLineEdit* txtDesc;
+    QComboBox* cboGroup;
+
+public slots:
+    void cmdEdit_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    bool canDelete() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+};

@@ -1,0 +1,156 @@
+#include "worktime/Mtc_ManHour_Group.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/SysConfig.h"
+
+namespace {
+
+QFont screenFont() {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(9.6);
+    return f;
+}
+
+}  // namespace
+
+Mtc_ManHour_Group::Mtc_ManHour_Group(QWidget* parent)
+    : ListEdit(QStringLiteral("Mtc_ManHour_Group"), QStringLiteral("Maintenance - ManHour Group "), parent) {
+    setFont(screenFont());
+    resize(SysConfig::tw(9288), SysConfig::tw(6264));
+
+    msfgManHourGroup = makeGrid(QStringLiteral("msfgManHourGroup"), QStringLiteral("msfgManHourGroup"), this);
+    msfgManHourGroup->setMinimumSize(SysConfig::tw(9105) / 2, SysConfig::tw(4785));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    txtID = makeKeyBox(QStringLiteral("txtID"), 8, Frame1);
+    txtDesc = makeTextBox(QStringLiteral("txtDesc"), 30, Frame1);
+    auto* edit = new QGridLayout(Frame1);
+    edit->addWidget(shell::makeCaption(QStringLiteral("ManHour Group ID"), txtID, Frame1), 0, 0);
+    edit->addWidget(shell::makeCaption(QStringLiteral("Description"), txtDesc, Frame1), 0, 1);
+    edit->addWidget(txtID, 1, 0);
+    edit->addWidget(txtDesc, 1, 1);
+    edit->setColumnStretch(1, 2);
+
+    mainLayout()->addWidget(msfgManHourGroup, 1);
+    mainLayout()->addWidget(Frame1);
+    addButtons({{"cmdNew", "&New"},
+                {"cmdEdit", "&Edit"},
+                {"cmdDelete", "&Delete"},
+                {"cmdSave", "&Save"},
+                {"cmdCancel", "&Cancel"},
+                {"cmdExport", "E&xport"},
+                {"cmdExit", "E&xit"}});
+
+    setGrid(msfgManHourGroup);
+    setKeyBox(txtID);
+    setDescBox(txtDesc);
+    auto& v = variants();
+    v.editNeeds = EditNeeds::FilledKey;
+    v.deleteNeedsRow = false;  // deletes the code in the key box
+    v.cancelKind = CancelKind::Plain;
+    v.doubleClickEdits = false;
+    v.exportChoices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
+                                                 QStringLiteral("Confirm to export?"), 14, false);
+    buildStandardStates();
+
+    Form_Load();
+}
+
+void Mtc_ManHour_Group::initList() {
+    msfgManHourGroup->clear();
+    layoutGrid({"ManHour Group ID", "ManHour Group Description", "User ID", "User Name", "Update Time"},
+               {0, 1700, 3000, 1000, 1500, 1800}, {1, 2, 3, 4, 5});
+}
+
+void Mtc_ManHour_Group::fillList() {
+    // Every group is listed, also one last written by a user who has since gone.
+    const db::Recordset rs = Module::hrQuery(
+        "SELECT A.MANHOUR_GROUP,A.GROUP_DESC,A.UPDATE_USER,B.USER_NAME,A.UPDATE_TIME " +
+        QStringLiteral(" FROM MANHOUR_GROUP A LEFT JOIN USER_LIST B ") + "ON A.UPDATE_USER =B.USER_ID " +
+        "Order By MANHOUR_GROUP ");
+    fillGrid(rs);
+}
+
+QString Mtc_ManHour_Group::groupCode() const { return txtID->text().trimmed(); }
+
+bool Mtc_ManHour_Group::validate(const QString& mode) {
+    if (mode == QLatin1String("New") && groupCode().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter the ManHour Group ID"), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("Information"));
+        return false;
+    }
+    if (mode == QLatin1String("Del")) {
+        const db::Recordset rs = Module::hrQuery(
+            "SELECT count(*) " + QStringLiteral(" FROM MANHOUR_LIST ") + "WHERE MANHOUR_GROUP = ?", {groupCode()});
+        const long long n = rs.isEmpty() ? 0 : rs.at(0, 0).toLongLong();
+        if (n > 0) {
+            refuseInUse(inUseText(QStringLiteral("This Man-Hour Group cannot be removed, "), n,
+                                  QStringLiteral(" MANHOUR GROUP are"), QStringLiteral(" MANHOUR GROUP is")));
+            reloadList();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Mtc_ManHour_Group::write(const QString& mode) {
+    if (mode == QLatin1String("New")) {
+        // The key is stored trimmed, as Edit and Delete look it up.
+        Module::hrExecute("Insert Into MANHOUR_GROUP(MANHOUR_GROUP,GROUP_DESC,UPDATE_USER,UPDATE_TIME) " +
+                              QStringLiteral("Values(?,?,?,?)"),
+                          {groupCode(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
+    } else if (mode == QLatin1String("Edit")) {
+        Module::hrExecute("Update MANHOUR_GROUP " + QStringLiteral("Set GROUP_DESC=?,") + "UPDATE_USER=?," +
+                              "UPDATE_TIME=? " + "Where MANHOUR_GROUP=? ",
+                          {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), groupCode()});
+    } else if (mode == QLatin1String("Del")) {
+        Module::hrExecute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "), {groupCode()});
+    }
+}
+
+void Mtc_ManHour_Group::reloadList() {
+    try {
+        loadList();
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+    msfgManHourGroup->setEnabled(true);
+}
+
+void Mtc_ManHour_Group::cmdSave_Click() {
+    const QString mode = EditMode;
+    if (mode.isEmpty()) return;
+    try {
+        if (!validate(mode)) return;
+        db::Transaction t(Module::HRConn());
+        write(mode);
+        t.commit();
+    } catch (const db::DbError& e) {
+        // Every statement that fails still ends in browse: the list first, then the box.
+        try {
+            loadList();
+        } catch (const db::DbError&) {
+        }
+        msfgManHourGroup->setEnabled(true);
+        shell::ShowDbError(e);
+        return;
+    }
+    clearEditBoxes();
+    reloadList();
+}
+
+void Mtc_ManHour_Group::cmdDelete_Click() {
+    if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
+    enterMode(QStringLiteral("Del"));
+    cmdSave_Click();
+    clearEditBoxes();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Maintenance - ManHour Group: the groups that man-hour codes belong to.
+
+#include "shell/ListEdit.h"
+
+class QFrame;
+
+class Mtc_ManHour_Group : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit Mtc_ManHour_Group(QWidget* parent = nullptr);
+
+    FlexGrid* msfgManHourGroup;
+    QFrame* Frame1;
+    QLineEdit* txtID;
+    QLineEdit* txtDesc;
+
+public slots:
+    void cmdDelete_Click() override;
+    void cmdSave_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+
+private:
+    // LoadManHourGroupList and the grid enabled again; a failing reload is shown.
+    void reloadList();
+    // The group code as Edit, Delete and the stored key use it.
+    QString groupCode() const;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Operation - Shift Working Hours: which work class each attendance shift belongs to.
+// The user types no key: both numbers are looked up from the names chosen.
+
+#include "shell/ListEdit.h"
+
+class QComboBox;
+class QFrame;
+
+class OPR_ShiftWorkHours : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit OPR_ShiftWorkHours(QWidget* parent = nullptr);
+
+    QFrame* Frame3;  // the list
+    FlexGrid* msfgUser;
+    QFrame* Frame2;  // the edit area
+    QLineEdit* txtShiftID;
+    QComboBox* cboClassName;
+    QComboBox* cboShiftName;
+    QLineEdit* txtClassName;  // the chosen class's number
+
+    // The lookups run when a name is chosen, by the user or by code.
+    void cboShiftName_Click();
+    void cboClassName_Click();
+
+public slots:
+    void cmdNew_Click() override;
+    void cmdEdit_Click() override;
+    void cmdCancel_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    void clearEditBoxes() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+    void reselect(int topRow, int rememberedRow) override;
+
+private:
+    // Chooses the entry equal to text; a change of choice runs the combo's lookup.
+    void chooseByCode(QComboBox* cbo, const QString& text, void (OPR_ShiftWorkHours::*lookup)());
+
+    QString editedShiftId_;  // the key of the row being edited
+};

@@ -1,0 +1,12 @@
+#include "worktime/Register.h"
+
+#include "shell/Shell.h"
+#include "worktime/Mtc_ManHour.h"
+#include "worktime/Mtc_ManHour_Group.h"
+#include "worktime/OPR_ShiftWorkHours.h"
+
+void registerWorktimeScreens() {
+    shell::registerScreen(QStringLiteral("Mtc_ManHour_Group"), [] { return new Mtc_ManHour_Group; });
+    shell::registerScreen(QStringLiteral("Mtc_ManHour"), [] { return new Mtc_ManHour; });
+    shell::registerScreen(QStringLiteral("OPR_ShiftWorkHours"), [] { return new OPR_ShiftWorkHours; });
+}

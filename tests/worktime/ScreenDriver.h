@@ -1,0 +1,75 @@
+#pragma once
+// Drives a list-and-edit window as a user does: clicks on grid cells and buttons,
+// choices in drop-down lists, and a prompt that also notes the window's state at the
+// moment each message shows.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+#include "shell/FlexGrid.h"
+#include "support/RecordingPrompt.h"
+
+namespace drive {
+
+inline QPoint cellCentre(FlexGrid* g, int row, int col) {
+    QTableView* v = g->view();
+    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
+}
+
+inline void clickCell(FlexGrid* g, int row, int col = 1) {
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+// A double click reaches the grid as a click and then the double click itself.
+inline void doubleClickCell(FlexGrid* g, int row, int col = 1) {
+    clickCell(g, row, col);
+    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+inline QPushButton* button(QWidget* w, const char* name) {
+    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!b) qFatal("no button %s", name);
+    return b;
+}
+
+inline void click(QWidget* w, const char* name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
+
+// Picks an entry from the open list with the keyboard, as a user does; picking the entry
+// already shown counts as a choice too.
+inline bool pick(QComboBox* cbo, const QString& text) {
+    const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) return false;
+    cbo->showPopup();
+    QAbstractItemView* v = cbo->view();
+    v->setCurrentIndex(cbo->model()->index(i, 0));
+    QTest::keyClick(v, Qt::Key_Return);
+    return cbo->currentIndex() == i;
+}
+
+// Enabled state of named buttons, as a compact text ("New Edit" ...).
+inline QString enabledButtons(QWidget* w) {
+    QStringList on;
+    for (const char* n : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdExport", "cmdExit"}) {
+        for (auto* b : w->findChildren<QPushButton*>()) {
+            if (b->objectName().compare(QLatin1String(n), Qt::CaseInsensitive) == 0 && b->isEnabled())
+                on << QString::fromLatin1(n).mid(3);
+        }
+    }
+    return on.join(QLatin1Char(' '));
+}
+
+// A recording prompt that also runs a probe when a message shows.
+class SnoopingPrompt : public RecordingPrompt {
+public:
+    std::function<void(const QString& text)> probe;
+    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) override {
+        if (probe) probe(text);
+        return RecordingPrompt::message(text, buttons, icon, title);
+    }
+};
+
+}  // namespace drive

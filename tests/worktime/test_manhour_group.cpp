@@ -1,0 +1,270 @@
+#include <QtTest>
+
+#include <QLineEdit>
+
+#include "ScreenDriver.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "support/RecordingSpreadsheet.h"
+#include "support/TestDb.h"
+#include "worktime/Mtc_ManHour_Group.h"
+
+using namespace drive;
+
+class TestManHourGroup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+
+    void addGroup(const QString& code, const QString& desc, const QString& user) {
+        db_->exec("INSERT INTO MANHOUR_GROUP (MANHOUR_GROUP, GROUP_DESC, UPDATE_USER, UPDATE_TIME) "
+                  "VALUES (?, ?, ?, '1/8/24 8:30:00 AM')",
+                  {code, desc, user});
+    }
+    void addCodes(const QString& group, int n) {
+        for (int i = 0; i < n; ++i)
+            db_->exec("INSERT INTO MANHOUR_LIST (MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP) VALUES (?, 'x', ?)",
+                      {group.left(3) + QString::number(i), group});
+    }
+    int count(const QString& sql, const QVariantList& params = {}) { return db_->scalar(sql, params).toInt(); }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<TestDb>();
+        db_->exec("INSERT INTO user_list (user_id, user_name, user_group) VALUES ('ADMIN', 'Administrator', 'ADMIN')");
+        addGroup("ASSY", "Assembly", "ADMIN");
+        addGroup("GONE", "Left behind", "OLDUSER");  // its writer has left
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+    }
+    void cleanup() {
+        Module::resetState();
+        db_.reset();
+    }
+
+    void listsEveryGroupWithItsWriter() {
+        Mtc_ManHour_Group w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QString("Maintenance - ManHour Group "));
+        FlexGrid* g = w.msfgManHourGroup;
+        QCOMPARE(g->rows(), 3);
+        QCOMPARE(g->cols(), 6);
+        const QStringList titles{"", "ManHour Group ID", "ManHour Group Description", "User ID", "User Name",
+                                 "Update Time"};
+        for (int c = 0; c < 6; ++c) QCOMPARE(g->textMatrix(0, c), titles[c]);
+        QCOMPARE(g->colWidth(0), 0);
+        QCOMPARE(g->colWidth(1), 1700);
+        QCOMPARE(g->textMatrix(1, 1), QString("ASSY"));
+        QCOMPARE(g->textMatrix(1, 4), QString("Administrator"));
+        QCOMPARE(g->textMatrix(2, 1), QString("GONE"));
+        QCOMPARE(g->textMatrix(2, 3), QString("OLDUSER"));
+        QCOMPARE(g->textMatrix(2, 4), QString());
+        QCOMPARE(g->textMatrix(2, 5), QString("1/8/24 8:30:00 AM"));
+
+        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QVERIFY(!w.txtID->isEnabled());
+        QVERIFY(!w.txtDesc->isEnabled());
+        QCOMPARE(w.txtID->accessibleName(), QString("ManHour Group ID"));
+        QCOMPARE(w.txtID->maxLength(), 8);
+        QCOMPARE(w.txtDesc->maxLength(), 30);
+
+        clickCell(g, 2, 2);
+        QCOMPARE(w.txtID->text(), QString("GONE"));
+        QCOMPARE(w.txtDesc->text(), QString("Left behind"));
+    }
+
+    void newChecks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::addColumn<QString>("stored");  // the key now in the table, or empty
+        const QStringList empty{"Please enter the ManHour Group ID"};
+        QTest::newRow("empty") << "" << empty << "New" << "";
+        QTest::newRow("blanks only") << "   " << empty << "New" << "";
+        QTest::newRow("leading blanks are trimmed") << "  new1" << QStringList{} << "" << "NEW1";
+        QTest::newRow("existing code") << "assy" << QStringList{"key"} << "" << "";
+        QTest::newRow("group of a departed writer") << "GONE" << QStringList{"key"} << "" << "";
+    }
+    void newChecks() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, modeAfter);
+        QFETCH(QString, stored);
+        SnoopingPrompt p;
+        Mtc_ManHour_Group w;
+        w.show();
+        // The window's state when a message shows.
+        QString modeAtBox;
+        bool saveAtBox = true;
+        p.probe = [&](const QString&) {
+            modeAtBox = w.EditMode;
+            saveAtBox = button(&w, "cmdSave")->isEnabled();
+        };
+
+        click(&w, "cmdNew");
+        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        QVERIFY(w.txtID->isEnabled() && w.focusWidget() == w.txtID);
+        QVERIFY(!w.msfgManHourGroup->isEnabled());
+        QTest::keyClicks(w.txtID, typed);
+        QTest::keyClicks(w.txtDesc, "Packing");
+        click(&w, "cmdSave");
+
+        QCOMPARE(p.messages.size(), messages.size());
+        if (messages == QStringList{"key"}) {
+            // Refused by the table's key: the list is back in browse before the error box,
+            // the typed texts stay in the disabled boxes.
+            QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
+            QCOMPARE(p.messages[0].title, QString("Information"));
+            QVERIFY(p.messages[0].text.endsWith(" ..."));
+            QCOMPARE(modeAtBox, QString());
+            QVERIFY(!saveAtBox);
+            QCOMPARE(w.txtID->text(), typed.toUpper());
+            QVERIFY(!w.txtID->isEnabled());
+            QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 2);
+        } else if (!messages.isEmpty()) {
+            QCOMPARE(p.texts(), messages);
+            QCOMPARE(p.messages[0].icon, ui::Icon::Information);
+            QCOMPARE(p.messages[0].title, QString("Information"));
+            QVERIFY(w.txtID->isEnabled());
+        }
+        QCOMPARE(w.EditMode, modeAfter);
+        if (!stored.isEmpty()) {
+            QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = ? AND GROUP_DESC = 'Packing' "
+                           "AND UPDATE_USER = 'ADMIN'",
+                           {stored}),
+                     1);
+            QVERIFY(!db_->scalar("SELECT UPDATE_TIME FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = ?", {stored})
+                         .toString()
+                         .isEmpty());
+            QCOMPARE(w.msfgManHourGroup->rows(), 4);
+            QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
+            // The stored key can be found again by Edit and Delete.
+            clickCell(w.msfgManHourGroup, 3);
+            QCOMPARE(w.txtID->text(), stored);
+            click(&w, "cmdDelete");
+            QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 2);
+        }
+    }
+
+    void editWritesDescriptionAndWriter() {
+        RecordingPrompt p;
+        Mtc_ManHour_Group w;
+        w.show();
+        // Without a chosen code Edit does nothing.
+        click(&w, "cmdEdit");
+        QCOMPARE(w.EditMode, QString());
+
+        clickCell(w.msfgManHourGroup, 2);
+        click(&w, "cmdEdit");
+        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        QVERIFY(!w.txtID->isEnabled());
+        QVERIFY(w.txtDesc->isEnabled() && w.focusWidget() == w.txtDesc);
+        w.txtDesc->selectAll();
+        QTest::keyClicks(w.txtDesc, "Archived");
+        click(&w, "cmdSave");
+
+        QVERIFY(p.messages.isEmpty());
+        QCOMPARE(w.EditMode, QString());
+        QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'GONE' AND GROUP_DESC = 'Archived' "
+                       "AND UPDATE_USER = 'ADMIN'"),
+                 1);
+        QCOMPARE(w.msfgManHourGroup->textMatrix(2, 4), QString("Administrator"));
+    }
+
+    void deleteChecksUse_data() {
+        QTest::addColumn<int>("codes");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("groupsLeft");
+        QTest::newRow("unused") << 0 << true << "" << 1;
+        QTest::newRow("unused, not confirmed") << 0 << false << "" << 2;
+        QTest::newRow("one code") << 1 << true
+                                  << "This Man-Hour Group cannot be removed, 1 MANHOUR GROUP is in use" << 2;
+        QTest::newRow("three codes") << 3 << true
+                                     << "This Man-Hour Group cannot be removed, 3 MANHOUR GROUP are in use" << 2;
+    }
+    void deleteChecksUse() {
+        QFETCH(int, codes);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, refusal);
+        QFETCH(int, groupsLeft);
+        addCodes("ASSY", codes);
+        RecordingPrompt p;
+        p.answers << (confirmed ? ui::Answer::Yes : ui::Answer::No);
+        Mtc_ManHour_Group w;
+        w.show();
+        clickCell(w.msfgManHourGroup, 1);
+        click(&w, "cmdDelete");
+
+        QStringList expected{"Confirm to delete?"};
+        if (!refusal.isEmpty()) expected << refusal;
+        QCOMPARE(p.texts(), expected);
+        QCOMPARE(p.messages[0].buttons, ui::Buttons::YesNo);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(p.messages[1].icon, ui::Icon::Critical);
+            QCOMPARE(p.messages[1].title, QString("CAUTION"));
+        }
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), groupsLeft);
+        QCOMPARE(w.msfgManHourGroup->rows(), groupsLeft + 1);
+        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        if (confirmed) QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
+    }
+
+    void cancelAndExitWriteNothing() {
+        RecordingPrompt p;
+        Mtc_ManHour_Group w;
+        w.show();
+        clickCell(w.msfgManHourGroup, 1);
+        click(&w, "cmdNew");
+        QTest::keyClicks(w.txtID, "X1");
+        click(&w, "cmdCancel");
+        QCOMPARE(w.EditMode, QString());
+        QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
+        QVERIFY(w.msfgManHourGroup->isEnabled());
+
+        click(&w, "cmdNew");
+        QTest::keyClicks(w.txtID, "X2");
+        click(&w, "cmdExit");
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(p.messages.isEmpty());
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 2);
+    }
+
+    void exportChoices() {
+        RecordingSpreadsheet sheets;
+        RecordingPrompt p;
+        {
+            Mtc_ManHour_Group w;
+            w.show();
+            p.answers << ui::Answer::No;
+            click(&w, "cmdExport");
+            QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
+            QCOMPARE(sheets.workbookCount(), 0);
+
+            click(&w, "cmdExport");
+            QCOMPARE(sheets.workbookCount(), 1);
+            QCOMPARE(sheets.rowTexts(1), (QStringList{"ManHour Group ID", "ManHour Group Description", "User ID",
+                                                      "User Name", "Update Time"}));
+            QCOMPARE(sheets.rowTexts(3), (QStringList{"GONE", "Left behind", "OLDUSER", "", "1/8/24 8:30:00 AM"}));
+            QCOMPARE(sheets.cell(2, 1), QString("ASSY"));  // no bar-code key
+            QCOMPARE(sheets.fontSize(1, 1), 14.0);
+            QCOMPARE(sheets.frozenRow(), 1);
+            QVERIFY(sheets.shown());
+        }
+        // An empty list: Export is off, and the export itself announces it.
+        db_->exec("DELETE FROM MANHOUR_GROUP");
+        p.clear();
+        Mtc_ManHour_Group w;
+        w.show();
+        QVERIFY(!button(&w, "cmdExport")->isEnabled());
+        w.cmdExport_Click();
+        QCOMPARE(p.texts(), QStringList{"No data can be found"});
+        QCOMPARE(p.messages[0].icon, ui::Icon::Information);
+        QCOMPARE(sheets.workbookCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestManHourGroup)
+#include "test_manhour_group.moc"
