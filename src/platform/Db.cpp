@@ -4,6 +4,7 @@
 #include <QFile>
 #include <functional>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -360,6 +361,13 @@ void Connection::rollback() {
 
 void Connection::executeScript(const QString& script) {
     // Statements end with ';' at the end of a line; "--" lines are comments.
+    // Only definitions are rendered in the dialect: data rows are sent as written,
+    // so a value that happens to read like a type name stays as it is.
+    auto run = [this](const QString& stmt) {
+        static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b",
+                                            QRegularExpression::CaseInsensitiveOption);
+        execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt);
+    };
     QString current;
     const auto lines = script.split('\n');
     for (QString line : lines) {
@@ -371,10 +379,10 @@ void Connection::executeScript(const QString& script) {
             stmt.chop(1);
             current.clear();
             if (stmt.trimmed().isEmpty()) continue;
-            execute(dialect_->renderDdl(stmt));
+            run(stmt);
         }
     }
-    if (!current.trimmed().isEmpty()) execute(dialect_->renderDdl(current.trimmed()));
+    if (!current.trimmed().isEmpty()) run(current.trimmed());
 }
 
 }  // namespace db

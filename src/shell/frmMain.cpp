@@ -19,6 +19,7 @@
 #include "shell/Module.h"
 #include "shell/SysConfig.h"
 #include "shell/frmLogin.h"
+#include "shell/SYS_PWD.h"
 
 using SysConfig::tw;
 
@@ -36,6 +37,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     g_main = this;
     setObjectName("frmMain");
     shell::setHost(this);
+    // A successful password change logs in again.
+    SYS_PWD::relogin = [] {
+        if (g_main) g_main->OPR_RELOGIN_Click();
+    };
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MDIClient");
@@ -86,6 +91,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    SYS_PWD::relogin = [] {};
     if (shell::host() == this) shell::setHost(nullptr);
     if (g_main == this) g_main = nullptr;
 }

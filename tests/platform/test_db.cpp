@@ -123,6 +123,16 @@ private slots:
         QCOMPARE(c().execute("DELETE FROM function_list WHERE func_id IN (?, ?)", {"F1", "F2"}), 2);
     }
 
+    void scriptsRenderOnlyDefinitions() {
+        // Data rows reach the database as written, even where a value reads like a type.
+        c().executeScript("CREATE TABLE script_probe (\n  note VARCHAR(40) /*CI*/,\n  at DATETIME\n);\n"
+                          "INSERT INTO script_probe (note) VALUES ('DATETIME TEXT BLOB /*CI*/');\n");
+        QCOMPARE(c().scalar("SELECT note FROM script_probe").toString(),
+                 QString("DATETIME TEXT BLOB /*CI*/"));
+        // The definition was rendered: the note compares without regard to case.
+        QCOMPARE(count("SELECT count(*) FROM script_probe WHERE note = ?", {"datetime text blob /*ci*/"}), 1);
+    }
+
     void errors() {
         try {
             c().query("SELECT no_such_column FROM user_list");
