@@ -107,7 +107,8 @@ void PlaceChildForm(QWidget* w) {
         return;
     }
     if (!g_host) return;
-    t->move((g_host->mainWidth() - t->width()) / 2, 0);
+    // A window wider than the main window starts at its left edge rather than off it.
+    t->move(qMax(0, (g_host->mainWidth() - t->width()) / 2), 0);
 }
 
 void PlaceChildFormIfNormal(QWidget* w) {

@@ -344,6 +344,9 @@ QMdiSubWindow* frmMain::frame(const QString& name, bool showIt) {
     if (!w) return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setProperty("hrms_screen", true);
+    // A window that gave itself a size keeps it; the others take their layout's.
+    const bool sized = w->testAttribute(Qt::WA_Resized);
+    const QSize wanted = w->size();
     auto* sub = new QMdiSubWindow;
     sub->setObjectName(name + "_frame");
     sub->setWidget(w);
@@ -352,9 +355,16 @@ QMdiSubWindow* frmMain::frame(const QString& name, bool showIt) {
     screens_[name] = sub;
     // A screen that closes itself takes its frame with it.
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-    sub->adjustSize();
+    if (sized) {
+        const int fw = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int th = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        sub->resize(wanted.expandedTo(w->minimumSizeHint()) + QSize(2 * fw, th + fw));
+    } else {
+        sub->adjustSize();
+    }
     const int place = w->property("hrms_place").toInt();
-    if (place == 1 || (place == 2 && !w->isMaximized())) sub->move((width() - sub->width()) / 2, 0);
+    // A window wider than the main window starts at its left edge rather than off it.
+    if (place == 1 || (place == 2 && !w->isMaximized())) sub->move(qMax(0, (width() - sub->width()) / 2), 0);
     if (w->isMaximized()) sub->showMaximized();
     if (showIt) {
         sub->show();
