@@ -1,7 +1,7 @@
-// Export of a large text grid to .xlsx: through the spreadsheet writer, the way the grid
-// export drives it (title row in 14 points, frozen below it, column A left-aligned,
-// columns fitted, wrap off), side by side with bare libxlsxwriter programs writing the
-// same cells with the same formats. Each run is a child process, so that its peak memory
+// Export of a large text grid to .xlsx: the list screens' grid export itself (a filled
+// grid through ExportGridToExcel), the spreadsheet writer driven the same way (title row
+// in 14 points, frozen below it, column A left-aligned, columns fitted, wrap off), side
+// by side with bare libxlsxwriter programs writing the same cells with the same formats. Each run is a child process, so that its peak memory
 // (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
 //
 //   bench_export [rows] [columns] [runs]      (default 100000 x 12, 3 runs)
@@ -19,7 +19,13 @@
 #include <cstring>
 #include <functional>
 
+#include <QApplication>
+#include <QFile>
+
+#include "platform/Prompt.h"
 #include "platform/SpreadsheetXlsx.h"
+#include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
 
 namespace {
 
@@ -59,6 +65,59 @@ void throughWriter(const QString& path) {
     w.saveAs(path);
 }
 
+// Set by a job that prepares its input first: the clock and the peak memory then count
+// from this point.
+std::chrono::steady_clock::time_point g_t0;
+long g_baseKb = 0;
+long vmHwmKb();
+
+// Answers the export's confirmation and keeps the workbook it would open.
+class BenchPrompt : public ui::Prompt {
+public:
+    explicit BenchPrompt(QString keep) : keep_(std::move(keep)) {}
+    ui::Answer message(const QString&, ui::Buttons b, ui::Icon, const QString&) override {
+        return b == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString& d, bool) override { return d; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool openDocument(const QString& path, bool) override {
+        QFile::remove(keep_);
+        return QFile::rename(path, keep_);
+    }
+    bool startProgram(const QString&, const QStringList&) override { return true; }
+    void setBusy(bool) override {}
+
+private:
+    QString keep_;
+};
+
+void throughGridExport(const QString& path) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char arg0[] = "bench_export";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    BenchPrompt prompt(path);
+    ui::setPrompt(&prompt);
+    FlexGrid grid;
+    grid.setCols(g_cols + 1);  // column 0 is not exported
+    grid.setRows(g_rows + 1);
+    char buf[64];
+    for (int r = 0; r <= g_rows; ++r)
+        for (int c = 1; c <= g_cols; ++c) {
+            const int n = cellText(r, c, buf, sizeof buf);
+            grid.setTextMatrix(r, c, QString::fromUtf8(buf, n));
+        }
+    g_baseKb = vmHwmKb();
+    g_t0 = std::chrono::steady_clock::now();
+    shell::ExportChoices choices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
+                                                              "Confirm to export?", 14, false);
+    shell::ExportGridToExcel(&grid, choices);
+    ui::setPrompt(nullptr);
+    if (!QFile::exists(path)) std::exit(2);
+}
+
 void bare(const QString& path, bool constantMemory) {
     lxw_workbook_options options{};
     options.constant_memory = constantMemory;
@@ -96,7 +155,7 @@ long vmHwmKb() {
 
 struct Result {
     double seconds = -1;
-    long peakKb = -1;
+    long peakKb = -1;   // peak memory of the run, above what its input took
     long long bytes = -1;
 };
 
@@ -106,11 +165,12 @@ Result runChild(const std::function<void()>& job, const QString& path) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const auto t0 = std::chrono::steady_clock::now();
+        g_t0 = std::chrono::steady_clock::now();
+        g_baseKb = 0;
         job();
         Result r;
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        r.peakKb = vmHwmKb();
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+        r.peakKb = vmHwmKb() - g_baseKb;
         if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
         _exit(0);
     }
@@ -136,10 +196,11 @@ int main(int argc, char** argv) {
     const QString pw = dir + "/bench_export_writer.xlsx";
     const QString pb = dir + "/bench_export_bare.xlsx";
     const QString pc = dir + "/bench_export_bare_cm.xlsx";
+    const QString pg = dir + "/bench_export_grid.xlsx";
 
     std::printf("export of %d rows x %d columns of text (plus a title row), best of %d runs\n\n", g_rows, g_cols,
                 g_runs);
-    Result w, b, c;
+    Result g, w, b, c;
     bool failed = false;
     auto keep = [&](Result& best, const Result& r) {
         if (r.seconds < 0) {
@@ -151,6 +212,7 @@ int main(int argc, char** argv) {
         best.peakKb = peak;
     };
     for (int i = 0; i < g_runs; ++i) {
+        keep(g, runChild([&] { throughGridExport(pg); }, pg));
         keep(w, runChild([&] { throughWriter(pw); }, pw));
         keep(b, runChild([&] { bare(pb, false); }, pb));
         keep(c, runChild([&] { bare(pc, true); }, pc));
@@ -160,6 +222,7 @@ int main(int argc, char** argv) {
     auto line = [](const char* name, const Result& r) {
         std::printf("%-40s %9.3f %10.1f %10.1f\n", name, r.seconds, r.peakKb / 1024.0, r.bytes / 1048576.0);
     };
+    line("grid export (grid already filled)", g);
     line("spreadsheet writer", w);
     line("bare libxlsxwriter", b);
     line("bare libxlsxwriter, constant memory", c);
@@ -169,9 +232,14 @@ int main(int argc, char** argv) {
     }
     const double best = std::min(b.seconds, c.seconds);
     const double ratio = w.seconds / best;
-    std::printf("\nwriter / bare:                 %.2fx\n", w.seconds / b.seconds);
+    const double gridRatio = g.seconds / best;
+    std::printf("\ngrid export / faster bare:     %.2fx\n", gridRatio);
+    std::printf("writer / bare:                 %.2fx\n", w.seconds / b.seconds);
     std::printf("writer / bare constant memory: %.2fx\n", w.seconds / c.seconds);
     std::printf("target: within 1.3x of the faster bare run (%.2fx) %s; under 50 MB peak (%.1f MB) %s\n", ratio,
                 ratio <= 1.3 ? "met" : "MISSED", w.peakKb / 1024.0, w.peakKb < 50 * 1024 ? "met" : "MISSED");
+    std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n",
+                gridRatio, gridRatio <= 1.3 ? "met" : "MISSED", g.peakKb / 1024.0,
+                g.peakKb < 50 * 1024 ? "met" : "MISSED");
     return 0;
 }
