@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,13 @@ QPushButton* makeShapeButton(const QString& name, const QString& caption, QWidge
     return b;
 }
 
+QFont makeFont(const QString& family, double pointSize, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    if (bold) f.setBold(true);
+    return f;
+}
+
 // ---- state table ----
 
 void StateTable::set(QWidget* w, Enabled browse, Enabled newMode, Enabled edit, Enabled del) {
@@ -154,6 +163,51 @@ void ListEdit::addButtons(const QList<QPair<QString, QString>>& buttons) {
     buttonRow_->addStretch(1);
 }
 
+void ListEdit::addShapeButtons(Captions captions, const QString& exportName, const QString& exportCaption) {
+    static const QStringList names = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdExport", "cmdExit"};
+    static const QStringList plain = {"New", "Edit", "Delete", "Save", "Cancel", "Export", "Exit"};
+    static const QStringList keyed = {"&New", "&Edit", "&Delete", "&Save", "&Cancel", "E&xport", "E&xit"};
+    const QStringList& texts = captions == Captions::AccessKeys ? keyed : plain;
+    QList<QPair<QString, QString>> buttons;
+    for (int i = 0; i < names.size(); ++i) buttons.append({names[i], texts[i]});
+    constexpr int exportAt = 5;
+    buttons[exportAt].first = exportName;
+    if (!exportCaption.isEmpty()) buttons[exportAt].second = exportCaption;
+    addButtons(buttons);
+}
+
+void ListEdit::placeListAndEditArea(QWidget* list, QWidget* editArea) {
+    main_->addWidget(list, 1);
+    main_->addWidget(editArea);
+}
+
+QFrame* ListEdit::makePanel(const QString& name) {
+    auto* f = new QFrame(this);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+FlexGrid* ListEdit::makeGridIn(QFrame* panel, const QString& name) {
+    FlexGrid* g = makeGrid(name, name, panel);
+    auto* l = new QVBoxLayout(panel);
+    l->addWidget(g);
+    return g;
+}
+
+QVector<QLabel*> ListEdit::addCaptionedRow(QFrame* frame, const QList<QPair<QString, QWidget*>>& inputs) {
+    QVector<QLabel*> captions;
+    auto* row = new QGridLayout(frame);
+    for (int c = 0; c < inputs.size(); ++c) {
+        QLabel* l = makeCaption(inputs[c].first, inputs[c].second, frame);
+        captions.append(l);
+        row->addWidget(l, 0, c);
+    }
+    for (int c = 0; c < inputs.size(); ++c) row->addWidget(inputs[c].second, 1, c);
+    row->setColumnStretch(1, 2);
+    return captions;
+}
+
 QPushButton* ListEdit::button(const QString& name) const {
     for (QPushButton* b : buttons_)
         if (b->objectName().compare(name, Qt::CaseInsensitive) == 0) return b;
@@ -207,6 +261,15 @@ void ListEdit::buildStandardStates() {
     states_.set(keyBox_, E::Off, E::On, E::Off, E::Keep);
     states_.set(descBox_, E::Off, E::On, E::On, E::Keep);
     for (QWidget* w : inputs_) states_.set(w, E::Off, E::On, E::On, E::Keep);
+}
+
+void ListEdit::switchThroughFrames(QFrame* listFrame, QFrame* editFrame) {
+    using E = Enabled;
+    states_.remove(list_);
+    states_.set(listFrame, E::On, E::Off, E::Off, E::Keep);
+    states_.set(editFrame, E::Off, E::On, E::On, E::Keep);
+    states_.set(keyBox_, E::On, E::On, E::Off, E::Keep);
+    states_.set(descBox_, E::Keep, E::Keep, E::Keep, E::Keep);
 }
 
 void ListEdit::wire() {
@@ -397,6 +460,10 @@ void ListEdit::cmdCancel_Click() {
     switch (variants_.cancelKind) {
     case CancelKind::Reselecting: ReloadKeepingSelection(true); break;
     case CancelKind::ReselectingKeepBoxes: ReloadKeepingSelection(false); break;
+    case CancelKind::ReselectingWithRowAbove:
+        if (keyBox_) keyBox_->setEnabled(true);
+        ReloadKeepingSelection(false);
+        break;
     case CancelKind::Plain:
         try {
             loadList();
@@ -440,7 +507,8 @@ void ListEdit::reselect(int topRow, int rememberedRow) {
     grid_->setTopRow(topRow);
     const int rows = grid_->rows();
     const int r = rememberedRow < rows ? rememberedRow : rows - 1;
-    grid_->setRow(r);
+    // With the row above, two rows are selected; the boxes show the lower.
+    grid_->setRow(variants_.cancelKind == CancelKind::ReselectingWithRowAbove ? r - 1 : r);
     grid_->setCol(1);
     grid_->setRowSel(r);
     grid_->setEnabled(rows > 1);
@@ -494,5 +562,19 @@ QString ListEdit::inUseText(const QString& opening, long long n, const QString& 
 void ListEdit::refuseInUse(const QString& text) {
     ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("CAUTION"));
 }
+
+bool ListEdit::refuseIfEmpty(const QString& text, const QString& message, const QString& title, QWidget* focus) {
+    if (!text.isEmpty()) return false;
+    refuse(message, ui::Icon::Information, title, focus);
+    return true;
+}
+
+bool ListEdit::refusedInUse(long long n, const QString& opening, const QString& plural, const QString& singular) {
+    if (n <= 0) return false;
+    refuseInUse(inUseText(opening, n, plural, singular));
+    return true;
+}
+
+long long ListEdit::countOf(const db::Recordset& rs) { return rs.isEmpty() ? 0 : rs.at(0, 0).toLongLong(); }
 
 }  // namespace shell

@@ -17,6 +17,7 @@
 
 class FlexGrid;
 class QComboBox;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,8 @@ void ShowDbError(const db::DbError& e);
 QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent);
 // A button of the shape's button row: 1215 x 450 twips, bold 9 pt.
 QPushButton* makeShapeButton(const QString& name, const QString& caption, QWidget* parent);
+// A font of the family at a point size that may have a fraction (9.6), bold or not.
+QFont makeFont(const QString& family, double pointSize, bool bold = false);
 
 // Enabled state of one control in one mode.
 enum class Enabled : quint8 {
@@ -95,7 +98,11 @@ public:
     enum class CancelKind {
         Reselecting,          // clear the boxes, enable the list, reload, reselect
         ReselectingKeepBoxes, // the same without its first step
-        Plain                 // reload, clear the boxes, enable the list
+        Plain,                // reload, clear the boxes, enable the list
+        // The user screen's: the key box is enabled again instead of the boxes being
+        // cleared (the reload clears them), then the reload; the remembered row is
+        // selected together with the row above it, the boxes showing the lower.
+        ReselectingWithRowAbove
     };
     enum class AfterSave { Cancel, Reload };
 
@@ -145,6 +152,22 @@ protected:
     QVBoxLayout* mainLayout() const { return main_; }
     // Adds the shape's buttons from left to right ("cmdNew", "&New", ...).
     void addButtons(const QList<QPair<QString, QString>>& buttons);
+    // The captions of the shape's seven buttons: "New" ... "Exit", or with access keys
+    // "&New" ... "E&xport", "E&xit".
+    enum class Captions { Plain, AccessKeys };
+    // Adds all seven; a screen may name the export button otherwise ("cmdexport") or
+    // give it a caption of its own.
+    void addShapeButtons(Captions captions, const QString& exportName = QStringLiteral("cmdExport"),
+                         const QString& exportCaption = QString());
+    // The list on top, taking the height, and the edit area below it.
+    void placeListAndEditArea(QWidget* list, QWidget* editArea);
+    // A frame without caption, as the edit area and the frames variation use.
+    QFrame* makePanel(const QString& name);
+    // A list grid alone in a panel; name is also its name for screen readers.
+    FlexGrid* makeGridIn(QFrame* panel, const QString& name);
+    // The edit area's one row of inputs, each under its blue bold caption; the second
+    // column takes the spare width. Returns the captions, in order.
+    QVector<QLabel*> addCaptionedRow(QFrame* frame, const QList<QPair<QString, QWidget*>>& inputs);
     QPushButton* button(const QString& name) const;  // by name, any case; null when absent
     FlexGrid* makeGrid(const QString& name, const QString& accessibleName, QWidget* parent);
     // A text box with the shared key filter: the key box upper-cases, free text does not.
@@ -162,6 +185,10 @@ protected:
     // Fills the state table with the shape's rows for the controls set so far; a screen
     // then changes the rows it departs in.
     void buildStandardStates();
+    // The frames variation, after buildStandardStates: the list's frame and the edit
+    // area's frame are switched in place of the list and the description box; the key
+    // box is off only while a row is edited.
+    void switchThroughFrames(QFrame* listFrame, QFrame* editFrame);
 
     // ---- hooks ----
     // Init<Thing>Grid: lays out the empty list.
@@ -204,11 +231,19 @@ protected:
     // A failing check: message, then the focus (and selection) to the box.
     void refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus,
                 bool selectAll = false);
+    // The empty check: when text is empty, the message with the information icon and the
+    // title, then the focus to the box (none when null). True when it refused.
+    bool refuseIfEmpty(const QString& text, const QString& message, const QString& title, QWidget* focus);
     // The in-use refusal: opening + n + (n > 1 ? plural : singular) + tail, critical
     // icon, title "CAUTION".
     static QString inUseText(const QString& opening, long long n, const QString& plural,
                              const QString& singular, const QString& tail = QStringLiteral(" in use"));
     static void refuseInUse(const QString& text);
+    // The in-use refusal when n is above 0; true when it refused.
+    static bool refusedInUse(long long n, const QString& opening, const QString& plural,
+                             const QString& singular);
+    // The count of a SELECT count(*) result; 0 without a row.
+    static long long countOf(const db::Recordset& rs);
     QString keyText() const;
 
     bool loading() const { return loading_; }

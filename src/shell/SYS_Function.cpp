@@ -1,7 +1,6 @@
 #include "shell/SYS_Function.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,28 +15,20 @@ SYS_Function::SYS_Function(QWidget* parent)
 
     msfgFunc = makeGrid(QStringLiteral("msfgFunc"), QStringLiteral("msfgFunc"), this);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1 = makePanel(QStringLiteral("Frame1"));
     txtID = makeKeyBox(QStringLiteral("txtID"), 30, Frame1);
     txtDesc = makeTextBox(QStringLiteral("txtDesc"), 50, Frame1);
-    QFont boxFont(QStringLiteral("Arial"));
-    boxFont.setPointSize(9);
+    const QFont boxFont = shell::makeFont(QStringLiteral("Arial"), 9);
     txtID->setFont(boxFont);
     txtDesc->setFont(boxFont);
-    Label1 = shell::makeCaption(QStringLiteral("Function ID"), txtID, Frame1);
+    const QVector<QLabel*> captions =
+        addCaptionedRow(Frame1, {{QStringLiteral("Function ID"), txtID}, {QStringLiteral("Description"), txtDesc}});
+    Label1 = captions[0];
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label5 = shell::makeCaption(QStringLiteral("Description"), txtDesc, Frame1);
+    Label5 = captions[1];
     Label5->setObjectName(QStringLiteral("Label5"));
-    auto* edit = new QGridLayout(Frame1);
-    edit->addWidget(Label1, 0, 0);
-    edit->addWidget(Label5, 0, 1);
-    edit->addWidget(txtID, 1, 0);
-    edit->addWidget(txtDesc, 1, 1);
-    edit->setColumnStretch(1, 2);
 
-    mainLayout()->addWidget(msfgFunc, 1);
-    mainLayout()->addWidget(Frame1);
+    placeListAndEditArea(msfgFunc, Frame1);
     addButtons({{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}, {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"},
                 {"cmdExit", "E&xit"}});
 
@@ -66,19 +57,13 @@ bool SYS_Function::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;  // Edit stores what is there, even empty
     const QString info = QStringLiteral("Information");
     const QString id = txtID->text().trimmed();
-    if (id.isEmpty()) {
-        refuse(QStringLiteral("Please enter Function ID"), ui::Icon::Information, info, txtID);
-        return false;
-    }
+    if (refuseIfEmpty(id, QStringLiteral("Please enter Function ID"), info, txtID)) return false;
     if (Module::RecordExists(id, QStringLiteral("function_list"), QStringLiteral("func_id"))) {
         refuse(QStringLiteral("Duplicated Function ID..."), ui::Icon::None, {}, txtID, true);
         return false;
     }
-    if (txtDesc->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please enter Function description"), ui::Icon::Information, info, txtDesc);
-        return false;
-    }
-    return true;
+    return !refuseIfEmpty(txtDesc->text().trimmed(), QStringLiteral("Please enter Function description"), info,
+                          txtDesc);
 }
 
 void SYS_Function::write(const QString& mode) {

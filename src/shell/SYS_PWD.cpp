@@ -101,17 +101,20 @@ bool SYS_PWD::oldPasswordIsRight() {
     return n.toLongLong() != 0;
 }
 
+bool SYS_PWD::wrongOldPasswordRefused() {
+    if (oldPasswordIsRight()) return false;
+    ok(QStringLiteral("Invalid old Password..."));
+    OldPWD->setFocus();
+    return true;
+}
+
 void SYS_PWD::OldPWD_Enter() {
     if (OldPWD->text().trimmed().isEmpty()) {
         ok(QStringLiteral("Invalid password ..."));
         return;
     }
     try {
-        if (!oldPasswordIsRight()) {
-            ok(QStringLiteral("Invalid old Password..."));
-            OldPWD->setFocus();
-            return;
-        }
+        if (wrongOldPasswordRefused()) return;
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
         return;
@@ -141,11 +144,7 @@ void SYS_PWD::cmdOK_Click() {
         return;
     }
     try {
-        if (!oldPasswordIsRight()) {
-            ok(QStringLiteral("Invalid old Password..."));
-            OldPWD->setFocus();
-            return;
-        }
+        if (wrongOldPasswordRefused()) return;
         if (!newDigest) {
             // A password the digest cannot take (a blank inside it, characters outside
             // the single-byte code page, too long) could never be used to log in.

@@ -32,4 +32,6 @@ public slots:
 private:
     // True when the typed old password is the user's.
     bool oldPasswordIsRight();
+    // A wrong old password: the message, the focus back to its box; true when refused.
+    bool wrongOldPasswordRefused();
 };

@@ -1,8 +1,6 @@
 #include "shell/SYS_UGRP.h"
 
 #include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -26,20 +24,12 @@ SYS_UGRP::SYS_UGRP(QWidget* parent) : ListEdit(QStringLiteral("SYS_UGRP"), QStri
     lvUserGroup->setAccessibleName(QStringLiteral("lvUserGroup"));
     lvUserGroup->setMinimumHeight(SysConfig::tw(4755) / 2);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1 = makePanel(QStringLiteral("Frame1"));
     txtUGid = makeKeyBox(QStringLiteral("txtUGid"), 10, Frame1);
     txtUGDesc = makeTextBox(QStringLiteral("txtUGDesc"), 30, Frame1);
-    auto* edit = new QGridLayout(Frame1);
-    edit->addWidget(shell::makeCaption(QStringLiteral("Group ID"), txtUGid, Frame1), 0, 0);
-    edit->addWidget(shell::makeCaption(QStringLiteral("Group Description"), txtUGDesc, Frame1), 0, 1);
-    edit->addWidget(txtUGid, 1, 0);
-    edit->addWidget(txtUGDesc, 1, 1);
-    edit->setColumnStretch(1, 2);
+    addCaptionedRow(Frame1, {{QStringLiteral("Group ID"), txtUGid}, {QStringLiteral("Group Description"), txtUGDesc}});
 
-    mainLayout()->addWidget(lvUserGroup, 1);
-    mainLayout()->addWidget(Frame1);
+    placeListAndEditArea(lvUserGroup, Frame1);
     addButtons({{"cmdNew", "New"},
                 {"cmdEdit", "Edit"},
                 {"cmdDelete", "Delete"},
@@ -129,25 +119,16 @@ bool SYS_UGRP::canDelete() {
                             .scalar("SELECT COUNT(*) " + QStringLiteral(" FROM user_list WHERE user_group = ?"),
                                     {group})
                             .toLongLong();
-    if (n > 0) {
-        refuseInUse(inUseText(QStringLiteral("This Group cannot be removed, "), n, QStringLiteral(" Users are"),
-                              QStringLiteral(" User is")));
-        return false;
-    }
-    return true;
+    return !refusedInUse(n, QStringLiteral("This Group cannot be removed, "), QStringLiteral(" Users are"),
+                         QStringLiteral(" User is"));
 }
 
 bool SYS_UGRP::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;  // Edit saves without checks
     const QString info = QStringLiteral("Information");
-    if (txtUGid->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please enter User Group"), ui::Icon::Information, info, txtUGid);
+    if (refuseIfEmpty(txtUGid->text().trimmed(), QStringLiteral("Please enter User Group"), info, txtUGid) ||
+        refuseIfEmpty(txtUGDesc->text(), QStringLiteral("Please enter Group description"), info, txtUGDesc))
         return false;
-    }
-    if (txtUGDesc->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter Group description"), ui::Icon::Information, info, txtUGDesc);
-        return false;
-    }
     if (Module::RecordExists(txtUGid->text(), QStringLiteral("User_Group"), QStringLiteral("User_Group"))) {
         refuse(QStringLiteral("Duplicated User group..."), ui::Icon::None, {}, txtUGid, true);
         return false;

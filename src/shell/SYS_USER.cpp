@@ -2,17 +2,12 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "platform/Db.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
 #include "shell/SysConfig.h"
-
-using shell::Enabled;
 
 namespace {
 
@@ -29,54 +24,31 @@ bool currentUserIsAdmin() {
 SYS_USER::SYS_USER(QWidget* parent) : ListEdit(QStringLiteral("SYS_USER"), QStringLiteral("Security - User Information"), parent) {
     resize(SysConfig::tw(8676), SysConfig::tw(5940));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    msfgUser = makeGrid(QStringLiteral("msfgUser"), QStringLiteral("msfgUser"), Frame3);
+    Frame3 = makePanel(QStringLiteral("Frame3"));
+    msfgUser = makeGridIn(Frame3, QStringLiteral("msfgUser"));
     msfgUser->setMinimumSize(SysConfig::tw(8475) / 2, SysConfig::tw(3615));
-    auto* listLayout = new QVBoxLayout(Frame3);
-    listLayout->addWidget(msfgUser);
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2 = makePanel(QStringLiteral("Frame2"));
     txtUserID = makeKeyBox(QStringLiteral("txtUserID"), 8, Frame2);
     txtFullName = makeTextBox(QStringLiteral("txtFullName"), 30, Frame2);
     cboGp = makeDropDownList(QStringLiteral("cboGp"), Frame2);
-    auto* edit = new QGridLayout(Frame2);
-    edit->addWidget(shell::makeCaption(QStringLiteral("User ID"), txtUserID, Frame2), 0, 0);
-    edit->addWidget(shell::makeCaption(QStringLiteral("Name"), txtFullName, Frame2), 0, 1);
-    edit->addWidget(shell::makeCaption(QStringLiteral("User Group"), cboGp, Frame2), 0, 2);
-    edit->addWidget(txtUserID, 1, 0);
-    edit->addWidget(txtFullName, 1, 1);
-    edit->addWidget(cboGp, 1, 2);
-    edit->setColumnStretch(1, 2);
+    addCaptionedRow(Frame2, {{QStringLiteral("User ID"), txtUserID},
+                             {QStringLiteral("Name"), txtFullName},
+                             {QStringLiteral("User Group"), cboGp}});
 
-    mainLayout()->addWidget(Frame3, 1);
-    mainLayout()->addWidget(Frame2);
-    addButtons({{"cmdNew", "New"},
-                {"cmdEdit", "Edit"},
-                {"cmdDelete", "Delete"},
-                {"cmdSave", "Save"},
-                {"cmdCancel", "Cancel"},
-                {"cmdexport", "Export"},
-                {"cmdExit", "Exit"}});
+    placeListAndEditArea(Frame3, Frame2);
+    addShapeButtons(Captions::Plain, QStringLiteral("cmdexport"));
 
     setGrid(msfgUser);
     setKeyBox(txtUserID);
     setDescBox(txtFullName);
     addInput(cboGp);
-    variants().exportChoices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
-                                                          QStringLiteral("Confirm to Export?"), 14, true);
+    auto& v = variants();
+    v.cancelKind = CancelKind::ReselectingWithRowAbove;
+    v.exportChoices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
+                                                 QStringLiteral("Confirm to Export?"), 14, true);
     buildStandardStates();
-    // The edit area and the list are switched through their frames; the id box is
-    // off only while a row is edited.
-    states().remove(msfgUser);
-    states().set(Frame3, Enabled::On, Enabled::Off, Enabled::Off, Enabled::Keep);
-    states().set(Frame2, Enabled::Off, Enabled::On, Enabled::On, Enabled::Keep);
-    states().set(txtUserID, Enabled::On, Enabled::On, Enabled::Off, Enabled::Keep);
-    states().set(txtFullName, Enabled::Keep, Enabled::Keep, Enabled::Keep, Enabled::Keep);
-    states().set(cboGp, Enabled::Off, Enabled::On, Enabled::On, Enabled::Keep);
+    switchThroughFrames(Frame3, Frame2);
 
     Form_Load();
 }
@@ -144,39 +116,24 @@ bool SYS_USER::groupRuleRefuses() {
     return false;
 }
 
+bool SYS_USER::nameOrGroupRefused(const QString& noGroupMessage) {
+    return refuseIfEmpty(txtFullName->text(), QStringLiteral("Please enter the User Name"),
+                         QStringLiteral("Information"), txtFullName) ||
+           refuseIfEmpty(cboGp->currentText(), noGroupMessage, {}, cboGp) || groupRuleRefuses();
+}
+
 bool SYS_USER::validate(const QString& mode) {
-    const QString info = QStringLiteral("Information");
     if (mode == QLatin1String("New")) {
         // The duplicate comes first, before the empty checks.
         if (Module::RecordExists(txtUserID->text(), QStringLiteral("User_List"), QStringLiteral("User_ID"))) {
             refuse(QStringLiteral("User ID already exist..."), ui::Icon::None, {}, txtUserID, true);
             return false;
         }
-        if (txtUserID->text().isEmpty()) {
-            refuse(QStringLiteral("Please enter the User ID"), ui::Icon::Information, info, txtUserID);
-            return false;
-        }
-        if (txtFullName->text().isEmpty()) {
-            refuse(QStringLiteral("Please enter the User Name"), ui::Icon::Information, info, txtFullName);
-            return false;
-        }
-        if (cboGp->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please choose User Group"), ui::Icon::Information, {}, cboGp);
-            return false;
-        }
-        return !groupRuleRefuses();
+        return !refuseIfEmpty(txtUserID->text(), QStringLiteral("Please enter the User ID"),
+                              QStringLiteral("Information"), txtUserID) &&
+               !nameOrGroupRefused(QStringLiteral("Please choose User Group"));
     }
-    if (mode == QLatin1String("Edit")) {
-        if (txtFullName->text().isEmpty()) {
-            refuse(QStringLiteral("Please enter the User Name"), ui::Icon::Information, info, txtFullName);
-            return false;
-        }
-        if (cboGp->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please choose a User Group"), ui::Icon::Information, {}, cboGp);
-            return false;
-        }
-        return !groupRuleRefuses();
-    }
+    if (mode == QLatin1String("Edit")) return !nameOrGroupRefused(QStringLiteral("Please choose a User Group"));
     return true;
 }
 
@@ -197,21 +154,4 @@ void SYS_USER::write(const QString& mode) {
     } else if (mode == QLatin1String("Del")) {
         Module::hrExecute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
     }
-}
-
-void SYS_USER::cmdCancel_Click() {
-    // The id box comes back instead of the boxes being cleared: the reload clears them.
-    txtUserID->setEnabled(true);
-    ReloadKeepingSelection(false);
-}
-
-void SYS_USER::reselect(int topRow, int rememberedRow) {
-    // The remembered row and the one above it are selected; the boxes show the lower.
-    msfgUser->setTopRow(topRow);
-    const int rows = msfgUser->rows();
-    const int low = rememberedRow < rows ? rememberedRow : rows - 1;
-    msfgUser->setRow(low - 1);
-    msfgUser->setCol(1);
-    msfgUser->setRowSel(low);
-    msfgUser->setEnabled(rows > 1);
 }

@@ -18,9 +18,6 @@ public:
     QLineEdit* txtFullName;
     QComboBox* cboGp;
 
-public slots:
-    void cmdCancel_Click() override;
-
 protected:
     void initList() override;
     void fillList() override;
@@ -29,8 +26,9 @@ protected:
     bool canDelete() override;
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
-    void reselect(int topRow, int rememberedRow) override;
 
 private:
     bool groupRuleRefuses();
+    // The name, the group and the group rule, in this order; true when one refused.
+    bool nameOrGroupRefused(const QString& noGroupMessage);
 };

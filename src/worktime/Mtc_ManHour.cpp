@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/Db.h"
@@ -15,12 +13,6 @@ using shell::Enabled;
 
 namespace {
 
-QFont screenFont() {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(9.6);
-    return f;
-}
-
 // The incoming step's code, which every route starts with.
 const QString kIncomingCode = QStringLiteral("00000");
 
@@ -28,36 +20,22 @@ const QString kIncomingCode = QStringLiteral("00000");
 
 Mtc_ManHour::Mtc_ManHour(QWidget* parent)
     : ListEdit(QStringLiteral("Mtc_ManHour"), QStringLiteral("Maintenance - ManHour List"), parent) {
-    setFont(screenFont());
+    setFont(shell::makeFont(QStringLiteral("Tahoma"), 9.6));
     resize(SysConfig::tw(9336), SysConfig::tw(6336));
 
     msfgPGRP = makeGrid(QStringLiteral("msfgPGRP"), QStringLiteral("msfgPGRP"), this);
     msfgPGRP->setMinimumSize(SysConfig::tw(9150) / 2, SysConfig::tw(4725));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1 = makePanel(QStringLiteral("Frame1"));
     txtID = makeKeyBox(QStringLiteral("txtID"), 5, Frame1);
     txtDesc = makeTextBox(QStringLiteral("txtDesc"), 30, Frame1);
     cboGroup = makeDropDownList(QStringLiteral("cboGroup"), Frame1);
-    auto* edit = new QGridLayout(Frame1);
-    edit->addWidget(shell::makeCaption(QStringLiteral("ManHour ID"), txtID, Frame1), 0, 0);
-    edit->addWidget(shell::makeCaption(QStringLiteral("Description"), txtDesc, Frame1), 0, 1);
-    edit->addWidget(shell::makeCaption(QStringLiteral("ManHour Group"), cboGroup, Frame1), 0, 2);
-    edit->addWidget(txtID, 1, 0);
-    edit->addWidget(txtDesc, 1, 1);
-    edit->addWidget(cboGroup, 1, 2);
-    edit->setColumnStretch(1, 2);
+    addCaptionedRow(Frame1, {{QStringLiteral("ManHour ID"), txtID},
+                             {QStringLiteral("Description"), txtDesc},
+                             {QStringLiteral("ManHour Group"), cboGroup}});
 
-    mainLayout()->addWidget(msfgPGRP, 1);
-    mainLayout()->addWidget(Frame1);
-    addButtons({{"cmdNew", "&New"},
-                {"cmdEdit", "&Edit"},
-                {"cmdDelete", "&Delete"},
-                {"cmdSave", "&Save"},
-                {"cmdCancel", "&Cancel"},
-                {"cmdExport", "&Export"},
-                {"cmdExit", "E&xit"}});
+    placeListAndEditArea(msfgPGRP, Frame1);
+    addShapeButtons(Captions::AccessKeys, QStringLiteral("cmdExport"), QStringLiteral("&Export"));
 
     setGrid(msfgPGRP);
     setKeyBox(txtID);
@@ -112,14 +90,11 @@ void Mtc_ManHour::cmdEdit_Click() {
 bool Mtc_ManHour::canDelete() {
     const QString code = msfgPGRP->textMatrix(chosenRow(), 1);
     // A code that is also a step of some route stays.
-    const db::Recordset rs = Module::shopQuery(
-        "SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code});
-    const long long n = rs.isEmpty() ? 0 : rs.at(0, 0).toLongLong();
-    if (n > 0) {
-        refuseInUse(inUseText(QStringLiteral("This Man-Hour ID cannot be removed, "), n,
-                              QStringLiteral(" ManHour No. are"), QStringLiteral(" Man-Hour No. is")));
+    const long long n = countOf(
+        Module::shopQuery("SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code}));
+    if (refusedInUse(n, QStringLiteral("This Man-Hour ID cannot be removed, "), QStringLiteral(" ManHour No. are"),
+                     QStringLiteral(" Man-Hour No. is")))
         return false;
-    }
     if (code == kIncomingCode) {
         ui::msgBox(QStringLiteral("This Man-Hour ID cannot be removed"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("CAUTION"));
@@ -131,16 +106,9 @@ bool Mtc_ManHour::canDelete() {
 bool Mtc_ManHour::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;
     const QString info = QStringLiteral("Information");
-    if (txtID->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please enter the ManHour ID"), ui::Icon::Information, info, txtID);
-        return false;
-    }
-    if (cboGroup->currentText().isEmpty()) {
-        refuse(QStringLiteral("Please choose ManHour Group"), ui::Icon::Information, info, cboGroup);
-        return false;
-    }
     // An existing code is refused by the table's key.
-    return true;
+    return !refuseIfEmpty(txtID->text().trimmed(), QStringLiteral("Please enter the ManHour ID"), info, txtID) &&
+           !refuseIfEmpty(cboGroup->currentText(), QStringLiteral("Please choose ManHour Group"), info, cboGroup);
 }
 
 void Mtc_ManHour::write(const QString& mode) {

@@ -1,8 +1,6 @@
 #include "worktime/Mtc_ManHour_Group.h"
 
 #include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/Db.h"
@@ -10,45 +8,21 @@
 #include "shell/Module.h"
 #include "shell/SysConfig.h"
 
-namespace {
-
-QFont screenFont() {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(9.6);
-    return f;
-}
-
-}  // namespace
-
 Mtc_ManHour_Group::Mtc_ManHour_Group(QWidget* parent)
     : ListEdit(QStringLiteral("Mtc_ManHour_Group"), QStringLiteral("Maintenance - ManHour Group "), parent) {
-    setFont(screenFont());
+    setFont(shell::makeFont(QStringLiteral("Tahoma"), 9.6));
     resize(SysConfig::tw(9288), SysConfig::tw(6264));
 
     msfgManHourGroup = makeGrid(QStringLiteral("msfgManHourGroup"), QStringLiteral("msfgManHourGroup"), this);
     msfgManHourGroup->setMinimumSize(SysConfig::tw(9105) / 2, SysConfig::tw(4785));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1 = makePanel(QStringLiteral("Frame1"));
     txtID = makeKeyBox(QStringLiteral("txtID"), 8, Frame1);
     txtDesc = makeTextBox(QStringLiteral("txtDesc"), 30, Frame1);
-    auto* edit = new QGridLayout(Frame1);
-    edit->addWidget(shell::makeCaption(QStringLiteral("ManHour Group ID"), txtID, Frame1), 0, 0);
-    edit->addWidget(shell::makeCaption(QStringLiteral("Description"), txtDesc, Frame1), 0, 1);
-    edit->addWidget(txtID, 1, 0);
-    edit->addWidget(txtDesc, 1, 1);
-    edit->setColumnStretch(1, 2);
+    addCaptionedRow(Frame1, {{QStringLiteral("ManHour Group ID"), txtID}, {QStringLiteral("Description"), txtDesc}});
 
-    mainLayout()->addWidget(msfgManHourGroup, 1);
-    mainLayout()->addWidget(Frame1);
-    addButtons({{"cmdNew", "&New"},
-                {"cmdEdit", "&Edit"},
-                {"cmdDelete", "&Delete"},
-                {"cmdSave", "&Save"},
-                {"cmdCancel", "&Cancel"},
-                {"cmdExport", "E&xport"},
-                {"cmdExit", "E&xit"}});
+    placeListAndEditArea(msfgManHourGroup, Frame1);
+    addShapeButtons(Captions::AccessKeys);
 
     setGrid(msfgManHourGroup);
     setKeyBox(txtID);
@@ -83,18 +57,16 @@ void Mtc_ManHour_Group::fillList() {
 QString Mtc_ManHour_Group::groupCode() const { return txtID->text().trimmed(); }
 
 bool Mtc_ManHour_Group::validate(const QString& mode) {
-    if (mode == QLatin1String("New") && groupCode().isEmpty()) {
-        ui::msgBox(QStringLiteral("Please enter the ManHour Group ID"), ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("Information"));
+    // The focus stays where it is.
+    if (mode == QLatin1String("New") &&
+        refuseIfEmpty(groupCode(), QStringLiteral("Please enter the ManHour Group ID"),
+                      QStringLiteral("Information"), nullptr))
         return false;
-    }
     if (mode == QLatin1String("Del")) {
-        const db::Recordset rs = Module::hrQuery(
-            "SELECT count(*) " + QStringLiteral(" FROM MANHOUR_LIST ") + "WHERE MANHOUR_GROUP = ?", {groupCode()});
-        const long long n = rs.isEmpty() ? 0 : rs.at(0, 0).toLongLong();
-        if (n > 0) {
-            refuseInUse(inUseText(QStringLiteral("This Man-Hour Group cannot be removed, "), n,
-                                  QStringLiteral(" MANHOUR GROUP are"), QStringLiteral(" MANHOUR GROUP is")));
+        const long long n = countOf(Module::hrQuery(
+            "SELECT count(*) " + QStringLiteral(" FROM MANHOUR_LIST ") + "WHERE MANHOUR_GROUP = ?", {groupCode()}));
+        if (refusedInUse(n, QStringLiteral("This Man-Hour Group cannot be removed, "),
+                         QStringLiteral(" MANHOUR GROUP are"), QStringLiteral(" MANHOUR GROUP is"))) {
             reloadList();
             return false;
         }

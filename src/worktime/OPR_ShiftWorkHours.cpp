@@ -6,14 +6,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "platform/Db.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
 #include "shell/SysConfig.h"
-
-using shell::Enabled;
 
 namespace {
 
@@ -42,17 +39,11 @@ OPR_ShiftWorkHours::OPR_ShiftWorkHours(QWidget* parent)
     : ListEdit(QStringLiteral("OPR_ShiftWorkHours"), QStringLiteral("Operation - Shift Working Hours"), parent) {
     resize(SysConfig::tw(8952), SysConfig::tw(6216));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    msfgUser = makeGrid(QStringLiteral("msfgUser"), QStringLiteral("msfgUser"), Frame3);
+    Frame3 = makePanel(QStringLiteral("Frame3"));
+    msfgUser = makeGridIn(Frame3, QStringLiteral("msfgUser"));
     msfgUser->setMinimumSize(SysConfig::tw(8475) / 2, SysConfig::tw(3615));
-    auto* listLayout = new QVBoxLayout(Frame3);
-    listLayout->addWidget(msfgUser);
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2 = makePanel(QStringLiteral("Frame2"));
     txtShiftID = makeLockedBox(QStringLiteral("txtShiftID"), Frame2);
     cboClassName = makeDropDownList(QStringLiteral("cboClassName"), Frame2);
     cboShiftName = makeDropDownList(QStringLiteral("cboShiftName"), Frame2);
@@ -69,46 +60,25 @@ OPR_ShiftWorkHours::OPR_ShiftWorkHours(QWidget* parent)
     edit->setColumnStretch(0, 1);
     edit->setColumnStretch(1, 1);
 
-    mainLayout()->addWidget(Frame3, 1);
-    mainLayout()->addWidget(Frame2);
-    addButtons({{"cmdNew", "New"},
-                {"cmdEdit", "Edit"},
-                {"cmdDelete", "Delete"},
-                {"cmdSave", "Save"},
-                {"cmdCancel", "Cancel"},
-                {"cmdexport", "Export"},
-                {"cmdExit", "Exit"}});
+    placeListAndEditArea(Frame3, Frame2);
+    addShapeButtons(Captions::Plain, QStringLiteral("cmdexport"));
 
     setGrid(msfgUser);
+    setKeyBox(txtShiftID);
+    addInput(cboClassName);
+    addInput(cboShiftName);
     auto& v = variants();
     v.selectionFillsBoxes = false;  // SelChange only, wired below
+    v.cancelKind = CancelKind::ReselectingWithRowAbove;
     v.exportChoices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
                                                  QStringLiteral("Confirm to Export?"), 14, true);
     buildStandardStates();
-    // The edit area and the list are switched through their frames.
-    states().remove(msfgUser);
-    states().set(Frame3, Enabled::On, Enabled::Off, Enabled::Off, Enabled::Keep);
-    states().set(Frame2, Enabled::Off, Enabled::On, Enabled::On, Enabled::Keep);
-    states().set(txtShiftID, Enabled::On, Enabled::On, Enabled::Off, Enabled::Keep);
-    states().set(cboClassName, Enabled::Off, Enabled::On, Enabled::On, Enabled::Keep);
-    states().set(cboShiftName, Enabled::Off, Enabled::On, Enabled::On, Enabled::Keep);
+    switchThroughFrames(Frame3, Frame2);
 
     connect(msfgUser, &FlexGrid::selectionChanged, this, [this] { showSelectedRow(); });
     // A choice by the user, also of the entry already shown.
-    connect(cboShiftName, &QComboBox::activated, this, [this] {
-        try {
-            cboShiftName_Click();
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
-        }
-    });
-    connect(cboClassName, &QComboBox::activated, this, [this] {
-        try {
-            cboClassName_Click();
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
-        }
-    });
+    connect(cboShiftName, &QComboBox::activated, this, [this] { runLookup(&OPR_ShiftWorkHours::cboShiftName_Click); });
+    connect(cboClassName, &QComboBox::activated, this, [this] { runLookup(&OPR_ShiftWorkHours::cboClassName_Click); });
 
     Form_Load();
 }
@@ -132,22 +102,29 @@ void OPR_ShiftWorkHours::fillList() {
            Module::hrQuery("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + "ORDER BY ShiftName"), 1);
 }
 
-void OPR_ShiftWorkHours::cboShiftName_Click() {
-    const db::Recordset rs =
-        Module::hrQuery("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + " where ShiftName=? " +
-                            "ORDER BY ShiftName",
-                        {cboShiftName->currentText()});
+void OPR_ShiftWorkHours::lookUp(const QString& sql, QComboBox* cbo, QLineEdit* numberBox) {
+    const db::Recordset rs = Module::hrQuery(sql, {cbo->currentText()});
     if (rs.isEmpty()) return;
-    txtShiftID->setText(rs.textAt(0, 0));
+    numberBox->setText(rs.textAt(0, 0));
+}
+
+void OPR_ShiftWorkHours::cboShiftName_Click() {
+    lookUp("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + " where ShiftName=? " + "ORDER BY ShiftName",
+           cboShiftName, txtShiftID);
 }
 
 void OPR_ShiftWorkHours::cboClassName_Click() {
-    const db::Recordset rs =
-        Module::hrQuery("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") + " where classname=? " +
-                            "ORDER BY classname",
-                        {cboClassName->currentText()});
-    if (rs.isEmpty()) return;
-    txtClassName->setText(rs.textAt(0, 0));
+    lookUp("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") + " where classname=? " +
+               "ORDER BY classname",
+           cboClassName, txtClassName);
+}
+
+void OPR_ShiftWorkHours::runLookup(void (OPR_ShiftWorkHours::*lookup)()) {
+    try {
+        (this->*lookup)();
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
 }
 
 void OPR_ShiftWorkHours::chooseByCode(QComboBox* cbo, const QString& text,
@@ -191,31 +168,18 @@ void OPR_ShiftWorkHours::cmdEdit_Click() {
     cboClassName->setFocus();
 }
 
+bool OPR_ShiftWorkHours::shiftOrClassRefused(const QString& noClassMessage) {
+    return refuseIfEmpty(cboShiftName->currentText(), QStringLiteral("Please enter the Shift Name"),
+                         QStringLiteral("Information"), cboShiftName) ||
+           refuseIfEmpty(cboClassName->currentText(), noClassMessage, {}, cboClassName);
+}
+
 bool OPR_ShiftWorkHours::validate(const QString& mode) {
-    const QString info = QStringLiteral("Information");
-    if (mode == QLatin1String("New")) {
-        if (txtShiftID->text().isEmpty()) {
-            refuse(QStringLiteral("Please enter the Shift ID"), ui::Icon::Information, info, txtShiftID);
-            return false;
-        }
-        if (cboShiftName->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please enter the Shift Name"), ui::Icon::Information, info, cboShiftName);
-            return false;
-        }
-        if (cboClassName->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please choose Shift Group"), ui::Icon::Information, {}, cboClassName);
-            return false;
-        }
-    } else if (mode == QLatin1String("Edit")) {
-        if (cboShiftName->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please enter the Shift Name"), ui::Icon::Information, info, cboShiftName);
-            return false;
-        }
-        if (cboClassName->currentText().isEmpty()) {
-            refuse(QStringLiteral("Please choose a Shift Group"), ui::Icon::Information, {}, cboClassName);
-            return false;
-        }
-    }
+    if (mode == QLatin1String("New"))
+        return !refuseIfEmpty(txtShiftID->text(), QStringLiteral("Please enter the Shift ID"),
+                              QStringLiteral("Information"), txtShiftID) &&
+               !shiftOrClassRefused(QStringLiteral("Please choose Shift Group"));
+    if (mode == QLatin1String("Edit")) return !shiftOrClassRefused(QStringLiteral("Please choose a Shift Group"));
     return true;
 }
 
@@ -237,21 +201,4 @@ void OPR_ShiftWorkHours::write(const QString& mode) {
         Module::hrExecute("DELETE FROM shift " + QStringLiteral("WHERE shift_id = ? "),
                           {msfgUser->textMatrix(chosenRow(), 1)});
     }
-}
-
-void OPR_ShiftWorkHours::cmdCancel_Click() {
-    // The id box comes back instead of the boxes being cleared: the reload clears them.
-    txtShiftID->setEnabled(true);
-    ReloadKeepingSelection(false);
-}
-
-void OPR_ShiftWorkHours::reselect(int topRow, int rememberedRow) {
-    // The remembered row and the one above it are selected; the boxes show the lower.
-    msfgUser->setTopRow(topRow);
-    const int rows = msfgUser->rows();
-    const int low = rememberedRow < rows ? rememberedRow : rows - 1;
-    msfgUser->setRow(low - 1);
-    msfgUser->setCol(1);
-    msfgUser->setRowSel(low);
-    msfgUser->setEnabled(rows > 1);
 }

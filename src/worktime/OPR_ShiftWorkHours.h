@@ -27,7 +27,6 @@ public:
 public slots:
     void cmdNew_Click() override;
     void cmdEdit_Click() override;
-    void cmdCancel_Click() override;
 
 protected:
     void initList() override;
@@ -36,9 +35,14 @@ protected:
     void clearEditBoxes() override;
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
-    void reselect(int topRow, int rememberedRow) override;
 
 private:
+    // A lookup: the first record's number into the box; nothing without a record.
+    void lookUp(const QString& sql, QComboBox* cbo, QLineEdit* numberBox);
+    // A lookup the user set off; a failure is shown.
+    void runLookup(void (OPR_ShiftWorkHours::*lookup)());
+    // The shift name, then the class name; true when one refused.
+    bool shiftOrClassRefused(const QString& noClassMessage);
     // Chooses the entry equal to text; a change of choice runs the combo's lookup.
     void chooseByCode(QComboBox* cbo, const QString& text, void (OPR_ShiftWorkHours::*lookup)());
 
