@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "personnel/Photo.h"
 #include "platform/Prompt.h"
 #include "shell/ListEdit.h"
+#include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shell/SysConfig.h"
@@ -61,18 +63,21 @@ FingerWindow::~FingerWindow() {
     if (ZKFPEngX1 && ZKFPEngX1->hasCache(FingerCacheHandle)) ZKFPEngX1->freeCache(FingerCacheHandle);
 }
 
-QPushButton* FingerWindow::addButton(const QString& name, const QString& caption) {
+QPushButton* FingerWindow::makeButton(const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, FrameCommands);
     b->setObjectName(name);
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    b->setFont(f);
+    b->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     b->setMinimumHeight(tw(450));
+    return b;
+}
+
+QPushButton* FingerWindow::addButton(const QString& name, const QString& caption) {
+    QPushButton* b = makeButton(name, caption);
     frameLayout_->addWidget(b);
     return b;
 }
 
-QLabel* FingerWindow::addLabel(const QString& name, const QString& text, const QColor& colour) {
+QLabel* FingerWindow::makeLabel(const QString& name, const QString& text, const QColor& colour) {
     auto* l = new QLabel(text, FrameCommands);
     l->setObjectName(name);
     l->setWordWrap(true);
@@ -81,25 +86,56 @@ QLabel* FingerWindow::addLabel(const QString& name, const QString& text, const Q
         p.setColor(QPalette::WindowText, colour);
         l->setPalette(p);
     }
+    return l;
+}
+
+QLabel* FingerWindow::addLabel(const QString& name, const QString& text, const QColor& colour) {
+    QLabel* l = makeLabel(name, text, colour);
     frameLayout_->addWidget(l);
     return l;
 }
 
-QLabel* FingerWindow::addRuleLabel(const QString& name, const QString& text, double pointSize) {
-    QLabel* l = addLabel(name, text, kRed);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pointSize);
-    f.setBold(true);
-    l->setFont(f);
+QLabel* FingerWindow::makeRuleLabel(const QString& name, const QString& text, double pointSize) {
+    QLabel* l = makeLabel(name, text, kRed);
+    l->setFont(shell::makeFont(QStringLiteral("Arial"), pointSize, true));
     return l;
+}
+
+QLabel* FingerWindow::addRuleLabel(const QString& name, const QString& text, double pointSize) {
+    QLabel* l = makeRuleLabel(name, text, pointSize);
+    frameLayout_->addWidget(l);
+    return l;
+}
+
+QString FingerWindow::ruleText(const QString& rule) {
+    return QStringLiteral("本系统定义:") + QString(32, QLatin1Char(' ')) + rule;
+}
+
+QPushButton* FingerWindow::makeInitButton() {
+    cmdInit = makeButton(QStringLiteral("cmdInit"), QStringLiteral("第一步:初始化"));
+    connect(cmdInit, &QPushButton::clicked, this, &FingerWindow::cmdInit_Click);
+    return cmdInit;
+}
+
+QPushButton* FingerWindow::addInitButton() {
+    frameLayout_->addWidget(makeInitButton());
+    return cmdInit;
+}
+
+QLabel* FingerWindow::makePhotoBox() {
+    auto* photo = new QLabel(FrameCommands);
+    photo->setObjectName(QStringLiteral("Image1"));
+    photo->setAccessibleName(QStringLiteral("Image1"));
+    photo->setFixedSize(tw(1455), tw(1695));
+    photo->setScaledContents(true);
+    return photo;
 }
 
 QLineEdit* FingerWindow::addOperatorBox() {
     auto* box = new QLineEdit(FrameCommands);
     box->setObjectName(QStringLiteral("txtOperatorID"));
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    box->setFont(f);
+    box->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    operatorBox_ = box;
     auto* caption = new QLabel(QStringLiteral("员工工号："), FrameCommands);
     caption->setBuddy(box);
     box->setAccessibleName(QStringLiteral("员工工号："));
@@ -130,21 +166,126 @@ QLineEdit* FingerWindow::addHiddenBox(const QString& name) {
 
 void FingerWindow::addStatusBar(double pointSize) {
     StatusBar = addLabel(QStringLiteral("StatusBar"), QString(), kRed);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pointSize);
-    f.setBold(true);
-    StatusBar->setFont(f);
+    StatusBar->setFont(shell::makeFont(QStringLiteral("Arial"), pointSize, true));
     StatusBar->setAccessibleName(QStringLiteral("StatusBar"));
     StatusBar->setMinimumHeight(tw(615));
 }
 
-void FingerWindow::addExitButton() {
-    cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("退出系统"));
+QPushButton* FingerWindow::makeExitButton() {
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("退出系统"));
     QPalette p = cmdExit->palette();
     p.setColor(QPalette::Button, QColor(0xC0, 0xE0, 0xFF));
     cmdExit->setPalette(p);
     cmdExit->setAutoFillBackground(true);
     connect(cmdExit, &QPushButton::clicked, this, &FingerWindow::cmdExit_Click);
+    return cmdExit;
+}
+
+void FingerWindow::addExitButton() { frameLayout_->addWidget(makeExitButton()); }
+
+QPushButton* FingerWindow::addButtonBesideExit(const QString& name, const QString& caption) {
+    QPushButton* b = makeButton(name, caption);
+    auto* row = new QHBoxLayout;
+    row->addWidget(b);
+    row->addWidget(makeExitButton());
+    frameLayout_->addLayout(row);
+    return b;
+}
+
+void FingerWindow::wireEnrolment() {
+    connect(ZKFPEngX1, &fp::FingerprintEngine::enrollFinished, this,
+            [this](bool ok, const QString&) { ZKFPEngX1_OnEnroll(ok); });
+    cmdSave->setEnabled(false);
+}
+
+// ---- the job number ----
+
+QString FingerWindow::typedJobNumber() {
+    const QString empNo = operatorBox_->text().trimmed();
+    if (empNo.isEmpty()) {
+        ui::msgBox(QStringLiteral("请输入员工工号!"));
+        operatorBox_->setFocus();
+    }
+    return empNo;
+}
+
+void FingerWindow::rejectJobNumber(const QString& message) {
+    ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Critical);
+    operatorBox_->clear();
+    operatorBox_->setFocus();
+}
+
+void FingerWindow::showPhoto(QLabel* photoBox, const db::Recordset& employee) {
+    photoBox->setPixmap(QPixmap::fromImage(personnel::loadPhoto(employee.value(QStringLiteral("photo")))));
+}
+
+// ---- enrolment ----
+
+void FingerWindow::beginEnrolment(const QList<QPair<QLineEdit*, QString>>& forecasts) {
+    ZKFPEngX1->beginEnroll();
+    StatusBar->setText(QStringLiteral("开始登记"));
+    try {
+        for (const auto& [box, maxSql] : forecasts)
+            box->setText(QString::number(nextId(Module::HRConn().scalar(maxSql))));
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+bool FingerWindow::writeInOneTransaction(const std::function<void(db::Connection&)>& writes) {
+    try {
+        db::Connection& c = Module::HRConn();
+        db::Transaction tx(c);
+        writes(c);
+        tx.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return false;
+    }
+}
+
+qint64 FingerWindow::insertIdentificationTemplate(db::Connection& c, const QString& now) {
+    const qint64 id = personnel::takeNextId(c, QStringLiteral("FINGER_VERIFY_N"));
+    c.execute(QStringLiteral(" INSERT INTO FINGER_VERIFY_N  (ID,FINGER_TMPLATE,UPDATE_USER,UPDATE_TIME)"
+                             " Values  (?, ?,?,?) "),
+              {id, FingerTemplateText, Module::CurrentUserID, now});
+    return id;
+}
+
+void FingerWindow::tellSaved(const QString& message) {
+    cmdSave->setEnabled(false);
+    ui::msgBox(message);
+}
+
+// ---- matching ----
+
+void FingerWindow::loadTemplateCache(const QString& sql, int templateField) {
+    try {
+        const db::Recordset rs = Module::hrQuery(sql);
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            ZKFPEngX1->addToCache(FingerCacheHandle, rs.at(r, 0).toInt(), rs.textAt(r, templateField));
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+void FingerWindow::startMatching(int mode, const QString& statusText) {
+    if (ZKFPEngX1->isEnrolling()) ZKFPEngX1->cancelEnroll();
+    StatusBar->setText(statusText);
+    MatchMode = mode;
+}
+
+void FingerWindow::tellNoMatch() { ui::msgBox(QStringLiteral("指纹比对失败,人事系统没你的个人信息资料!")); }
+
+void FingerWindow::logMatch(const QString& sql, const QVariantList& params) {
+    try {
+        Module::hrExecute(sql, params);
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    ui::msgBox(QStringLiteral("指纹比对成功,人事系统有你的个人信息资料!"));
 }
 
 void FingerWindow::cmdInit_Click() {
