@@ -4,6 +4,7 @@
 #include "MasterDataKit.h"
 #include "shell/frmMain.h"
 #include "shopfloor/masterdata/Register.h"
+#include "support/MenuCommand.h"
 
 class TestMasterDataCommands : public QObject {
     Q_OBJECT
@@ -14,8 +15,7 @@ private slots:
     void initTestCase() { registerMasterdataScreens(); }
     void init() { db_ = std::make_unique<TestDb>(TestDb::Data::Demo); }
     void cleanup() {
-        if (frmMain::exists()) delete frmMain::instance();
-        Module::resetState();
+        support::closeMainWindow();
         db_.reset();
     }
 
@@ -39,29 +39,13 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, screen);
         QFETCH(QString, caption);
-        QVERIFY(shell::hasScreen(screen));
         RecordingPrompt p;
-
-        // A group without the grant is refused.
-        db_->installAsHRConn("LEE", "PROD", "Lee Wai Man");
-        frmMain* m = frmMain::instance();
-        QAction* a = m->action(action);
-        QVERIFY(a);
-        a->trigger();
-        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
-        QVERIFY(!shell::findScreen(screen));
-
-        Module::CurrentUserID = "ADMIN";
-        Module::CurrentUserGroup = "ADMIN";
-        p.clear();
-        a->trigger();
-        QVERIFY(p.messages.isEmpty());
-        QWidget* w = shell::findScreen(screen);
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), screen);
+        QWidget* w = nullptr;
+        support::openThroughCommand(*db_, p, action, screen, w);
+        if (!w) return;
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY2(mdkit::grid(w)->rows() > 1, "the demo data gives every window rows");
-        a->trigger();
+        frmMain::instance()->action(action)->trigger();
         QCOMPARE(shell::findScreen(screen), w);  // one instance, brought to the front
 
         // Exit closes it.

@@ -13,6 +13,7 @@
 
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "support/GridMouse.h"
 #include "support/TestDb.h"
 
 namespace kit {
@@ -67,25 +68,25 @@ inline QStringList column(TestDb& db, const QString& sql, const QVariantList& pa
     return out;
 }
 
+// Logs in as the user and opens the window, shown and exposed; slot keeps it.
+template <class Window>
+Window& openAs(TestDb& db, std::unique_ptr<Window>& slot, const QString& user, const QString& group,
+               const QString& name) {
+    db.installAsHRConn(user, group, name);
+    slot = std::make_unique<Window>();
+    slot->show();
+    if (!QTest::qWaitForWindowExposed(slot.get())) qFatal("window not shown");
+    return *slot;
+}
+
 // ---- a user's hands ----
 
 inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-inline QPoint cellCentre(FlexGrid* g, int row, int col) {
-    g->flush();
-    QTableView* v = g->view();
-    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
-}
+using support::cellCentre;
 
-inline void clickRow(FlexGrid* g, int row, int col = 1) {
-    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-// A real double click: the first press chooses the row, the second arrives as a double click.
-inline void doubleClickRow(FlexGrid* g, int row, int col = 1) {
-    clickRow(g, row, col);
-    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
+inline void clickRow(FlexGrid* g, int row, int col = 1) { support::clickCell(g, row, col); }
+inline void doubleClickRow(FlexGrid* g, int row, int col = 1) { support::doubleClickCell(g, row, col); }
 
 inline void clickItem(QTreeWidget* lv, int index) {
     QTreeWidgetItem* it = lv->topLevelItem(index);

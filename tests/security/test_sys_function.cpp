@@ -19,13 +19,7 @@ class TestSysFunction : public QObject {
     std::unique_ptr<RecordingPrompt> prompt_;
     std::unique_ptr<SYS_Function> w_;
 
-    SYS_Function& open() {
-        db_->installAsHRConn("SYSADMIN", "SYSADMIN", "System Administrator");
-        w_ = std::make_unique<SYS_Function>();
-        w_->show();
-        if (!QTest::qWaitForWindowExposed(w_.get())) qFatal("window not shown");
-        return *w_;
-    }
+    SYS_Function& open() { return kit::openAs(*db_, w_, "SYSADMIN", "SYSADMIN", "System Administrator"); }
     QPushButton* btn(const char* name) { return w_->findChild<QPushButton*>(name); }
     QString stored(const QString& id) {
         const db::Recordset rs =

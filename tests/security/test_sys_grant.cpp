@@ -13,13 +13,7 @@ class TestSysGrant : public QObject {
     std::unique_ptr<RecordingPrompt> prompt_;
     std::unique_ptr<SYS_Grant> w_;
 
-    SYS_Grant& open() {
-        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
-        w_ = std::make_unique<SYS_Grant>();
-        w_->show();
-        if (!QTest::qWaitForWindowExposed(w_.get())) qFatal("window not shown");
-        return *w_;
-    }
+    SYS_Grant& open() { return kit::openAs(*db_, w_, "ADMIN", "ADMIN", "Administrator"); }
     // The ids of the ticked lines.
     QStringList ticked(shell::GrantScreen& w) {
         QStringList out;

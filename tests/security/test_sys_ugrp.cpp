@@ -19,13 +19,7 @@ class TestSysUgrp : public QObject {
     std::unique_ptr<RecordingPrompt> prompt_;
     std::unique_ptr<SYS_UGRP> w_;
 
-    SYS_UGRP& open(const QString& group) {
-        db_->installAsHRConn("BOSS", group, "Boss");
-        w_ = std::make_unique<SYS_UGRP>();
-        w_->show();
-        if (!QTest::qWaitForWindowExposed(w_.get())) qFatal("window not shown");
-        return *w_;
-    }
+    SYS_UGRP& open(const QString& group) { return kit::openAs(*db_, w_, "BOSS", group, "Boss"); }
     QPushButton* btn(const char* name) { return w_->findChild<QPushButton*>(name); }
     QStringList items() {
         QStringList out;

@@ -33,13 +33,7 @@ class TestSysUser : public QObject {
         kit::addUser(*db_, "MAY", "May Chan", "QA");
     }
 
-    SYS_USER& open(const QString& user, const QString& group) {
-        db_->installAsHRConn(user, group, user);
-        w_ = std::make_unique<SYS_USER>();
-        w_->show();
-        if (!QTest::qWaitForWindowExposed(w_.get())) qFatal("window not shown");
-        return *w_;
-    }
+    SYS_USER& open(const QString& user, const QString& group) { return kit::openAs(*db_, w_, user, group, user); }
     QPushButton* btn(const char* name) { return w_->findChild<QPushButton*>(name); }
     QString row(const QString& id) {
         const db::Recordset rs = db_->conn().query(

@@ -6,29 +6,18 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableView>
 #include <QtTest>
 #include <functional>
 
 #include "shell/FlexGrid.h"
+#include "support/GridMouse.h"
 #include "support/RecordingPrompt.h"
 
 namespace drive {
 
-inline QPoint cellCentre(FlexGrid* g, int row, int col) {
-    QTableView* v = g->view();
-    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
-}
-
-inline void clickCell(FlexGrid* g, int row, int col = 1) {
-    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-// A double click reaches the grid as a click and then the double click itself.
-inline void doubleClickCell(FlexGrid* g, int row, int col = 1) {
-    clickCell(g, row, col);
-    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
+using support::cellCentre;
+using support::clickCell;
+using support::doubleClickCell;
 
 inline QPushButton* button(QWidget* w, const char* name) {
     auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));

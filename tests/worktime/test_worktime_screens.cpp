@@ -1,12 +1,8 @@
 #include <QtTest>
 
-#include <QAction>
-
 #include "ScreenDriver.h"
 #include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "support/MenuCommand.h"
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour.h"
 #include "worktime/Mtc_ManHour_Group.h"
@@ -23,8 +19,7 @@ private slots:
     void initTestCase() { registerWorktimeScreens(); }
     void init() { db_ = std::make_unique<TestDb>(TestDb::Data::Demo); }
     void cleanup() {
-        if (frmMain::exists()) delete frmMain::instance();
-        Module::resetState();
+        support::closeMainWindow();
         db_.reset();
     }
 
@@ -40,26 +35,10 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, screen);
         QFETCH(int, demoRows);
-        QVERIFY(shell::hasScreen(screen));
         RecordingPrompt p;
-
-        // A group without the grant is refused.
-        db_->installAsHRConn("LEE", "PROD", "Lee Wai Man");
-        frmMain* m = frmMain::instance();
-        QAction* a = m->action(action);
-        QVERIFY(a);
-        a->trigger();
-        QCOMPARE(p.texts(), QStringList{"You are not allowed to access this function"});
-        QVERIFY(!shell::findScreen(screen));
-
-        Module::CurrentUserID = "ADMIN";
-        Module::CurrentUserGroup = "ADMIN";
-        p.clear();
-        a->trigger();
-        QVERIFY(p.messages.isEmpty());
-        QWidget* w = shell::findScreen(screen);
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), screen);
+        QWidget* w = nullptr;
+        support::openThroughCommand(*db_, p, action, screen, w);
+        if (!w) return;
         auto* list = static_cast<shell::ListEdit*>(w);
         QCOMPARE(list->grid()->rows(), demoRows + 1);
     }
