@@ -50,7 +50,8 @@ frmSplash::frmSplash(QWidget* parent)
     lf.setBold(true);
     Label1->setFont(lf);
     Label1->setStyleSheet("color: blue; background: transparent;");
-    Label1->setGeometry(4, 30, Frame1->width() - 8, 60);
+    Label1->setWordWrap(true);  // the title is wider than the window: it runs on two lines
+    Label1->setGeometry(4, 22, Frame1->width() - 8, 110);
 
     lblVersion = new QLabel("Version:", Frame1);
     lblVersion->setObjectName("lblVersion");
@@ -144,6 +145,7 @@ void frmSplash::closeEvent(QCloseEvent* e) {
     if (!unloaded_) {
         unloaded_ = true;
         Timer1->stop();
+        hide();  // gone before the next window or the upgrade box shows
         ChooseUpdateOrLogin();
     }
 }
