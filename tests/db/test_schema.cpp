@@ -53,6 +53,21 @@ private slots:
         QTest::newRow("SYSADMIN, built-in shortcut") << "SYSADMIN" << "kuv" << "SYSADMIN";
         QTest::newRow("ADMIN") << "ADMIN" << "ADMIN" << "ADMIN";
         QTest::newRow("LEE") << "LEE" << "LEE123" << "PROD";
+        QTest::newRow("TAM") << "TAM" << "TAM" << "ENG";
+    }
+
+    void engineerMayOpenMasterDataAndWorkingTime_data() {
+        QTest::addColumn<QString>("functionId");
+        // Ids as the commands pass them; the grants are stored upper-cased.
+        for (const char* id : {"MTC_LINE", "MTC_Process", "MTC_PART", "Mtc_ManHour_Group", "MTC_ManHour",
+                               "OPR_ShiftWorkHours"})
+            QTest::newRow(id) << id;
+    }
+    void engineerMayOpenMasterDataAndWorkingTime() {
+        QFETCH(QString, functionId);
+        const QString sql = "SELECT count(*) FROM function_grant WHERE user_group IN "
+                            "(SELECT user_group FROM user_list WHERE user_id = ?) AND func_id = ?";
+        QCOMPARE(db_->scalar(sql, {"TAM", functionId}).toInt(), 1);
     }
     void demoLogin() {
         QFETCH(QString, user);
