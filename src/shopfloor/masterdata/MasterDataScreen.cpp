@@ -65,6 +65,17 @@ void MasterDataScreen::addFieldUnlabelled(QWidget* input, int line, int column, 
     fields_->addWidget(input, line * 2 + 1, column, 1, span);
 }
 
+QLineEdit* MasterDataScreen::addKeyAndDescription(const QString& keyName, int keyLength,
+                                                  const QString& keyCaption, int column) {
+    QLineEdit* key = makeKeyBox(keyName, keyLength, frame_);
+    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, frame_);
+    addField(keyCaption, key, 0, column);
+    addField(QStringLiteral("Description"), desc, 0, column + 1, 2);
+    setKeyBox(key);
+    setDescBox(desc);
+    return key;
+}
+
 void MasterDataScreen::addStandardButtons(const QString& exportName, const QString& exportCaption,
                                           bool withDelete) {
     QList<QPair<QString, QString>> b = {{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}};
@@ -95,6 +106,17 @@ void MasterDataScreen::finishLayout() {
     setFixedSize(designed.expandedTo(sizeHint()));
 }
 
+void MasterDataScreen::fillRows(int records, const std::function<void(int, int)>& fill) {
+    FlexGrid* g = grid();
+    g->setRows(1);
+    for (int i = 0; i < records; ++i) {
+        const int r = g->rows();
+        g->setRows(r + 1);
+        StripeGridRow(g, r);
+        fill(i, r);
+    }
+}
+
 // ---- statements ----
 
 db::Recordset MasterDataScreen::sfQuery(const QString& sql, const QVariantList& params) {
@@ -115,6 +137,26 @@ QString MasterDataScreen::dbNow() { return Module::HRConn().dialect().now(); }
 
 QString MasterDataScreen::writer() { return Module::CurrentUserID; }
 
+QString MasterDataScreen::writerListSql(const CodeTable& t) {
+    return "SELECT a." + t.key + ", a." + t.desc + ", a.update_user, b.user_name, a.update_time  FROM " + t.table +
+           " a LEFT JOIN user_list b ON a.update_user = b.user_id ORDER BY a." + t.key + " ";
+}
+
+void MasterDataScreen::writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
+                                 const std::optional<QString>& deleteKey) {
+    if (mode == QLatin1String("New")) {
+        sfExec("INSERT INTO " + t.table + " (" + t.key + ", " + t.desc +
+                   ", update_user, update_time) VALUES (?, ?, ?, " + dbNow() + ")",
+               {keyText().trimmed(), descBox()->text(), writer()});
+    } else if (mode == QLatin1String("Edit")) {
+        sfExec("UPDATE " + t.table + " SET " + t.desc + " = ?, update_user = ?, update_time = " + dbNow() +
+                   " WHERE " + t.key + " = ?",
+               {descBox()->text(), writer(), updateKey});
+    } else if (mode == QLatin1String("Del") && deleteKey) {
+        sfExec("DELETE FROM " + t.table + " WHERE " + t.key + " = ?", {*deleteKey});
+    }
+}
+
 bool MasterDataScreen::exists(const QString& value, const QString& table, const QString& field) {
     return Module::RecordExists(value, table, field, db::Side::ShopFloor);
 }
@@ -133,6 +175,55 @@ void MasterDataScreen::refusePlain(const QString& message, QWidget* focus) {
     refuse(message, ui::Icon::None, QString(), focus);
 }
 
+bool MasterDataScreen::refuseEmptyKey(const QString& message, QWidget* focus) {
+    if (!keyText().trimmed().isEmpty()) return false;
+    refuseInfo(message, focus);
+    return true;
+}
+
+bool MasterDataScreen::refuseDuplicateKey(const QString& table, const QString& field, const QString& thing) {
+    const QString key = keyText().trimmed();
+    if (!exists(key, table, field)) return false;
+    refusePlain(alreadyExistText(thing, key), keyBox());
+    return true;
+}
+
+bool MasterDataScreen::refuseIfInUse(const UseCheck& use, const QString& key) {
+    const long long n = sfCount(use.countSql, {key});
+    if (n <= 0) return false;
+    refuseInUse(inUseText(use.opening, n, use.plural, use.singular, use.tail));
+    return true;
+}
+
+// ---- variations ----
+
+void MasterDataScreen::useSelectingShape(DeleteVariant del, shell::ExportChoices::EmptyGrid emptyGrid,
+                                         double titleFontSize) {
+    Variants& v = variants();
+    v.editNeeds = EditNeeds::ChosenRow;
+    v.cancelKind = CancelKind::Reselecting;
+    v.afterSave = AfterSave::Cancel;
+    v.selectionFillsBoxes = true;
+    v.doubleClickEdits = false;
+    v.exportChoices.emptyGrid = emptyGrid;
+    v.exportChoices.titleFontSize = titleFontSize;
+    setDeleteVariant(del);
+}
+
+void MasterDataScreen::useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
+                                          double titleFontSize) {
+    Variants& v = variants();
+    v.editNeeds = EditNeeds::ChosenRow;
+    v.cancelKind = CancelKind::Reselecting;
+    v.afterSave = AfterSave::Cancel;
+    v.confirmSave = true;
+    v.selectionFillsBoxes = false;
+    v.doubleClickEdits = doubleClickEdits;
+    v.exportChoices.emptyGrid = emptyGrid;
+    v.exportChoices.titleFontSize = titleFontSize;
+    setDeleteVariant(DeleteVariant::Immediate);
+}
+
 QString MasterDataScreen::selectedText(int col) const {
     if (!grid() || grid()->rowSel() <= 0 || grid()->rowSel() >= grid()->rows()) return QString();
     return grid()->textMatrix(grid()->rowSel(), col);
@@ -142,19 +233,10 @@ QString MasterDataScreen::selectedText(int col) const {
 
 void MasterDataScreen::cmdDelete_Click() {
     const QString del = QStringLiteral("Del");
-    switch (deleteVariant_) {
-    case DeleteVariant::None:
-        return;
-
-    case DeleteVariant::ThroughSave:
-        // Works on the key box, whatever row the grid shows.
-        if (!ui::confirm(deleteConfirmText())) return;
-        enterMode(del);
-        cmdSave_Click();
-        clearEditBoxes();
-        return;
-
-    case DeleteVariant::GuardedSave:
+    if (deleteVariant_ == DeleteVariant::None) return;
+    // The plain delete through Save works on the key box, whatever row the grid shows;
+    // the others check the selected row's uses first.
+    if (deleteVariant_ != DeleteVariant::ThroughSave) {
         if (!hasRows() || chosenRow() <= 0) return;
         try {
             if (!canDelete()) return;
@@ -162,33 +244,24 @@ void MasterDataScreen::cmdDelete_Click() {
             shell::ShowDbError(e);
             return;
         }
-        if (!ui::confirm(deleteConfirmText())) return;
+    }
+    if (!ui::confirm(deleteConfirmText())) return;
+    if (deleteVariant_ != DeleteVariant::Immediate) {
         enterMode(del);
         cmdSave_Click();
         clearEditBoxes();
-        return;
-
-    case DeleteVariant::Immediate:
-        if (!hasRows() || chosenRow() <= 0) return;
-        try {
-            if (!canDelete()) return;
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
-            return;
-        }
-        if (!ui::confirm(deleteConfirmText())) return;
-        try {
-            db::Transaction t(Module::HRConn());
-            write(del);
-            t.commit();
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
-            return;
-        }
-        afterWrite(del);
-        ReloadKeepingSelection();
         return;
     }
+    try {
+        db::Transaction t(Module::HRConn());
+        write(del);
+        t.commit();
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    afterWrite(del);
+    ReloadKeepingSelection();
 }
 
 // ---- shape hooks ----

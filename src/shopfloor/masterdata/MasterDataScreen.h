@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 #include "platform/Db.h"
 #include "shell/ListEdit.h"
@@ -34,6 +36,22 @@ public:
     // Text of a column of the grid's selected row (RowSel); "" when none.
     QString selectedText(int col) const;
 
+    // A use of a row's key in another table: the count statement (one '?' for the key)
+    // and the texts of the in-use box.
+    struct UseCheck {
+        QString countSql;
+        QString opening;   // "This ... cannot be removed, "
+        QString plural;    // after the count when it is above 1
+        QString singular;
+        QString tail = QStringLiteral(" in use");
+    };
+    // A code table's key and description columns; update_user and update_time follow.
+    struct CodeTable {
+        QString table;
+        QString key;
+        QString desc;
+    };
+
 protected:
     // sizeTwips: the window's size in twips (a guide; the layout may ask for more).
     MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips,
@@ -46,6 +64,11 @@ protected:
     // of the frame's grid of inputs (line 0 is the first line of inputs).
     void addField(const QString& caption, QWidget* input, int line, int column, int span = 1);
     void addFieldUnlabelled(QWidget* input, int line, int column, int span = 1);
+    // The key box and "txtDesc" (30) after it, captioned "Description" over two cells,
+    // on the first line of inputs from the given column; they become the key and
+    // description boxes. Returns the key box.
+    QLineEdit* addKeyAndDescription(const QString& keyName, int keyLength, const QString& keyCaption,
+                                    int column = 0);
     // The standard buttons, "E&xport" or "&Export" as the window spells it; no Delete
     // button when withDelete is false.
     void addStandardButtons(const QString& exportName, const QString& exportCaption, bool withDelete = true);
@@ -54,6 +77,9 @@ protected:
     // Sizes the window to the twips it was designed at (or what its layout needs).
     void finishLayout();
     QFrame* inputFrame() const { return frame_; }
+    // Cuts the grid back to its titles and adds one striped row per record; fill puts
+    // the record's cells into its row.
+    void fillRows(int records, const std::function<void(int record, int row)>& fill);
 
     // ---- statements on the shop-floor side ----
     static db::Recordset sfQuery(const QString& sql, const QVariantList& params = {});
@@ -66,6 +92,13 @@ protected:
     static QString writer();
     // Whether a row with the value exists, on the shop-floor side.
     static bool exists(const QString& value, const QString& table, const QString& field);
+    // The list of a code table with its last writer's id, name and time, by key.
+    static QString writerListSql(const CodeTable& t);
+    // The three statements of a code table: INSERT of the trimmed key and the
+    // description, UPDATE of the description by updateKey, DELETE by deleteKey (none
+    // without one); the writer and the database clock go with the first two.
+    void writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
+                   const std::optional<QString>& deleteKey);
 
     // ---- texts ----
     static QString alreadyExistText(const QString& thing, const QString& key);
@@ -73,8 +106,19 @@ protected:
     // icon, the application title); then the focus, when a box is given.
     void refuseInfo(const QString& message, QWidget* focus);
     void refusePlain(const QString& message, QWidget* focus);
+    // Each refuses and returns true when its check fails: an empty trimmed key (the
+    // information box), a trimmed key the table holds already, a key in use.
+    bool refuseEmptyKey(const QString& message, QWidget* focus);
+    bool refuseDuplicateKey(const QString& table, const QString& field, const QString& thing);
+    bool refuseIfInUse(const UseCheck& use, const QString& key);
 
     // ---- variations ----
+    // The windows whose selection fills the boxes and whose Cancel reselects: Edit
+    // needs a chosen row, a double click does nothing.
+    void useSelectingShape(DeleteVariant del, shell::ExportChoices::EmptyGrid emptyGrid, double titleFontSize);
+    // The windows whose Edit copies the row: confirmed save, immediate delete.
+    void useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
+                            double titleFontSize);
     void setDeleteVariant(DeleteVariant v) { deleteVariant_ = v; }
     DeleteVariant deleteVariant() const { return deleteVariant_; }
     // Plain-Cancel windows reload their list after a failed save.

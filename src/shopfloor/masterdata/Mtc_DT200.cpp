@@ -3,30 +3,19 @@
 #include <QLineEdit>
 
 #include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+
+namespace {
+const masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info", "gw21_ip", "dt200_desc"};
+}  // namespace
 
 Mtc_DT200::Mtc_DT200(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_DT200"), QStringLiteral("Maintenance - Data Terminal"),
                        QSize(9348, 6396), parent) {
     addGrid(QStringLiteral("msfgDT200"));
-    QLineEdit* ip = makeKeyBox(QStringLiteral("txtIP"), 15, inputFrame());
-    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
-    addField(QStringLiteral("Data Terminal"), ip, 0, 0);
-    addField(QStringLiteral("Description"), desc, 0, 1, 2);
-    setKeyBox(ip);
-    setDescBox(desc);
+    addKeyAndDescription(QStringLiteral("txtIP"), 15, QStringLiteral("Data Terminal"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
-
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.selectionFillsBoxes = true;
-    v.doubleClickEdits = false;
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
-    v.exportChoices.titleFontSize = 14;
-    v.exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
-    setDeleteVariant(DeleteVariant::GuardedSave);
+    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Announce, 14);
+    variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
     buildStandardStates();
     finishLayout();
     Form_Load();
@@ -49,40 +38,18 @@ void Mtc_DT200::copyRow(int row) {
 }
 
 bool Mtc_DT200::canDelete() {
-    const long long n = sfCount("SELECT COUNT(DISTINCT proc_id) FROM equip_list WHERE gw21_ip = ?",
-                                {selectedText(1)});
-    if (n > 0) {
-        refuseInUse(inUseText("This Data Terminal cannot be removed, ", n, " Process are", " Process is"));
-        return false;
-    }
-    return true;
+    return !refuseIfInUse({.countSql = "SELECT COUNT(DISTINCT proc_id) FROM equip_list WHERE gw21_ip = ?",
+                           .opening = "This Data Terminal cannot be removed, ",
+                           .plural = " Process are",
+                           .singular = " Process is"},
+                          selectedText(1));
 }
 
 bool Mtc_DT200::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;
-    const QString ip = keyText().trimmed();
-    if (ip.isEmpty()) {
-        refuseInfo(QStringLiteral("Please enter the Data terminal"), keyBox());
-        return false;
-    }
-    if (exists(ip, "dt200_info", "gw21_ip")) {
-        refusePlain(alreadyExistText("Data terminal", ip), keyBox());
-        return false;
-    }
-    return true;
+    return !refuseEmptyKey(QStringLiteral("Please enter the Data terminal"), keyBox()) &&
+           !refuseDuplicateKey(kTerminals.table, kTerminals.key, QStringLiteral("Data terminal"));
 }
 
-void Mtc_DT200::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO dt200_info (gw21_ip, dt200_desc, update_user, update_time) VALUES (?, ?, ?, " +
-                   dbNow() + ")",
-               {keyText().trimmed(), descBox()->text(), writer()});
-    } else if (mode == QLatin1String("Edit")) {
-        // The locked box holds the address as listed.
-        sfExec("UPDATE dt200_info SET dt200_desc = ?, update_user = ?, update_time = " + dbNow() +
-                   " WHERE gw21_ip = ?",
-               {descBox()->text(), writer(), keyText()});
-    } else if (mode == QLatin1String("Del")) {
-        sfExec("DELETE FROM dt200_info WHERE gw21_ip = ?", {selectedText(1)});
-    }
-}
+// The locked box holds the address as listed; a delete removes the selected row.
+void Mtc_DT200::write(const QString& mode) { writeCode(mode, kTerminals, keyText(), selectedText(1)); }

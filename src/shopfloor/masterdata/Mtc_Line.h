@@ -1,17 +1,13 @@
 #pragma once
 // Production lines (line_master).
 
-#include "shopfloor/masterdata/MasterDataScreen.h"
+#include "shopfloor/masterdata/PlainCodeScreen.h"
 
-class Mtc_Line : public masterdata::MasterDataScreen {
+class Mtc_Line : public masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
     explicit Mtc_Line(QWidget* parent = nullptr);
 
 protected:
-    void initList() override;
-    void fillList() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
     void afterWrite(const QString& mode) override;
 };

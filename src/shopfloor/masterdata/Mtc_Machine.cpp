@@ -10,28 +10,14 @@ Mtc_Machine::Mtc_Machine(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"),
                        QSize(9408, 6708), parent) {
     addGrid(QStringLiteral("msfgMachine"));
-    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 10, inputFrame());
-    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
+    addKeyAndDescription(QStringLiteral("txtID"), 10, QStringLiteral("Machine ID"));
     cboLine_ = makeDropDownList(QStringLiteral("cboLine"), inputFrame());
-    addField(QStringLiteral("Machine ID"), id, 0, 0);
-    addField(QStringLiteral("Description"), desc, 0, 1, 2);
     addField(QStringLiteral("Line ID"), cboLine_, 0, 3);
-    setKeyBox(id);
-    setDescBox(desc);
     addInput(cboLine_);
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
 
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.confirmSave = true;
-    v.selectionFillsBoxes = false;
-    v.doubleClickEdits = true;
-    v.exportAlwaysOn = true;
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Silent;
-    v.exportChoices.titleFontSize = 14;
-    setDeleteVariant(DeleteVariant::Immediate);
+    useRowCopyingShape(true, shell::ExportChoices::EmptyGrid::Silent, 14);
+    variants().exportAlwaysOn = true;
     buildStandardStates();
     finishLayout();
     Form_Load();
@@ -62,14 +48,12 @@ void Mtc_Machine::copyRow(int row) {
 }
 
 bool Mtc_Machine::canDelete() {
-    const QString key = selectedText(1).trimmed();
-    const long long n = sfCount("SELECT COUNT(DISTINCT proc_id) FROM equip_list WHERE mc_id = ?", {key});
-    if (n > 0) {
-        refuseInUse(inUseText("This Machine cannot be removed, ", n, " Process are", " Process is",
-                              " linked..."));
-        return false;
-    }
-    return true;
+    return !refuseIfInUse({.countSql = "SELECT COUNT(DISTINCT proc_id) FROM equip_list WHERE mc_id = ?",
+                           .opening = "This Machine cannot be removed, ",
+                           .plural = " Process are",
+                           .singular = " Process is",
+                           .tail = " linked..."},
+                          selectedText(1).trimmed());
 }
 
 bool Mtc_Machine::validate(const QString&) {
@@ -85,12 +69,7 @@ bool Mtc_Machine::validate(const QString&) {
 }
 
 bool Mtc_Machine::validateAfterConfirm(const QString& mode) {
-    const QString id = keyText().trimmed();
-    if (mode == QLatin1String("New") && exists(id, "mc_master", "mc_id")) {
-        refusePlain(alreadyExistText("Machine", id), keyBox());
-        return false;
-    }
-    return true;
+    return mode != QLatin1String("New") || !refuseDuplicateKey("mc_master", "mc_id", QStringLiteral("Machine"));
 }
 
 void Mtc_Machine::write(const QString& mode) {

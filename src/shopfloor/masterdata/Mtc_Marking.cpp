@@ -23,28 +23,15 @@ Mtc_Marking::Mtc_Marking(QWidget* parent)
                        QSize(9288, 6276), parent) {
     addGrid(QStringLiteral("msfgMarking"));
     txtPrio_ = makeNumberBox(QStringLiteral("txtPrio"), 2, inputFrame());
-    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 10, inputFrame());
-    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
     addField(QStringLiteral("Priority"), txtPrio_, 0, 0);
-    addField(QStringLiteral("Marking"), id, 0, 1);
-    addField(QStringLiteral("Description"), desc, 0, 2, 2);
-    setKeyBox(id);
-    setDescBox(desc);
+    QLineEdit* id = addKeyAndDescription(QStringLiteral("txtID"), 10, QStringLiteral("Marking"), 1);
     enterMovesTo(txtPrio_, id);
-    enterMovesTo(id, desc);
+    enterMovesTo(id, descBox());
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
 
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.selectionFillsBoxes = true;
-    v.doubleClickEdits = false;
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
-    v.exportChoices.titleFontSize = 0;
-    v.exportChoices.fromColumn0 = true;
-    v.exportChoices.alignColumnA = false;
-    setDeleteVariant(DeleteVariant::GuardedSave);
+    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Announce, 0);
+    variants().exportChoices.fromColumn0 = true;
+    variants().exportChoices.alignColumnA = false;
     buildStandardStates();
     // The priority is typed once, for a new marking.
     using E = shell::Enabled;
@@ -67,15 +54,10 @@ void Mtc_Marking::fillList() {
         sfQuery("SELECT a.marking_id, a.marking_desc, a.update_user, b.user_name, a.update_time, a.Priority "
                 " FROM marking_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
                 "ORDER BY a.Priority ");
-    FlexGrid* g = grid();
-    g->setRows(1);
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        const int r = g->rows();
-        g->setRows(r + 1);
-        StripeGridRow(g, r);
-        g->setTextMatrix(r, 0, rs.textAt(i, 5));
-        for (int f = 0; f < 5; ++f) g->setTextMatrix(r, f + 1, rs.textAt(i, f));
-    }
+    fillRows(rs.RecordCount(), [&](int i, int r) {
+        grid()->setTextMatrix(r, 0, rs.textAt(i, 5));
+        for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, rs.textAt(i, f));
+    });
 }
 
 void Mtc_Marking::copyRow(int row) {
@@ -94,13 +76,11 @@ void Mtc_Marking::cmdNew_Click() {
 }
 
 bool Mtc_Marking::canDelete() {
-    const long long n = sfCount("SELECT COUNT(DISTINCT lot_no) AS cnt FROM lot_master WHERE marking_id = ?",
-                                {selectedText(1)});
-    if (n > 0) {
-        refuseInUse(inUseText("This Marking cannot be removed, ", n, " Lots are", " Lots is"));
-        return false;
-    }
-    return true;
+    return !refuseIfInUse({.countSql = "SELECT COUNT(DISTINCT lot_no) AS cnt FROM lot_master WHERE marking_id = ?",
+                           .opening = "This Marking cannot be removed, ",
+                           .plural = " Lots are",
+                           .singular = " Lots is"},
+                          selectedText(1));
 }
 
 bool Mtc_Marking::validate(const QString& mode) {
@@ -116,16 +96,8 @@ bool Mtc_Marking::validate(const QString& mode) {
         refusePlain("This Priority '" + txtPrio_->text() + "' is already exist...", txtPrio_);
         return false;
     }
-    const QString id = keyText().trimmed();
-    if (id.isEmpty()) {
-        refuseInfo(QStringLiteral("Please enter the Marking ID"), keyBox());
-        return false;
-    }
-    if (exists(id, "marking_list", "marking_id")) {
-        refusePlain(alreadyExistText("Marking", id), keyBox());
-        return false;
-    }
-    return true;
+    return !refuseEmptyKey(QStringLiteral("Please enter the Marking ID"), keyBox()) &&
+           !refuseDuplicateKey("marking_list", "marking_id", QStringLiteral("Marking"));
 }
 
 void Mtc_Marking::write(const QString& mode) {

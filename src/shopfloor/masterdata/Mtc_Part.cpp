@@ -58,17 +58,9 @@ Mtc_Part::Mtc_Part(QWidget* parent)
     setDescBox(txtDesc_);
     addStandardButtons(QStringLiteral("cmdexport"), QStringLiteral("&Export"));
 
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.confirmSave = true;
-    v.selectionFillsBoxes = false;
-    v.doubleClickEdits = false;  // the double click picks the row under the mouse first
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
-    v.exportChoices.titleFontSize = 12;
-    v.exportChoices.barcodeKey = true;
-    setDeleteVariant(DeleteVariant::Immediate);
+    // The double click picks the row under the mouse first (msfgModule_DblClick).
+    useRowCopyingShape(false, shell::ExportChoices::EmptyGrid::Announce, 12);
+    variants().exportChoices.barcodeKey = true;
     buildStandardStates();
     using E = shell::Enabled;
     states().set(button(QStringLiteral("cmdCancel")), E::On, E::On, E::On, E::On);
@@ -127,11 +119,7 @@ void Mtc_Part::fillList() {
         " FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn "
         "ORDER BY a.ltcc_pn, a.proj_id ");
     FlexGrid* g = grid();
-    g->setRows(1);
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        const int r = g->rows();
-        g->setRows(r + 1);
-        StripeGridRow(g, r);
+    fillRows(rs.RecordCount(), [&](int i, int r) {
         const QString a1 = rs.textAt(i, 2);
         const QString a2 = rs.textAt(i, 3);
         const QStringList cells = {rs.textAt(i, 0), rs.textAt(i, 4), rs.textAt(i, 1), rs.textAt(i, 8),
@@ -140,7 +128,7 @@ void Mtc_Part::fillList() {
         for (int c = 0; c < cells.size(); ++c) g->setTextMatrix(r, c + 1, cells[c]);
         // The packing parts are what an LTCC part can be linked to.
         if (!rs.at(i, 0).isNull() && !rs.at(i, 6).isNull()) cboLinkage_->addItem(rs.textAt(i, 0));
-    }
+    });
     g->setRow(g->rows() > 1 ? 1 : 0);
 
     cboProj_->clear();
@@ -289,14 +277,9 @@ bool Mtc_Part::validate(const QString& mode) {
     if (!isPacking() && (txtRows_->hasFocus() || txtCols_->hasFocus())) txtRows_LostFocus();
 
     const QString id = keyText().trimmed();
-    if (id.isEmpty()) {
-        refuseInfo(QStringLiteral("Please enter the Part No"), keyBox());
+    if (refuseEmptyKey(QStringLiteral("Please enter the Part No"), keyBox())) return false;
+    if (mode == QLatin1String("New") && refuseDuplicateKey("part_info", "ltcc_pn", QStringLiteral("Part No")))
         return false;
-    }
-    if (mode == QLatin1String("New") && exists(id, "part_info", "ltcc_pn")) {
-        refusePlain(alreadyExistText("Part No", id), keyBox());
-        return false;
-    }
     if (cboProj_->currentIndex() < 0) {
         refuseInfo(QStringLiteral("Please choose the Project"), cboProj_);
         return false;

@@ -15,30 +15,17 @@ Mtc_Process::Mtc_Process(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Process"), QStringLiteral("Maintenance - Process List"),
                        QSize(9336, 6336), parent) {
     addGrid(QStringLiteral("msfgPGRP"));
-    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 5, inputFrame());
-    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
+    addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Process ID"));
     cboGroup_ = makeDropDownList(QStringLiteral("cboGroup"), inputFrame());
     cboType_ = makeDropDownList(QStringLiteral("cboType"), inputFrame());
-    addField(QStringLiteral("Process ID"), id, 0, 0);
-    addField(QStringLiteral("Description"), desc, 0, 1, 2);
     addField(QStringLiteral("Process Group"), cboGroup_, 0, 3);
     addField(QStringLiteral("Process Type"), cboType_, 0, 4);
-    setKeyBox(id);
-    setDescBox(desc);
     addInput(cboGroup_);
     addInput(cboType_);
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("&Export"));
 
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.selectionFillsBoxes = true;
-    v.doubleClickEdits = false;
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Silent;
-    v.exportChoices.titleFontSize = 0;
-    v.exportChoices.barcodeKey = true;
-    setDeleteVariant(DeleteVariant::GuardedSave);
+    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Silent, 0);
+    variants().exportChoices.barcodeKey = true;
     buildStandardStates();
     // A process keeps its group for life: the group list is locked in an edit.
     using E = shell::Enabled;
@@ -89,11 +76,12 @@ void Mtc_Process::copyRow(int row) {
 
 bool Mtc_Process::canDelete() {
     const QString id = selectedText(1);
-    const long long n = sfCount("SELECT count(*) FROM proc_seq WHERE proc_id = ?", {id});
-    if (n > 0) {
-        refuseInUse(inUseText("This Process ID cannot be removed, ", n, " Part No. are", " Part No. is"));
+    if (refuseIfInUse({.countSql = "SELECT count(*) FROM proc_seq WHERE proc_id = ?",
+                       .opening = "This Process ID cannot be removed, ",
+                       .plural = " Part No. are",
+                       .singular = " Part No. is"},
+                      id))
         return false;
-    }
     if (id == kIncoming) {
         refuseInUse(QStringLiteral("This Process ID cannot be removed"));
         return false;
@@ -103,15 +91,9 @@ bool Mtc_Process::canDelete() {
 
 bool Mtc_Process::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;
-    const QString id = keyText().trimmed();
-    if (id.isEmpty()) {
-        refuseInfo(QStringLiteral("Please enter the Process ID"), keyBox());
+    if (refuseEmptyKey(QStringLiteral("Please enter the Process ID"), keyBox()) ||
+        refuseDuplicateKey("proc_list", "proc_id", QStringLiteral("Process ID")))
         return false;
-    }
-    if (exists(id, "proc_list", "proc_id")) {
-        refusePlain(alreadyExistText("Process ID", id), keyBox());
-        return false;
-    }
     if (cboGroup_->currentText().isEmpty()) {
         refuseInfo(QStringLiteral("Please choose the Process Group"), cboGroup_);
         return false;

@@ -3,29 +3,18 @@
 #include <QLineEdit>
 
 #include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+
+namespace {
+const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", "status_desc"};
+}  // namespace
 
 Mtc_Status::Mtc_Status(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Status"), QStringLiteral("Maintenance - Status List"),
                        QSize(8460, 6276), parent) {
     addGrid(QStringLiteral("msfgStatus"));
-    QLineEdit* id = makeKeyBox(QStringLiteral("txtID"), 5, inputFrame());
-    QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, inputFrame());
-    addField(QStringLiteral("Status"), id, 0, 0);
-    addField(QStringLiteral("Description"), desc, 0, 1, 2);
-    setKeyBox(id);
-    setDescBox(desc);
+    addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Status"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), false);
-
-    Variants& v = variants();
-    v.editNeeds = EditNeeds::ChosenRow;
-    v.cancelKind = CancelKind::Reselecting;
-    v.afterSave = AfterSave::Cancel;
-    v.selectionFillsBoxes = true;
-    v.doubleClickEdits = false;
-    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
-    v.exportChoices.titleFontSize = 0;
-    setDeleteVariant(DeleteVariant::None);
+    useSelectingShape(DeleteVariant::None, shell::ExportChoices::EmptyGrid::Announce, 0);
     buildStandardStates();
     finishLayout();
     Form_Load();
@@ -42,27 +31,9 @@ void Mtc_Status::fillList() {
 
 bool Mtc_Status::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;
-    const QString id = keyText().trimmed();
-    if (id.isEmpty()) {
-        refuseInfo(QStringLiteral("Please enter the Status ID"), keyBox());
-        return false;
-    }
-    if (exists(id, "status_list", "status")) {
-        refusePlain(alreadyExistText("Status ID", id), keyBox());
-        return false;
-    }
-    return true;
+    return !refuseEmptyKey(QStringLiteral("Please enter the Status ID"), keyBox()) &&
+           !refuseDuplicateKey(kStatus.table, kStatus.key, QStringLiteral("Status ID"));
 }
 
-void Mtc_Status::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO status_list (status, status_desc, update_user, update_time) VALUES (?, ?, ?, " +
-                   dbNow() + ")",
-               {keyText().trimmed(), descBox()->text(), writer()});
-    } else if (mode == QLatin1String("Edit")) {
-        // The locked box holds the code as listed.
-        sfExec("UPDATE status_list SET status_desc = ?, update_user = ?, update_time = " + dbNow() +
-                   " WHERE status = ?",
-               {descBox()->text(), writer(), keyText()});
-    }
-}
+// The locked box holds the code as listed; status codes are never removed.
+void Mtc_Status::write(const QString& mode) { writeCode(mode, kStatus, keyText(), std::nullopt); }

@@ -1,0 +1,53 @@
+#include "shopfloor/masterdata/PlainCodeScreen.h"
+
+#include <QLineEdit>
+
+#include "shell/FlexGrid.h"
+#include "shell/ScreenServices.h"
+
+namespace masterdata {
+
+PlainCodeScreen::PlainCodeScreen(const Description& d, QWidget* parent)
+    : MasterDataScreen(d.window, d.caption, d.sizeTwips, parent), d_(d) {
+    addGrid(d_.grid);
+    addKeyAndDescription(QStringLiteral("txtID"), d_.keyLength, d_.keyCaption);
+    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
+
+    Variants& v = variants();
+    v.editNeeds = EditNeeds::FilledKey;
+    v.cancelKind = CancelKind::Plain;
+    v.afterSave = AfterSave::Reload;
+    v.selectionFillsBoxes = true;
+    v.doubleClickEdits = false;
+    v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
+    v.exportChoices.titleFontSize = 14;
+    setDeleteVariant(DeleteVariant::ThroughSave);
+    setReloadAfterFailedSave(true);
+    buildStandardStates();
+    finishLayout();
+    Form_Load();
+}
+
+void PlainCodeScreen::initList() {
+    layoutGrid({d_.keyCaption, d_.descTitle, "User ID", "User Name", "Update Time"}, d_.widths, {1, 2, 3, 4, 5});
+}
+
+void PlainCodeScreen::fillList() { fillGrid(sfQuery(writerListSql(d_.table))); }
+
+bool PlainCodeScreen::validate(const QString& mode) {
+    if (mode == QLatin1String("New") && refuseEmptyKey(d_.missingKey, nullptr)) return false;
+    // Delete's use check runs in Save, on the key box.
+    if (mode == QLatin1String("Del") && refuseIfInUse(d_.use, keyText().trimmed())) {
+        loadList();
+        setListEnabled(true);
+        return false;
+    }
+    return true;
+}
+
+void PlainCodeScreen::write(const QString& mode) {
+    const QString key = keyText().trimmed();
+    writeCode(mode, d_.table, key, key);
+}
+
+}  // namespace masterdata
