@@ -520,13 +520,13 @@ void XlsxSpreadsheetWriter::Impl::write(const QString& path) {
             chart_legend_set_position(ch, legendOf(chart.legend));
             const std::pair<lxw_chart_axis*, const ChartAxis*> axes[] = {{ch->x_axis, &chart.categoryAxis},
                                                                          {ch->y_axis, &chart.valueAxis}};
-            for (const auto& [axis, spec] : axes) {
-                if (!spec->title.isEmpty()) chart_axis_set_name(axis, utf8(spec->title));
-                if (!spec->numberFormat.isEmpty()) chart_axis_set_num_format(axis, utf8(spec->numberFormat));
-                if (!spec->fontName.isEmpty() || spec->fontSize > 0) {
+            for (const auto& [axis, axisDef] : axes) {
+                if (!axisDef->title.isEmpty()) chart_axis_set_name(axis, utf8(axisDef->title));
+                if (!axisDef->numberFormat.isEmpty()) chart_axis_set_num_format(axis, utf8(axisDef->numberFormat));
+                if (!axisDef->fontName.isEmpty() || axisDef->fontSize > 0) {
                     lxw_chart_font font{};
-                    if (!spec->fontName.isEmpty()) font.name = const_cast<char*>(utf8(spec->fontName));
-                    font.size = spec->fontSize;
+                    if (!axisDef->fontName.isEmpty()) font.name = const_cast<char*>(utf8(axisDef->fontName));
+                    font.size = axisDef->fontSize;
                     chart_axis_set_num_font(axis, &font);
                 }
             }

@@ -32,10 +32,10 @@ void ok(const QString& text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::None)
 
 }  // namespace
 
-GrantScreen::GrantScreen(const Spec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    setObjectName(spec.windowName);
-    setWindowTitle(spec.caption);
-    resize(SysConfig::tw(spec.widthTwips), SysConfig::tw(spec.heightTwips));
+GrantScreen::GrantScreen(const Setup& setup, QWidget* parent) : QWidget(parent), setup_(setup) {
+    setObjectName(setup.windowName);
+    setWindowTitle(setup.caption);
+    resize(SysConfig::tw(setup.widthTwips), SysConfig::tw(setup.heightTwips));
 
     cboGroup = new QComboBox(this);
     cboGroup->setObjectName(QStringLiteral("cboGroup"));
@@ -48,12 +48,12 @@ GrantScreen::GrantScreen(const Spec& spec, QWidget* parent) : QWidget(parent), s
     top->addWidget(Label2);
     top->addWidget(cboGroup, 1);
 
-    grid = new FlexGrid(spec.gridName, this);
-    grid->setAccessibleName(spec.gridName);
+    grid = new FlexGrid(setup.gridName, this);
+    grid->setAccessibleName(setup.gridName);
 
-    cmdSave = makeShapeButton(QStringLiteral("cmdSave"), spec.saveCaption, this);
-    cmdCancel = makeShapeButton(QStringLiteral("cmdCancel"), spec.cancelCaption, this);
-    cmdExit = makeShapeButton(QStringLiteral("cmdExit"), spec.exitCaption, this);
+    cmdSave = makeShapeButton(QStringLiteral("cmdSave"), setup.saveCaption, this);
+    cmdCancel = makeShapeButton(QStringLiteral("cmdCancel"), setup.cancelCaption, this);
+    cmdExit = makeShapeButton(QStringLiteral("cmdExit"), setup.exitCaption, this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
@@ -88,11 +88,11 @@ void GrantScreen::initGrid() {
     grid->setRows(1);
     grid->setCols(3);
     grid->setTextMatrix(0, 0, QStringLiteral("A"));
-    grid->setTextMatrix(0, 1, spec_.idTitle);
-    grid->setTextMatrix(0, 2, spec_.descTitle);
+    grid->setTextMatrix(0, 1, setup_.idTitle);
+    grid->setTextMatrix(0, 2, setup_.descTitle);
     grid->setColWidth(0, 500);
-    grid->setColWidth(1, spec_.idWidth);
-    grid->setColWidth(2, spec_.descWidth);
+    grid->setColWidth(1, setup_.idWidth);
+    grid->setColWidth(2, setup_.descWidth);
     grid->setColAlignment(0, Qt::AlignCenter);
     grid->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -111,8 +111,8 @@ void GrantScreen::loadGroupsAndList() {
     cboGroup->setCurrentIndex(0);
     markGrants(cboGroup->currentText());
 
-    const db::Recordset rs = spec_.listOnShopFloor ? Module::shopQuery(spec_.listSql)
-                                                   : Module::hrQuery(spec_.listSql);
+    const db::Recordset rs = setup_.listOnShopFloor ? Module::shopQuery(setup_.listSql)
+                                                   : Module::hrQuery(setup_.listSql);
     grid->setRedraw(false);
     grid->setRows(1);
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -144,8 +144,8 @@ void GrantScreen::markGrants(const QString& group) {
             return;
         }
         const db::Recordset rs = Module::hrQuery(
-            "SELECT " + spec_.idColumn + " FROM " + spec_.grantTable + " WHERE user_group = ? " + "ORDER BY " +
-                spec_.idColumn,
+            "SELECT " + setup_.idColumn + " FROM " + setup_.grantTable + " WHERE user_group = ? " + "ORDER BY " +
+                setup_.idColumn,
             {group});
         // Every grant of the group shows, whether or not the grants before it have a line.
         QSet<QString> granted;
@@ -181,12 +181,12 @@ void GrantScreen::cmdSave_Click() {
         QSet<QString> listed;
         for (int r = 1; r <= lines; ++r) listed.insert(grantKey(grid->textMatrix(r, 1)));
         // Grants without a line cannot be unticked here; they are kept as they are.
-        const db::Recordset kept = c.query("SELECT " + spec_.idColumn + ", update_user, update_time FROM " +
-                                               spec_.grantTable + " WHERE user_group = ?",
+        const db::Recordset kept = c.query("SELECT " + setup_.idColumn + ", update_user, update_time FROM " +
+                                               setup_.grantTable + " WHERE user_group = ?",
                                            {group});
 
-        c.execute("DELETE FROM " + spec_.grantTable + " " + "WHERE user_group = ?", {group});
-        const QString insert = "INSERT INTO " + spec_.grantTable + " " + "     (" + spec_.idColumn +
+        c.execute("DELETE FROM " + setup_.grantTable + " " + "WHERE user_group = ?", {group});
+        const QString insert = "INSERT INTO " + setup_.grantTable + " " + "     (" + setup_.idColumn +
                                ", user_group, update_user, update_time) " + "VALUES (?, ?, ?, ?)";
         QSet<QString> written;
         for (int r = 1; r <= lines; ++r) {
@@ -220,7 +220,7 @@ void GrantScreen::cmdExit_Click() { ExitClosingSharedRs(this); }
 
 SYS_Grant::SYS_Grant(QWidget* parent)
     : GrantScreen(
-          Spec{QStringLiteral("SYS_Grant"), QStringLiteral("Security - Function Grant"), 7056, 6180,
+          Setup{QStringLiteral("SYS_Grant"), QStringLiteral("Security - Function Grant"), 7056, 6180,
                QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Exit"), QStringLiteral("msfgFunc"),
                QStringLiteral("Function ID"), QStringLiteral("Function Description"), 0, 6000,
                "SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") + "ORDER BY func_id ", false,

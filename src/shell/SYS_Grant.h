@@ -17,7 +17,7 @@ class GrantScreen : public QWidget {
     Q_OBJECT
 public:
     // What one grant screen differs in.
-    struct Spec {
+    struct Setup {
         QString windowName, caption;
         int widthTwips = 0, heightTwips = 0;
         QString saveCaption, cancelCaption, exitCaption;
@@ -50,7 +50,7 @@ public slots:
     void markGrants(const QString& group);
 
 protected:
-    GrantScreen(const Spec& spec, QWidget* parent);
+    GrantScreen(const Setup& setup, QWidget* parent);
     // Grid set-up and loading; member screens call it once built.
     void Form_Load();
 
@@ -59,7 +59,7 @@ private:
     void loadGroupsAndList();
     void tick(int row);
 
-    Spec spec_;
+    Setup setup_;
 };
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #include "shell/SYS_Process_Grant.h"
 
 SYS_Process_Grant::SYS_Process_Grant(QWidget* parent)
-    : GrantScreen(Spec{QStringLiteral("SYS_Process_Grant"), QStringLiteral("Security - Process Grant"), 7032, 6180,
+    : GrantScreen(Setup{QStringLiteral("SYS_Process_Grant"), QStringLiteral("Security - Process Grant"), 7032, 6180,
                        QStringLiteral("&Save"), QStringLiteral("Cancel"), QStringLiteral("E&xit"),
                        QStringLiteral("msfgData"), QStringLiteral("Process ID"),
                        QStringLiteral("Process Description"), 2000, 4000,
