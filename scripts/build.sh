@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (BUILD_DIR overrides).
+# Configures and builds into build/ (BUILD_DIR overrides); arguments name targets
+# (default: everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+if (($#)); then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi
