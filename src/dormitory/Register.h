@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the dormitory windows with the main window.
+void registerDormitoryScreens();

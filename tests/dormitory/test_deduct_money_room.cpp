@@ -1,0 +1,199 @@
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "dormitory/OPT_DeductMoney_Room.h"
+#include "dormitory/Register.h"
+#include "shell/Module.h"
+#include "support/MenuCommand.h"
+#include "support/RecordingPrompt.h"
+
+// The employee picker panel and the charge registration.
+class TestDeductMoneyRoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+
+    static QStringList list(QListWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+        return out;
+    }
+    // periodname|rno|empno|rname|room|charge|user, by period and rno.
+    QStringList charges() {
+        const db::Recordset rs = db_->conn().query(
+            "SELECT periodname, rno, empno, rname, room_code, Deduct_Money, UPDATE_USER FROM room_deduct_money "
+            "ORDER BY periodname, rno");
+        QStringList out;
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            out << QStringList{rs.textAt(r, 0), rs.textAt(r, 1), rs.textAt(r, 2), rs.textAt(r, 3),
+                               rs.textAt(r, 4), QString::number(rs.at(r, 5).toInt()), rs.textAt(r, 6)}
+                       .join('|');
+        return out;
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<TestDb>();
+        dormfix::fill(*db_);
+        db_->installAsHRConn("CHAN", "HR", "Chan");
+    }
+    void cleanup() {
+        support::closeMainWindow();
+        db_.reset();
+    }
+
+    void opensInEmployeeModeWithPeriodsUnchosen() {
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        QCOMPARE(dormfix::items(p->cboPeriod), (QStringList{"P1", "P2"}));
+        QCOMPARE(p->cboPeriod->currentText(), QString());
+        QVERIFY(p->optEmpno->isChecked());
+        QVERIFY(p->optNumber->isChecked());
+        QVERIFY(!p->cboDept->isEnabled());
+        QCOMPARE(p->cboDept->count(), 0);
+    }
+
+    void departmentListsAndModeSwitches() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        dormfix::typeEnter(p->txtEmpno, "e1");
+        QCOMPARE(list(p->lstSN), QStringList{"E1"});
+        QTest::mouseClick(p->optDept, Qt::LeftButton);
+        // Descending, empty values left out, "<ALL>" first and chosen.
+        QCOMPARE(dormfix::items(p->cboDept), (QStringList{"<ALL>", "D3", "D2", "D1"}));
+        QCOMPARE(p->cboDept->currentText(), QString("<ALL>"));
+        QVERIFY(p->lstSN->count() == 0);
+        QTest::mouseClick(p->optEmpno, Qt::LeftButton);
+        QCOMPARE(p->cboDept->count(), 0);
+        QVERIFY(!p->cboDept->isEnabled());
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void addingEmployees() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        dormfix::typeEnter(p->txtEmpno, "E1");
+        dormfix::typeEnter(p->txtEmpno, "E2");
+        dormfix::typeEnter(p->txtEmpno, "E1");  // moves to the end
+        QCOMPARE(list(p->lstSN), (QStringList{"E2", "E1"}));
+        // A record number adds the employee number, again on every typing.
+        dormfix::typeEnter(p->txtEmpno, "R3");
+        dormfix::typeEnter(p->txtEmpno, "R3");
+        QCOMPARE(list(p->lstSN), (QStringList{"E2", "E1", "E3", "E3"}));
+        QVERIFY(prompt.messages.isEmpty());
+
+        dormfix::typeEnter(p->txtEmpno, "nobody");
+        QCOMPARE(prompt.lastText(), QString("The operator NOBODY not exist..."));
+        QCOMPARE(p->txtEmpno->text(), QString());
+        QTest::keyClick(p->txtEmpno, Qt::Key_Return);
+        QCOMPARE(prompt.lastText(), QString::fromUtf8("请输入员工工号!"));
+        QCOMPARE(p->lstSN->count(), 4);
+
+        p->optName->setChecked(true);
+        dormfix::typeEnter(p->txtEmpno, "cat");
+        QCOMPARE(list(p->lstSN).last(), QString("CAT"));
+    }
+
+    void departmentModeRegistersAndRefreshes_data() {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QStringList>("expected");
+        // Staff (R4) and a resident without a type (R6) are never charged; an empty type is.
+        QTest::newRow("all") << "<ALL>"
+                             << QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R2|E2|BOB|102|80|CHAN",
+                                            "P1|R3|E3|CAT|201|80|CHAN", "P1|R5|E5|O'NEIL|301|80|CHAN"};
+        QTest::newRow("one department") << "D1"
+                                        << QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R2|E2|BOB|102|80|CHAN"};
+    }
+    void departmentModeRegistersAndRefreshes() {
+        QFETCH(QString, dept);
+        QFETCH(QStringList, expected);
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        p->cboPeriod->setCurrentText("P1");
+        QTest::mouseClick(p->optDept, Qt::LeftButton);
+        p->cboDept->setCurrentText(dept);
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Save completed"});
+        QCOMPARE(charges(), expected);
+
+        // A second run refreshes every row: room and writer follow the current data.
+        db_->exec("UPDATE room_period SET room_code='109' WHERE rno='R1'");
+        Module::CurrentUserID = "KWOK";
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QStringList refreshed;
+        for (QString s : expected) refreshed << s.replace("|101|", "|109|").replace("CHAN", "KWOK");
+        QCOMPARE(charges(), refreshed);
+    }
+
+    void departmentModeWithoutResidents() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);  // no period chosen
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), (QStringList{"No data found.", "Save completed"}));
+        QVERIFY(charges().isEmpty());
+    }
+
+    void employeeModeRegistersTheList() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), (QStringList{"Please input the rname/empno.", "Save completed"}));
+        prompt.clear();
+
+        p->cboPeriod->setCurrentText("P1");
+        dormfix::typeEnter(p->txtEmpno, "E3");
+        dormfix::typeEnter(p->txtEmpno, "R1");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Save completed"});
+        QCOMPARE(charges(), (QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R3|E3|CAT|201|80|CHAN"}));
+    }
+
+    void employeeModeRefusesAnExistingRegistrationWhole() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        p->cboPeriod->setCurrentText("P1");
+        dormfix::typeEnter(p->txtEmpno, "E1");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        prompt.clear();
+        p->lstSN->clear();
+        dormfix::typeEnter(p->txtEmpno, "E2");
+        dormfix::typeEnter(p->txtEmpno, "E1");
+        dormfix::typeEnter(p->txtEmpno, "E3");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        // The run lands whole or not at all: E2 is not left half-registered.
+        QCOMPARE(prompt.texts(), QStringList{"The Name/NO E1 already exist."});
+        QCOMPARE(charges(), QStringList{"P1|R1|E1|ANN|101|80|CHAN"});
+    }
+
+    void employeeModeNamesAnEntryWithoutRoom() {
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        p->cboPeriod->setCurrentText("P2");
+        dormfix::typeEnter(p->txtEmpno, "E1");
+        dormfix::typeEnter(p->txtEmpno, "E2");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"The operator E2 not exist..."});
+        QVERIFY(charges().isEmpty());
+    }
+
+    void menuCommandOpensTheWindow() {
+        registerDormitoryScreens();
+        TestDb demo(TestDb::Data::Demo);
+        RecordingPrompt prompt;
+        QWidget* w = nullptr;
+        support::openThroughCommand(demo, prompt, "OPT_DeductMoneyRoombyOperator", "OPT_DeductMoney_Room", w);
+    }
+};
+
+QTEST_MAIN(TestDeductMoneyRoom)
+#include "test_deduct_money_room.moc"
