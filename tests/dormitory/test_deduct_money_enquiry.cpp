@@ -1,0 +1,153 @@
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "dormitory/QY_Drduct_Money_Room.h"
+#include "dormitory/Register.h"
+#include "shell/FlexGrid.h"
+#include "support/MenuCommand.h"
+#include "support/RecordingPrompt.h"
+#include "support/RecordingSpreadsheet.h"
+
+// The charge enquiry: what each choice lists, appending, Reset and the export.
+class TestDeductMoneyEnquiry : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+
+    void charge(const QString& period, const QString& rno, const QString& empno, const QString& name,
+                const QString& c13, const QString& type) {
+        db_->exec("INSERT INTO room_deduct_money (periodname, rno, empno, rname, C13, C14, Deduct_Money, "
+                  "UPDATE_USER) VALUES (?,?,?,?,?,?,80,'CHAN')",
+                  {period, rno, empno, name, c13, type});
+    }
+    // "seq:period:empno" of every data row.
+    static QStringList rows(FlexGrid* g) {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r)
+            out << g->textMatrix(r, 0) + ":" + g->textMatrix(r, 1) + ":" + g->textMatrix(r, 3);
+        return out;
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<TestDb>();
+        dormfix::fill(*db_);
+        const QString worker = QString::fromUtf8("员工"), staff = QString::fromUtf8("职员");
+        charge("P2", "R2", "E2", "BOB", "P1", worker);
+        charge("P1", "R1", "E1", "ANN", "P1", worker);
+        charge("P1", "R2", "E2", "BOB", "P1", worker);
+        charge("P1", "R3", "E3", "CAT", "P2", worker);
+        charge("P1", "R4", "E4", "DON", "P2", staff);
+        db_->installAsHRConn("CHAN", "HR", "Chan");
+    }
+    void cleanup() {
+        support::closeMainWindow();
+        db_.reset();
+    }
+
+    void departmentChoice_data() {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all") << "<ALL>" << QStringList{"1:P1:E1", "2:P2:E2", "3:P1:E2", "4:P1:E3"};
+        QTest::newRow("one") << "P2" << QStringList{"1:P1:E3"};
+    }
+    void departmentChoice() {
+        QFETCH(QString, dept);
+        QFETCH(QStringList, expected);
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        QCOMPARE(dormfix::items(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
+        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
+        QCOMPARE(dormfix::items(w.frmHeader->cboDept), (QStringList{"<ALL>", "P2", "P1"}));
+        w.frmHeader->cboDept->setCurrentText(dept);
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QVERIFY(prompt.messages.isEmpty());
+        // The period sorting of rows with one employee number is the database's own.
+        QStringList got = rows(w.msfgResult);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) QCOMPARE(got[i].section(':', 2), expected[i].section(':', 2));
+        QCOMPARE(w.msfgResult->textMatrix(1, 16).toDouble(), 80.0);
+
+        // Appends, numbering on; Reset starts again.
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(w.msfgResult->rows(), 2 * expected.size() + 1);
+        QCOMPARE(w.msfgResult->textMatrix(w.msfgResult->rows() - 1, 0), QString::number(2 * expected.size()));
+        QTest::mouseClick(w.cmdReset, Qt::LeftButton);
+        QCOMPARE(w.msfgResult->rows(), 1);
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(w.msfgResult->textMatrix(1, 0), QString("1"));
+    }
+
+    void departmentWithoutCharges() {
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        db_->exec("DELETE FROM room_deduct_money WHERE C13 = 'P2' AND C14 <> ?", {QString::fromUtf8("职员")});
+        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
+        w.frmHeader->cboDept->setCurrentText("P2");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"No data found."});
+        QCOMPARE(w.msfgResult->rows(), 1);
+    }
+
+    void employeeList() {
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Please input the rname/empno."});
+        prompt.clear();
+        // The second has no worker charge: the search stops there.
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "E3");
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "E4");
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "E1");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"No data found."});
+        QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E3"});
+    }
+
+    void byNameListsEveryType() {
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        w.frmHeader->optName->setChecked(true);
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "DON");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QVERIFY(prompt.messages.isEmpty());
+        QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E4"});
+    }
+
+    void exportLeavesOutTheSequence() {
+        RecordingPrompt prompt;
+        RecordingSpreadsheet sheets;
+        QY_Drduct_Money_Room w;
+        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Confirm to Export?"});
+        QCOMPARE(sheets.workbookCount(), 1);
+        QVERIFY(sheets.workbook(0).shown);
+        QVERIFY(sheets.workbook(0).cells.isEmpty());
+
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "E3");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        const RecordedWorkbook& b = sheets.workbook(1);
+        QCOMPARE(b.cell(1, 1), QString::fromUtf8("期间"));
+        QCOMPARE(b.cell(1, 18), QString::fromUtf8("操作日期"));
+        QCOMPARE(b.cell(2, 1), QString("P1"));
+        QCOMPARE(b.cell(2, 3), QString("E3"));
+        QCOMPARE(b.fontSize(1, 1), 14.0);
+        QCOMPARE(b.frozenRow(), 1);
+        QVERIFY(b.shown);
+    }
+
+    void menuCommandOpensTheWindow() {
+        registerDormitoryScreens();
+        TestDb demo(TestDb::Data::Demo);
+        RecordingPrompt prompt;
+        QWidget* w = nullptr;
+        support::openThroughCommand(demo, prompt, "QY_DeductMoney", "QY_Drduct_Money_Room", w);
+    }
+};
+
+QTEST_MAIN(TestDeductMoneyEnquiry)
+#include "test_deduct_money_enquiry.moc"
