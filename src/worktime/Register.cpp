@@ -4,9 +4,11 @@
 #include "worktime/Mtc_ManHour.h"
 #include "worktime/Mtc_ManHour_Group.h"
 #include "worktime/OPR_ShiftWorkHours.h"
+#include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
 void registerWorktimeScreens() {
     shell::registerScreen(QStringLiteral("Mtc_ManHour_Group"), [] { return new Mtc_ManHour_Group; });
     shell::registerScreen(QStringLiteral("Mtc_ManHour"), [] { return new Mtc_ManHour; });
     shell::registerScreen(QStringLiteral("OPR_ShiftWorkHours"), [] { return new OPR_ShiftWorkHours; });
+    shell::registerScreen(QStringLiteral("QY_TURN_OUT_FOR_SUM_WORKTIME"), [] { return new QY_TURN_OUT_FOR_SUM_WORKTIME; });
 }

@@ -1,0 +1,76 @@
+#include "shell/ChartWindow.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <exception>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/QY_PROCOUTPUT_CHART.h"
+#include "shell/Shell.h"
+
+namespace shell {
+
+ChartWindow::ChartWindow(const QString& name, const QString& caption, QSize size, QPoint exitAt,
+                         const QString& reportWindow, QWidget* parent)
+    : QWidget(parent), reportWindow_(reportWindow) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(makeFont(QStringLiteral("Arial"), 11.4));
+    setFixedSize(twipsToPixels(size.width()), twipsToPixels(size.height()));
+
+    cmdExit = makeShapeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdExit->move(twipsToPixels(exitAt.x()), twipsToPixels(exitAt.y()));
+    connect(cmdExit, &QPushButton::clicked, this, &ChartWindow::cmdExit_Click);
+
+    HSbar = new QScrollBar(Qt::Horizontal, this);
+    HSbar->setObjectName(QStringLiteral("HSbar"));
+    HSbar->setAccessibleName(QStringLiteral("HSbar"));
+    connect(HSbar, &QScrollBar::valueChanged, this, &ChartWindow::StoreScrollOffset);
+    ChartLabels << QString();
+}
+
+void ChartWindow::InitChartForm() {
+    PlaceChildForm(this);
+    ScrollOffset = 0;
+    HSbar->setGeometry(0, twipsToPixels(7300), width(), twipsToPixels(255));
+    HSbar->hide();
+    HSbar->setValue(0);
+    CollectChartLabels();
+}
+
+void ChartWindow::StoreScrollOffset() { ScrollOffset = float(HSbar->value()); }
+
+void ChartWindow::CollectChartLabels() {
+    ChartLabels = QStringList{QString()};
+    QStringList found;
+    int number = 0;
+    QString text;
+    try {
+        QWidget* report = loadScreen(reportWindow_);
+        FlexGrid* grid = report ? report->findChild<FlexGrid*>(QStringLiteral("msfgResult")) : nullptr;
+        if (grid) found = labelsOf(grid);
+    } catch (const db::DbError& e) {
+        number = e.number();
+        text = e.description();
+    } catch (const std::exception& e) {
+        number = 1004;
+        text = QString::fromLocal8Bit(e.what());
+    }
+    if (!found.isEmpty()) ChartLabels = found;
+    ScrollOffset = 0;
+    HSbar->setValue(0);
+    if (number != 0) ui::ShowErrorBox(number, text);
+}
+
+void ChartWindow::cmdExit_Click() { ExitClosingSharedRs(this); }
+
+void ensureChartWindow(const QString& name) {
+    if (hasScreen(name)) return;
+    if (name == QLatin1String("QY_PROCOUTPUT_CHART"))
+        registerScreen(name, [] { return new QY_PROCOUTPUT_CHART; });
+}
+
+}  // namespace shell

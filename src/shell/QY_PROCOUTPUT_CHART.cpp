@@ -1,0 +1,25 @@
+#include "shell/QY_PROCOUTPUT_CHART.h"
+
+#include "shell/FlexGrid.h"
+
+QY_PROCOUTPUT_CHART::QY_PROCOUTPUT_CHART(QWidget* parent)
+    : shell::ChartWindow(QStringLiteral("QY_PROCOUTPUT_CHART"), QStringLiteral("Enquiry - Process Output Chart"),
+                         QSize(12312, 7584), QPoint(10935, 320), QStringLiteral("QY_PROC_OUTPUT"), parent) {
+    InitChartForm();
+}
+
+QStringList QY_PROCOUTPUT_CHART::labelsOf(FlexGrid* g) {
+    QStringList labels;
+    for (int r = 2; r < g->rows(); ++r) {
+        if (g->rowHidden(r)) continue;
+        for (int c = 3; c <= g->cols() - 2; ++c) {
+            bool ok = false;
+            const double v = g->textMatrix(r, c).trimmed().toDouble(&ok);
+            if (ok && v > 0) {
+                labels << g->textMatrix(r, 2);
+                break;
+            }
+        }
+    }
+    return labels;
+}
