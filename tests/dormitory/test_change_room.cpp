@@ -1,0 +1,145 @@
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "dormitory/QY_Change_Room.h"
+#include "dormitory/Register.h"
+#include "shell/FlexGrid.h"
+#include "support/MenuCommand.h"
+#include "support/RecordingPrompt.h"
+#include "support/RecordingSpreadsheet.h"
+
+Q_DECLARE_METATYPE(QStringList)
+
+// The room-change enquiry: pickers, the search's conditions, the date clamp, the export.
+class TestChangeRoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+    QDateTime now_;
+
+    void change(const QString& rno, const QString& hostel, const QString& room, const QString& bed, int daysAgo,
+                const char* memo, int operMinutes) {
+        db_->exec("INSERT INTO rom_changeout_dbf (rno, oldhostel_code, oldroom_code, oldbed_code, newhostel_code, "
+                  "go_date, rdate, Memo, Operator, operdate) VALUES (?,?,?,?,'Z',?,?,?,'CHAN',?)",
+                  {rno, hostel, room, bed, now_.addDays(-daysAgo), now_.addDays(-daysAgo),
+                   QString::fromUtf8(memo), now_.addDays(-200).addSecs(60 * operMinutes)});
+    }
+    static QStringList rnos(FlexGrid* g) {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, 1);
+        return out;
+    }
+
+private slots:
+    void init() {
+        now_ = QDateTime(QDate::currentDate(), QTime(0, 0));
+        db_ = std::make_unique<TestDb>();
+        dormfix::fill(*db_);
+        change("R1", "A", "101", "1", 10, "换房", 3);
+        change("R2", "A", "102", "2", 20, "退房", 1);
+        change("R3", "B", "101", "3", 30, "换房", 2);
+        change("R4", "B", "201", "1", 300, "退房", 4);  // before the default range
+        db_->installAsHRConn("CHAN", "HR", "Chan");
+    }
+    void cleanup() {
+        support::closeMainWindow();
+        db_.reset();
+    }
+
+    void pickersFollowTheChoice() {
+        QY_Change_Room w;
+        QCOMPARE(dormfix::items(w.cboHostelNo), (QStringList{"<ALL>", "A", "B"}));
+        QCOMPARE(dormfix::items(w.cboRoomNo), QStringList{"<ALL>"});
+        QCOMPARE(dormfix::items(w.ComBedNo), QStringList{"<ALL>"});
+        QVERIFY(w.optAll->isChecked());
+        w.cboHostelNo->setCurrentText("B");
+        w.cboHostelNo_Click();
+        QCOMPARE(dormfix::items(w.cboRoomNo), (QStringList{"<ALL>", "101", "201"}));
+        w.cboRoomNo->setCurrentText("101");
+        w.cboRoomNo_Click();
+        // The beds of room 101 of both hostels.
+        QCOMPARE(dormfix::items(w.ComBedNo), (QStringList{"<ALL>", "1", "3"}));
+        w.cboHostelNo_Click();
+        QCOMPARE(w.cboRoomNo->currentText(), QString("<ALL>"));
+        QCOMPARE(dormfix::items(w.ComBedNo), QStringList{"<ALL>"});
+    }
+
+    void searchConditions_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hostel");
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QStringList>("expected");
+        // Sorted by operdate; the last 100 days only.
+        QTest::newRow("all") << "optAll" << "<ALL>" << "" << QStringList{"R2", "R3", "R1"};
+        QTest::newRow("check-outs") << "optLeaveRoom" << "<ALL>" << "" << QStringList{"R2"};
+        QTest::newRow("changes") << "optChangeRoom" << "<ALL>" << "" << QStringList{"R3", "R1"};
+        QTest::newRow("hostel") << "optAll" << "A" << "" << QStringList{"R2", "R1"};
+        QTest::newRow("employee") << "optAll" << "<ALL>" << "E3" << QStringList{"R3"};
+        QTest::newRow("employee with a blank") << "optAll" << "<ALL>" << " E3" << QStringList{};
+        QTest::newRow("apostrophe") << "optAll" << "<ALL>" << "E'3" << QStringList{};
+    }
+    void searchConditions() {
+        QFETCH(QString, kind);
+        QFETCH(QString, hostel);
+        QFETCH(QString, employee);
+        QFETCH(QStringList, expected);
+        RecordingPrompt prompt;
+        QY_Change_Room w;
+        w.findChild<QRadioButton*>(kind)->setChecked(true);
+        w.cboHostelNo->setCurrentText(hostel);
+        w.cboHostelNo_Click();
+        w.txtName->setText(employee);
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        QCOMPARE(rnos(w.msfginfo), expected);
+        QCOMPARE(prompt.texts(), expected.isEmpty() ? QStringList{"No data can be found"} : QStringList{});
+        if (!expected.isEmpty()) QCOMPARE(w.msfginfo->textMatrix(1, 15), QString("CHAN"));
+    }
+
+    void pickersStayWithinTheData() {
+        QY_Change_Room w;
+        w.dtpFm->setDateTime(now_.addDays(-400));
+        QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-300));
+        w.dtpTo->setDateTime(now_.addDays(1));
+        QCOMPARE(w.dtpTo->dateTime(), now_.addDays(-10));
+        w.dtpFm->setDateTime(now_.addDays(-5));  // later than To
+        QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-10));
+    }
+
+    void exportUnderATitle() {
+        RecordingPrompt prompt;
+        RecordingSpreadsheet sheets;
+        QY_Change_Room w;
+        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"No data can be found to export"});
+        QCOMPARE(sheets.workbookCount(), 0);
+        prompt.clear();
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Confirm to export?"});
+        const RecordedWorkbook& b = sheets.workbook(0);
+        QCOMPARE(b.cell(1, 1), QString::fromUtf8("离换房记录:"));
+        QVERIFY(b.cell(1, 3).startsWith("Export on:"));
+        QCOMPARE(b.cell(3, 1), QString::fromUtf8("编号"));
+        QCOMPARE(b.cell(3, 16), QString::fromUtf8("操作日期"));
+        QCOMPARE(b.cell(4, 1), QString("R2"));
+        QCOMPARE(b.frozenRow(), 3);
+        QVERIFY(!b.hasCell(2, 1));
+        QVERIFY(b.shown);
+    }
+
+    void menuCommandOpensTheWindow() {
+        registerDormitoryScreens();
+        TestDb demo(TestDb::Data::Demo);
+        RecordingPrompt prompt;
+        QWidget* w = nullptr;
+        support::openThroughCommand(demo, prompt, "QY_ChangeRoom", "QY_Change_Room", w);
+    }
+};
+
+QTEST_MAIN(TestChangeRoom)
+#include "test_change_room.moc"
