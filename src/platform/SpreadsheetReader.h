@@ -1,0 +1,42 @@
+#pragma once
+// The spreadsheet reader: the first worksheet of a workbook as texts per cell, for the
+// imports. .xls workbooks are read with freexl.
+//
+// Rows and columns are 1-based, as the spreadsheet numbers them: cell (1, 1) is A1.
+// Failures are thrown as spreadsheet::Error (number and description).
+
+#include <QString>
+#include <memory>
+
+#include "platform/Spreadsheet.h"
+
+namespace spreadsheet {
+
+// The workbook cannot be opened or read.
+inline constexpr int kErrCannotOpen = 1004;
+
+class SheetReader {
+public:
+    virtual ~SheetReader() = default;
+    // Rows and columns that hold cells (0 for an empty sheet).
+    virtual int rowCount() const = 0;
+    virtual int columnCount() const = 0;
+    // A cell's value as text: a text as it stands, a whole number without decimals,
+    // other numbers in up to 15 significant digits, a date as "yyyy-MM-dd", a date and
+    // time as "yyyy-MM-dd hh:mm:ss". An empty or missing cell is "".
+    virtual QString text(int row, int col) const = 0;
+};
+
+class ReaderFactory {
+public:
+    virtual ~ReaderFactory() = default;
+    virtual std::unique_ptr<SheetReader> openFirstSheet(const QString& path) = 0;
+};
+
+// The first worksheet of the workbook at path (.xls). Throws Error when it cannot be read.
+std::unique_ptr<SheetReader> openFirstSheet(const QString& path);
+
+// Installs another factory (tests); returns the previous one. Null restores freexl.
+ReaderFactory* setReaderFactory(ReaderFactory* factory);
+
+}  // namespace spreadsheet
