@@ -1,0 +1,107 @@
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "dormitory/QY_Deduct_Money.h"
+#include "shell/FlexGrid.h"
+#include "support/GridMouse.h"
+#include "support/RecordingPrompt.h"
+
+// The deduction report's pickers: periods, the department tick grid and the type list.
+class TestDeductMoneyReport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
+
+    static void clickHeaderCell(FlexGrid* g, int col) {
+        g->flush();
+        QHeaderView* h = g->view()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+    }
+    static QStringList ticked(FlexGrid* g) {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r)
+            if (!g->textMatrix(r, 0).isEmpty()) out << g->textMatrix(r, 1);
+        return out;
+    }
+    static QString types(QTreeWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(0) + ":" + l->topLevelItem(i)->text(1) +
+                       (l->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "-");
+        return out.join(' ');
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<TestDb>();
+        dormfix::fill(*db_);
+        db_->exec("INSERT INTO room_deduct_money (periodname, rno, Deduct_Money) VALUES ('P2','R1',80),('P1','R1',80),"
+                  "('P1','R2',80)");
+        db_->installAsHRConn("CHAN", "HR", "Chan");
+    }
+    void cleanup() { db_.reset(); }
+
+    void opensWithPeriodsOnly() {
+        RecordingPrompt prompt;
+        QY_Deduct_Money w;
+        QCOMPARE(dormfix::items(w.cboPeriodname), (QStringList{"<ALL>", "P1", "P2"}));
+        QCOMPARE(w.msfgDeptNo->rows(), 1);
+        QCOMPARE(w.lstType->topLevelItemCount(), 0);
+        QCOMPARE(w.msfgResult->cols(), 19);
+        QCOMPARE(w.msfgResult->textMatrix(0, 18), QString("UPDATE_TIME"));
+        QVERIFY(!w.cmdViewChart->isEnabled());
+        QVERIFY(!w.cmdExport->isEnabled());
+        QCOMPARE(w.txtChoose->text(), QString("0"));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void ticksAndCounter() {
+        RecordingPrompt prompt;
+        QY_Deduct_Money w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.chkDept->click();
+        w.chkDept->click();  // twice: the same lists
+        QCOMPARE(prompt.texts(), QStringList{});
+        FlexGrid* g = w.msfgDeptNo;
+        // D3 lacks nothing; every listed department has its description.
+        QCOMPARE(g->rows(), 4);
+        QCOMPARE(g->textMatrix(1, 1), QString("D1"));
+        QCOMPARE(g->textMatrix(1, 2), QString("Line 1"));
+        QCOMPARE(types(w.lstType), QString::fromUtf8("1:  + 2:员工+ 3:职员+"));
+
+        support::clickCell(g, 2, 0);
+        QCOMPARE(ticked(g), QStringList{"D2"});
+        QCOMPARE(w.txtChoose->text(), QString("1"));
+        clickHeaderCell(g, 0);  // each row toggled by itself
+        QCOMPARE(ticked(g), (QStringList{"D1", "D3"}));
+        QCOMPARE(w.txtChoose->text(), QString("2"));
+        support::clickCell(g, 1, 1);  // not the tick column
+        QCOMPARE(ticked(g), (QStringList{"D1", "D3"}));
+
+        w.lstType->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QHeaderView* h = w.lstType->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+        QCOMPARE(types(w.lstType), QString::fromUtf8("1:  - 2:员工+ 3:职员-"));
+        QVERIFY(!w.cmdExport->isEnabled());
+    }
+
+    void chartAndExportFindNothing() {
+        RecordingPrompt prompt;
+        QY_Deduct_Money w;
+        w.cmdViewChart_Click();
+        w.cmdExport_Click();
+        QCOMPARE(prompt.texts(), (QStringList{"No data can be found...", "No data can be found"}));
+        QCOMPARE(prompt.messages[1].icon, ui::Icon::Information);
+    }
+};
+
+QTEST_MAIN(TestDeductMoneyReport)
+#include "test_deduct_money_report.moc"
