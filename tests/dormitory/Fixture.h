@@ -49,3 +49,14 @@ inline void typeEnter(QLineEdit* box, const QString& text) {
 }
 
 }  // namespace dormfix
+
+namespace dormfix {
+
+// The entries in any order (lists filled without an order of their own).
+inline QStringList sortedItems(QComboBox* c) {
+    QStringList out = items(c);
+    out.sort();
+    return out;
+}
+
+}  // namespace dormfix

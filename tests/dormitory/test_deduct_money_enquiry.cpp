@@ -59,7 +59,7 @@ private slots:
         QFETCH(QStringList, expected);
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
-        QCOMPARE(dormfix::items(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
+        QCOMPARE(dormfix::sortedItems(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
         QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
         QCOMPARE(dormfix::items(w.frmHeader->cboDept), (QStringList{"<ALL>", "P2", "P1"}));
         w.frmHeader->cboDept->setCurrentText(dept);

@@ -48,7 +48,7 @@ private slots:
     void opensInEmployeeModeWithPeriodsUnchosen() {
         OPT_DeductMoney_Room w;
         EmployeePicker* p = w.frmHeader;
-        QCOMPARE(dormfix::items(p->cboPeriod), (QStringList{"P1", "P2"}));
+        QCOMPARE(dormfix::sortedItems(p->cboPeriod), (QStringList{"P1", "P2"}));
         QCOMPARE(p->cboPeriod->currentText(), QString());
         QVERIFY(p->optEmpno->isChecked());
         QVERIFY(p->optNumber->isChecked());
