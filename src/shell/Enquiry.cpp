@@ -57,8 +57,9 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
     p->setDateTime(t);
 }
 
-// Works like the statement error of the other handlers: number and description.
+// An error caught in a handler, shown once the hourglass is gone.
 struct Failure {
+    bool caught = false;
     int number = 0;
     QString text;
 };
@@ -118,13 +119,13 @@ void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells) {
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     } catch (const spreadsheet::Error& e) {
-        failure = {e.number(), e.description()};
+        failure = {true, e.number(), e.description()};
     } catch (const db::DbError& e) {
-        failure = {e.number(), e.description()};
+        failure = {true, e.number(), e.description()};
     } catch (const std::exception& e) {
-        failure = {spreadsheet::kErrWriter, QString::fromLocal8Bit(e.what())};
+        failure = {true, spreadsheet::kErrWriter, QString::fromLocal8Bit(e.what())};
     }
-    if (failure.number != 0) ui::ShowErrorBox(failure.number, failure.text);
+    if (failure.caught) ui::ShowErrorBox(failure.number, failure.text);
 }
 
 // ---- the window ----
@@ -309,13 +310,13 @@ void Enquiry::cmdSearch_Click() {
         g->setRedraw(false);
         fill(rs);
     } catch (const db::DbError& e) {
-        failure = {e.number(), e.description()};
+        failure = {true, e.number(), e.description()};
     } catch (const std::exception& e) {
-        failure = {-1, QString::fromLocal8Bit(e.what())};
+        failure = {true, -1, QString::fromLocal8Bit(e.what())};
     }
     g->setRedraw(true);
     busy.reset();
-    if (failure.number != 0) ui::ShowErrorBox(failure.number, failure.text);
+    if (failure.caught) ui::ShowErrorBox(failure.number, failure.text);
 }
 
 void Enquiry::cmdexport_Click() { ExportEnquiryGrid(msfginfo, exportKeyCells()); }
