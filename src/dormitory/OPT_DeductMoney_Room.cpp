@@ -7,6 +7,7 @@
 
 #include "dormitory/DormLook.h"
 #include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
 #include "shell/Module.h"
 #include "shell/Shell.h"
@@ -52,6 +53,7 @@ bool registered(const QVariant& period, const QVariant& rno) {
 OPT_DeductMoney_Room::OPT_DeductMoney_Room(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_DeductMoney_Room"));
     setWindowTitle(QString::fromUtf8("Operation - 员工住宿扣钱登记操作"));
+    resize(twipsToPixels(9780), twipsToPixels(3768));
     setFont(QFont(QStringLiteral("Arial"), 9));
 
     frmHeader = new EmployeePicker(EmployeePicker::Variant::Registration,

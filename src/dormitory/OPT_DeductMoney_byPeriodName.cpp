@@ -10,6 +10,7 @@
 
 #include "dormitory/DormLook.h"
 #include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
 #include "shell/Module.h"
 #include "shell/Shell.h"
@@ -17,6 +18,7 @@
 OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_DeductMoney_byPeriodName"));
     setWindowTitle(QString::fromUtf8("Operation - 雇员住宿登记操作按期间"));
+    resize(twipsToPixels(6732), twipsToPixels(3072));
     setFont(QFont(QStringLiteral("Arial"), 9));
 
     auto* header = new QWidget(this);
