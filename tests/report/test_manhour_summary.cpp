@@ -295,8 +295,13 @@ private slots:
         support::openThroughCommand(*db_, p, "QY_Man_Hour_Summary", "QY_TURN_OUT_FOR_SUM_WORKTIME", w);
         if (!w) return;
         auto* s = static_cast<QY_TURN_OUT_FOR_SUM_WORKTIME*>(w);
-        QCOMPARE(s->msfgDepartment()->rows(), 4);
-        QCOMPARE(s->cboGroup()->count(), 5);
+        // One tick row per demo department under the header row, one entry per group.
+        const int departments =
+            db_->conn().query("SELECT DISTINCT depno, depname FROM hrt_employee").RecordCount();
+        QVERIFY(departments > 0);
+        QCOMPARE(s->msfgDepartment()->rows(), departments + 1);
+        QCOMPARE(s->cboGroup()->count(),
+                 db_->conn().query("SELECT DISTINCT MANHOUR_GROUP FROM MANHOUR_GROUP").RecordCount());
     }
 };
 
