@@ -44,15 +44,8 @@ double cellValue(const QString& text) {
 }
 
 QLabel* reportLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, int y) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = makeCaption(text, buddy, parent);
     l->setFont(makeFont(QStringLiteral("Arial"), 8.4, true));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    l->setPalette(p);
-    if (buddy) {
-        l->setBuddy(buddy);
-        if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(text);
-    }
     l->adjustSize();
     l->move(twipsToPixels(x), twipsToPixels(y));
     return l;
