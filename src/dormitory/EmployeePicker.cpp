@@ -10,20 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dormitory/DormLook.h"
 #include "platform/Prompt.h"
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 
 namespace {
-
-QLabel* blueLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: blue;"));
-    return l;
-}
 
 void makeBlueBold(QWidget* w) {
     QFont f(QStringLiteral("Arial"), 9);
@@ -45,7 +37,7 @@ EmployeePicker::EmployeePicker(Variant variant, const QString& caption, QWidget*
 
     auto* grid = new QGridLayout(this);
 
-    auto* lblPeriod = blueLabel(QString::fromUtf8("期间选择:"), this);
+    auto* lblPeriod = dorm::makeLabel(QString::fromUtf8("期间选择:"), this);
     cboPeriod = new QComboBox(this);
     cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
     cboPeriod->setMinimumWidth(128);
@@ -109,7 +101,7 @@ EmployeePicker::EmployeePicker(Variant variant, const QString& caption, QWidget*
     mark->setFixedSize(10, 10);
     mark->setStyleSheet(QStringLiteral("background: red; border-radius: 3px;"));
     capLayout->addWidget(mark);
-    capLayout->addWidget(blueLabel(caption, captionLine));
+    capLayout->addWidget(dorm::makeLabel(caption, captionLine));
     capLayout->addStretch();
     grid->addWidget(captionLine, 3, 0, 1, 4);
 
