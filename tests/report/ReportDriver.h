@@ -11,28 +11,19 @@
 
 #include "platform/Db.h"
 #include "shell/FlexGrid.h"
+#include "support/ComboPick.h"
 #include "support/GridMouse.h"
 
 namespace drive {
 
 using support::clickCell;
+using support::pick;
 
 inline void clickHeaderCell(FlexGrid* g, int col) {
     g->flush();
     QHeaderView* h = g->view()->horizontalHeader();
     const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
-}
-
-// Picks an entry from the open list with the keyboard.
-inline bool pick(QComboBox* cbo, const QString& text) {
-    const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) return false;
-    cbo->showPopup();
-    QAbstractItemView* v = cbo->view();
-    v->setCurrentIndex(cbo->model()->index(i, 0));
-    QTest::keyClick(v, Qt::Key_Return);
-    return cbo->currentIndex() == i;
 }
 
 // Ticked rows of a tick grid, as their column-1 keys.

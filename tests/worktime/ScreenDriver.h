@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "shell/FlexGrid.h"
+#include "support/ComboPick.h"
 #include "support/GridMouse.h"
 #include "support/RecordingPrompt.h"
 
@@ -18,6 +19,7 @@ namespace drive {
 using support::cellCentre;
 using support::clickCell;
 using support::doubleClickCell;
+using support::pick;
 
 inline QPushButton* button(QWidget* w, const char* name) {
     auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -26,18 +28,6 @@ inline QPushButton* button(QWidget* w, const char* name) {
 }
 
 inline void click(QWidget* w, const char* name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
-
-// Picks an entry from the open list with the keyboard, as a user does; picking the entry
-// already shown counts as a choice too.
-inline bool pick(QComboBox* cbo, const QString& text) {
-    const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) return false;
-    cbo->showPopup();
-    QAbstractItemView* v = cbo->view();
-    v->setCurrentIndex(cbo->model()->index(i, 0));
-    QTest::keyClick(v, Qt::Key_Return);
-    return cbo->currentIndex() == i;
-}
 
 // Enabled state of named buttons, as a compact text ("New Edit" ...).
 inline QString enabledButtons(QWidget* w) {
