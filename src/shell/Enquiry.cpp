@@ -58,12 +58,6 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
 }
 
 // An error caught in a handler, shown once the hourglass is gone.
-struct Failure {
-    bool caught = false;
-    int number = 0;
-    QString text;
-};
-
 }  // namespace
 
 // ---- the clamp ----
@@ -105,8 +99,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells) {
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
-    Failure failure;
-    try {
+    const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 1, QStringLiteral("WIP info"));
@@ -118,14 +111,8 @@ void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells) {
         if (cols >= 3) sheet->autofitColumns(spreadsheet::Range(3, 3, rows + 2, cols));
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
-    } catch (const spreadsheet::Error& e) {
-        failure = {true, e.number(), e.description()};
-    } catch (const db::DbError& e) {
-        failure = {true, e.number(), e.description()};
-    } catch (const std::exception& e) {
-        failure = {true, spreadsheet::kErrWriter, QString::fromLocal8Bit(e.what())};
-    }
-    if (failure.caught) ui::ShowErrorBox(failure.number, failure.text);
+    });
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
 }
 
 // ---- the window ----
@@ -291,7 +278,7 @@ void Enquiry::fill(const db::Recordset& rs) {
 void Enquiry::cmdSearch_Click() {
     FlexGrid* g = msfginfo;
     g->setRows(1);
-    Failure failure;
+    std::optional<ExportFailure> failure;  // a failed search shows the same error box
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
     try {
@@ -310,13 +297,13 @@ void Enquiry::cmdSearch_Click() {
         g->setRedraw(false);
         fill(rs);
     } catch (const db::DbError& e) {
-        failure = {true, e.number(), e.description()};
+        failure = ExportFailure{e.number(), e.description()};
     } catch (const std::exception& e) {
-        failure = {true, -1, QString::fromLocal8Bit(e.what())};
+        failure = ExportFailure{-1, QString::fromLocal8Bit(e.what())};
     }
     g->setRedraw(true);
     busy.reset();
-    if (failure.caught) ui::ShowErrorBox(failure.number, failure.text);
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
 }
 
 void Enquiry::cmdexport_Click() { ExportEnquiryGrid(msfginfo, exportKeyCells()); }

@@ -52,9 +52,7 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
     if (!ui::confirm(choices.confirmText)) return;
 
     // The hourglass ends before an error box shows.
-    int errorNumber = 0;
-    QString errorText;
-    try {
+    const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         const int firstCol = choices.fromColumn0 ? 0 : 1;
@@ -84,17 +82,21 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
         }
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
+    });
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+}
+
+std::optional<ExportFailure> TrapExportFailure(const std::function<void()>& write) {
+    try {
+        write();
     } catch (const spreadsheet::Error& e) {
-        errorNumber = e.number();
-        errorText = e.description();
+        return ExportFailure{e.number(), e.description()};
     } catch (const db::DbError& e) {
-        errorNumber = e.number();
-        errorText = e.description();
+        return ExportFailure{e.number(), e.description()};
     } catch (const std::exception& e) {
-        errorNumber = spreadsheet::kErrWriter;
-        errorText = QString::fromLocal8Bit(e.what());
+        return ExportFailure{spreadsheet::kErrWriter, QString::fromLocal8Bit(e.what())};
     }
-    if (errorNumber != 0) ui::ShowErrorBox(errorNumber, errorText);
+    return std::nullopt;
 }
 
 }  // namespace shell

@@ -563,10 +563,8 @@ void ReportWindow::ExportOutputReport() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
-    int errorNumber = 0;
-    QString errorText;
     ProgressStart(g->rows() + 1);
-    try {
+    const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         const int cols = g->cols();
@@ -639,18 +637,9 @@ void ReportWindow::ExportOutputReport() {
         }
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
-    } catch (const spreadsheet::Error& e) {
-        errorNumber = e.number();
-        errorText = e.description();
-    } catch (const db::DbError& e) {
-        errorNumber = e.number();
-        errorText = e.description();
-    } catch (const std::exception& e) {
-        errorNumber = spreadsheet::kErrWriter;
-        errorText = QString::fromLocal8Bit(e.what());
-    }
+    });
     ProgressEnd();
-    if (errorNumber != 0) ui::ShowErrorBox(errorNumber, errorText);
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
 }
 
 }  // namespace shell
