@@ -28,6 +28,21 @@
 #ifdef HAVE_HRMS_MASTERDATA
 #include "shopfloor/masterdata/Register.h"
 #endif
+#ifdef HAVE_HRMS_SETTINGS
+#include "shopfloor/settings/Register.h"
+#endif
+#ifdef HAVE_HRMS_PROCESSING
+#include "shopfloor/processing/Register.h"
+#endif
+#ifdef HAVE_HRMS_PACKING
+#include "shopfloor/packing/Register.h"
+#endif
+#ifdef HAVE_HRMS_WIP
+#include "shopfloor/wip/Register.h"
+#endif
+#ifdef HAVE_HRMS_REPORTS
+#include "shopfloor/reports/Register.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -61,6 +76,21 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_HRMS_MASTERDATA
     registerMasterdataScreens();
+#endif
+#ifdef HAVE_HRMS_SETTINGS
+    registerSettingsScreens();
+#endif
+#ifdef HAVE_HRMS_PROCESSING
+    registerProcessingScreens();
+#endif
+#ifdef HAVE_HRMS_PACKING
+    registerPackingScreens();
+#endif
+#ifdef HAVE_HRMS_WIP
+    registerWipScreens();
+#endif
+#ifdef HAVE_HRMS_REPORTS
+    registerReportsScreens();
 #endif
 
     // Start-up window -> login -> main window.

@@ -195,7 +195,7 @@ void QY_Change_Room::InitDateRange() {
 
 void QY_Change_Room::dtpFm_Click() {
     try {
-        shell::ClampDateToData(dtpFm, dtpTo, shell::PickerEnd::From, QStringLiteral("v_rom_changeout_dbf"),
+        shell::ClampDateToData(Module::personnel(), dtpFm, dtpTo, shell::PickerEnd::From, QStringLiteral("v_rom_changeout_dbf"),
                                QStringLiteral("go_date"));
     } catch (const db::DbError& e) {
         ui::ShowErrorBox(e.number(), e.description());
@@ -204,7 +204,7 @@ void QY_Change_Room::dtpFm_Click() {
 
 void QY_Change_Room::dtpTo_Click() {
     try {
-        shell::ClampDateToData(dtpFm, dtpTo, shell::PickerEnd::To, QStringLiteral("v_rom_changeout_dbf"),
+        shell::ClampDateToData(Module::personnel(), dtpFm, dtpTo, shell::PickerEnd::To, QStringLiteral("v_rom_changeout_dbf"),
                                QStringLiteral("go_date"));
     } catch (const db::DbError& e) {
         ui::ShowErrorBox(e.number(), e.description());

@@ -62,7 +62,7 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
 
 // ---- the clamp ----
 
-void ClampDateToData(QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
+void ClampDateToData(const db::Session& session, QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
                      const QString& column) {
     if (!from || !to) return;
     if (!Module::isSchemaIdentifier(table) || !Module::isSchemaIdentifier(column))
@@ -70,7 +70,7 @@ void ClampDateToData(QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, 
     const bool isFrom = changed == PickerEnd::From;
     const QString sql = QStringLiteral("SELECT ") + (isFrom ? "MIN(" : "MAX(") + column + ") as dFrdate " +
                         " FROM " + table;
-    const db::Recordset rs = Module::hrQuery(sql);
+    const db::Recordset rs = session.query(sql);
     const QDateTime bound = rs.isEmpty() ? QDateTime() : rs.dateTime(QStringLiteral("dFrdate"));
     const QDateTime now = QDateTime::currentDateTime();
 
@@ -283,7 +283,7 @@ void Enquiry::cmdSearch_Click() {
     busy.emplace();
     try {
         if (const std::optional<Statement> check = checkStatement()) {
-            if (Module::hrQuery(check->sql, check->params).isEmpty()) {
+            if (session().query(check->sql, check->params).isEmpty()) {
                 busy.reset();
                 ui::msgBox(QStringLiteral("No data can be found"));
                 if (QWidget* box = checkFocus()) box->setFocus();
@@ -291,7 +291,7 @@ void Enquiry::cmdSearch_Click() {
             }
         }
         const Statement result = resultStatement();
-        const db::Recordset rs = Module::hrQuery(result.sql, result.params);
+        const db::Recordset rs = session().query(result.sql, result.params);
         resultRead(rs);
         // Not repainted row by row.
         g->setRedraw(false);
@@ -312,7 +312,7 @@ void Enquiry::cmdExit_Click() { ExitClosingSharedRs(this); }
 
 void Enquiry::dtpFrom_Change() {
     try {
-        ClampDateToData(dtpFrom, dtpTo, PickerEnd::From, pickTable_, pickColumn_);
+        ClampDateToData(session(), dtpFrom, dtpTo, PickerEnd::From, pickTable_, pickColumn_);
     } catch (const db::DbError& e) {
         reportError(e);
     }
@@ -320,7 +320,7 @@ void Enquiry::dtpFrom_Change() {
 
 void Enquiry::dtpTo_Change() {
     try {
-        ClampDateToData(dtpFrom, dtpTo, PickerEnd::To, pickTable_, pickColumn_);
+        ClampDateToData(session(), dtpFrom, dtpTo, PickerEnd::To, pickTable_, pickColumn_);
     } catch (const db::DbError& e) {
         reportError(e);
     }
@@ -336,5 +336,7 @@ void Enquiry::showEvent(QShowEvent* e) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
+
+db::Session Enquiry::session() const { return Module::personnel(); }
 
 }  // namespace shell

@@ -35,7 +35,7 @@ enum class PickerEnd { From, To };
 // moment, in that order, so that a later rule wins. The pickers' own signals stay quiet
 // while it sets them. table and column must be names of the schema (DbError otherwise);
 // a failing statement throws DbError and leaves the picker as it was.
-void ClampDateToData(QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
+void ClampDateToData(const db::Session& session, QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
                      const QString& column);
 
 // One cell of the export's title row: a label and the text of a search box, untrimmed.
@@ -110,6 +110,9 @@ protected:
     void InitGrid();
 
     // ---- hooks ----
+    // The session every statement of the window runs on (shop-floor enquiries
+    // return Module::shopFloor()).
+    virtual db::Session session() const;
     // The set-up after placement: InitForm (the grid only) or a list loader.
     virtual void setUp() { InitGrid(); }
     // The check before the result; none by default. No row: "No data can be found".

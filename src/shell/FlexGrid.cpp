@@ -293,6 +293,29 @@ void FlexGrid::setCols(int n) {
     clampCurrent();
 }
 
+void FlexGrid::setMergeCells(MergeMode m) {
+    if (m == mergeMode_) return;
+    mergeMode_ = m;
+    cellsChanged();
+}
+
+void FlexGrid::setMergeRow(int row, bool on) {
+    if (on == mergeRows_.contains(row)) return;
+    if (on) mergeRows_.insert(row); else mergeRows_.remove(row);
+    cellsChanged();
+}
+
+void FlexGrid::setMergeCol(int col, bool on) {
+    if (on == mergeCols_.contains(col)) return;
+    if (on) mergeCols_.insert(col); else mergeCols_.remove(col);
+    cellsChanged();
+}
+
+QRect FlexGrid::mergedRange(int row, int col) const {
+    // Drawing of merged cells is not in yet: every cell stands alone.
+    return QRect(QPoint(col, row), QPoint(col, row));
+}
+
 void FlexGrid::setFixedRows(int n) {
     n = std::clamp(n, 0, 1);
     if (n == fixedRows_) return;

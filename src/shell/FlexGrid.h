@@ -85,6 +85,20 @@ public:
     int fixedCols() const { return fixedCols_; }
     void setFixedCols(int n);  // 0 or 1
 
+    // ---- Merging ----
+    // Adjacent cells with equal texts shown as one cell, in the rows and columns
+    // whose merge switch is on. Restrict: a cell merges only where the cells
+    // before it (above for columns, to the left for rows) merge too.
+    enum class MergeMode { Never = 0, Free = 1, RestrictRows = 2, RestrictColumns = 3, RestrictAll = 4 };
+    MergeMode mergeCells() const { return mergeMode_; }
+    void setMergeCells(MergeMode m);
+    bool mergeRow(int row) const { return mergeRows_.contains(row); }
+    void setMergeRow(int row, bool on);
+    bool mergeCol(int col) const { return mergeCols_.contains(col); }
+    void setMergeCol(int col, bool on);
+    // The cells shown as one with (row, col): top-left, bottom-right (grid coordinates).
+    QRect mergedRange(int row, int col) const;
+
     // ---- Text ----
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
@@ -278,6 +292,8 @@ private:
     mutable QVector<QFont> styleFonts_;  // resolved fonts per style, cleared on font change
     QVector<int> rowHeights_;            // twips, -1 default; empty until one is set
     QVector<int> colWidths_;             // twips, -1 default
+    MergeMode mergeMode_ = MergeMode::Never;
+    QSet<int> mergeRows_, mergeCols_;
     QVector<int> colAlign_;              // Qt::Alignment values
 
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;

@@ -69,6 +69,10 @@ bool OpenShopFloorConnection(bool /*flag: both texts are the same*/) {
                     settings::shopFloorPassword());
 }
 
+db::Session personnel() { return db::Session(HRConn(), db::Side::Personnel); }
+db::Session shopFloor() { return db::Session(HRConn(), db::Side::ShopFloor); }
+db::Session shopFloorLink() { return db::Session(ShopFloorConn(), db::Side::ShopFloor); }
+
 db::Recordset hrQuery(const QString& sql, const QVariantList& params) {
     return HRConn().query(sql, params, db::Side::Personnel);
 }

@@ -23,6 +23,13 @@ bool hasHRConn();
 db::Connection& ShopFloorConn();
 bool hasShopFloorConn();
 
+// Sessions on HRConn, each bound to its side's meaning: personnel() for the
+// personnel and security statements, shopFloor() for the shop-floor statements.
+db::Session personnel();
+db::Session shopFloor();
+// The shop-floor meaning on ShopFloorConn (the packing hand-over).
+db::Session shopFloorLink();
+
 // Installs a connection as HRConn (tests; OpenHRConnection uses it too).
 void setHRConn(std::unique_ptr<db::Connection> c);
 void releaseHRConn();

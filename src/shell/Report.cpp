@@ -276,7 +276,7 @@ void ReportWindow::clamp(bool fromPicker) {
         const QString sql = QStringLiteral("SELECT %1(%2) as dFrdate  FROM %3")
                                 .arg(fromPicker ? QStringLiteral("MIN") : QStringLiteral("MAX"), texts_.dateColumn,
                                      texts_.dateTable);
-        db::Recordset rs = Module::hrQuery(sql);
+        db::Recordset rs = session().query(sql);
         if (!rs.EOF_()) bound = rs.dateTime(0);
     });
     const QDateTime now = nowToSecond();
@@ -641,5 +641,7 @@ void ReportWindow::ExportOutputReport() {
     ProgressEnd();
     if (failure) ui::ShowErrorBox(failure->number, failure->text);
 }
+
+db::Session ReportWindow::session() const { return Module::personnel(); }
 
 }  // namespace shell

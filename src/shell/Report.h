@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/Db.h"
+
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
@@ -127,6 +129,9 @@ protected:
     // Reports call it at the end of their constructor.
     void Form_Load();
 
+    // The session every statement of the report runs on (shop-floor reports return
+    // Module::shopFloor(), whatever connection they use).
+    virtual db::Session session() const;
     // The report's loader: fills the tick grid and the marking list.
     virtual void loadSelections() = 0;
     // The default period and the report's own finishing steps.

@@ -1,0 +1,3 @@
+#include "shopfloor/common/Lots.h"
+
+namespace sfcommon {}

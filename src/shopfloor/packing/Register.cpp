@@ -1,0 +1,5 @@
+#include "shopfloor/packing/Register.h"
+
+#include "shell/Shell.h"
+
+void registerPackingScreens() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shop-floor packing windows with the main window.
+void registerPackingScreens();

@@ -1,0 +1,5 @@
+#include "shopfloor/processing/Register.h"
+
+#include "shell/Shell.h"
+
+void registerProcessingScreens() {}

@@ -1,0 +1,5 @@
+#include "shopfloor/reports/Register.h"
+
+#include "shell/Shell.h"
+
+void registerReportsScreens() {}

@@ -1,0 +1,5 @@
+#include "shopfloor/settings/Register.h"
+
+#include "shell/Shell.h"
+
+void registerSettingsScreens() {}

@@ -1,0 +1,5 @@
+#include "shopfloor/wip/Register.h"
+
+#include "shell/Shell.h"
+
+void registerWipScreens() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shop-floor wip windows with the main window.
+void registerWipScreens();
