@@ -31,6 +31,7 @@ QList<Default> defaults() {
         {"Security/DigestPad", QString::number(kDefaultDigestPad)},
         {"Security/SysadminShortcutPassword", "kuv"},
         {"Log/Folder", data + "/log"},
+        {"Packing/CustomerName", "TRBQ"},
     };
 }
 
@@ -88,6 +89,7 @@ QString testUser() { return value("Database/TestUser"); }
 QString testPassword() { return value("Database/TestPassword"); }
 QString shopFloorUser() { return value("Database/ShopFloorUser"); }
 QString shopFloorPassword() { return value("Database/ShopFloorPassword"); }
+QString packingCustomerName() { return value("Packing/CustomerName"); }
 
 QString updateBaseAddress() {
     QString b = value("Update/BaseAddress").trimmed();

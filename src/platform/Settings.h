@@ -27,6 +27,8 @@ QString testUser();
 QString testPassword();
 QString shopFloorUser();
 QString shopFloorPassword();
+// The customer name written into every packing hand-over row.
+QString packingCustomerName();
 
 // Update server base address, ending in "/"; empty means there is no update server.
 QString updateBaseAddress();

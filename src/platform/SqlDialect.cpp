@@ -360,6 +360,11 @@ public:
         s.replace(QRegularExpression("\\bTEXT\\b", QRegularExpression::CaseInsensitiveOption), "CLOB");
         s.replace(QRegularExpression("\\bDOUBLE(\\s+PRECISION)?\\b", QRegularExpression::CaseInsensitiveOption),
                   "BINARY_DOUBLE");
+        // Oracle indexes no row whose key is all NULL: a unique index needs no filter for it.
+        static const QRegularExpression notNullFilter(
+            "(CREATE\\s+UNIQUE\\s+INDEX[^;]*\\))\\s+WHERE\\s+[A-Za-z_][A-Za-z0-9_]*\\s+IS\\s+NOT\\s+NULL",
+            QRegularExpression::CaseInsensitiveOption);
+        s.replace(notNullFilter, "\\1");
         return s;
     }
 };

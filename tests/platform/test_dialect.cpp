@@ -34,6 +34,8 @@ QString renderConstruct(const SqlDialect& d, const QString& construct) {
     if (construct == "ddl")
         return d.renderDdl("CREATE TABLE x (a VARCHAR(8) /*CI*/ NOT NULL, b VARCHAR(4), t DATETIME, "
                            "c TEXT, d BLOB, e DOUBLE)");
+    if (construct == "unique index")
+        return d.renderDdl("CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);");
     qFatal("unknown construct");
 }
 
@@ -97,6 +99,11 @@ const Rendering kRenderings[] = {
      "CREATE TABLE x (a VARCHAR2(8)  NOT NULL, b VARCHAR2(4), t DATE, c CLOB, d BLOB, e BINARY_DOUBLE)",
      "CREATE TABLE x (a CITEXT CHECK (length(a) <= 8) NOT NULL, b VARCHAR(4), t TIMESTAMP, c TEXT, "
      "d BYTEA, e DOUBLE PRECISION)"},
+    // Oracle leaves rows with an all-NULL key out of every index without being told.
+    {"unique index", "CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);",
+     "CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);",
+     "CREATE UNIQUE INDEX ix ON x (b);\nCREATE INDEX iy ON x (t);",
+     "CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);"},
 };
 
 const QDateTime kT(QDate(2024, 2, 29), QTime(13, 45, 7));

@@ -1,5 +1,12 @@
 #include "shopfloor/packing/Register.h"
 
 #include "shell/Shell.h"
+#include "shopfloor/packing/OPT_Load_SN.h"
+#include "shopfloor/packing/OPT_PACK.h"
+#include "shopfloor/packing/OPT_PACK_PROC.h"
 
-void registerPackingScreens() {}
+void registerPackingScreens() {
+    shell::registerScreen("OPT_Load_SN", [] { return new OPT_Load_SN; });
+    shell::registerScreen("OPT_PACK", [] { return new OPT_PACK; });
+    shell::registerScreen("OPT_PACK_PROC", [] { return new OPT_PACK_PROC; });
+}

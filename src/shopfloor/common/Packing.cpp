@@ -1,0 +1,155 @@
+#include "shopfloor/common/Packing.h"
+
+namespace sfcommon {
+
+bool packingLotExists(const db::Session& s, const QString& ptNo) {
+    return s.scalar(QStringLiteral("SELECT count(*) FROM pt_list WHERE pt_no = ?"), {ptNo}).toLongLong() > 0;
+}
+
+bool isLtccLotNo(const db::Session& s, const QString& lotNo) {
+    return s.scalar(QStringLiteral("SELECT count(*) FROM lot_info WHERE lot_no = ?"), {lotNo}).toLongLong() > 0;
+}
+
+db::Recordset packingLot(const db::Session& s, const QString& ptNo) {
+    return s.query(QStringLiteral("SELECT pt_no, ltcc_pn FROM pt_list WHERE pt_no = ?"), {ptNo});
+}
+
+db::Recordset packingLotStatus(const db::Session& s, const QString& ptNo) {
+    return s.query(QStringLiteral("SELECT status FROM pt_list WHERE pt_no = ?"), {ptNo});
+}
+
+db::Recordset packingParts(const db::Session& s) {
+    return s.query(QStringLiteral("SELECT a.ltcc_pn FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn "
+                                  "WHERE b.pn_type = 'P' ORDER BY a.ltcc_pn"));
+}
+
+db::Recordset remnantLots(const db::Session& s, const QString& packingPart) {
+    return s.query(QStringLiteral("SELECT a.lot_no, b.update_time, a.rest_qty "
+                                  "FROM pt_unit a JOIN lot_info b ON a.lot_no = b.lot_no "
+                                  "WHERE b.ltcc_pn IN (SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?) "
+                                  "ORDER BY b.update_time, a.lot_no"),
+                   {packingPart});
+}
+
+db::Recordset completedLotsToPack(const db::Session& s, const QString& packingPart) {
+    // The NULL test keeps a member row without a lot from hiding every lot.
+    return s.query(QStringLiteral("SELECT lot_no, out_time, out_qty FROM lot_info "
+                                  "WHERE lot_no IN (SELECT lot_no FROM lot_master WHERE status = 'LZ') "
+                                  "AND lot_no NOT IN (SELECT lot_no FROM pt_detail WHERE lot_no IS NOT NULL) "
+                                  "AND ltcc_pn IN (SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?) "
+                                  "ORDER BY update_time, lot_no"),
+                   {packingPart});
+}
+
+bool lotEverPacked(const db::Session& s, const QString& lotNo) {
+    return s.scalar(QStringLiteral("SELECT count(*) FROM pt_detail WHERE lot_no = ?"), {lotNo}).toLongLong() > 0;
+}
+
+bool remnantHolds(const db::Session& s, const QString& lotNo, qint64 rest) {
+    return s.scalar(QStringLiteral("SELECT count(*) FROM pt_unit WHERE lot_no = ? AND rest_qty = ?"), {lotNo, rest})
+               .toLongLong() > 0;
+}
+
+void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart,
+                      const QString& user, const QDateTime& t, qint64 chips) {
+    s.execute(QStringLiteral("INSERT INTO pt_list (pt_no, ltcc_pn, update_user, update_time, pack_date, chips_qty) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {ptNo, packingPart, user, t, t, chips});
+}
+
+void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips,
+                     const QString& user, const QDateTime& t) {
+    s.execute(QStringLiteral("INSERT INTO pt_detail (pt_no, lot_no, chips_qty, update_user, update_time) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              {ptNo, lotNo, chips, user, t});
+}
+
+void deleteRemnants(const db::Session& s, const QString& lotNo) {
+    s.execute(QStringLiteral("DELETE FROM pt_unit WHERE lot_no = ?"), {lotNo});
+}
+
+void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user,
+                   const QDateTime& t) {
+    s.execute(QStringLiteral("INSERT INTO pt_unit (lot_no, rest_qty, update_user, update_time) VALUES (?, ?, ?, ?)"),
+              {lotNo, rest, user, t});
+}
+
+int markLotPacked(const db::Session& s, const QString& lotNo) {
+    return s.execute(QStringLiteral("UPDATE lot_master SET status = 'LZ' WHERE lot_no = ?"), {lotNo});
+}
+
+void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart,
+                           const QString& user, const QDateTime& t, qint64 total) {
+    s.execute(QStringLiteral("INSERT INTO wip_info (lot_no, proc_id, proc_seq, in_time, operator_id, in_qty, "
+                             "out_time, out_qty, ltcc_pn, status, update_user, update_time) "
+                             "VALUES (?, '00000', 1, ?, ?, ?, ?, ?, ?, 'PP', ?, ?)"),
+              {ptNo, t, user, total, t, total, packingPart, user, t});
+}
+
+db::Recordset packingLotHistory(const db::Session& s, const QString& ptNo) {
+    return s.query(QStringLiteral(
+                       "SELECT a.proc_seq, a.ltcc_pn, "
+                       "CASE WHEN a.proc_id = '00000' THEN 'INCOMING' ELSE a.proc_id END AS proc_id, "
+                       "a.in_time, a.in_qty, a.out_time, a.out_qty, a.mc_id, a.status, b.user_name, c.status_desc "
+                       "FROM wip_info a LEFT JOIN user_list b ON a.operator_id = b.user_id "
+                       "JOIN status_list c ON a.status = c.status "
+                       "WHERE a.lot_no = ? ORDER BY a.proc_seq"),
+                   {ptNo});
+}
+
+db::Recordset packingSteps(const db::Session& s, const QString& ptNo) {
+    return s.query(QStringLiteral("SELECT proc_seq, proc_id FROM wip_info WHERE lot_no = ? AND status = 'PP' "
+                                  "ORDER BY proc_seq DESC"),
+                   {ptNo});
+}
+
+qint64 lastStepNo(const db::Session& s, const QString& lotNo) {
+    return s.scalar(QStringLiteral("SELECT MAX(proc_seq) FROM wip_info WHERE lot_no = ?"), {lotNo}).toLongLong();
+}
+
+void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId,
+                       qint64 inQty, const QString& packingPart, const QString& machine,
+                       const QString& operatorId, const QString& terminalIp) {
+    const db::SqlDialect& d = s.dialect();
+    // The chosen operator stamps the row, as on the lot screen.
+    s.execute(QStringLiteral("INSERT INTO wip_info (mc_id, lot_no, proc_id, proc_seq, in_time, operator_id, "
+                             "in_qty, ltcc_pn, status, gw21_ip, update_user, update_time) "
+                             "VALUES (?, ?, ?, ?, %1, ?, ?, ?, 'PP', ?, ?, %1)")
+                  .arg(d.now()),
+              {machine, ptNo, procId, stepNo, operatorId, inQty, packingPart, terminalIp, operatorId});
+}
+
+int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty,
+                     const QString& user) {
+    const db::SqlDialect& d = s.dialect();
+    return s.execute(QStringLiteral("UPDATE wip_info SET out_time = %1, out_qty = ?, update_user = ?, "
+                                    "update_time = %1 WHERE lot_no = ? AND proc_seq = ?")
+                         .arg(d.now()),
+                     {outQty, user, ptNo, stepNo});
+}
+
+int completePackingLot(const db::Session& s, const QString& ptNo, const QString& user) {
+    const db::SqlDialect& d = s.dialect();
+    return s.execute(
+        QStringLiteral("UPDATE pt_list SET status = 'PZ', update_user = ?, update_time = %1 WHERE pt_no = ?")
+            .arg(d.now()),
+        {user, ptNo});
+}
+
+void deleteHandOver(const db::Session& link, const QString& ptNo) {
+    link.execute(QStringLiteral("DELETE FROM tb_trbq_preprocess_info WHERE qalot_no = ?"), {ptNo});
+}
+
+void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart,
+                    const QDateTime& t, qint64 goods, const QString& customer, const QString& project) {
+    link.execute(QStringLiteral("INSERT INTO tb_trbq_preprocess_info (qalot_no, part_no, create_time, goods_qty, "
+                                "customer_name, proj_code) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {ptNo, packingPart, t, goods, customer, project});
+}
+
+QDateTime databaseNow(const db::Session& s) {
+    const db::SqlDialect& d = s.dialect();
+    return s.query(QStringLiteral("SELECT %1 AS now_time%2").arg(d.now(), d.fromDual())).dateTime(0);
+}
+
+}  // namespace sfcommon

@@ -1,0 +1,88 @@
+#pragma once
+// Statements on packing lots that several shop-floor screens share: the packing lot
+// (pt_list), the LTCC lots packed into it (pt_detail), the remnants of lots packed in
+// part (pt_unit), the packing lot's own step rows in wip_info (status 'PP', lot_no =
+// pt_no) and the hand-over row of the shop-floor pre-processing. Every function takes
+// the session its statement runs on; quantities are whole numbers of any size.
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/Db.h"
+
+namespace sfcommon {
+
+// ---- packing lots ----
+
+// Whether pt_list holds the packing lot number.
+bool packingLotExists(const db::Session& s, const QString& ptNo);
+// Whether lot_info holds the number as an LTCC lot (a packing lot may never take it).
+bool isLtccLotNo(const db::Session& s, const QString& lotNo);
+// The packing lot's row: pt_no, ltcc_pn (no row when unknown).
+db::Recordset packingLot(const db::Session& s, const QString& ptNo);
+// The packing lot's status: 'PZ' once complete (no row when unknown).
+db::Recordset packingLotStatus(const db::Session& s, const QString& ptNo);
+// The packing parts (pn_type 'P') that stand in part_info, by part number.
+db::Recordset packingParts(const db::Session& s);
+
+// ---- lots to pack ----
+
+// Remnants of lots packed in part, for a packing part: lot_no, update_time (of
+// lot_info), rest_qty; by update_time, lot_no.
+db::Recordset remnantLots(const db::Session& s, const QString& packingPart);
+// Completed lots ('LZ') of the parts packed into the packing part that were never
+// packed: lot_no, out_time, out_qty; by update_time, lot_no.
+db::Recordset completedLotsToPack(const db::Session& s, const QString& packingPart);
+// Whether the lot stands in a packing lot already.
+bool lotEverPacked(const db::Session& s, const QString& lotNo);
+// Whether the lot still has a remnant row holding exactly that rest.
+bool remnantHolds(const db::Session& s, const QString& lotNo, qint64 rest);
+
+// ---- writes of a packing save (one transaction) ----
+
+void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart,
+                      const QString& user, const QDateTime& t, qint64 chips);
+void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips,
+                     const QString& user, const QDateTime& t);
+void deleteRemnants(const db::Session& s, const QString& lotNo);
+void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user,
+                   const QDateTime& t);
+// Sets the lot's lot_master rows 'LZ' (also takes the lot's rows for this save);
+// returns the rows changed.
+int markLotPacked(const db::Session& s, const QString& lotNo);
+// The packing lot's incoming step row: '00000', step 1, 'PP', in and out at t.
+void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart,
+                           const QString& user, const QDateTime& t, qint64 total);
+
+// ---- the packing lot's steps ----
+
+// The history as the traveller shows it: proc_seq, ltcc_pn, proc_id ("INCOMING" for
+// '00000'), in_time, in_qty, out_time, out_qty, mc_id, status, user_name,
+// status_desc; rows whose status has no status_list row are left out.
+db::Recordset packingLotHistory(const db::Session& s, const QString& ptNo);
+// The packing lot's 'PP' rows, latest first: proc_seq, proc_id.
+db::Recordset packingSteps(const db::Session& s, const QString& ptNo);
+// The highest step number of a lot's history, 0 when it has none.
+qint64 lastStepNo(const db::Session& s, const QString& lotNo);
+// Move In of a packing lot: a new open 'PP' row.
+void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId,
+                       qint64 inQty, const QString& packingPart, const QString& machine,
+                       const QString& operatorId, const QString& terminalIp);
+// Move Out of a packing lot's step; returns the rows changed.
+int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty,
+                     const QString& user);
+// The packing lot is complete ('PZ'); returns the rows changed.
+int completePackingLot(const db::Session& s, const QString& ptNo, const QString& user);
+
+// ---- hand-over to the shop-floor pre-processing (on its own connection) ----
+
+void deleteHandOver(const db::Session& link, const QString& ptNo);
+void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart,
+                    const QDateTime& t, qint64 goods, const QString& customer, const QString& project);
+
+// ---- clock ----
+
+// The database's clock, to the second.
+QDateTime databaseNow(const db::Session& s);
+
+}  // namespace sfcommon

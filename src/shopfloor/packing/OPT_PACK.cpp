@@ -1,0 +1,616 @@
+#include "shopfloor/packing/OPT_PACK.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Packing.h"
+#include "shopfloor/packing/PackingLook.h"
+
+namespace {
+
+constexpr int kInfoWidth = 6315;  // twips
+constexpr int kSelWidth = 4395;
+
+db::Session sf() { return Module::shopFloor(); }
+
+// A quantity cell as a number (an empty cell reads 0).
+qint64 qty(const QString& text) { return text.trimmed().toLongLong(); }
+
+QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+
+}  // namespace
+
+OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OPT_PACK"));
+    setWindowTitle(QStringLiteral("Operation - QA Packing"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+
+    frmItem = new QFrame(this);
+    frmItem->setObjectName(QStringLiteral("frmItem"));
+    frmItem->setAutoFillBackground(true);
+    frmItem->setStyleSheet(QStringLiteral("QFrame#frmItem { background-color: #E0E0E0; }"));
+    txtLot = packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmItem);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSizeF(8.4);
+    cboProj = new QComboBox(frmItem);
+    cboProj->setObjectName(QStringLiteral("cboProj"));
+    cboProj->setFont(listFont);
+    cboPackPart = new QComboBox(frmItem);
+    cboPackPart->setObjectName(QStringLiteral("cboPackPart"));
+    cboPackPart->setFont(listFont);
+    txtQTY = packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmItem);
+    packing::makeDisplayOnly(txtQTY);
+    auto* header = new QGridLayout(frmItem);
+    const QList<QPair<QString, QWidget*>> fields = {{QStringLiteral("New Packing Lot No."), txtLot},
+                                                    {QStringLiteral("Project ID"), cboProj},
+                                                    {QStringLiteral("Packing Part No"), cboPackPart},
+                                                    {QStringLiteral("QTY"), txtQTY}};
+    for (int i = 0; i < fields.size(); ++i) {
+        header->addWidget(packing::makeLabel(fields[i].first, fields[i].second, frmItem, true), 0, i);
+        header->addWidget(fields[i].second, 1, i);
+    }
+
+    MsfgInfo = new FlexGrid(QStringLiteral("MsfgInfo"), this);
+    MsfgInfo->setAccessibleName(QStringLiteral("LTCC lots to pack"));
+    MsfgInfo->setMinimumWidth(twipsToPixels(kInfoWidth));
+    QSizePolicy keep = MsfgInfo->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    MsfgInfo->setSizePolicy(keep);
+    msfgSel = new FlexGrid(QStringLiteral("msfgSel"), this);
+    msfgSel->setAccessibleName(QStringLiteral("LTCC lots in the packing lot"));
+    msfgSel->setMinimumWidth(twipsToPixels(kSelWidth));
+    txtPackQty = packing::makeBox(QStringLiteral("txtPackQty"), 4, QStringLiteral("Packed Qty"), this);
+    txtPackQty->hide();
+
+    cmdLoad = packing::makeButton(QStringLiteral("cmdLoad"), QStringLiteral("Load"), this);
+    cmdSave = packing::makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    cmdReset = packing::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this);
+    cmdExit = packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdResend = packing::makeButton(QStringLiteral("cmdResend"), QStringLiteral("Resend"), this);
+    cmdResend->setAccessibleName(QStringLiteral("Resend the hand-over"));
+    cmdResend->hide();
+
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(MsfgInfo, 6);
+    grids->addWidget(msfgSel, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdResend);
+    buttons->addStretch();
+    for (QPushButton* b : {cmdLoad, cmdSave, cmdReset, cmdExit}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frmItem);
+    layout->addLayout(grids, 1);
+    layout->addLayout(buttons);
+    resize(twipsToPixels(11000), twipsToPixels(7000));
+
+    auto* lotKeys = KeyAsciiFilter::install(txtLot, false, true);
+    connect(lotKeys, &KeyAsciiFilter::keyPress, this, [this](int k) {
+        if (k == 13) cboPackPart->setFocus();
+    });
+    txtLot->installEventFilter(this);
+    auto* qtyKeys = KeyAsciiFilter::install(txtPackQty, true, true);
+    connect(qtyKeys, &KeyAsciiFilter::keyPress, this, [this](int k) {
+        if (k == 13) msfgSel->view()->setFocus();
+    });
+    txtPackQty->installEventFilter(this);  // after the key filter: refuses "-" first
+    connect(cboProj, &QComboBox::activated, this, &OPT_PACK::cboProj_Click);
+    connect(cboPackPart, &QComboBox::activated, this, &OPT_PACK::cboPackPart_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &OPT_PACK::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &OPT_PACK::cmdSave_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &OPT_PACK::cmdReset_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &OPT_PACK::cmdExit_Click);
+    connect(cmdResend, &QPushButton::clicked, this, &OPT_PACK::cmdResend_Click);
+    connect(MsfgInfo, &FlexGrid::doubleClicked, this, &OPT_PACK::msfginfo_DblClick);
+    connect(msfgSel, &FlexGrid::doubleClicked, this, &OPT_PACK::msfgSel_DblClick);
+    connect(msfgSel, &FlexGrid::clicked, this, &OPT_PACK::msfgSel_Click);
+
+    // Form_Load
+    shell::PlaceChildForm(this);
+    InitPackGrids();
+    InitPacking();
+}
+
+OPT_PACK::~OPT_PACK() { Module::releaseShopFloorConn(); }
+
+void OPT_PACK::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    packing::dropControlBox(this);
+}
+
+bool OPT_PACK::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtPackQty && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->text() == QLatin1String("-"))
+        return true;
+    if (e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e))) {
+        if (o == txtLot) txtLot_LostFocus();
+        if (o == txtPackQty) txtPackQty_LostFocus();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- opening ----
+
+void OPT_PACK::InitPackGrids() {
+    FormatFlexGrid(MsfgInfo, true);
+    MsfgInfo->setFixedRows(1);
+    MsfgInfo->setRows(1);
+    MsfgInfo->setCols(5);
+    const QStringList infoHeads = {QString(), QStringLiteral("LTCC Lot No"), QStringLiteral("Out time"),
+                                   QStringLiteral("Goods Qty"), QString()};
+    const double wi = kInfoWidth - 580;
+    const QList<int> infoWidths = {300, int(wi * 0.4 + 0.5), int(wi * 0.4 + 0.5), int(wi * 0.2 + 0.5), 0};
+    for (int c = 0; c < 5; ++c) {
+        MsfgInfo->setTextMatrix(0, c, infoHeads[c]);
+        MsfgInfo->setColWidth(c, infoWidths[c]);
+    }
+    MsfgInfo->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    MsfgInfo->setColAlignment(2, Qt::AlignCenter);
+    MsfgInfo->setColAlignment(3, Qt::AlignCenter);
+
+    FormatFlexGrid(msfgSel, true);
+    msfgSel->setFixedRows(1);
+    msfgSel->setRows(1);
+    msfgSel->setCols(6);
+    const QStringList selHeads = {QString(), QStringLiteral("LTCC Lot No"), QString(),
+                                  QStringLiteral("Goods Qty"), QString(), QStringLiteral("Packed Qty")};
+    const double ws = kSelWidth - 280;
+    const QList<int> selWidths = {0, int(ws * 0.4 + 0.5), 0, int(ws * 0.3 + 0.5), 0, int(ws * 0.3 + 0.5)};
+    for (int c = 0; c < 6; ++c) {
+        msfgSel->setTextMatrix(0, c, selHeads[c]);
+        msfgSel->setColWidth(c, selWidths[c]);
+    }
+    msfgSel->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    msfgSel->setColAlignment(3, Qt::AlignCenter);
+    msfgSel->setColAlignment(5, Qt::AlignCenter);
+}
+
+void OPT_PACK::InitPacking() {
+    try {
+        const db::Recordset rs = sf().query(QStringLiteral("SELECT proj_id FROM proj_info ORDER BY proj_id"));
+        const QSignalBlocker block(cboProj);
+        cboProj->clear();
+        cboProj->addItem(QString());
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            if (!rs.at(i, 0).isNull()) cboProj->addItem(rs.textAt(i, 0));
+        cboProj->setCurrentIndex(-1);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+        return;
+    }
+    {
+        const QSignalBlocker block(cboPackPart);
+        cboPackPart->clear();
+        cboPackPart->addItem(QString());
+        cboPackPart->setCurrentIndex(-1);
+    }
+    EnablePackHeader(true);
+    cmdLoad->setEnabled(false);
+    cmdSave->setEnabled(false);
+    ShopFloorConnected = Module::OpenShopFloorConnection(Module::IsProductionServer);
+    if (!ShopFloorConnected) ui::msgBox(QStringLiteral("The TRBQ database can not be connected, Please call IT"));
+}
+
+void OPT_PACK::EnablePackHeader(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cboProj, cboPackPart, txtLot, cmdLoad, cmdSave})
+        w->setEnabled(enabled);
+}
+
+bool OPT_PACK::PackingLotExists() const { return sfcommon::packingLotExists(sf(), txtLot->text().trimmed()); }
+
+bool OPT_PACK::IsLtccLotNo() const { return sfcommon::isLtccLotNo(sf(), txtLot->text().trimmed()); }
+
+void OPT_PACK::cutToHeader(FlexGrid* g) { g->setRows(1); }
+
+// ---- the packing lot number ----
+
+void OPT_PACK::txtLot_LostFocus() {
+    if (txtLot->text().trimmed().isEmpty()) return;
+    try {
+        QString refusal;
+        if (PackingLotExists())
+            refusal = QStringLiteral("This Packing Lot No. has already been used...");
+        else if (IsLtccLotNo())
+            refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
+        if (refusal.isEmpty()) return;
+        ui::msgBox(refusal);
+        txtLot->clear();
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+// ---- project and packing part ----
+
+void OPT_PACK::cboProj_Click() {
+    cutToHeader(MsfgInfo);
+    if (cboProj->currentIndex() <= 0) return;
+    try {
+        // Every packing part is offered, whichever project is chosen.
+        const db::Recordset rs = sfcommon::packingParts(sf());
+        const QSignalBlocker block(cboPackPart);
+        cboPackPart->clear();
+        cboPackPart->addItem(QString());
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            if (!rs.at(i, 0).isNull()) cboPackPart->addItem(rs.textAt(i, 0));
+        cboPackPart->setCurrentIndex(-1);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+void OPT_PACK::cboPackPart_Click() {
+    txtQTY->clear();
+    cutToHeader(MsfgInfo);
+    cutToHeader(msfgSel);
+    txtPackQty->hide();
+    if (cboPackPart->currentIndex() < 0) return;
+    const QString part = cboPackPart->currentText();
+    try {
+        const db::Recordset preset =
+            sf().query(QStringLiteral("SELECT max_chips FROM ltcc_master WHERE ltcc_pn = ?"), {part.trimmed()});
+        if (preset.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please setup the Packing Part No. first"));
+            EnablePackHeader(false);
+            return;
+        }
+        txtQTY->setText(preset.isNull(0) ? QStringLiteral("0") : numberText(preset.value(0)));
+        const db::Recordset route =
+            sf().query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ?"), {part});
+        if (route.isEmpty()) {
+            ui::msgBox(QStringLiteral("No Proecess can be found for this Parking Part No."));
+            cboPackPart->setFocus();
+            return;
+        }
+        if (cboPackPart->currentIndex() > 0) cmdLoad->setEnabled(true);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+// ---- load ----
+
+void OPT_PACK::cmdLoad_Click() {
+    cmdLoad->setEnabled(false);
+    if (cboPackPart->currentText().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please select a packing part no first"));
+        return;
+    }
+    LoadPackableLots(cboPackPart->currentText());
+}
+
+void OPT_PACK::LoadPackableLots(const QString& packingPart) {
+    try {
+        MsfgInfo->hide();
+        cutToHeader(MsfgInfo);
+        RemnantLots.clear();
+        const db::Session s = sf();
+        db::Recordset remnants = sfcommon::remnantLots(s, packingPart);
+        for (int i = 0; i < remnants.RecordCount(); ++i) {
+            if (remnants.at(i, 2).isNull() || remnants.at(i, 2).toLongLong() <= 0) continue;
+            remnants.setPosition(i);
+            const QDateTime updated = remnants.dateTime(1);
+            const int r = MsfgInfo->rows();
+            MsfgInfo->setRows(r + 1);
+            MsfgInfo->setTextMatrix(r, 1, remnants.textAt(i, 0));
+            MsfgInfo->setTextMatrix(r, 2, updated.isValid() ? updated.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"))
+                                                            : QString());
+            MsfgInfo->setTextMatrix(r, 3, numberText(remnants.at(i, 2)));
+            MsfgInfo->setTextMatrix(r, 4, QString::number(r));
+            RemnantLots.append(remnants.textAt(i, 0));
+        }
+        db::Recordset completed = sfcommon::completedLotsToPack(s, packingPart);
+        for (int i = 0; i < completed.RecordCount(); ++i) {
+            completed.setPosition(i);
+            const int r = MsfgInfo->rows();
+            MsfgInfo->setRows(r + 1);
+            MsfgInfo->setTextMatrix(r, 1, completed.textAt(i, 0));
+            MsfgInfo->setTextMatrix(r, 2, packing::localeDateTimeText(completed.dateTime(1)));
+            MsfgInfo->setTextMatrix(r, 3, numberText(completed.at(i, 2)));
+            MsfgInfo->setTextMatrix(r, 4, QString::number(r));
+        }
+        MsfgInfo->show();
+        if (MsfgInfo->rows() > 1) cmdSave->setEnabled(true);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+// ---- moving lots ----
+
+void OPT_PACK::msfginfo_DblClick() {
+    FlexGrid* g = MsfgInfo;
+    if (g->rows() <= 1) return;
+    const int r = g->mouseRow();
+    if (r < 1 || r >= g->rows()) return;
+    g->setRow(r);
+    const int s = msfgSel->rows();
+    msfgSel->setRows(s + 1);
+    for (int c = 1; c <= 4; ++c) msfgSel->setTextMatrix(s, c, g->textMatrix(r, c));
+    msfgSel->setTextMatrix(s, 5, g->textMatrix(r, 3));
+    g->removeItem(r);
+}
+
+void OPT_PACK::msfgSel_DblClick() {
+    FlexGrid* g = msfgSel;
+    const int r = g->mouseRow();
+    if (g->mouseCol() != 1 || r < 1 || r >= g->rows()) return;
+    txtPackQty->hide();
+    // Back to its place in the load order.
+    QVector<QStringList> rows;
+    for (int i = 1; i < MsfgInfo->rows(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < MsfgInfo->cols(); ++c) cells << MsfgInfo->textMatrix(i, c);
+        rows.append(cells);
+    }
+    rows.append({QString(), g->textMatrix(r, 1), g->textMatrix(r, 2), g->textMatrix(r, 3), g->textMatrix(r, 4)});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QStringList& a, const QStringList& b) { return a[4].toDouble() < b[4].toDouble(); });
+    MsfgInfo->setRows(rows.size() + 1);
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows[i].size(); ++c) MsfgInfo->setTextMatrix(i + 1, c, rows[i][c]);
+    g->removeItem(r);
+}
+
+// ---- packed quantity ----
+
+void OPT_PACK::msfgSel_Click() {
+    FlexGrid* g = msfgSel;
+    const int r = g->mouseRow();
+    if (g->mouseCol() != 5 || r < 1 || r >= g->rows()) return;
+    PackEditRow = r;
+    g->setCurrentCell(r, 5);
+    // Room for every digit of the lot's quantity.
+    txtPackQty->setMaxLength(qMax(4, int(g->textMatrix(r, 3).trimmed().size())));
+    ShowCellEditor(g, txtPackQty);
+    if (txtPackQty->text().isEmpty()) txtPackQty->setText(QStringLiteral("0"));
+    txtPackQty->selectAll();
+}
+
+void OPT_PACK::txtPackQty_LostFocus() {
+    if (editing_ || !txtPackQty->isVisible()) return;
+    editing_ = true;
+    struct Done {
+        bool& f;
+        ~Done() { f = false; }
+    } done{editing_};
+    if (PackEditRow < 1 || PackEditRow >= msfgSel->rows()) {
+        txtPackQty->hide();
+        return;
+    }
+    const QString goods = msfgSel->textMatrix(PackEditRow, 3);
+    QString t = txtPackQty->text();
+    if (!t.isEmpty() && qty(t) > qty(goods)) {
+        ui::msgBox(QStringLiteral("Packing qty cannot exceed ") + goods.trimmed() + QStringLiteral(" ..."));
+        txtPackQty->setFocus();
+        return;
+    }
+    if (t.isEmpty()) t = QStringLiteral("0");
+    msfgSel->setTextMatrix(PackEditRow, 5, t);
+    txtPackQty->hide();
+}
+
+// ---- save ----
+
+void OPT_PACK::cmdSave_Click() {
+    if (txtPackQty->isVisible()) txtPackQty_LostFocus();
+    if (txtPackQty->isVisible()) return;  // the editor refused its value
+    const QString P = txtLot->text().trimmed();
+    const QString K = cboPackPart->currentText().trimmed();
+    const QString project = cboProj->currentText();
+    if (project.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose Project"));
+        cboProj->setFocus();
+        return;
+    }
+    if (P.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter Packing Lot"));
+        txtLot->setFocus();
+        return;
+    }
+    if (cboPackPart->currentText().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose Packing Part No"));
+        cboPackPart->setFocus();
+        return;
+    }
+    struct Row {
+        QString lot;
+        qint64 goods, packed;
+        bool remnant;
+    };
+    QList<Row> rows;
+    qint64 total = 0;
+    for (int r = 1; r < msfgSel->rows(); ++r) {
+        const qint64 q = qty(msfgSel->textMatrix(r, 5));
+        total += q;
+        const QString lot = msfgSel->textMatrix(r, 1).trimmed();
+        bool remnant = false;
+        for (const QString& l : RemnantLots) remnant = remnant || l.trimmed() == lot;
+        if (q > 0) rows.append({lot, qty(msfgSel->textMatrix(r, 3)), q, remnant});
+    }
+    try {
+        if (PackingLotExists()) {
+            ui::msgBox(QStringLiteral("Duplicate Packing Lot No."));
+            txtLot->setFocus();
+            return;
+        }
+        if (IsLtccLotNo()) {
+            ui::msgBox(QStringLiteral("This No. has already been used for LTCC Lot No..."));
+            txtLot->setFocus();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+        return;
+    }
+    if (total == 0) {
+        ui::msgBox(QStringLiteral("No Chips will be packed, please enter the number of chips"));
+        msfgSel->view()->setFocus();
+        return;
+    }
+    if (total != qty(txtQTY->text()) &&
+        !ui::confirm(QStringLiteral("Total selected qty is not equal to the preset packing qty, confirm to continue?")))
+        return;
+
+    const QString U = Module::CurrentUserID;
+    QString refusal;
+    QDateTime t;
+    try {
+        ui::BusyCursor busy;
+        const db::Session s = sf();
+        db::Transaction tx(s);
+        t = sfcommon::databaseNow(s);
+        // Checked again inside the save: another workstation may have taken the number
+        // or packed one of the lots since.
+        if (sfcommon::packingLotExists(s, P)) refusal = QStringLiteral("Duplicate Packing Lot No.");
+        else if (sfcommon::isLtccLotNo(s, P))
+            refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
+        if (refusal.isEmpty()) {
+            sfcommon::insertPackingLot(s, P, K, U, t, total);
+            for (const Row& row : rows) {
+                // Taking the lot's rows first makes a second save of the same lot wait here.
+                sfcommon::markLotPacked(s, row.lot);
+                const bool available = row.remnant ? sfcommon::remnantHolds(s, row.lot, row.goods)
+                                                   : !sfcommon::lotEverPacked(s, row.lot);
+                if (!available) {
+                    refusal = QStringLiteral("The LTCC Lot No. ") + row.lot +
+                              QStringLiteral(" has been packed meanwhile, please Load again");
+                    break;
+                }
+                sfcommon::insertPackedLot(s, P, row.lot, row.packed, U, t);
+                if (row.remnant) sfcommon::deleteRemnants(s, row.lot);
+                if (row.goods - row.packed > 0) sfcommon::insertRemnant(s, row.lot, row.goods - row.packed, U, t);
+            }
+        }
+        if (refusal.isEmpty()) {
+            sfcommon::insertPackingIncoming(s, P, K, U, t, total);
+            tx.commit();
+        }
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal);
+        txtLot->setFocus();
+        return;
+    }
+
+    // The hand-over goes on its own connection once the packing lot stands.
+    QString handOverError;
+    if (ShopFloorConnected) {
+        const HandOver h{P, K, project, t, total};
+        handOverError = sendHandOver(h);
+        if (!handOverError.isEmpty()) pending_.append(h);
+    }
+    ui::msgBox(QStringLiteral("This Packing Lot had been created successfully"));
+    if (!handOverError.isEmpty()) {
+        ui::msgBox(QStringLiteral("The hand-over of Packing Lot ") + P +
+                       QStringLiteral(" to the TRBQ database failed: ") + handOverError +
+                       QStringLiteral("\nPress Resend to send it again."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    showResend();
+    cmdReset_Click();
+}
+
+// ---- hand-over ----
+
+QString OPT_PACK::sendHandOver(const HandOver& h) {
+    try {
+        if (!Module::hasShopFloorConn() && !Module::OpenShopFloorConnection(Module::IsProductionServer))
+            return QStringLiteral("The TRBQ database can not be connected");
+        const db::Session link = Module::shopFloorLink();
+        db::Transaction tx(link);
+        sfcommon::deleteHandOver(link, h.ptNo);
+        sfcommon::insertHandOver(link, h.ptNo, h.part, h.time, h.goods, settings::packingCustomerName(), h.project);
+        tx.commit();
+        return QString();
+    } catch (const db::DbError& e) {
+        return QString::number(e.number()) + QStringLiteral(", ") + e.description();
+    }
+}
+
+QStringList OPT_PACK::pendingHandOvers() const {
+    QStringList out;
+    for (const HandOver& h : pending_) out << h.ptNo;
+    return out;
+}
+
+void OPT_PACK::showResend() {
+    cmdResend->setVisible(!pending_.isEmpty());
+    cmdResend->setEnabled(!pending_.isEmpty());
+}
+
+void OPT_PACK::cmdResend_Click() {
+    QStringList failed;
+    QList<HandOver> still;
+    for (const HandOver& h : pending_) {
+        const QString error = sendHandOver(h);
+        if (!error.isEmpty()) {
+            failed << h.ptNo + QStringLiteral(": ") + error;
+            still.append(h);
+        }
+    }
+    pending_ = still;
+    showResend();
+    if (failed.isEmpty())
+        ui::msgBox(QStringLiteral("The hand-over has been sent"));
+    else
+        ui::msgBox(QStringLiteral("The hand-over failed again:\n") + failed.join('\n'), ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
+}
+
+// ---- reset and exit ----
+
+void OPT_PACK::cmdReset_Click() {
+    txtPackQty->hide();
+    cutToHeader(MsfgInfo);
+    cutToHeader(msfgSel);
+    MsfgInfo->show();
+    EnablePackHeader(true);
+    cmdLoad->setEnabled(false);
+    cmdSave->setEnabled(false);
+    {
+        const QSignalBlocker a(cboProj);
+        const QSignalBlocker b(cboPackPart);
+        cboProj->setCurrentIndex(-1);
+        cboPackPart->setCurrentIndex(-1);
+    }
+    {
+        const QSignalBlocker block(txtLot);
+        txtLot->clear();
+    }
+    txtQTY->clear();
+    txtLot->setFocus();
+}
+
+void OPT_PACK::cmdExit_Click() {
+    if (!pending_.isEmpty() &&
+        !ui::confirm(QStringLiteral("The hand-over of Packing Lot ") + pendingHandOvers().join(QStringLiteral(", ")) +
+                     QStringLiteral(" has not been sent. Exit anyway?")))
+        return;
+    pending_.clear();
+    Module::releaseShopFloorConn();
+    shell::ExitClosingSharedRs(this);
+}

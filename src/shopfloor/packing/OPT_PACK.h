@@ -1,0 +1,86 @@
+#pragma once
+// QA packing: completed LTCC lots (and the remnants of lots packed in part) go into a
+// new packing lot of a packing part; the save writes the packing tables in one
+// transaction and then hands the packing lot over to the shop-floor pre-processing
+// on its own connection.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class FlexGrid;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+class OPT_PACK : public QWidget {
+    Q_OBJECT
+public:
+    explicit OPT_PACK(QWidget* parent = nullptr);
+    ~OPT_PACK() override;
+
+    QFrame* frmItem = nullptr;
+    QLineEdit* txtLot = nullptr;
+    QComboBox* cboProj = nullptr;
+    QComboBox* cboPackPart = nullptr;
+    QLineEdit* txtQTY = nullptr;
+    FlexGrid* MsfgInfo = nullptr;
+    FlexGrid* msfgSel = nullptr;
+    QLineEdit* txtPackQty = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdExit = nullptr;
+    // Sends the hand-overs that failed after their packing lots were saved.
+    QPushButton* cmdResend = nullptr;
+
+    bool shopFloorConnected() const { return ShopFloorConnected; }
+    // Packing lots whose hand-over row still has to be written.
+    QStringList pendingHandOvers() const;
+
+public slots:
+    void txtLot_LostFocus();
+    void cboProj_Click();
+    void cboPackPart_Click();
+    void cmdLoad_Click();
+    void msfginfo_DblClick();
+    void msfgSel_DblClick();
+    void msfgSel_Click();
+    void txtPackQty_LostFocus();
+    void cmdSave_Click();
+    void cmdReset_Click();
+    void cmdExit_Click();
+    void cmdResend_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct HandOver {
+        QString ptNo, part, project;
+        QDateTime time;
+        qint64 goods = 0;
+    };
+
+    void InitPackGrids();
+    void InitPacking();
+    void EnablePackHeader(bool enabled);
+    bool PackingLotExists() const;
+    bool IsLtccLotNo() const;
+    void LoadPackableLots(const QString& packingPart);
+    void cutToHeader(FlexGrid* g);
+    // Writes the hand-over row; the error text when it could not.
+    QString sendHandOver(const HandOver& h);
+    void showResend();
+
+    bool ShopFloorConnected = false;
+    QStringList RemnantLots;
+    int PackEditRow = 0;
+    QList<HandOver> pending_;
+    bool shown_ = false;
+    bool editing_ = false;
+};

@@ -1,0 +1,637 @@
+#include "shopfloor/packing/OPT_PACK_PROC.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Packing.h"
+#include "shopfloor/packing/PackingLook.h"
+
+namespace {
+
+db::Session sf() { return Module::shopFloor(); }
+
+// The part's route in its order: proc_id, sub_item.
+db::Recordset routeOf(const QString& part) {
+    return sf().query(
+        QStringLiteral("SELECT proc_id, sub_item FROM proc_seq WHERE ltcc_pn = ? ORDER BY sub_item, proc_seq"), {part});
+}
+
+// The usage rows of a process for the machine picker.
+db::Recordset usageRows(const QString& procId) {
+    return sf().query(QStringLiteral("SELECT DISTINCT a.mc_id, a.operator AS user_id, b.user_name, a.gw21_ip "
+                                     "FROM equip_list a LEFT JOIN user_list b ON a.operator = b.user_id "
+                                     "WHERE a.proc_id = ? ORDER BY a.mc_id, b.user_name"),
+                      {procId});
+}
+
+QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+
+}  // namespace
+
+OPT_PACK_PROC::OPT_PACK_PROC(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OPT_PACK_PROC"));
+    setWindowTitle(QStringLiteral("Operation - QA Packing Traveler"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+
+    frmHeader = new QFrame(this);
+    frmHeader->setObjectName(QStringLiteral("frmHeader"));
+    frmHeader->setStyleSheet(QStringLiteral("QFrame#frmHeader { background-color: #E0E0E0; }"));
+    txtLot = packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmHeader);
+    cmdSearch = packing::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Go..."), frmHeader);
+    cmdSearch->setAccessibleName(QStringLiteral("Go"));
+    txtQTY = packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmHeader);
+    txtPart_No = packing::makeBox(QStringLiteral("txtPart_No"), 20, QString(), frmHeader);
+    txtAction = packing::makeBox(QStringLiteral("txtAction"), 20, QString(), frmHeader);
+    txtProcID = packing::makeBox(QStringLiteral("txtProcID"), 20, QString(), frmHeader);
+    txtMC = packing::makeBox(QStringLiteral("txtMC"), 10, QString(), frmHeader);
+    for (QLineEdit* e : {txtQTY, txtPart_No, txtAction, txtProcID}) packing::makeDisplayOnly(e);
+    lblSubItem = new QLabel(frmHeader);
+    lblSubItem->setObjectName(QStringLiteral("lblSubItem"));
+    lblSubItem->hide();
+    lblProcItem = new QLabel(frmHeader);
+    lblProcItem->setObjectName(QStringLiteral("lblProcItem"));
+    lblProcItem->hide();
+    auto* header = new QGridLayout(frmHeader);
+    header->addWidget(packing::makeLabel(QStringLiteral("Packing Lot"), txtLot, frmHeader, true), 0, 0);
+    header->addWidget(txtLot, 0, 1);
+    header->addWidget(cmdSearch, 0, 2);
+    header->addWidget(packing::makeLabel(QStringLiteral("Qty"), txtQTY, frmHeader, true), 0, 3);
+    header->addWidget(txtQTY, 0, 4);
+    header->addWidget(packing::makeLabel(QStringLiteral("Packing Part No"), txtPart_No, frmHeader, true), 0, 5);
+    header->addWidget(txtPart_No, 0, 6);
+    header->addWidget(packing::makeLabel(QStringLiteral("Action"), txtAction, frmHeader, true), 1, 0);
+    header->addWidget(txtAction, 1, 1);
+    header->addWidget(packing::makeLabel(QStringLiteral("Process ID"), txtProcID, frmHeader, true), 1, 3);
+    header->addWidget(txtProcID, 1, 4);
+    header->addWidget(packing::makeLabel(QStringLiteral("Machine"), txtMC, frmHeader, true), 1, 5);
+    header->addWidget(txtMC, 1, 6);
+
+    cmdRemark = packing::makeButton(QStringLiteral("cmdRemark"), QStringLiteral("Remark"), this);
+    cmdContinue = packing::makeButton(QStringLiteral("cmdContinue"), QStringLiteral("Continue"), this);
+    cmdExit = packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    MsfgInfo = new FlexGrid(QStringLiteral("MsfgInfo"), this);
+    MsfgInfo->setAccessibleName(QStringLiteral("Packing lot history"));
+
+    frameMC = new QFrame(this);
+    frameMC->setObjectName(QStringLiteral("frameMC"));
+    frameMC->setAutoFillBackground(true);
+    frameMC->setStyleSheet(QStringLiteral("QFrame#frameMC { background-color: #00C000; color: white; }"));
+    lblMC = new QLabel(QStringLiteral("Machine"), frameMC);
+    lblMC->setObjectName(QStringLiteral("lblMC"));
+    lblMC->setStyleSheet(QStringLiteral("color: white;"));
+    msfgMC = new FlexGrid(QStringLiteral("msfgMC"), frameMC);
+    msfgMC->setAccessibleName(QStringLiteral("Machines of the process"));
+    cmdOk = packing::makeButton(QStringLiteral("cmdOk"), QStringLiteral("Ok"), frameMC);
+    cmdCancel = packing::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), frameMC);
+    auto* picker = new QVBoxLayout(frameMC);
+    picker->addWidget(lblMC);
+    picker->addWidget(msfgMC, 1);
+    auto* pickerButtons = new QHBoxLayout;
+    pickerButtons->addStretch();
+    pickerButtons->addWidget(cmdOk);
+    pickerButtons->addWidget(cmdCancel);
+    picker->addLayout(pickerButtons);
+    frameMC->resize(twipsToPixels(4200), twipsToPixels(3000));
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdRemark, cmdContinue, cmdExit}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(frmHeader, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(MsfgInfo, 1);
+    resize(twipsToPixels(12600), twipsToPixels(7600));
+
+    auto* lotKeys = KeyAsciiFilter::install(txtLot, false, true);
+    connect(lotKeys, &KeyAsciiFilter::keyPress, this, [this](int k) {
+        if (k == 13) cmdSearch_Click();
+    });
+    KeyAsciiFilter::install(txtQTY, true, true);
+    KeyAsciiFilter::install(txtMC, false, true);
+    txtLot->installEventFilter(this);
+    txtMC->installEventFilter(this);
+    frameMC->installEventFilter(this);
+    connect(txtLot, &QLineEdit::textChanged, this, &OPT_PACK_PROC::txtLot_Change);
+    connect(cmdSearch, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdSearch_Click);
+    connect(cmdContinue, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdContinue_Click);
+    connect(cmdRemark, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdRemark_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdExit_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &OPT_PACK_PROC::cmdCancel_Click);
+    connect(msfgMC, &FlexGrid::clicked, this, &OPT_PACK_PROC::msfgMC_Click);
+
+    // Form_Load
+    shell::PlaceChildForm(this);
+    InitTravelerGrids();
+}
+
+void OPT_PACK_PROC::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    packing::dropControlBox(this);
+}
+
+bool OPT_PACK_PROC::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e))) {
+        if (o == txtLot) txtLot_LostFocus();
+        if (o == txtMC) txtMC_LostFocus();
+    }
+    if (o == frameMC) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            DragStartX = p.x();
+            DragStartY = p.y();
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->buttons() & Qt::LeftButton) {
+                const QPoint p = me->position().toPoint();
+                ShiftControl(frameMC, DragStartX, p.x(), DragStartY, p.y());
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The picker stays inside the window.
+            QPoint p = frameMC->pos();
+            if (p.x() < 0) p.setX(0);
+            if (p.y() < 0) p.setY(0);
+            if (p.x() > MsfgInfo->width() - frameMC->width()) p.setX(MsfgInfo->width() - frameMC->width());
+            if (p.y() > height() - frameMC->height() - cmdOk->height())
+                p.setY(height() - frameMC->height() - cmdOk->height());
+            frameMC->move(p);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void OPT_PACK_PROC::InitTravelerGrids() {
+    FlexGrid* g = MsfgInfo;
+    FormatFlexGrid(g, true);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {7, 9, 10}) g->setMergeCol(c, true);
+    g->setFixedRows(1);
+    g->setRows(1);
+    g->setCols(11);
+    const QStringList heads = {QStringLiteral("Seq"),      QString(),
+                               QStringLiteral("Process"),  QStringLiteral("In Time"),
+                               QStringLiteral("In QTY"),   QStringLiteral("Out Time"),
+                               QStringLiteral("Out QTY"),  QStringLiteral("Operator"),
+                               QString(),                  QStringLiteral("Status"),
+                               QStringLiteral("Machine")};
+    const QList<int> widths = {420, 0, 850, 1750, 690, 1750, 810, 1250, 0, 1300, 1220};
+    for (int c = 0; c < 11; ++c) {
+        g->setTextMatrix(0, c, heads[c]);
+        g->setColWidth(c, widths[c]);
+        g->setColAlignment(c, Qt::AlignCenter);
+    }
+
+    FlexGrid* m = msfgMC;
+    FormatFlexGrid(m, true);
+    m->setFixedRows(1);
+    m->setRows(1);
+    m->setCols(5);
+    const QStringList mcHeads = {QStringLiteral("A"), QStringLiteral("Machine"), QStringLiteral("Operator Name"),
+                                 QStringLiteral("Operator ID"), QString()};
+    const QList<int> mcWidths = {300, 1350, 2150, 0, 0};
+    for (int c = 0; c < 5; ++c) {
+        m->setTextMatrix(0, c, mcHeads[c]);
+        m->setColWidth(c, mcWidths[c]);
+    }
+    m->setColAlignment(0, Qt::AlignCenter);
+    m->setColAlignment(1, Qt::AlignCenter);
+    m->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+
+    txtMC->setEnabled(false);
+    frameMC->hide();
+}
+
+QString OPT_PACK_PROC::lot() const { return txtLot->text().trimmed(); }
+
+// ---- lot box ----
+
+void OPT_PACK_PROC::txtLot_Change() {
+    for (QLineEdit* e : {txtAction, txtProcID, txtQTY, txtMC, txtPart_No}) e->clear();
+    lblSubItem->clear();
+    lblProcItem->clear();
+    MsfgInfo->setRows(1);
+}
+
+void OPT_PACK_PROC::txtLot_LostFocus() {
+    if (MsfgInfo->rows() <= 1 && !txtLot->text().isEmpty()) cmdSearch_Click();
+}
+
+// ---- search ----
+
+void OPT_PACK_PROC::cmdSearch_Click() {
+    try {
+        txtAction->clear();
+        txtProcID->clear();
+        FlexGrid* g = MsfgInfo;
+        const int topRow = g->topRow();
+        const int rowSel = g->rowSel();
+        g->setRows(1);
+
+        const QString L = lot();
+        if (L.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please enter Packing Lot"));
+            txtLot->setFocus();
+            return;
+        }
+        const db::Session s = sf();
+        const db::Recordset header = sfcommon::packingLot(s, L);
+        if (header.isEmpty()) {
+            ui::msgBox(QStringLiteral("No such Packing Lot"));
+            txtQTY->clear();
+            txtMC->clear();
+            txtPart_No->clear();
+            txtLot->clear();
+            txtLot->setFocus();
+            return;
+        }
+        PackingPart = header.text(1);
+        txtPart_No->setText(PackingPart);
+
+        // A packing part without a route stops here, in the error box.
+        const db::Recordset route = routeOf(PackingPart);
+        lblSubItem->setText(route.text(QStringLiteral("sub_item")));
+
+        const db::Recordset part = s.query(
+            QStringLiteral("SELECT max_chips, ltcc_pn FROM ltcc_master WHERE ltcc_pn = ?"), {PackingPart});
+        if (part.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please check the Packing Part No setting!"));
+            cmdContinue->setEnabled(false);
+            cmdRemark->setEnabled(false);
+            PackingPart.clear();
+            return;
+        }
+        cmdContinue->setEnabled(true);
+        cmdRemark->setEnabled(true);
+
+        db::Recordset hist = sfcommon::packingLotHistory(s, L);
+        if (hist.isEmpty()) {
+            ui::msgBox(QStringLiteral("No data can be found"));
+            txtLot->setFocus();
+            return;
+        }
+        g->setRedraw(false);
+        QStringList shownProcs;
+        for (int i = 0; i < hist.RecordCount(); ++i) {
+            hist.setPosition(i);
+            const int r = g->rows();
+            g->setRows(r + 1);
+            QString proc = hist.textAt(i, 2);
+            shownProcs << proc;
+            if (proc == QLatin1String("ZZZZZ")) proc = QStringLiteral("Complete");
+            g->setTextMatrix(r, 0, numberText(hist.at(i, 0)));
+            g->setTextMatrix(r, 2, proc);
+            g->setTextMatrix(r, 3, packing::localeDateTimeText(hist.dateTime(3)));
+            g->setTextMatrix(r, 4, numberText(hist.at(i, 4)));
+            g->setTextMatrix(r, 5, packing::localeDateTimeText(hist.dateTime(5)));
+            g->setTextMatrix(r, 6, numberText(hist.at(i, 6)));
+            g->setTextMatrix(r, 7, hist.textAt(i, 9));
+            g->setTextMatrix(r, 9, hist.textAt(i, 10));
+            g->setTextMatrix(r, 10, hist.textAt(i, 7));
+            StripeGridRow(g, r);
+        }
+        g->setRedraw(true);
+        if (topRow >= 1 && topRow < g->rows()) g->setTopRow(topRow);
+        g->setRow(rowSel > 1 && rowSel - 1 < g->rows() ? rowSel - 1 : 0);
+        g->setCol(2);
+        if (rowSel >= 0 && rowSel < g->rows()) g->setRowSel(rowSel);
+
+        const db::Recordset status = sfcommon::packingLotStatus(s, L);
+        if (!status.isEmpty() && status.text(0) == QLatin1String("PZ")) {
+            txtProcID->setText(QStringLiteral("Complete"));
+            txtMC->setEnabled(false);
+            cmdContinue->setEnabled(false);
+            cmdRemark->setEnabled(false);
+            txtAction->clear();
+            ui::msgBox(QStringLiteral("This Packing Lot has completed"), ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+
+        const int last = hist.RecordCount() - 1;
+        hist.setPosition(last);
+        if (hist.isNull(5)) {
+            ActionCode = QStringLiteral("OUT");
+            txtProcID->setText(hist.textAt(last, 2));
+            const db::Recordset item =
+                s.query(QStringLiteral("SELECT sub_item FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?"),
+                        {hist.textAt(last, 1), hist.textAt(last, 2)});
+            if (!item.isEmpty()) lblProcItem->setText(item.text(0));
+            CarriedQty = hist.at(last, 4).toLongLong();
+            txtMC->setEnabled(false);
+            cmdRemark->setEnabled(true);
+        } else {
+            ActionCode = QStringLiteral("IN");
+            txtProcID->clear();
+            lblProcItem->clear();
+            CarriedQty = hist.at(last, 6).toLongLong();
+            txtMC->setEnabled(true);
+            cmdRemark->setEnabled(false);
+            const QString lastPart = hist.textAt(last, 1);
+            if (routeOf(lastPart).isEmpty()) {
+                ui::msgBox(QStringLiteral("Please setup the Process Sequence for Packing Part No ") + lastPart +
+                           QStringLiteral(" first"));
+                cmdContinue->setEnabled(false);
+                cmdRemark->setEnabled(false);
+                return;
+            }
+            findNextStep(shownProcs, lastPart);
+        }
+        txtAction->setText(ActionCode);
+        txtQTY->setText(QString::number(CarriedQty));
+        if (ActionCode == QLatin1String("IN")) {
+            if (usageRows(txtProcID->text()).isEmpty()) {
+                ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
+                cmdContinue->setEnabled(false);
+            } else {
+                cmdContinue->setEnabled(true);
+            }
+        }
+        txtMC->clear();
+        ChosenMachine.clear();
+        ChosenOperator.clear();
+        ChosenTerminalIp.clear();
+    } catch (const db::DbError& e) {
+        MsfgInfo->setRedraw(true);
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+void OPT_PACK_PROC::findNextStep(const QStringList& historyProcs, const QString& part) {
+    const db::Recordset R = routeOf(part);
+    const int n = R.RecordCount();
+    // The latest history row whose process is on the route decides.
+    for (int h = historyProcs.size() - 1; h >= 0 && txtProcID->text().isEmpty(); --h) {
+        for (int i = 0; i < n; ++i) {
+            if (R.textAt(i, 0) != historyProcs[h]) continue;
+            if (i == n - 1) {
+                txtProcID->setText(QStringLiteral("Complete"));
+                lblProcItem->setText(QStringLiteral("Complete"));
+            } else {
+                txtProcID->setText(R.textAt(i + 1, 0));
+                lblProcItem->setText(R.textAt(i + 1, 1));
+            }
+            break;
+        }
+    }
+    if (!txtProcID->text().isEmpty()) return;
+    // A new packing lot starts at the first step of its sub item.
+    for (int i = 0; i < n; ++i)
+        if (R.textAt(i, 1) == lblSubItem->text()) {
+            txtProcID->setText(R.textAt(i, 0));
+            lblProcItem->setText(R.textAt(i, 1));
+            return;
+        }
+}
+
+// ---- machine picker ----
+
+void OPT_PACK_PROC::pickerOpen(bool open) {
+    frameMC->setVisible(open);
+    if (open) frameMC->raise();
+    frmHeader->setEnabled(!open);
+    cmdContinue->setEnabled(!open);
+    cmdExit->setEnabled(!open);
+    MsfgInfo->setEnabled(!open);
+}
+
+void OPT_PACK_PROC::txtMC_LostFocus() {
+    if (txtLot->text().isEmpty() || txtProcID->text().isEmpty()) return;
+    try {
+        const db::Session s = sf();
+        if (!sfcommon::packingLotExists(s, lot())) return;
+        if (ActionCode != QLatin1String("IN")) return;
+        if (!ChosenMachine.isEmpty() && !ChosenOperator.isEmpty() &&
+            s.scalar(QStringLiteral("SELECT count(*) FROM equip_list WHERE mc_id = ?"), {txtMC->text()}).toLongLong() >
+                0) {
+            cmdContinue->setEnabled(true);
+            return;
+        }
+        const db::Recordset rs = usageRows(txtProcID->text());
+        FlexGrid* m = msfgMC;
+        m->setRows(1);
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            const int r = m->rows();
+            m->setRows(r + 1);
+            m->setTextMatrix(r, 1, rs.textAt(i, 0));  // machine
+            m->setTextMatrix(r, 2, rs.textAt(i, 2));  // operator's name
+            m->setTextMatrix(r, 3, rs.textAt(i, 1));  // operator's id
+            m->setTextMatrix(r, 4, rs.textAt(i, 3));  // terminal gateway
+            StripeGridRow(m, r);
+        }
+        if (rs.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
+            ChosenMachine.clear();
+            ChosenOperator.clear();
+            txtMC->clear();
+            ChosenTerminalIp.clear();
+            return;
+        }
+        if (rs.RecordCount() == 1) ToggleGridCheck(m, 1);
+        frameMC->move(twipsToPixels(3000), twipsToPixels(1680));
+        pickerOpen(true);
+        m->view()->setFocus();
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+void OPT_PACK_PROC::msfgMC_Click() {
+    FlexGrid* m = msfgMC;
+    for (int r = 1; r < m->rows(); ++r) m->setTextMatrix(r, 0, QString());
+    ToggleGridCheck(m, m->rowSel());
+}
+
+void OPT_PACK_PROC::cmdOK_Click() {
+    ChosenMachine.clear();
+    ChosenOperator.clear();
+    ChosenTerminalIp.clear();
+    FlexGrid* m = msfgMC;
+    for (int r = 1; r < m->rows(); ++r)
+        if (!m->textMatrix(r, 0).isEmpty()) {
+            ChosenMachine = m->textMatrix(r, 1);
+            ChosenOperator = m->textMatrix(r, 3);
+            ChosenTerminalIp = m->textMatrix(r, 4);
+            break;
+        }
+    if (ChosenMachine.isEmpty() || ChosenOperator.isEmpty()) {
+        ui::msgBox(ChosenMachine.isEmpty() ? QStringLiteral("Please enter the Machine ID")
+                                           : QStringLiteral("Please choose the Operator "));
+        m->view()->setFocus();
+        return;
+    }
+    pickerOpen(false);
+    txtMC->setText(ChosenMachine);
+    txtMC->setFocus();
+}
+
+void OPT_PACK_PROC::cmdCancel_Click() {
+    frameMC->hide();
+    frmHeader->setEnabled(true);
+    ChosenMachine.clear();
+    ChosenOperator.clear();
+    ChosenTerminalIp.clear();
+    cmdContinue->setEnabled(false);
+    cmdExit->setEnabled(true);
+    MsfgInfo->setEnabled(true);
+    txtMC->clear();
+    cmdSearch_Click();
+}
+
+// ---- continue ----
+
+void OPT_PACK_PROC::cmdContinue_Click() {
+    if (frameMC->isVisible()) return;
+    try {
+        const QString L = lot();
+        if (L.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please enter the Packing Lot"));
+            txtLot->setFocus();
+            return;
+        }
+        const db::Session s = sf();
+        if (sfcommon::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
+            ui::msgBox(QStringLiteral("This Packing Lot has completed"));
+            cmdSearch_Click();
+            cmdContinue->setEnabled(false);
+            return;
+        }
+        const bool moveIn = ActionCode == QLatin1String("IN");
+        if (moveIn && (ChosenMachine.isEmpty() || ChosenOperator.isEmpty() || txtMC->text().isEmpty())) {
+            ui::msgBox(QStringLiteral("Please enter the Machine ID"));
+            txtMC_LostFocus();
+            return;
+        }
+        const QString proc = txtProcID->text();
+        if (proc.isEmpty()) {
+            ui::msgBox(QStringLiteral("The Next Process cannot be found"));
+            return;
+        }
+        if (proc == QLatin1String("Complete")) {
+            ui::msgBox(QStringLiteral("This Packing Lot has completed"));
+            return;
+        }
+        if (lblSubItem->text() != lblProcItem->text()) {
+            ui::msgBox(QStringLiteral("This Packing Lot can be used for ") + lblSubItem->text() +
+                       QStringLiteral(" only"));
+            return;
+        }
+        if (!Module::CheckProcessGrant(proc)) return;
+        if (s.query(QStringLiteral("SELECT proc_seq FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?"),
+                    {PackingPart, proc})
+                .isEmpty()) {
+            ui::msgBox(QStringLiteral("The current Process ID cannot be found"));
+            return;
+        }
+        const db::Recordset steps = sfcommon::packingSteps(s, L);
+        if (steps.isEmpty()) {
+            ui::msgBox(QStringLiteral("No information can be found..."));
+            return;
+        }
+        qint64 stepToClose = 0;
+        if (steps.text(1) == proc) {
+            if (moveIn) {
+                ui::msgBox(QStringLiteral("This process has been done already"));
+                return;
+            }
+            stepToClose = steps.value(0).toLongLong();
+        } else if (!moveIn) {
+            ui::msgBox(QStringLiteral("Data mismatch"));
+            return;
+        }
+        if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
+        writeMove(stepToClose);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+        return;
+    }
+    cmdSearch_Click();
+}
+
+void OPT_PACK_PROC::writeMove(qint64 stepToClose) {
+    const db::Session s = sf();
+    const QString L = lot();
+    const QString proc = txtProcID->text();
+    const qint64 quantity = txtQTY->text().trimmed().toLongLong();
+    db::Transaction tx(s);
+    if (ActionCode == QLatin1String("OUT")) {
+        sfcommon::closePackingStep(s, L, stepToClose, quantity, Module::CurrentUserID);
+        const db::Recordset last = s.query(
+            QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? ORDER BY sub_item DESC, proc_seq DESC"),
+            {PackingPart});
+        if (!last.isEmpty() && last.text(0) == proc) sfcommon::completePackingLot(s, L, Module::CurrentUserID);
+    } else {
+        // The step number follows the lot's whole history, shown or not.
+        const qint64 step = sfcommon::lastStepNo(s, L) + 1;
+        sfcommon::insertPackingStep(s, L, step, proc, quantity, PackingPart, ChosenMachine, ChosenOperator,
+                                    ChosenTerminalIp);
+    }
+    tx.commit();
+}
+
+// ---- remark and exit ----
+
+void OPT_PACK_PROC::cmdRemark_Click() {
+    if (txtLot->text().isEmpty()) return;
+    try {
+        const db::Session s = sf();
+        const QString L = lot();
+        if (!sfcommon::packingLotExists(s, L)) return;
+        if (sfcommon::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
+            ui::msgBox(QStringLiteral("This Packing traveler has completed all process"));
+            cmdSearch_Click();
+            return;
+        }
+        const QString proc = txtProcID->text();
+        if (proc.isEmpty()) {
+            ui::msgBox(QStringLiteral("Next Porcess cannot be found"));
+            return;
+        }
+        if (proc == QLatin1String("Complete")) {
+            ui::msgBox(QStringLiteral("This Packing traveler has completed all process already"));
+            return;
+        }
+        if (s.query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?"),
+                    {txtPart_No->text(), proc})
+                .isEmpty()) {
+            ui::msgBox(QStringLiteral("This Process ID cannot be found"));
+            return;
+        }
+        // Packing lots take no remarks: the checks are all the button does.
+        Module::CheckProcessGrant(proc);
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+void OPT_PACK_PROC::cmdExit_Click() {
+    if (frameMC->isVisible()) return;
+    shell::ExitClosingSharedRs(this);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The packing traveller: a packing lot moves through the route of its packing part,
+// one Move In or Move Out at a time; the Move Out of the route's last step completes
+// the packing lot ('PZ').
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class FlexGrid;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class OPT_PACK_PROC : public QWidget {
+    Q_OBJECT
+public:
+    explicit OPT_PACK_PROC(QWidget* parent = nullptr);
+
+    QFrame* frmHeader = nullptr;
+    QLineEdit* txtLot = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLineEdit* txtQTY = nullptr;
+    QLineEdit* txtPart_No = nullptr;
+    QLineEdit* txtAction = nullptr;
+    QLineEdit* txtProcID = nullptr;
+    QLineEdit* txtMC = nullptr;
+    QLabel* lblSubItem = nullptr;
+    QLabel* lblProcItem = nullptr;
+    QPushButton* cmdRemark = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QPushButton* cmdExit = nullptr;
+    FlexGrid* MsfgInfo = nullptr;
+    QFrame* frameMC = nullptr;
+    QLabel* lblMC = nullptr;
+    FlexGrid* msfgMC = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    QString actionCode() const { return ActionCode; }
+    QString chosenMachine() const { return ChosenMachine; }
+    QString chosenOperator() const { return ChosenOperator; }
+
+public slots:
+    void cmdSearch_Click();
+    void txtLot_Change();
+    void txtLot_LostFocus();
+    void txtMC_LostFocus();
+    void msfgMC_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdContinue_Click();
+    void cmdRemark_Click();
+    void cmdExit_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void InitTravelerGrids();
+    QString lot() const;
+    void findNextStep(const QStringList& historyProcs, const QString& part);
+    void pickerOpen(bool open);
+    // Writes the due Move In or Move Out in one transaction.
+    void writeMove(qint64 stepToClose);
+
+    QString ActionCode;
+    QString PackingPart;
+    qint64 CarriedQty = 0;
+    QString ChosenMachine;
+    QString ChosenOperator;
+    QString ChosenTerminalIp;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    bool shown_ = false;
+};

@@ -1,0 +1,416 @@
+// QA packing: the packing lot number checks, the project and packing part, Load,
+// moving lots into the selection, the Packed Qty editor, the save and the hand-over.
+
+#include <QPushButton>
+
+#include "PackingKit.h"
+#include "shopfloor/packing/OPT_PACK.h"
+
+using namespace pkit;
+
+namespace {
+
+// Packing part PK (preset 50, route Q1 -> Q2) packs part A. Lots of A: L1 (30 chips)
+// and L2 (20) completed and never packed, L3 with a remnant of 7, L4 still in process;
+// lot B1 of another part.
+void makePacking(Fixture& f, bool handOver = true) {
+    f.rows("proj_info", "proj_id", {{"PR1"}, {"PR2"}});
+    f.rows("ltcc_master", "ltcc_pn, max_chips, pn_type, packing_pn",
+           {{"PK", 50, "P", kNull}, {"PK2", kNull, "P", kNull}, {"A", 20, kNull, "PK"}, {"B", 20, kNull, kNull}});
+    f.rows("part_info", "ltcc_pn, proj_id", {{"PK", "PR1"}, {"PK2", "PR2"}, {"A", "PR1"}});
+    f.rows("proc_list", "proc_id, proc_desc", {{"Q1", "FINAL QA"}, {"Q2", "PACKING"}});
+    f.rows("proc_seq", "ltcc_pn, sub_item, proc_seq, proc_id", {{"PK", "S", 1, "Q1"}, {"PK", "S", 2, "Q2"}});
+    f.rows("lot_info", "lot_no, ltcc_pn, out_time, out_qty, update_time",
+           {{"L1", "A", at(2), 30, at(2)},
+            {"L2", "A", at(3), 20, at(3)},
+            {"L3", "A", at(1), 10, at(1)},
+            {"L4", "A", at(4), 20, at(4)},
+            {"B1", "B", at(2), 20, at(2)}});
+    f.rows("lot_master", "lot_no, panel_no, status",
+           {{"L1", "L1-1", "LZ"}, {"L1", "L1-2", "LZ"}, {"L2", "L2-1", "LZ"}, {"L3", "L3-1", "LZ"},
+            {"L4", "L4-1", "LP"}, {"B1", "B1-1", "LZ"}});
+    f.rows("pt_list", "pt_no, ltcc_pn, chips_qty", {{"OLDPT", "PK", 3}});
+    f.rows("pt_detail", "pt_no, lot_no, chips_qty", {{"OLDPT", "L3", 3}});
+    f.rows("pt_unit", "lot_no, rest_qty", {{"L3", 7}});
+    // The hand-over goes to this test's database, or to one that cannot be opened.
+    settings::setValue("Database/ShopFloor",
+                       handOver ? f.db.connectionText() : QStringLiteral("sqlite:/nonexistent/trbq.db"));
+}
+
+// Project, packing part and Load, as the user does them.
+void loadLots(OPT_PACK& w, const QString& part = "PK") {
+    QVERIFY(pick(w.cboProj, "PR1"));
+    QVERIFY(pick(w.cboPackPart, part));
+    press(w.cmdLoad);
+}
+
+// Moves the lot of that row of the lot list into the selection.
+void select(OPT_PACK& w, const QString& lot) {
+    for (int r = 1; r < w.MsfgInfo->rows(); ++r)
+        if (w.MsfgInfo->textMatrix(r, 1) == lot) {
+            doubleClickCell(w.MsfgInfo, r, 1);
+            return;
+        }
+    QFAIL(qPrintable("lot not listed: " + lot));
+}
+
+// Types a Packed Qty into the selection's row of the lot.
+void setPacked(OPT_PACK& w, const QString& lot, const QString& qty) {
+    for (int r = 1; r < w.msfgSel->rows(); ++r)
+        if (w.msfgSel->textMatrix(r, 1) == lot) {
+            clickCell(w.msfgSel, r, 5);
+            QVERIFY(w.txtPackQty->isVisible());
+            w.txtPackQty->selectAll();
+            QTest::keyClick(w.txtPackQty, Qt::Key_Backspace);
+            QTest::keyClicks(w.txtPackQty, qty);
+            QTest::keyClick(w.txtPackQty, Qt::Key_Return);
+            return;
+        }
+    QFAIL(qPrintable("lot not selected: " + lot));
+}
+
+}  // namespace
+
+class TestPack : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithTheListsAndTheHandOverConnection() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Operation - QA Packing"));
+        QCOMPARE(f.shown(), QStringList());
+        QVERIFY(w.shopFloorConnected());
+        QCOMPARE(items(w.cboProj), (QStringList{"", "PR1", "PR2"}));
+        QCOMPARE(items(w.cboPackPart), QStringList{""});
+        QVERIFY(!w.cmdLoad->isEnabled());
+        QVERIFY(!w.cmdSave->isEnabled());
+        QCOMPARE(w.cboPackPart->accessibleName(), QStringLiteral("Packing Part No"));
+    }
+
+    void withoutTheHandOverConnection() {
+        Fixture f;
+        makePacking(f, false);
+        OPT_PACK w;
+        QVERIFY(!w.shopFloorConnected());
+        QCOMPARE(f.shown().size(), 2);  // the driver's error, then ours
+        QCOMPARE(f.shown().last(), QStringLiteral("The TRBQ database can not be connected, Please call IT"));
+    }
+
+    void packingLotNumberLeavingTheBox_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("packing lot") << "oldpt" << "This Packing Lot No. has already been used...";
+        QTest::newRow("LTCC lot") << " L1 " << "This No. has already been used for LTCC Lot No...";
+        QTest::newRow("new") << "NEW1" << "";
+    }
+    void packingLotNumberLeavingTheBox() {
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        typeAndLeave(w.txtLot, number, w.cboProj);
+        QCOMPARE(f.shown(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(w.txtLot->text().isEmpty(), !message.isEmpty());
+    }
+
+    void projectAndPackingPart() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        QVERIFY(pick(w.cboProj, "PR2"));
+        // Every packing part is offered, whichever project is chosen.
+        QCOMPARE(items(w.cboPackPart), (QStringList{"", "PK", "PK2"}));
+        QVERIFY(pick(w.cboPackPart, "PK"));
+        QCOMPARE(w.txtQTY->text(), QStringLiteral("50"));
+        QVERIFY(w.cmdLoad->isEnabled());
+        // A packing part without route.
+        QVERIFY(pick(w.cboPackPart, "PK2"));
+        QCOMPARE(w.txtQTY->text(), QStringLiteral("0"));
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("No Proecess can be found for this Parking Part No."));
+        // The blank entry has no part row: the header is closed until Reset.
+        QVERIFY(pick(w.cboPackPart, ""));
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("Please setup the Packing Part No. first"));
+        QVERIFY(!w.txtLot->isEnabled());
+        QVERIFY(!w.cboProj->isEnabled());
+        press(w.cmdReset);
+        QVERIFY(w.txtLot->isEnabled());
+        QVERIFY(!w.cmdLoad->isEnabled());
+    }
+
+    void loadListsRemnantsThenCompletedLots() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        QCOMPARE(gridRows(w.MsfgInfo, {1, 3, 4}), (QStringList{"L3|7|1", "L1|30|2", "L2|20|3"}));
+        QCOMPARE(w.MsfgInfo->textMatrix(1, 2), QStringLiteral("03/01/2024 08:00:00"));
+        QVERIFY(!w.cmdLoad->isEnabled());
+        QVERIFY(w.cmdSave->isEnabled());
+    }
+
+    void movingLotsBetweenTheGrids() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L1");
+        QCOMPARE(gridRows(w.msfgSel, {1, 3, 4, 5}), QStringList{"L1|30|2|30"});
+        QCOMPARE(gridRows(w.MsfgInfo, {1}), (QStringList{"L3", "L2"}));
+        // Another column than the lot number does nothing.
+        doubleClickCell(w.msfgSel, 1, 3);
+        QCOMPARE(w.msfgSel->rows(), 2);
+        // The lot returns to its place in the load order.
+        doubleClickCell(w.msfgSel, 1, 1);
+        QCOMPARE(w.msfgSel->rows(), 1);
+        QCOMPARE(gridRows(w.MsfgInfo, {1, 4}), (QStringList{"L3|1", "L1|2", "L2|3"}));
+    }
+
+    void packedQtyEditor() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L1");
+        setPacked(w, "L1", "31");
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("Packing qty cannot exceed 30 ..."));
+        QVERIFY(w.txtPackQty->isVisible());
+        QCOMPARE(w.msfgSel->textMatrix(1, 5), QStringLiteral("30"));
+        w.txtPackQty->clear();
+        QTest::keyClicks(w.txtPackQty, "-1a2");
+        QCOMPARE(w.txtPackQty->text(), QStringLiteral("12"));
+        w.txtPackQty->clear();
+        QTest::keyClick(w.txtPackQty, Qt::Key_Return);
+        QVERIFY(!w.txtPackQty->isVisible());
+        QCOMPARE(w.msfgSel->textMatrix(1, 5), QStringLiteral("0"));
+    }
+
+    void saveRefusals_data() {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no project") << "" << "NEW1" << "Please choose Project";
+        QTest::newRow("no number") << "PR1" << "  " << "Please enter Packing Lot";
+        QTest::newRow("used number") << "PR1" << "OLDPT" << "Duplicate Packing Lot No.";
+        QTest::newRow("LTCC lot number") << "PR1" << "L2" << "This No. has already been used for LTCC Lot No...";
+        QTest::newRow("nothing packed") << "PR1" << "NEW1" << "No Chips will be packed, please enter the number of chips";
+    }
+    void saveRefusals() {
+        QFETCH(QString, project);
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        setPacked(w, "L2", "0");
+        w.txtLot->setText(number);  // not through the box's own check
+        if (project.isEmpty()) w.cboProj->setCurrentIndex(-1);
+        f.prompt.clear();
+        w.cmdSave_Click();
+        QCOMPARE(f.shown(), QStringList{message});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list"), 1LL);
+    }
+
+    void saveWithRemnants() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L1");
+        select(w, "L3");
+        select(w, "L2");
+        setPacked(w, "L1", "25");
+        setPacked(w, "L2", "0");
+        typeAndLeave(w.txtLot, " new1 ", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to continue?",
+                                         "This Packing Lot had been created successfully"}));
+        QCOMPARE(f.column("SELECT pt_no, ltcc_pn, chips_qty, status, update_user FROM pt_list WHERE pt_no = 'NEW1'"),
+                 QStringList{"NEW1|PK|32|-|ADMIN"});
+        QCOMPARE(f.column("SELECT lot_no, chips_qty FROM pt_detail WHERE pt_no = 'NEW1' ORDER BY lot_no"),
+                 (QStringList{"L1|25", "L3|7"}));
+        // L1 keeps 5 chips; L3 is packed whole; L2 (0 packed) is left alone.
+        QCOMPARE(f.column("SELECT lot_no, rest_qty FROM pt_unit ORDER BY lot_no"), QStringList{"L1|5"});
+        QCOMPARE(f.column("SELECT proc_id, proc_seq, in_qty, out_qty, ltcc_pn, status, operator_id FROM wip_info "
+                          "WHERE lot_no = 'NEW1'"),
+                 QStringList{"00000|1|32|32|PK|PP|ADMIN"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE lot_no = 'L2'"), 0LL);
+        QCOMPARE(f.column("SELECT qalot_no, part_no, goods_qty, customer_name, proj_code FROM tb_trbq_preprocess_info"),
+                 QStringList{"NEW1|PK|32|TRBQ|PR1"});
+        // One time for every date of the save.
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list a, wip_info b, tb_trbq_preprocess_info c WHERE a.pt_no = 'NEW1' "
+                         "AND b.lot_no = a.pt_no AND c.qalot_no = a.pt_no AND a.pack_date = a.update_time "
+                         "AND b.in_time = a.pack_date AND c.create_time = a.pack_date"),
+                 1LL);
+        // The window is ready for the next packing lot, and L1 is now a remnant.
+        QCOMPARE(w.txtLot->text(), QString());
+        QCOMPARE(w.msfgSel->rows(), 1);
+        loadLots(w);
+        QCOMPARE(gridRows(w.MsfgInfo, {1, 3}), (QStringList{"L1|5", "L2|20"}));
+    }
+
+    void answeringNoWritesNothing() {
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.answers.enqueue(ui::Answer::No);
+        press(w.cmdSave);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
+    }
+
+    void quantitiesBeyondSixteenBits() {
+        Fixture f;
+        makePacking(f);
+        f.db.exec("UPDATE lot_info SET out_qty = 40000 WHERE lot_no = 'L1'");
+        f.db.exec("UPDATE ltcc_master SET max_chips = 40000 WHERE ltcc_pn = 'PK'");
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        QCOMPARE(w.txtQTY->text(), QStringLiteral("40000"));
+        select(w, "L1");
+        setPacked(w, "L1", "35000");
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "BIG1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("This Packing Lot had been created successfully"));
+        QCOMPARE(f.column("SELECT chips_qty FROM pt_list WHERE pt_no = 'BIG1'"), QStringList{"35020"});
+        QCOMPARE(f.column("SELECT rest_qty FROM pt_unit WHERE lot_no = 'L1'"), QStringList{"5000"});
+    }
+
+    // A save that fails half-way keeps nothing, and the same number can be saved again.
+    void failureHalfWayKeepsNothing() {
+        Fixture f;
+        makePacking(f);
+        f.failOn("pt_unit", "INSERT", "ROW.lot_no = 'L1'");
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L3");
+        select(w, "L1");
+        setPacked(w, "L1", "10");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QVERIFY(f.prompt.lastText().contains("forced failure"));
+        QCOMPARE(f.prompt.messages.last().title, QStringLiteral("Information"));
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.column("SELECT lot_no, rest_qty FROM pt_unit"), QStringList{"L3|7"});
+        QCOMPARE(f.count("SELECT count(*) FROM wip_info"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+
+        f.stopFailing("pt_unit", "INSERT");
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("This Packing Lot had been created successfully"));
+        QCOMPARE(f.column("SELECT lot_no, chips_qty FROM pt_detail WHERE pt_no = 'NEW1' ORDER BY lot_no"),
+                 (QStringList{"L1|10", "L3|7"}));
+    }
+
+    // Another workstation packed a listed lot after this one loaded it.
+    void lotPackedMeanwhile_data() {
+        QTest::addColumn<QString>("lot");
+        QTest::newRow("completed lot") << "L1";
+        QTest::newRow("remnant") << "L3";
+    }
+    void lotPackedMeanwhile() {
+        QFETCH(QString, lot);
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, lot);
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.rows("pt_list", "pt_no, ltcc_pn, chips_qty", {{"OTHER", "PK", 1}});
+        f.rows("pt_detail", "pt_no, lot_no, chips_qty", {{"OTHER", lot, 1}});
+        f.db.exec("UPDATE pt_unit SET rest_qty = 6 WHERE lot_no = 'L3'");
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(),
+                 "The LTCC Lot No. " + lot + " has been packed meanwhile, please Load again");
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE lot_no = ?", {lot}), lot == "L1" ? 1LL : 2LL);
+    }
+
+    void handOverSkippedWithoutItsConnection() {
+        Fixture f;
+        makePacking(f, false);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown().last(), QStringLiteral("This Packing Lot had been created successfully"));
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 1LL);
+        QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+        QVERIFY(!w.cmdResend->isVisible());
+    }
+
+    // The hand-over comes after the packing lot stands; a failed one is sent again
+    // without packing anything twice.
+    void failedHandOverIsSentAgain() {
+        Fixture f;
+        makePacking(f);
+        f.failOn("tb_trbq_preprocess_info", "INSERT", "ROW.qalot_no = 'NEW1'");
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown().size(), 3);
+        QCOMPARE(f.shown().at(1), QStringLiteral("This Packing Lot had been created successfully"));
+        QVERIFY(f.shown().at(2).startsWith("The hand-over of Packing Lot NEW1 to the TRBQ database failed: "));
+        QVERIFY(f.shown().at(2).contains("forced failure"));
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 1LL);
+        QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+        QCOMPARE(w.pendingHandOvers(), QStringList{"NEW1"});
+        QVERIFY(w.cmdResend->isVisible());
+
+        f.stopFailing("tb_trbq_preprocess_info", "INSERT");
+        f.prompt.clear();
+        press(w.cmdResend);
+        QCOMPARE(f.shown(), QStringList{"The hand-over has been sent"});
+        QCOMPARE(f.column("SELECT qalot_no, part_no, goods_qty, proj_code FROM tb_trbq_preprocess_info"),
+                 QStringList{"NEW1|PK|20|PR1"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 1LL);
+        QVERIFY(!w.cmdResend->isVisible());
+    }
+
+    void exitClosesTheHandOverConnection() {
+        Fixture f;
+        makePacking(f);
+        auto* w = new OPT_PACK;
+        w->show();
+        QVERIFY(Module::hasShopFloorConn());
+        QPointer<OPT_PACK> guard(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        press(w->cmdExit);
+        QVERIFY(!Module::hasShopFloorConn());
+        if (guard) delete guard.data();
+    }
+};
+
+QTEST_MAIN(TestPack)
+#include "test_pack.moc"

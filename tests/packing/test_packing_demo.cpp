@@ -1,0 +1,135 @@
+// The packing windows in the program, on the demo data: the main window's commands open
+// them, and a demo user gives a lot its serial numbers, packs completed lots and moves
+// the packing lot in progress to its completion.
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "PackingKit.h"
+#include "shell/Shell.h"
+#include "shell/frmMain.h"
+#include "shopfloor/packing/OPT_Load_SN.h"
+#include "shopfloor/packing/OPT_PACK.h"
+#include "shopfloor/packing/OPT_PACK_PROC.h"
+#include "shopfloor/packing/Register.h"
+#include "support/MenuCommand.h"
+
+using namespace pkit;
+
+class TestPackingDemo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f_;
+
+private slots:
+    void initTestCase() { registerPackingScreens(); }
+    void init() {
+        f_ = std::make_unique<Fixture>(TestDb::Data::Demo);
+        f_->db.useForLogin();  // the hand-over goes to the demo database too
+    }
+    void cleanup() {
+        support::closeMainWindow();
+        f_.reset();
+    }
+
+    void commandsOpenTheWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("serial numbers") << "CMD_OPT_LOAD_SN" << "OPT_Load_SN" << "Operation - Serial No Generation";
+        QTest::newRow("packing") << "CMD_OPT_PACK" << "OPT_PACK" << "Operation - QA Packing";
+    }
+    void commandsOpenTheWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, screen);
+        QFETCH(QString, caption);
+        QWidget* w = nullptr;
+        support::openThroughCommand(f_->db, f_->prompt, action, screen, w);
+        if (!w) return;
+        QCOMPARE(w->windowTitle(), caption);
+        frmMain::instance()->action(action)->trigger();
+        QCOMPARE(shell::findScreen(screen), w);
+        press(w->findChild<QPushButton*>("cmdExit"));
+        QTRY_VERIFY(!shell::findScreen(screen));
+    }
+
+    // Production may move packing lots: its group holds the traveller's grant.
+    void travellerCommand() {
+        f_->db.installAsHRConn("LEE", "PROD", "Lee Wai Man");
+        frmMain::instance()->action("CMD_OPT_PACK_PROC")->trigger();
+        QCOMPARE(f_->shown(), QStringList());
+        QWidget* w = shell::findScreen("OPT_PACK_PROC");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Operation - QA Packing Traveler"));
+    }
+
+    void serialNumbersForTheWaitingLot() {
+        Fixture& f = *f_;
+        OPT_Load_SN w;
+        showActive(w);
+        typeEnter(w.txtLot, "P2402001");
+        QCOMPARE(f.shown(), QStringList());
+        QCOMPARE(items(w.cboPanel), (QStringList{"P2402001-01", "P2402001-02"}));
+        QVERIFY(pick(w.cboPanel, "P2402001-01"));
+        QCOMPARE(w.msfgMap->cellBackColor(1, 3), QColor(255, 0, 0));  // the chipped chip
+        w.txtSN->setText("6P2400201");
+        press(w.cmdGenerate);
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("Save completed"));
+        QVERIFY(pick(w.cboPanel, "P2402001-02"));
+        w.txtSN->setText("6P2400221");
+        press(w.cmdGenerate);
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("Save completed"));
+        QCOMPARE(f.count("SELECT count(*) FROM panel_info WHERE panel_no LIKE 'P2402001-%' AND sn_no IS NOT NULL"),
+                 40LL);
+        QCOMPARE(f.column("SELECT sn_no, defect_id FROM panel_info WHERE panel_no = 'P2402001-01' AND map_id = 3"),
+                 QStringList{"6P2400203|D02"});
+    }
+
+    void packingTheCompletedLots() {
+        Fixture& f = *f_;
+        OPT_PACK w;
+        showActive(w);
+        QVERIFY(w.shopFloorConnected());
+        QVERIFY(pick(w.cboProj, "FILTER"));
+        QVERIFY(pick(w.cboPackPart, "PK-A100"));
+        QCOMPARE(w.txtQTY->text(), QStringLiteral("500"));
+        press(w.cmdLoad);
+        QCOMPARE(gridRows(w.MsfgInfo, {1, 3}), (QStringList{"P2312002|5", "P2401001|38", "P2401002|20"}));
+        while (w.MsfgInfo->rows() > 1) doubleClickCell(w.MsfgInfo, 1, 1);
+        typeAndLeave(w.txtLot, "PT2403001", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("This Packing Lot had been created successfully"));
+        QCOMPARE(f.column("SELECT chips_qty FROM pt_list WHERE pt_no = 'PT2403001'"), QStringList{"63"});
+        QCOMPARE(f.column("SELECT goods_qty, proj_code FROM tb_trbq_preprocess_info WHERE qalot_no = 'PT2403001'"),
+                 QStringList{"63|FILTER"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_unit WHERE lot_no = 'P2312002'"), 0LL);
+    }
+
+    void travellingThePackingLotInProgress() {
+        Fixture& f = *f_;
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, "PT2401001");
+        QCOMPARE(w.txtAction->text(), QStringLiteral("OUT"));
+        QCOMPARE(w.txtProcID->text(), QStringLiteral("40100"));
+        press(w.cmdContinue);
+        QCOMPARE(w.txtAction->text(), QStringLiteral("IN"));
+        QCOMPARE(w.txtProcID->text(), QStringLiteral("50100"));
+        w.txtMC->setFocus();
+        w.txtLot->setFocus();
+        press(w.cmdOk);
+        press(w.cmdContinue);
+        press(w.cmdContinue);
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("This Packing Lot has completed"));
+        QCOMPARE(f.column("SELECT status FROM pt_list WHERE pt_no = 'PT2401001'"), QStringList{"PZ"});
+        QCOMPARE(f.column("SELECT proc_seq, proc_id, mc_id, operator_id, out_qty FROM wip_info "
+                          "WHERE lot_no = 'PT2401001' ORDER BY proc_seq"),
+                 (QStringList{"1|00000|-|WONG|35", "2|40100|AOI-001|WONG|35", "3|50100|PCK-001|WONG|35"}));
+    }
+};
+
+QTEST_MAIN(TestPackingDemo)
+#include "test_packing_demo.moc"
