@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QVector>
+#include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 #include <freexl.h>
@@ -10,54 +12,210 @@ namespace spreadsheet {
 
 namespace {
 
-// The whole sheet is read at once, so the workbook is closed before the caller walks it.
+// ---- A look into the workbook before freexl opens it ----
+// freexl allocates every cell a worksheet declares as soon as it parses the sheet's
+// dimensions, so a few kilobytes declaring 65,536 x 256 cells cost hundreds of
+// megabytes. The compound file is walked here first and a sheet declaring more than
+// kMaxCells is refused before freexl sees it.
+
+class CompoundFile {
+public:
+    explicit CompoundFile(const QByteArray& bytes) : d_(bytes) {}
+
+    // The stream named "Workbook" (or "Book"); false when the file is not a sound
+    // compound document.
+    bool workbookStream(QByteArray* out) {
+        if (d_.size() < 512 || !d_.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))) return false;
+        const int shift = u16(0x1E);
+        const int miniShift = u16(0x20);
+        if (shift < 7 || shift > 16 || miniShift < 2 || miniShift >= shift) return false;
+        sector_ = 1 << shift;
+        mini_ = 1 << miniShift;
+        const quint32 fatSectors = u32(0x2C);
+        const quint32 firstDir = u32(0x30);
+        cutoff_ = u32(0x38);
+        const quint32 firstMiniFat = u32(0x3C);
+        quint32 difat = u32(0x44);
+        const quint32 difatCount = u32(0x48);
+        const qint64 maxSectors = (d_.size() - 512) / sector_ + 1;
+        if (fatSectors > maxSectors || difatCount > maxSectors) return false;
+
+        // FAT sectors: 109 in the header, then the DIFAT chain.
+        QVector<quint32> fatSecs;
+        for (int i = 0; i < 109 && quint32(fatSecs.size()) < fatSectors; ++i) fatSecs << u32(0x4C + 4 * i);
+        for (quint32 n = 0; n < difatCount && quint32(fatSecs.size()) < fatSectors; ++n) {
+            if (!sectorOk(difat)) return false;
+            const qint64 base = offsetOf(difat);
+            const int per = sector_ / 4 - 1;
+            for (int i = 0; i < per && quint32(fatSecs.size()) < fatSectors; ++i) fatSecs << u32(base + 4 * i);
+            difat = u32(base + 4 * per);
+        }
+        for (quint32 s : fatSecs) {
+            if (!sectorOk(s)) return false;
+            const qint64 base = offsetOf(s);
+            for (int i = 0; i < sector_ / 4; ++i) fat_ << u32(base + 4 * i);
+        }
+
+        QByteArray dir;
+        if (!chain(fat_, firstDir, -1, &dir)) return false;
+        QByteArray rootStream;
+        bool haveRoot = false;
+        for (qint64 off = 0; off + 128 <= dir.size(); off += 128) {
+            const int nameLen = qFromLittleEndian<quint16>(dir.constData() + off + 64);
+            const int type = quint8(dir.at(off + 66));
+            if (nameLen < 2 || nameLen > 64) continue;
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off),
+                                                    nameLen / 2 - 1);
+            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + off + 116);
+            const quint32 size = qFromLittleEndian<quint32>(dir.constData() + off + 120);
+            if (type == 5 && !haveRoot) {
+                haveRoot = true;
+                if (!chain(fat_, start, size, &rootStream)) return false;
+                if (!chain(fat_, firstMiniFat, -1, &miniFatBytes_)) miniFatBytes_.clear();
+            } else if (type == 2 && (name == QLatin1String("Workbook") || name == QLatin1String("Book"))) {
+                if (size >= cutoff_) return chain(fat_, start, size, out);
+                if (!haveRoot) return false;
+                QVector<quint32> miniFat;
+                for (qint64 i = 0; i + 4 <= miniFatBytes_.size(); i += 4)
+                    miniFat << qFromLittleEndian<quint32>(miniFatBytes_.constData() + i);
+                return miniChain(miniFat, rootStream, start, size, out);
+            }
+        }
+        return false;
+    }
+
+private:
+    quint16 u16(qint64 off) const {
+        return off + 2 <= d_.size() ? qFromLittleEndian<quint16>(d_.constData() + off) : 0;
+    }
+    quint32 u32(qint64 off) const {
+        return off + 4 <= d_.size() ? qFromLittleEndian<quint32>(d_.constData() + off) : 0xFFFFFFFEu;
+    }
+    qint64 offsetOf(quint32 sector) const { return 512 + qint64(sector) * sector_; }
+    bool sectorOk(quint32 s) const { return s < 0xFFFFFFFAu && offsetOf(s) + sector_ <= d_.size(); }
+
+    // Follows a chain; size -1 reads to its end. A loop or a sector past the file fails.
+    bool chain(const QVector<quint32>& fat, quint32 start, qint64 size, QByteArray* out) const {
+        out->clear();
+        qint64 guard = fat.size() + 1;
+        for (quint32 s = start; s != 0xFFFFFFFEu; s = fat.value(qsizetype(s), 0xFFFFFFFEu)) {
+            if (--guard < 0 || !sectorOk(s)) return false;
+            out->append(d_.constData() + offsetOf(s), sector_);
+            if (size >= 0 && out->size() >= size) break;
+        }
+        if (size >= 0) {
+            if (out->size() < size) return false;
+            out->truncate(size);
+        }
+        return true;
+    }
+    bool miniChain(const QVector<quint32>& miniFat, const QByteArray& root, quint32 start, qint64 size,
+                   QByteArray* out) const {
+        out->clear();
+        qint64 guard = miniFat.size() + 1;
+        for (quint32 s = start; s != 0xFFFFFFFEu && out->size() < size; s = miniFat.value(qsizetype(s), 0xFFFFFFFEu)) {
+            const qint64 off = qint64(s) * mini_;
+            if (--guard < 0 || off + mini_ > root.size()) return false;
+            out->append(root.constData() + off, mini_);
+        }
+        if (out->size() < size) return false;
+        out->truncate(size);
+        return true;
+    }
+
+    QByteArray d_;
+    int sector_ = 512, mini_ = 64;
+    quint32 cutoff_ = 4096;
+    QVector<quint32> fat_;
+    QByteArray miniFatBytes_;
+};
+
+// The largest cell count a DIMENSIONS record of the workbook declares (0 when none);
+// -1 when the workbook cannot be looked into.
+qint64 largestDeclaredSheet(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (f.size() > kMaxWorkbookBytes) return kMaxCells + 1;
+    CompoundFile cf(f.readAll());
+    QByteArray wb;
+    if (!cf.workbookStream(&wb)) return -1;
+    qint64 largest = 0;
+    for (qint64 off = 0; off + 4 <= wb.size();) {
+        const quint16 id = qFromLittleEndian<quint16>(wb.constData() + off);
+        const quint16 len = qFromLittleEndian<quint16>(wb.constData() + off + 2);
+        const char* body = wb.constData() + off + 4;
+        if (off + 4 + len > wb.size()) break;
+        if (id == 0x0200 && len >= 10) {
+            // BIFF8: first/last+1 row as 32 bits, columns as 16 bits; BIFF5: rows as 16 bits.
+            qint64 rows, cols;
+            if (len >= 14) {
+                rows = qint64(qFromLittleEndian<quint32>(body + 4)) - qFromLittleEndian<quint32>(body);
+                cols = qint64(qFromLittleEndian<quint16>(body + 10)) - qFromLittleEndian<quint16>(body + 8);
+            } else {
+                rows = qint64(qFromLittleEndian<quint16>(body + 2)) - qFromLittleEndian<quint16>(body);
+                cols = qint64(qFromLittleEndian<quint16>(body + 6)) - qFromLittleEndian<quint16>(body + 4);
+            }
+            // freexl allocates the last row and column, whatever the first.
+            const qint64 alloc = qint64(len >= 14 ? qFromLittleEndian<quint32>(body + 4)
+                                                  : qFromLittleEndian<quint16>(body + 2)) *
+                                 (len >= 14 ? qFromLittleEndian<quint16>(body + 10)
+                                            : qFromLittleEndian<quint16>(body + 6));
+            largest = std::max({largest, rows * cols, alloc});
+        }
+        off += 4 + len;
+    }
+    return largest;
+}
+
+// The cells are read from freexl when asked, so only the cells a caller walks become
+// texts; the workbook stays open while the sheet lives.
 class XlsSheet : public SheetReader {
 public:
     explicit XlsSheet(const QString& path) {
-        const void* handle = nullptr;
+        const qint64 declared = largestDeclaredSheet(path);
+        if (declared < 0)
+            throw Error(kErrCannotOpen, QStringLiteral("Cannot open the workbook '%1'.").arg(path));
+        if (declared > kMaxCells)
+            throw Error(kErrCannotOpen,
+                        QStringLiteral("The workbook '%1' declares more cells than a worksheet may hold here (%2).")
+                            .arg(path)
+                            .arg(kMaxCells));
         const QByteArray name = QFile::encodeName(path);
-        if (freexl_open(name.constData(), &handle) != FREEXL_OK || !handle) {
-            if (handle) freexl_close(handle);
+        if (freexl_open(name.constData(), &handle_) != FREEXL_OK || !handle_) {
+            close();
             throw Error(kErrCannotOpen, QStringLiteral("Cannot open the workbook '%1'.").arg(path));
         }
-        try {
-            read(handle);
-        } catch (...) {
-            freexl_close(handle);
-            throw;
+        unsigned int sheets = 0;
+        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
+            close();
+            throw Error(kErrCannotOpen, QStringLiteral("The workbook holds no worksheet."));
         }
-        freexl_close(handle);
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_select_active_worksheet(handle_, 0) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK) {
+            close();
+            throw Error(kErrCannotOpen, QStringLiteral("The first worksheet cannot be read."));
+        }
+        rows_ = int(std::min<unsigned int>(rows, unsigned(kMaxCells)));
+        cols_ = int(cols);
     }
+    ~XlsSheet() override { close(); }
 
     int rowCount() const override { return rows_; }
     int columnCount() const override { return cols_; }
     QString text(int row, int col) const override {
-        if (row < 1 || col < 1 || row > rows_ || col > cols_) return QString();
-        return cells_.at((row - 1) * cols_ + (col - 1));
+        if (row < 1 || col < 1 || row > rows_ || col > cols_ || !handle_) return QString();
+        FreeXL_CellValue v;
+        if (freexl_get_cell_value(handle_, unsigned(row - 1), quint16(col - 1), &v) != FREEXL_OK)
+            throw Error(kErrCannotOpen, QStringLiteral("A cell of the worksheet cannot be read."));
+        return textOf(v);
     }
 
 private:
-    void read(const void* handle) {
-        unsigned int sheets = 0;
-        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-            throw Error(kErrCannotOpen, QStringLiteral("The workbook holds no worksheet."));
-        if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
-            throw Error(kErrCannotOpen, QStringLiteral("The first worksheet cannot be read."));
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            throw Error(kErrCannotOpen, QStringLiteral("The first worksheet cannot be read."));
-        rows_ = int(rows);
-        cols_ = int(cols);
-        cells_.resize(qsizetype(rows_) * cols_);
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
-                    throw Error(kErrCannotOpen, QStringLiteral("A cell of the worksheet cannot be read."));
-                cells_[qsizetype(r) * cols_ + c] = textOf(v);
-            }
-        }
+    void close() {
+        if (handle_) freexl_close(handle_);
+        handle_ = nullptr;
     }
 
     static QString textOf(const FreeXL_CellValue& v) {
@@ -66,7 +224,7 @@ private:
             return QString::number(v.value.int_value);
         case FREEXL_CELL_DOUBLE: {
             const double d = v.value.double_value;
-            if (std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
+            if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
             return QString::number(d, 'g', 15);
         }
         case FREEXL_CELL_TEXT:
@@ -80,9 +238,9 @@ private:
         }
     }
 
+    const void* handle_ = nullptr;
     int rows_ = 0;
     int cols_ = 0;
-    QVector<QString> cells_;
 };
 
 class XlsFactory : public ReaderFactory {

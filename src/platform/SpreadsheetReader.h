@@ -14,6 +14,10 @@ namespace spreadsheet {
 
 // The workbook cannot be opened or read.
 inline constexpr int kErrCannotOpen = 1004;
+// What a workbook may declare: cells of its largest worksheet, and its file size.
+// The imports' workbooks hold a few thousand rows of a few columns.
+inline constexpr qint64 kMaxCells = 2'000'000;
+inline constexpr qint64 kMaxWorkbookBytes = 64LL * 1024 * 1024;
 
 class SheetReader {
 public:
@@ -33,7 +37,8 @@ public:
     virtual std::unique_ptr<SheetReader> openFirstSheet(const QString& path) = 0;
 };
 
-// The first worksheet of the workbook at path (.xls). Throws Error when it cannot be read.
+// The first worksheet of the workbook at path (.xls). Throws Error when it cannot be
+// read, or when it declares more than kMaxCells cells. Cells are read when asked.
 std::unique_ptr<SheetReader> openFirstSheet(const QString& path);
 
 // Installs another factory (tests); returns the previous one. Null restores freexl.

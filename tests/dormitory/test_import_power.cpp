@@ -99,6 +99,19 @@ private slots:
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
     }
 
+    // A few kilobytes declaring a sheet of 65,536 x 256 cells are refused before
+    // anything is allocated for them; the rooms stay as they were.
+    void workbookDeclaringTooManyCellsIsRefused() {
+        QVERIFY_THROWS_EXCEPTION(spreadsheet::Error, spreadsheet::openFirstSheet(data("huge_dimensions.xls")));
+        RecordingPrompt prompt;
+        OPT_Import_Power w;
+        prompt.fileNames << data("huge_dimensions.xls");
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages[0].text.contains("declares more cells"));
+        QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
+    }
+
     void menuCommandOpensTheWindow() {
         registerDormitoryScreens();
         TestDb demo(TestDb::Data::Demo);

@@ -34,3 +34,15 @@ write("empty.xls", [
     [None, "A", "101", 9, 9, 9, 9, 9, "no period"],
     ["P1", "A", "101", 9, 9, 9, 9, 9, "never read"],
 ])
+
+
+def declare_huge(src, name):
+    # The same workbook whose first sheet declares 65,536 x 256 cells.
+    import struct
+    data = bytearray(open(os.path.join(HERE, src), "rb").read())
+    i = data.find(b"\x00\x02\x0e\x00")
+    data[i + 4:i + 18] = struct.pack("<IIHHH", 0, 65536, 0, 256, 0)
+    open(os.path.join(HERE, name), "wb").write(data)
+
+
+declare_huge("meters.xls", "huge_dimensions.xls")
