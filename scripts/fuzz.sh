@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) into build-fuzz/ and runs
+# each on its seed corpus for a while: scripts/fuzz.sh [seconds per target, default 60]
+# [target...]. New inputs go to a scratch corpus, never into tests/. Any crash, leak,
+# hang or out-of-memory fails the run and leaves its input in build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET=${1:-60}
+shift || true
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+TARGETS=(fuzz_xls fuzz_zip fuzz_version fuzz_cardfile fuzz_template fuzz_settings)
+(($#)) && TARGETS=("$@")
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
+mkdir -p "$BUILD/findings"
+export QT_QPA_PLATFORM=offscreen
+# Scratch files of the targets in memory, not on the disk.
+[[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
+# Leaks of Qt's own caches at exit are not ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
+run_one() {
+  local t=$1 work="$BUILD/corpus/$1" dict=()
+  rm -rf "$work"; mkdir -p "$work"
+  [[ -f tests/fuzz/$t.dict ]] && dict=(-dict="tests/fuzz/$t.dict")
+  if "$BUILD/fuzz/$t" "$work" "tests/fuzz/$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" \
+      -rss_limit_mb=256 -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
+      -print_final_stats=1 >"$BUILD/findings/$t.log" 2>&1; then
+    echo "$t: $(grep -E 'stat::number_of_executed_units' "$BUILD/findings/$t.log" | awk '{print $2}') runs, clean"
+  else
+    echo "$t: FAILED (see $BUILD/findings/$t.log)"; tail -30 "$BUILD/findings/$t.log"; return 1
+  fi
+}
+export -f run_one
+export BUILD SECONDS_PER_TARGET
+printf '%s\n' "${TARGETS[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
