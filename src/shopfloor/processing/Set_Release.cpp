@@ -1,0 +1,74 @@
+#include "shopfloor/processing/Set_Release.h"
+
+#include <QPushButton>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+
+Set_Release::Set_Release(QWidget* parent)
+    : LotHoldScreen({.name = QStringLiteral("Set_Release"),
+                     .caption = QStringLiteral("Setting - Release LTCC"),
+                     .widthTwips = 8952,
+                     .heightTwips = 6876,
+                     .gridWidthTwips = 8775,
+                     .gridName = QStringLiteral("Lots on hold"),
+                     .writeName = QStringLiteral("cmdSave"),
+                     .writeCaption = QStringLiteral("Release"),
+                     .headers = {"A", "Lot No", "Current Process", "Seq", "Hold Time", "QTY", "Part No"},
+                     .widthsTwips = {300, 1200, 1500, 800, 1800, 700, 1500}},
+                    parent) {
+    cmdSave = writeButton();
+    connect(cmdSave, &QPushButton::clicked, this, &Set_Release::cmdSave_Click);
+    LoadHeldLotList();
+}
+
+void Set_Release::LoadHeldLotList() {
+    try {
+        showLots(Module::shopFloor().query("select lot_no,proc_id,proc_seq,in_time,in_qty,ltcc_pn " +
+                                           QStringLiteral(" from wip_info ") +
+                                           "where status='LH' and out_time is null " + "order by lot_no"));
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+void Set_Release::cmdSave_Click() {
+    if (!passwordConfirmed()) return;
+    if (!ui::confirm(QStringLiteral("Confirm to release this LTCC?"))) return;
+
+    const db::Session s = Module::shopFloor();
+    int released = 0;
+    QStringList gone;
+    try {
+        for (int r : tickedRows()) {
+            const QString lot = msfgInfo->textMatrix(r, 1);
+            db::Transaction t(s);
+            // Only a hold row still open is closed: another workstation may have
+            // released the lot since the list was read. (lot_no, proc_seq) is the row's key.
+            const int closed = s.execute(
+                "UPDATE wip_info " + QStringLiteral("  SET out_time = ") + s.dialect().now() + ", " +
+                    "      out_qty = in_qty, update_user = ?, update_time = " + s.dialect().now() + " " +
+                    "WHERE lot_no = ? AND proc_id = ? AND proc_seq = ? " +
+                    "  AND status = 'LH' AND out_time IS NULL",
+                {Module::CurrentUserID, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong()});
+            if (closed == 0) {
+                gone << lot;
+                continue;
+            }
+            s.execute("UPDATE lot_master " + QStringLiteral("  SET status = 'LP' ") + "WHERE lot_no = ?", {lot});
+            t.commit();
+            ++released;
+        }
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    if (released > 0) ui::msgBox(QStringLiteral("This LTCC has been released"));
+    if (!gone.isEmpty())
+        ui::msgBox("Already released at another workstation, not released again: " + gone.join(QStringLiteral(", ")),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    LoadHeldLotList();
+}
