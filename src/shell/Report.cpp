@@ -94,7 +94,7 @@ ReportWindow::ReportWindow(const ReportTexts& texts, QWidget* parent) : QWidget(
     setObjectName(texts_.windowName);
     setWindowTitle(texts_.caption);
     setFont(makeFont(QStringLiteral("Arial"), 9, true));
-    setFixedSize(twipsToPixels(12780), twipsToPixels(7656));
+    setFixedSize(twipsToPixels(texts_.width), twipsToPixels(texts_.height));
     buildControls();
 }
 
@@ -117,7 +117,7 @@ void ReportWindow::buildControls() {
     dtpFr->setDisplayFormat(kPickerFormat);
     dtpFr->setCalendarPopup(true);
     place(dtpFr, 6000, 345, 2145, 330);
-    Label9 = reportLabel(QStringLiteral("Move Out From"), dtpFr, this, 6000, 120);
+    Label9 = reportLabel(texts_.fromCaption, dtpFr, this, 6000, 120);
     Label9->setObjectName(QStringLiteral("Label9"));
 
     dtpTo = new QDateTimeEdit(this);
@@ -125,7 +125,7 @@ void ReportWindow::buildControls() {
     dtpTo->setDisplayFormat(kPickerFormat);
     dtpTo->setCalendarPopup(true);
     place(dtpTo, 6000, 1065, 2145, 330);
-    Label3 = reportLabel(QStringLiteral("To"), dtpTo, this, 6000, 825);
+    Label3 = reportLabel(texts_.toCaption, dtpTo, this, 6000, 825);
     Label3->setObjectName(QStringLiteral("Label3"));
     // Change signals come for code too; code sets the pickers under a blocker.
     connect(dtpFr, &QDateTimeEdit::dateTimeChanged, this, &ReportWindow::dtpFr_Change);
@@ -175,11 +175,18 @@ void ReportWindow::buildControls() {
     msfgw = new FlexGrid(QStringLiteral("msfgw"), this);
     place(msfgw, 6960, 3720, 5475, 2475);
     msfgw->hide();
+
+    // A member without the From picker or the filter combo keeps them out of sight.
+    dtpFr->setVisible(texts_.fromPicker);
+    Label9->setVisible(texts_.fromPicker);
+    filterCombo->setVisible(texts_.filterInUse);
+    Label2->setVisible(texts_.filterInUse);
 }
 
 int ReportWindow::tickCount() const { return txtChoose->text().trimmed().toInt(); }
 
 void ReportWindow::Form_Load() {
+    layOutWindow();
     PlaceChildForm(this);
     InitGrids();
     loadSelections();
@@ -194,17 +201,18 @@ void ReportWindow::InitGrids() {
         // InitListView removes every column, so the list keeps exactly its two.
         InitListView(markingList, true);
         AddListColumn(markingList, QStringLiteral("A"), 300);
-        AddListColumn(markingList, texts_.markingHeader, 2100);
+        AddListColumn(markingList, texts_.markingHeader, texts_.markingWidth);
 
         FormatFlexGrid(tickGrid, true);
         tickGrid->setRows(1);
-        tickGrid->setCols(3);
+        tickGrid->setCols(3 + texts_.tickHiddenCols);
         tickGrid->setTextMatrix(0, 0, QStringLiteral("A"));
         tickGrid->setTextMatrix(0, 1, texts_.tickKeyHeader);
-        tickGrid->setTextMatrix(0, 2, QStringLiteral("Description"));
+        tickGrid->setTextMatrix(0, 2, texts_.tickDescHeader);
         tickGrid->setColWidth(0, 300);
-        tickGrid->setColWidth(1, 1700);
-        tickGrid->setColWidth(2, 2800);
+        tickGrid->setColWidth(1, texts_.tickKeyWidth);
+        tickGrid->setColWidth(2, texts_.tickDescWidth);
+        for (int c = 3; c < tickGrid->cols(); ++c) tickGrid->setColWidth(c, 0);
         tickGrid->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         tickGrid->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -219,6 +227,7 @@ void ReportWindow::InitGrids() {
             for (int c = 0; c <= msfgResult->cols() - 2; ++c) msfgResult->setCellAlignment(r, c, Qt::AlignCenter);
         msfgResult->show();
 
+        initLotGrid();
         initExtraGrids();
         ResetOutputResult();
     });
@@ -226,21 +235,24 @@ void ReportWindow::InitGrids() {
 
 void ReportWindow::ResetOutputResult() {
     msfgResult->setRows(2);
-    msfgResult->setCols(3);
+    msfgResult->setCols(texts_.resetCols);
     // The second header row looks like the first.
     for (int c = 0; c < msfgResult->cols(); ++c) {
         msfgResult->setCellBackColor(1, c, msfgResult->backColorFixed());
         msfgResult->setCellForeColor(1, c, msfgResult->foreColorFixed());
         msfgResult->setCellAlignment(1, c, Qt::AlignCenter);
     }
-    {
-        QSignalBlocker b(filterCombo);
-        filterCombo->clear();
-        filterCombo->addItem(kAll);
-        filterCombo->setCurrentIndex(0);
+    if (texts_.filterInUse) {
+        {
+            QSignalBlocker b(filterCombo);
+            filterCombo->clear();
+            filterCombo->addItem(kAll);
+            filterCombo->setCurrentIndex(0);
+        }
+        FilterRowsByCombo();  // choosing it runs its Click
     }
-    FilterRowsByCombo();  // choosing it runs its Click
-    cmdViewChart->setEnabled(false);
+    cmdViewChart->setEnabled(texts_.viewChartWithData && msfgResult->rows() > 2);
+    if (frameInfo) frameInfo->hide();
     resetExtras();
     cmdExport->setEnabled(msfgResult->rows() > 2);
     ChartDataState = 1;
@@ -274,7 +286,9 @@ void ReportWindow::clamp(bool fromPicker) {
     QDateTime bound;
     trapped([&] {
         const QString sql = QStringLiteral("SELECT %1(%2) as dFrdate  FROM %3")
-                                .arg(fromPicker ? QStringLiteral("MIN") : QStringLiteral("MAX"), texts_.dateColumn,
+                                .arg(fromPicker || texts_.toBound == QLatin1String("MIN") ? QStringLiteral("MIN")
+                                                                                          : QStringLiteral("MAX"),
+                                     texts_.dateColumn,
                                      texts_.dateTable);
         db::Recordset rs = session().query(sql);
         if (!rs.EOF_()) bound = rs.dateTime(0);
@@ -286,6 +300,12 @@ void ReportWindow::clamp(bool fromPicker) {
         if (v > dtpTo->dateTime()) v = dtpTo->dateTime();
         if (v > now) v = now;
         setPicker(dtpFr, v);
+    } else if (texts_.toBound == QLatin1String("MIN")) {
+        // A cut-off: not before the earliest time, not after now.
+        QDateTime v = dtpTo->dateTime();
+        if (bound.isValid() && v < bound) v = bound;
+        if (v > now) v = now;
+        setPicker(dtpTo, v);
     } else {
         QDateTime v = dtpTo->dateTime();
         if (bound.isValid() && v > bound) v = bound;
@@ -307,10 +327,10 @@ void ReportWindow::ToggleTickRow() {
     if (g->mouseRow() == 0 && g->mouseCol() == 0) {
         for (int r = 1; r < g->rows(); ++r) step(r);
         g->setRow(1);
-        ResetOutputResult();
+        if (texts_.resetOnTick) ResetOutputResult();
     } else if (g->mouseCol() == 0 && g->mouseRow() > 0) {
         step(g->mouseRow());
-        ResetOutputResult();
+        if (texts_.resetOnTick) ResetOutputResult();
     }
 }
 
@@ -335,22 +355,34 @@ void ReportWindow::chkBox_Click() {
 void ReportWindow::SetStatusText(const QString& text) { setStatusText(text); }
 
 void ReportWindow::cmdGenerate_Click() {
+    // A layout that fails stops Generate and leaves the result cleared: nothing half
+    // laid out can be charted or exported.
+    bool laidOut = false;
+    if (!trapped([&] { laidOut = buildLayout(); })) {
+        ResetOutputResult();
+        cmdViewChart->setEnabled(false);
+        cmdExport->setEnabled(false);
+        msfgResult->show();
+        return;
+    }
+    if (!laidOut) return;
     const bool ok = trapped([this] {
-        if (!buildLayout()) return;
         compute();
         SetStatusText(QStringLiteral("Ready"));
+        if (texts_.viewChartWithData) cmdViewChart->setEnabled(msfgResult->rows() > 2);
         cmdExport->setEnabled(msfgResult->rows() > 2);
         msfgResult->show();
     });
     if (!ok) {
         cmdViewChart->setEnabled(false);
         cmdExport->setEnabled(cmdViewChart->isEnabled());
+        msfgResult->show();
     }
 }
 
 bool ReportWindow::buildPeriodLayout(const PeriodLayout& layout) {
     bool result = true;
-    trapped([&] {
+    const bool ok = trapped([&] {
         ResetOutputResult();
         FormatFlexGrid(msfgw, true);
         msfgw->setRows(3);
@@ -360,22 +392,9 @@ bool ReportWindow::buildPeriodLayout(const PeriodLayout& layout) {
         msfgw->setTextMatrix(1, 0, QStringLiteral("Process ID"));
         msfgw->setTextMatrix(1, 1, QStringLiteral("Process Desc"));
 
-        if (tickCount() == 0) {
-            ui::msgBox(layout.noTickText);
-            tickGrid->setFocus();
+        if (!selectionReady(layout.noTickText, layout.markingInUse)) {
             result = false;
             return;
-        }
-        if (layout.markingInUse) {
-            bool any = false;
-            for (int i = 0; i < markingList->topLevelItemCount(); ++i)
-                any = any || markingList->topLevelItem(i)->checkState(0) == Qt::Checked;
-            if (!any) {
-                ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
-                markingList->setFocus();
-                result = false;
-                return;
-            }
         }
         ui::BusyCursor busy;
         buildMergedItemList(layout);
@@ -388,11 +407,36 @@ bool ReportWindow::buildPeriodLayout(const PeriodLayout& layout) {
         if (layout.addRows) layout.addRows();
         msfgResult->show();
     });
+    if (!ok) {
+        // What was laid out before the error is no result.
+        ResetOutputResult();
+        msfgResult->show();
+        return false;
+    }
     return result;
 }
 
-void ReportWindow::buildMergedItemList(const PeriodLayout& layout) {
-    FlexGrid* w = msfgw;
+bool ReportWindow::selectionReady(const QString& noTickText, bool markingInUse) {
+    if (tickCount() == 0) {
+        ui::msgBox(noTickText);
+        tickGrid->setFocus();
+        return false;
+    }
+    if (markingInUse) {
+        bool any = false;
+        for (int i = 0; i < markingList->topLevelItemCount(); ++i)
+            any = any || markingList->topLevelItem(i)->checkState(0) == Qt::Checked;
+        if (!any) {
+            ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
+            markingList->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReportWindow::buildMergedItemList(const PeriodLayout& layout, FlexGrid* into) {
+    FlexGrid* w = into ? into : msfgw;
     const QString missing = QStringLiteral("--");
     w->hide();
     w->setRows(3);
@@ -511,13 +555,17 @@ bool ReportWindow::HasChartData() {
         ui::msgBox(kNoData);
         return false;
     }
+    if (texts_.chartAnswerKept && ChartDataState >= 2) return true;
     ChartDataState = 1;
     ui::BusyCursor busy;
-    for (int c = 3; c < msfgResult->cols() && ChartDataState == 1; ++c) {
+    for (int c = texts_.chartFirstCol; c < msfgResult->cols() && ChartDataState == 1; ++c) {
         for (int r = 2; r < msfgResult->rows(); ++r) {
-            if (msfgResult->rowHidden(r)) continue;
+            if (!texts_.chartCountsHiddenRows && msfgResult->rowHidden(r)) continue;
             const QString t = msfgResult->textMatrix(r, c);
             if (t.isEmpty()) continue;
+            if (texts_.chartPassesDashes && t == QLatin1String("--")) continue;
+            // Percentages are no quantity to chart.
+            if (t.endsWith(QLatin1Char('%'))) continue;
             if (cellValue(t) > 0) {
                 ++ChartDataState;
                 break;

@@ -8,7 +8,10 @@
 // data rows start at row 2, day columns at column 3. Column 0 of a data row holds the
 // value the filter combo compares with.
 
+#include <QColor>
 #include <QDateTime>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -21,6 +24,7 @@ class FlexGrid;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,6 +57,54 @@ struct ReportTexts {
     // Export texts.
     QString exportTitle = QStringLiteral("Process Output");
     QString chartTitleText = QStringLiteral(" Process Output Chart");
+
+    // ---- How a member differs from the period reports (the defaults) ----
+    int width = 12780, height = 7656;  // twips
+    // Tick grid columns after "A"; hidden columns (width 0) may follow.
+    int tickKeyWidth = 1700;
+    QString tickDescHeader = QStringLiteral("Description");
+    int tickDescWidth = 2800;
+    int tickHiddenCols = 0;
+    int markingWidth = 2100;
+    // A tick change resets the result (false: the result stays until the next Generate).
+    bool resetOnTick = true;
+    // Pickers: the From picker is in use; their captions.
+    bool fromPicker = true;
+    QString fromCaption = QStringLiteral("Move Out From");
+    QString toCaption = QStringLiteral("To");
+    // The To picker's data bound: "MAX" keeps it at or before the latest time, "MIN"
+    // (a cut-off) at or after the earliest. From is always kept at or after the MIN.
+    QString toBound = QStringLiteral("MAX");
+    // The filter combo is in use.
+    bool filterInUse = true;
+    // Columns of the result grid after a reset.
+    int resetCols = 3;
+    // HasChartData: first column scanned; "--" passed over; hidden rows counted; the
+    // answer kept in ChartDataState until the next reset.
+    int chartFirstCol = 3;
+    bool chartPassesDashes = false;
+    bool chartCountsHiddenRows = false;
+    bool chartAnswerKept = false;
+    // View Chart enabled while the result has data rows (else only while a filter
+    // entry other than "<ALL>" is chosen).
+    bool viewChartWithData = false;
+};
+
+// The green lot pop-up of a report: where it stands, its grid and the drill-down.
+// Places and sizes in twips.
+struct LotFrameLayout {
+    QRect frame, panel, grid, button;
+    QPoint shownAt;
+    QColor panelColor;  // invalid: the window's own
+    QStringList headers;
+    QVector<int> widths;
+    QVector<int> mergedCols;
+    int lotCol = 2;
+    int partCol = -1;  // -1: none
+    // Windows unloaded before the drill-down.
+    QStringList unloadFirst;
+    // A lot that lot_master lacks opens the part-number history (else a message).
+    bool partHistoryForLooseLot = true;
 };
 
 // One per-lot record a report keeps for the export's detail section.
@@ -90,6 +142,12 @@ public:
     QLineEdit* txtChoose = nullptr;
     FlexGrid* msfgResult = nullptr;
     FlexGrid* msfgw = nullptr;
+    // The lot pop-up (members with one).
+    QFrame* frameInfo = nullptr;
+    QWidget* framePanel = nullptr;
+    FlexGrid* msfgLotID = nullptr;
+    QPushButton* cmdClose = nullptr;
+    double DragStartX = 0, DragStartY = 0;
 
     qint16 ChartDataState = 1;
     // Per-lot records for the export's detail section (none in most reports).
@@ -115,11 +173,20 @@ public:
     // Sets a picker from code: runs neither the clamp nor a reset.
     static void setPicker(QDateTimeEdit* p, const QDateTime& value);
 
+    // The lot pop-up.
+    const LotFrameLayout& lotFrame() const { return lotFrame_; }
+    void HideInfoOnScroll();
+    void RememberDragStart(const QPoint& at);
+    void DragFrame(const QPoint& at, Qt::MouseButtons buttons);
+    void KeepFrameInside();
+    void CloseLotListFrame();
+    void OpenLotHistory();
+
 public slots:
     void chkBox_Click();
     void cmdGenerate_Click();
     void cmdViewChart_Click() { ShowChartWindow(); }
-    void cmdExport_Click() { ExportOutputReport(); }
+    void cmdExport_Click() { exportResult(); }
     void cmdExit_Click();
 
 protected:
@@ -128,6 +195,15 @@ protected:
     // Placement, InitGrids (which ends with the reset), the loader, then finishLoad().
     // Reports call it at the end of their constructor.
     void Form_Load();
+    // Gives the window its lot pop-up; call before Form_Load.
+    void setLotFrame(const LotFrameLayout& layout);
+    // Showing the pop-up: hides it and cuts its grid to the header; adds a line; shows
+    // it at its fixed place.
+    void beginLotList();
+    void addLotLine(const QStringList& texts);
+    void showLotFrame();
+    // Places the controls where the member wants them (before the set-up).
+    virtual void layOutWindow() {}
 
     // The session every statement of the report runs on (shop-floor reports return
     // Module::shopFloor(), whatever connection they use).
@@ -158,15 +234,25 @@ protected:
         std::function<void()> addRows;
     };
     bool buildPeriodLayout(const PeriodLayout& layout);
-    // Working grid: the merged item list over the ticked items.
-    void buildMergedItemList(const PeriodLayout& layout);
+    // The checks before a layout: something ticked (else the report's message) and,
+    // with the marking list in use, a marking ticked. False when refused.
+    bool selectionReady(const QString& noTickText, bool markingInUse);
+    // The merged item list over the ticked items, in the working grid (or another grid
+    // laid out the same way).
+    void buildMergedItemList(const PeriodLayout& layout, FlexGrid* into = nullptr);
+    // The report's export (Export button).
+    virtual void exportResult() { ExportOutputReport(); }
     // Result grid: one column per day of the period from column 3.
     void layOutDayColumns();
 
 private:
     void buildControls();
     void clamp(bool fromPicker);
+    void buildLotFrame();
+    void initLotGrid();
+    bool eventFilter(QObject* o, QEvent* e) override;
     ReportTexts texts_;
+    LotFrameLayout lotFrame_;
 };
 
 }  // namespace shell

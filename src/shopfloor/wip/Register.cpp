@@ -1,5 +1,8 @@
 #include "shopfloor/wip/Register.h"
 
 #include "shell/Shell.h"
+#include "shopfloor/wip/QY_PROCWIP_CHART.h"
 
-void registerWipScreens() {}
+void registerWipScreens() {
+    shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
+}

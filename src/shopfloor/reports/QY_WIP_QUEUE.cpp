@@ -1,0 +1,484 @@
+#include "shopfloor/reports/QY_WIP_QUEUE.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <limits>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Spreadsheet.h"
+#include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Reports.h"
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+const QString kMissing = QStringLiteral("--");
+const QString kIncoming = QStringLiteral("INCOMING");
+
+// Everything the selection band takes of frame1 is placed relative to it.
+constexpr int kBandX = 60, kBandY = 60;
+
+shell::ReportTexts wipTexts() {
+    shell::ReportTexts t;
+    t.windowName = QStringLiteral("QY_WIP_QUEUE");
+    t.caption = QStringLiteral("Enquiry - Process Loading Analysis");
+    t.checkName = QStringLiteral("chkPart");
+    t.checkCaption = QStringLiteral("Include Packing Part No");
+    t.tickLabel = QStringLiteral("Part No (Click A to select/de-select all)");
+    t.tickGridName = QStringLiteral("msfgPartNo");
+    t.tickKeyHeader = QStringLiteral("Part No");
+    t.markingName = QStringLiteral("lstMarking");
+    t.markingHeader = QStringLiteral("Marking");
+    t.dateTable = QStringLiteral("wip_info");
+    t.dateColumn = QStringLiteral("in_time");
+    t.chartWindow = QStringLiteral("QY_PROCWIP_CHART");
+    t.width = 13032;
+    t.height = 7968;
+    t.tickKeyWidth = 1800;
+    t.tickDescWidth = 3600;
+    t.tickHiddenCols = 1;  // the part's type
+    t.resetOnTick = false;
+    t.fromPicker = false;
+    t.toCaption = QStringLiteral("Cut off");
+    t.toBound = QStringLiteral("MIN");
+    t.filterInUse = false;
+    t.chartFirstCol = 2;
+    t.chartPassesDashes = true;
+    t.chartCountsHiddenRows = true;
+    t.chartAnswerKept = true;
+    t.viewChartWithData = true;
+    return t;
+}
+
+shell::LotFrameLayout wipLotFrame() {
+    shell::LotFrameLayout l;
+    l.frame = QRect(2520, 2640, 6705, 4215);
+    l.panel = QRect(45, 435, 6630, 3735);
+    l.grid = QRect(0, 0, 6615, 3180);
+    l.button = QRect(5340, 3225, 1215, 455);
+    l.shownAt = QPoint(2080, 2080);
+    l.panelColor = QColor(0xE0, 0xE0, 0xE0);
+    l.headers = {"Part No", "Process", "Lot No", "In Time", "In QTY"};
+    l.widths = {1700, 900, 1200, 1620, 850};
+    l.mergedCols = {0, 1};
+    l.lotCol = 2;
+    l.partCol = 0;
+    l.unloadFirst = {"QY_WIP_MAST", "QY_WIP_PARTNO"};
+    l.partHistoryForLooseLot = true;
+    return l;
+}
+
+void placeTwips(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+// A lot of an LTCC part counts at its latest step (holds passed over) that began at or
+// before the cut-off, unless its history shows it finished by then: moved out of the
+// part's last route step, or packed.
+const char* const kLtccLots =
+    "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
+    "FROM wip_info a, "
+    "(SELECT c.lot_no, MAX(c.proc_seq) AS proc_seq FROM wip_info c "
+    "WHERE c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ? "
+    "AND c.lot_no IN (SELECT lot_no FROM lot_info WHERE priority IN (%1)) "
+    "GROUP BY c.lot_no) b "
+    "WHERE a.lot_no = b.lot_no AND a.proc_seq = b.proc_seq "
+    "AND EXISTS (SELECT 1 FROM lot_master d WHERE d.lot_no = a.lot_no) "
+    "AND NOT EXISTS (SELECT 1 FROM wip_info e, proc_seq s "
+    "WHERE e.lot_no = a.lot_no AND e.out_time <= ? AND s.ltcc_pn = ? AND s.proc_id = e.proc_id "
+    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?)) "
+    "AND NOT EXISTS (SELECT 1 FROM pt_detail p, pt_list q "
+    "WHERE p.lot_no = a.lot_no AND q.pt_no = p.pt_no AND q.pack_date <= ?) "
+    "ORDER BY a.proc_id, a.in_time, a.lot_no";
+
+// A packing lot counts the same way; markings do not filter packing lots.
+const char* const kPackingLots =
+    "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
+    "FROM wip_info a, "
+    "(SELECT c.lot_no, MAX(c.proc_seq) AS proc_seq FROM wip_info c "
+    "WHERE c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ? "
+    "AND c.lot_no IN (SELECT pt_no FROM pt_list) "
+    "GROUP BY c.lot_no) b "
+    "WHERE a.lot_no = b.lot_no AND a.proc_seq = b.proc_seq "
+    "AND NOT EXISTS (SELECT 1 FROM wip_info e, proc_seq s "
+    "WHERE e.lot_no = a.lot_no AND e.out_time <= ? AND s.ltcc_pn = ? AND s.proc_id = e.proc_id "
+    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?)) "
+    "ORDER BY a.proc_id, a.in_time, a.lot_no";
+
+// Priorities are whole numbers in marking_list and lot_info; bind them as such.
+QVariant priorityValue(const QString& p) {
+    bool ok = false;
+    const int v = p.toInt(&ok);
+    return ok ? QVariant(v) : QVariant(p);
+}
+
+qint32 checkedSum(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return qint32(v);
+}
+
+bool isQuantity(const QString& t, qint64* value = nullptr) {
+    bool ok = false;
+    const qint64 v = t.trimmed().toLongLong(&ok);
+    if (value) *value = ok ? v : 0;
+    return ok;
+}
+
+}  // namespace
+
+QY_WIP_QUEUE::QY_WIP_QUEUE(QWidget* parent) : shell::ReportWindow(wipTexts(), parent) {
+    setLotFrame(wipLotFrame());
+    connect(msfgResult, &FlexGrid::clicked, this, &QY_WIP_QUEUE::msfgResult_Click);
+    Form_Load();
+}
+
+db::Session QY_WIP_QUEUE::session() const { return Module::shopFloor(); }
+
+void QY_WIP_QUEUE::layOutWindow() {
+    frame1 = new QWidget(this);
+    frame1->setObjectName(QStringLiteral("frame1"));
+    frame1->setAutoFillBackground(true);
+    QPalette p = frame1->palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    frame1->setPalette(p);
+    placeTwips(frame1, 60, 60, 12900, 2505);
+
+    auto* shape = new QFrame(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameShape(QFrame::Box);
+    shape->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #EDEBE4; border: 1px solid #C8C8B8; }"));
+    placeTwips(shape, kBandX + 7770, kBandY + 300, 3015, 2085);
+    shape->lower();
+    frame1->lower();
+
+    auto band = [](QWidget* w, int x, int y, int width, int height) {
+        placeTwips(w, kBandX + x, kBandY + y, width, height);
+    };
+    band(chkBox, 480, 120, 2685, 225);
+    Label1->move(twipsToPixels(kBandX + 480), twipsToPixels(kBandY + 420));
+    band(tickGrid, 480, 660, 7245, 1725);
+    Label3->move(twipsToPixels(kBandX + 7920), twipsToPixels(kBandY + 480));
+    band(dtpTo, 8580, 420, 2145, 330);
+    band(markingList, 7860, 825, 2835, 1500);
+    band(txtChoose, 9480, -90, 645, 330);
+    int top = 390;
+    for (QPushButton* b : {cmdGenerate, cmdViewChart, cmdExport, cmdExit}) {
+        band(b, 11175, top, 1215, 450);
+        top += 450;
+    }
+    placeTwips(msfgResult, 60, 2610, 12900, 5280);
+}
+
+void QY_WIP_QUEUE::setUpResultHeaders() {
+    FlexGrid* g = msfgResult;
+    g->setRows(3);
+    g->setCols(3);
+    g->setFixedRows(2);
+    g->setFixedCols(2);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    g->setMergeRow(0, true);
+    g->setColWidth(1, 2360);
+    g->setTextMatrix(0, 1, QStringLiteral("Part No"));
+    g->setTextMatrix(1, 0, QStringLiteral("Process ID"));
+    g->setTextMatrix(1, 1, QStringLiteral("Process Desc"));
+}
+
+void QY_WIP_QUEUE::initExtraGrids() {
+    // The cut-off starts at today 00:00:00 by the workstation's clock.
+    setPicker(dtpTo, QDateTime(QDate::currentDate(), QTime(0, 0, 0)));
+}
+
+void QY_WIP_QUEUE::resetExtras() {
+    msfgResult->setTextMatrix(0, 2, QString());
+    msfgResult->setTextMatrix(1, 2, QString());
+}
+
+void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
+    try {
+        const db::Session s = session();
+        const db::Recordset parts = sfcommon::reportParts(s, chkBox->isChecked());
+        FlexGrid* g = tickGrid;
+        g->setRows(1);
+        for (int i = 0; i < parts.RecordCount(); ++i) {
+            g->setRows(g->rows() + 1);
+            const int r = g->rows() - 1;
+            StripeGridRow(g, r);
+            g->setTextMatrix(r, 1, parts.textAt(i, 0));
+            g->setTextMatrix(r, 2, parts.textAt(i, 1));
+            g->setTextMatrix(r, 3, parts.textAt(i, 2));
+        }
+
+        const db::Recordset marks = sfcommon::reportMarkings(s);
+        const QSignalBlocker b(markingList);
+        for (int i = 0; i < marks.RecordCount(); ++i) {
+            const QString priority = marks.textAt(i, 0);
+            if (priority.isEmpty() || priority.size() > 2)
+                throw db::DbError(9, QStringLiteral("Subscript out of range"));
+            QString text = priority.leftJustified(2, QLatin1Char(' '));
+            if (!marks.at(i, 2).isNull()) text += QStringLiteral("- ") + marks.textAt(i, 2);
+            AddListItem(markingList, {QString::number(i + 1), text})->setCheckState(0, Qt::Checked);
+        }
+    } catch (const db::DbError& e) {
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+QStringList QY_WIP_QUEUE::tickedPriorities() const {
+    QStringList p;
+    for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = markingList->topLevelItem(i);
+        if (it->checkState(0) == Qt::Checked) p << it->text(1).left(2).trimmed();
+    }
+    return p;
+}
+
+bool QY_WIP_QUEUE::buildLayout() {
+    ClearResult();
+    if (!selectionReady(QStringLiteral("No Part No has been selected to calculate..."), true)) return false;
+    ui::BusyCursor busy;
+    msfgResult->hide();
+    WipLotRecords.clear();
+
+    PeriodLayout layout;
+    layout.firstKey = kIncoming;
+    layout.firstDesc = QStringLiteral("Lot Incoming");
+    const db::Session s = session();
+    layout.elements = [s](const QString& part) { return sfcommon::partRouteWithDesc(s, part); };
+    buildMergedItemList(layout, msfgResult);
+    if (msfgResult->rows() <= 3) {
+        ui::msgBox(QStringLiteral("Process cannot be found"));
+        msfgResult->show();
+        return false;
+    }
+    return true;
+}
+
+void QY_WIP_QUEUE::compute() {
+    ui::BusyCursor busy;
+    FlexGrid* g = msfgResult;
+    const db::Session s = session();
+    const QDateTime cutOff = dtpTo->dateTime();
+
+    QStringList marks;
+    QVariantList priorities;
+    for (const QString& p : tickedPriorities()) {
+        marks << QStringLiteral("?");
+        priorities << priorityValue(p);
+    }
+    const QString ltccSql = QString::fromLatin1(kLtccLots).arg(marks.join(QLatin1Char(',')));
+
+    for (int c = 2; c < g->cols(); ++c) {
+        const QString part = g->textMatrix(0, c);
+        SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
+        const db::Recordset type = sfcommon::partType(s, part);
+        const bool ltcc = type.EOF_() || type.isNull(0);
+        db::Recordset lots;
+        if (ltcc) {
+            QVariantList params{part, cutOff};
+            params += priorities;
+            params << cutOff << part << part << cutOff;
+            lots = s.query(ltccSql, params);
+        } else {
+            lots = s.query(QString::fromLatin1(kPackingLots), {part, cutOff, cutOff, part, part});
+        }
+        SetStatusText(part + QStringLiteral(" loaded, calculating data... "));
+        for (lots.MoveFirst(); !lots.EOF_(); lots.MoveNext()) {
+            WipLotRecord rec;
+            rec.part = part;
+            const QString proc = lots.text(QStringLiteral("proc_id"));
+            rec.process = proc == QLatin1String("00000") ? kIncoming : proc;
+            rec.lot = lots.text(QStringLiteral("lot_no"));
+            rec.inTime = lots.dateTime(QStringLiteral("in_time")).toString(kTimeFormat);
+            rec.inQty = lots.isNull(QStringLiteral("in_qty")) ? 0 : lots.value(QStringLiteral("in_qty")).toInt();
+            WipLotRecords.append(rec);
+        }
+    }
+
+    if (!WipLotRecords.isEmpty()) {
+        SetStatusText(QStringLiteral("Adding data now..."));
+        for (const WipLotRecord& rec : WipLotRecords) {
+            int col = -1;
+            for (int c = 2; c < g->cols(); ++c)
+                if (g->textMatrix(0, c) == rec.part) {
+                    col = c;
+                    break;
+                }
+            int row = -1;
+            for (int r = 2; r < g->rows(); ++r)
+                if (g->textMatrix(r, 0) == rec.process) {
+                    row = r;
+                    break;
+                }
+            if (col < 0 || row < 0) continue;
+            const QString cell = g->textMatrix(row, col);
+            if (cell == kMissing) continue;
+            qint64 v = 0;
+            isQuantity(cell, &v);
+            g->setTextMatrix(row, col, QString::number(checkedSum(v + rec.inQty)));
+        }
+    }
+
+    g->setRows(g->rows() + 1);
+    const int total = g->rows() - 1;
+    g->setTextMatrix(total, 0, QStringLiteral("TOTAL"));
+    g->setCellFontBold(total, 0, true);
+    for (int c = 2; c < g->cols(); ++c) {
+        qint64 sum = 0;
+        for (int r = 2; r < total; ++r) {
+            qint64 v = 0;
+            if (isQuantity(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
+        }
+        g->setTextMatrix(total, c, QString::number(sum));
+        g->setCellFontBold(total, c, true);
+    }
+}
+
+void QY_WIP_QUEUE::msfgResult_Click() {
+    beginLotList();
+    FlexGrid* g = msfgResult;
+    if (g->rows() <= 2) return;
+    if (g->row() == 2 && g->rowSel() != 2) return;
+    if (g->col() == 2 && g->colSel() != 2) return;
+    const int row = g->rowSel();
+    const int col = g->colSel();
+    g->setCurrentCell(row, col);
+    if (row < 2 || col < 2) return;  // the header rows and the process columns list no lots
+    const QString text = g->textMatrix(row, col);
+    qint64 v = 0;
+    if (text.isEmpty() || text == kMissing || (isQuantity(text, &v) && v == 0)) return;
+
+    try {
+        fillLotList(row, col);
+    } catch (const db::DbError& e) {
+        shell::ProgressEnd();
+        beginLotList();
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+void QY_WIP_QUEUE::fillLotList(int row, int col) {
+    FlexGrid* g = msfgResult;
+    ui::BusyCursor busy;
+    const QString part = g->textMatrix(0, col);
+    auto line = [this, &part](const WipLotRecord& r) {
+        addLotLine({part, r.process, r.lot, r.inTime, QString::number(r.inQty)});
+    };
+    if (g->textMatrix(row, 0) == QLatin1String("TOTAL")) {
+        shell::ProgressStart(g->rows());
+        for (int r = 2; r < g->rows() - 1; ++r) {
+            const QString process = g->textMatrix(r, 0);
+            for (const WipLotRecord& rec : WipLotRecords)
+                if (rec.part.trimmed() == part && rec.process == process) line(rec);
+            shell::ProgressStep(r);
+        }
+    } else {
+        const QString process = g->textMatrix(row, 0);
+        shell::ProgressStart(int(WipLotRecords.size()));
+        for (int i = 0; i < WipLotRecords.size(); ++i) {
+            const WipLotRecord& rec = WipLotRecords[i];
+            if (rec.part.trimmed() == part && rec.process == process) line(rec);
+            shell::ProgressStep(i + 1);
+        }
+    }
+    shell::ProgressEnd();
+    showLotFrame();
+}
+
+void QY_WIP_QUEUE::ExportWipReport() {
+    using spreadsheet::Range;
+    FlexGrid* g = msfgResult;
+    if (g->rows() < 3) {
+        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (!HasChartData()) {
+        ui::msgBox(QStringLiteral("No data can be found..."));
+        return;
+    }
+    const int R = g->rows();
+    const int C = g->cols();
+    // The chart's range ends in sheet column C, which must have a name (IT at most).
+    if (C > 254) {
+        ui::msgBox(QStringLiteral("Excel cannot receive more than 252 Part No datas..."));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
+
+    const QDateTime cutOff = dtpTo->dateTime();
+    const auto failure = shell::TrapExportFailure([&] {
+        ui::BusyCursor busy;
+        auto sheet = spreadsheet::createWriter();
+        shell::ProgressStart(R + 1);
+        sheet->setText(1, 1, QStringLiteral("Process WIP"));
+        sheet->setText(2, 1, QStringLiteral("Cut off: ") + cutOff.toString(kTimeFormat));
+        for (int k = 0; k < markingList->topLevelItemCount(); ++k) {
+            QTreeWidgetItem* it = markingList->topLevelItem(k);
+            if (it->checkState(0) == Qt::Checked) sheet->setText(3, k + 1, it->text(1).trimmed());
+        }
+        sheet->freezePanes(6, 1);
+        for (int c = 0; c < C; ++c) sheet->setValue(5, c + 1, g->textMatrix(0, c));
+        sheet->setText(5, 1, QStringLiteral("Process Desc"));
+        sheet->setText(5, 2, QStringLiteral("Process ID"));
+        for (int r = 2; r < R; ++r) {
+            sheet->setValue(r + 4, 1, g->textMatrix(r, 1));
+            sheet->setValue(r + 4, 2, g->textMatrix(r, 0));
+            for (int c = 2; c < C; ++c) {
+                const QString t = g->textMatrix(r, c);
+                if (t != kMissing && !t.isEmpty()) sheet->setValue(r + 4, c + 1, t);
+            }
+            shell::ProgressStep(r);
+        }
+        sheet->autofitColumns(Range(1, 1, R + 3, C));
+
+        // Every lot behind the matrix is listed, a single one too.
+        const int n = int(WipLotRecords.size());
+        if (n >= 1) {
+            sheet->setText(R + 5, 1, QStringLiteral("Detail"));
+            const QStringList heads = {"Part No", "Process", "Lot No", "In Time", "In QTY"};
+            for (int c = 0; c < heads.size(); ++c) sheet->setText(R + 6, c + 1, heads[c]);
+            shell::ProgressStart(n);
+            for (int k = 1; k <= n; ++k) {
+                const WipLotRecord& rec = WipLotRecords[k - 1];
+                sheet->setValue(R + 6 + k, 1, rec.part);
+                sheet->setValue(R + 6 + k, 2, rec.process);
+                sheet->setValue(R + 6 + k, 3, rec.lot);
+                sheet->setText(R + 6 + k, 4, rec.inTime);
+                sheet->setNumber(R + 6 + k, 5, rec.inQty);
+                shell::ProgressStep(k);
+            }
+            sheet->autofitColumns(Range(1, 1, R + 7 + n, C > 6 ? C : 6));
+        }
+
+        spreadsheet::Chart chart;
+        chart.type = spreadsheet::ChartType::ColumnClustered;
+        chart.series = spreadsheet::seriesFromRange(
+            Range::fromA1(QStringLiteral("B5:") + spreadsheet::columnName(C) + QString::number(R + 2)),
+            spreadsheet::PlotBy::Columns);
+        chart.title = QStringLiteral("Process WIP Chart") + QStringLiteral(" (Cut off: ") + cutOff.toString(kTimeFormat) +
+                      QStringLiteral(")");
+        chart.legend = spreadsheet::LegendPosition::Bottom;
+        chart.categoryAxis.fontName = QStringLiteral("Arial");
+        const int p = R - 3;
+        chart.categoryAxis.fontSize = p <= 10 ? 10 : p <= 20 ? 8 : 6;
+        chart.borderColor = QColor(0, 0, 0);
+        chart.borderWidth = 0.75;
+        chart.onChartSheet = true;
+        if (!chart.series.isEmpty()) sheet->addChart(chart);
+        sheet->setWrapText(sheet->usedRange(), false);
+        sheet->show();
+    });
+    shell::ProgressEnd();
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+}

@@ -1,0 +1,26 @@
+#include "shopfloor/wip/QY_PROCWIP_CHART.h"
+
+#include "shell/FlexGrid.h"
+
+QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)
+    : shell::ChartWindow(QStringLiteral("QY_PROCWIP_CHART"), QStringLiteral("Enquiry - Process WIP Chart"),
+                         QSize(11280, 7584), QPoint(10000, 120), QStringLiteral("QY_WIP_QUEUE"), parent) {
+    InitChartForm();
+}
+
+QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* g) {
+    QStringList labels;
+    for (int c = 2; c < g->cols(); ++c) {
+        for (int r = 2; r < g->rows(); ++r) {
+            const QString t = g->textMatrix(r, c).trimmed();
+            if (t.isEmpty() || t == QLatin1String("--")) continue;
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            if (ok && v > 0) {
+                labels << g->textMatrix(0, c);
+                break;
+            }
+        }
+    }
+    return labels;
+}

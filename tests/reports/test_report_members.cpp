@@ -1,0 +1,218 @@
+// How the report windows differ: each member's follow-up after a tick, its pickers and
+// their defaults, and its chart-data scan; and a layout that fails stops Generate in
+// every member.
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "shell/Report.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/reports/QY_WIP_QUEUE.h"
+#include "support/GridMouse.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+#include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
+
+using support::clickCell;
+
+namespace {
+
+std::unique_ptr<shell::ReportWindow> openMember(const QString& name) {
+    if (name == "QY_WIP_QUEUE") return std::make_unique<QY_WIP_QUEUE>();
+    return std::make_unique<QY_TURN_OUT_FOR_SUM_WORKTIME>();
+}
+
+// A result grid as a generation leaves it: rows of "column 0|column 1|...".
+void fillResult(shell::ReportWindow& w, const QStringList& rows, int cols) {
+    FlexGrid* g = w.msfgResult;
+    g->setRows(2);
+    g->setCols(cols);
+    for (const QString& row : rows) {
+        g->setRows(g->rows() + 1);
+        const QStringList cells = row.split('|');
+        for (int c = 0; c < cells.size(); ++c) g->setTextMatrix(g->rows() - 1, c, cells[c]);
+    }
+}
+
+// A period report whose layout fails after it has added a result row.
+class BrokenLayoutReport : public shell::ReportWindow {
+public:
+    bool computed = false;
+    BrokenLayoutReport() : shell::ReportWindow(texts()) { Form_Load(); }
+    static shell::ReportTexts texts() {
+        shell::ReportTexts t;
+        t.windowName = "QY_BROKEN_OUTPUT";
+        t.caption = "Broken Output";
+        t.checkName = "chkPart";
+        t.tickGridName = "msfgPartNo";
+        t.tickKeyHeader = "Part No";
+        t.filterName = "cboProc";
+        t.markingName = "lstMarking";
+        t.markingHeader = "Marking";
+        return t;
+    }
+
+protected:
+    void loadSelections() override {
+        tickGrid->setRows(2);
+        tickGrid->setTextMatrix(1, 1, "P1");
+    }
+    void setUpResultHeaders() override {}
+    bool buildLayout() override {
+        PeriodLayout l;
+        l.noTickText = "No Part No has been selected to calculate...";
+        l.firstKey = "INCOMING";
+        l.firstDesc = "Lot Incoming";
+        l.elements = [](const QString&) {
+            auto d = std::make_shared<db::Recordset::Data>();
+            d->names = {"ID", "DESC"};
+            d->rows.append({QString("10100"), QString("Printing")});
+            return db::Recordset(d);
+        };
+        l.addRows = [this] {
+            msfgResult->setRows(3);
+            msfgResult->setTextMatrix(2, 0, "10100");
+            msfgResult->setTextMatrix(2, 3, "5");
+            throw db::DbError(3021, "Either BOF or EOF is True");
+        };
+        return buildPeriodLayout(l);
+    }
+    void compute() override { computed = true; }
+};
+
+}  // namespace
+
+class TestReportMembers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { shell::unloadAllScreens(); }
+
+    void tickFollowUp_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("resultStays");
+        QTest::newRow("process loading") << "QY_WIP_QUEUE" << true;
+        QTest::newRow("man-hour summary") << "QY_TURN_OUT_FOR_SUM_WORKTIME" << false;
+    }
+    void tickFollowUp() {
+        QFETCH(QString, member);
+        QFETCH(bool, resultStays);
+        RecordingPrompt p;
+        TestDb db;
+        db.installAsHRConn();
+        auto w = openMember(member);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->tickGrid->setRows(3);
+        w->tickGrid->setTextMatrix(1, 1, "K1");
+        w->tickGrid->setTextMatrix(2, 1, "K2");
+        fillResult(*w, {"10100|Printing|5|6"}, 4);
+        w->cmdExport->setEnabled(true);
+        clickCell(w->tickGrid, 1, 0);
+        QCOMPARE(w->txtChoose->text(), QString("1"));
+        QCOMPARE(w->msfgResult->rows(), resultStays ? 3 : 2);
+        QCOMPARE(w->cmdExport->isEnabled(), resultStays);
+        // A click on the key column changes nothing.
+        clickCell(w->tickGrid, 2, 1);
+        QCOMPARE(w->txtChoose->text(), QString("1"));
+    }
+
+    void pickers_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("fromShown");
+        QTest::addColumn<QString>("toCaption");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("process loading") << "QY_WIP_QUEUE" << false << "Cut off" << QDateTime()
+                                         << QDateTime(today, QTime(0, 0));
+        QTest::newRow("man-hour summary") << "QY_TURN_OUT_FOR_SUM_WORKTIME" << true << "To"
+                                          << QDateTime(today.addDays(-7), QTime(0, 0, 1)) << QDateTime();
+    }
+    void pickers() {
+        QFETCH(QString, member);
+        QFETCH(bool, fromShown);
+        QFETCH(QString, toCaption);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        RecordingPrompt p;
+        TestDb db;
+        db.installAsHRConn();
+        auto w = openMember(member);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->dtpFr->isVisible(), fromShown);
+        QCOMPARE(w->Label3->text(), toCaption);
+        if (from.isValid()) QCOMPARE(w->dtpFr->dateTime(), from);
+        if (to.isValid()) QCOMPARE(w->dtpTo->dateTime(), to);
+    }
+
+    // The result, and what HasChartData answers: first without, then with a change
+    // after a first answer (the kept answer stands until the next reset).
+    void chartScan_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("hiddenRow");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("afterEmptying");
+        const QString wip = "QY_WIP_QUEUE", mh = "QY_TURN_OUT_FOR_SUM_WORKTIME";
+        QTest::newRow("wip: from column 2") << wip << QStringList{"P1|a|5|"} << -1 << true << true;
+        QTest::newRow("man-hour: from column 3") << mh << QStringList{"P1|a|5|"} << -1 << false << false;
+        QTest::newRow("wip: dashes and zeros") << wip << QStringList{"P1|a|--|0", "TOTAL||0|0"} << -1 << false
+                                               << false;
+        QTest::newRow("man-hour: after a dash") << mh << QStringList{"P1|a|x|--|4"} << -1 << true << false;
+        QTest::newRow("wip: hidden rows count") << wip << QStringList{"P1|a|--|", "P2|b|3|"} << 3 << true << true;
+        QTest::newRow("man-hour: hidden rows do not") << mh << QStringList{"P1|a|x||", "P2|b|x|3|"} << 3 << false
+                                                      << false;
+    }
+    void chartScan() {
+        QFETCH(QString, member);
+        QFETCH(QStringList, rows);
+        QFETCH(int, hiddenRow);
+        QFETCH(bool, answer);
+        QFETCH(bool, afterEmptying);
+        RecordingPrompt p;
+        TestDb db;
+        db.installAsHRConn();
+        auto w = openMember(member);
+        fillResult(*w, rows, 5);
+        if (hiddenRow >= 0) w->msfgResult->setRowHeight(hiddenRow, 0);
+        QCOMPARE(w->HasChartData(), answer);
+        for (int r = 2; r < w->msfgResult->rows(); ++r)
+            for (int c = 2; c < 5; ++c) w->msfgResult->setTextMatrix(r, c, QString());
+        QCOMPARE(w->HasChartData(), afterEmptying);
+        w->ResetOutputResult();
+        QCOMPARE(w->ChartDataState, qint16(1));
+    }
+
+    // A layout that fails half-way leaves no result: Generate stops, the result is
+    // cleared and neither View Chart nor Export can take what was laid out.
+    void layoutErrorStopsGenerate() {
+        RecordingPrompt p;
+        BrokenLayoutReport w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickCell(w.tickGrid, 1, 0);
+        shell::setStatusText("before");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{"3021, Either BOF or EOF is True"});
+        QCOMPARE(p.messages[0].icon, ui::Icon::Critical);
+        QVERIFY(!w.computed);
+        QCOMPARE(w.msfgResult->rows(), 2);
+        QVERIFY(!w.cmdExport->isEnabled());
+        QVERIFY(!w.cmdViewChart->isEnabled());
+        QCOMPARE(shell::statusText(), QString("before"));
+    }
+};
+
+QTEST_MAIN(TestReportMembers)
+#include "test_report_members.moc"
