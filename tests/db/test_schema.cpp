@@ -83,7 +83,8 @@ private slots:
 
     void demoReferenceData() {
         // Every command's function id, mixed case kept as the commands pass it.
-        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 57);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 58);  // with the output report's
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list WHERE func_id = 'QY_PROC_OUTPUT'").toInt(), 1);
         QCOMPARE(db_->conn().query("SELECT func_id FROM function_list WHERE func_id = ?", {"MTC_PROCESS"}).text(0),
                  QString("MTC_Process"));
         QCOMPARE(db_->scalar("SELECT user_name FROM user_list WHERE user_id = 'SYSADMIN'").toString(),
