@@ -3,18 +3,26 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include "update/UpdateEnv.h"
 
 namespace update {
 
-Inet::Inet(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+Inet::Inet(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, [this] {
+        giveUp(QStringLiteral("下载超过了允许的时间（%1 秒），已停止。").arg(transferDeadlineMs() / 1000.0));
+    });
+}
 
 Inet::~Inet() { Cancel(); }
 
-void Inet::OpenURL(const QString& address) {
+void Inet::OpenURL(const QString& address, qint64 maxBytes) {
     Cancel();
+    maxBytes_ = maxBytes;
+    gaveUp_.clear();
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
         Transfer t;
@@ -26,14 +34,24 @@ void Inet::OpenURL(const QString& address) {
     QNetworkRequest request(url);
     request.setTransferTimeout(transferTimeoutMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A redirect may not lead to another server, nor from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     reply_ = net_->get(request);
-    connect(reply_, &QNetworkReply::downloadProgress, this, &Inet::progress);
+    deadline_->start(transferDeadlineMs());
+    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (maxBytes_ > 0 && (received > maxBytes_ || total > maxBytes_)) {
+            giveUp(QStringLiteral("文件超过允许的大小（%1 字节），已停止下载。").arg(maxBytes_));
+            return;
+        }
+        emit progress(received, total);
+    });
     connect(reply_, &QNetworkReply::finished, this, &Inet::finished);
 }
 
 bool Inet::StillExecuting() const { return reply_ && reply_->isRunning(); }
 
 void Inet::Cancel() {
+    deadline_->stop();
     if (!reply_) return;
     QNetworkReply* r = reply_;
     reply_ = nullptr;
@@ -42,17 +60,33 @@ void Inet::Cancel() {
     r->deleteLater();
 }
 
+void Inet::giveUp(const QString& why) {
+    if (!reply_) return;
+    gaveUp_ = why;
+    reply_->abort();  // finished() follows and reports why
+}
+
 void Inet::finished() {
     QNetworkReply* r = reply_;
     if (!r) return;
     reply_ = nullptr;
+    deadline_->stop();
     r->deleteLater();
 
     Transfer t;
+    if (!gaveUp_.isEmpty()) {
+        t.error = gaveUp_;
+        gaveUp_.clear();
+        emit done(t);
+        return;
+    }
     if (r->isOpen()) t.data = r->readAll();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-    if (r->error() == QNetworkReply::OperationCanceledError) {
+    if (r->error() == QNetworkReply::InsecureRedirectError) {
+        t.error = QStringLiteral("服务器把请求转向了另一个服务器，已拒绝：") +
+                  r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
+    } else if (r->error() == QNetworkReply::OperationCanceledError) {
         // Only the transfer time-out cancels a request that we did not cancel ourselves.
         t.error = QStringLiteral("连接超时：") + r->url().toString();
     } else if (length.isValid() && length.toLongLong() != t.data.size()) {

@@ -9,6 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace update {
 
@@ -24,8 +25,10 @@ public:
     explicit Inet(QObject* parent = nullptr);
     ~Inet() override;
 
-    // Starts a request; a running one is cancelled first.
-    void OpenURL(const QString& address);
+    // Starts a request; a running one is cancelled first. maxBytes > 0: a body
+    // announced or grown beyond it is given up. Every request also ends at the
+    // transfer deadline, and a redirect to another server is refused.
+    void OpenURL(const QString& address, qint64 maxBytes = 0);
     bool StillExecuting() const;
     // Stops the running request; it reports nothing.
     void Cancel();
@@ -36,8 +39,12 @@ signals:
 
 private:
     void finished();
+    void giveUp(const QString& why);
     QNetworkAccessManager* net_ = nullptr;
     QPointer<QNetworkReply> reply_;
+    QTimer* deadline_ = nullptr;
+    qint64 maxBytes_ = 0;
+    QString gaveUp_;  // why the running request was given up
 };
 
 }  // namespace update

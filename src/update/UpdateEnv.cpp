@@ -15,6 +15,8 @@ namespace {
 
 QString g_programFile;
 int g_timeoutMs = 30000;
+qint64 g_maxArchiveBytes = 0;
+int g_deadlineMs = 0;
 
 FileOps defaultOps() {
     FileOps ops;
@@ -61,6 +63,29 @@ QString makerAddress() {
     if (!u.isValid() || u.host().isEmpty()) return {};
     return u.port() > 0 ? u.host() + ':' + QString::number(u.port()) : u.host();
 }
+
+QString signatureAddress() {
+    const QString d = digestAddress();
+    return d.isEmpty() ? QString() : d + QLatin1String(kSignatureEnding);
+}
+
+QString releasePublicKey() { return settings::value(QStringLiteral("Update/PublicKey")).trimmed(); }
+
+qint64 maxArchiveBytes() {
+    if (g_maxArchiveBytes > 0) return g_maxArchiveBytes;
+    bool ok = false;
+    const qint64 mb = settings::value(QStringLiteral("Update/MaxArchiveMB")).trimmed().toLongLong(&ok);
+    return (ok && mb > 0 && mb <= 16 * 1024 ? mb : 512) * 1024 * 1024;
+}
+void setMaxArchiveBytes(qint64 bytes) { g_maxArchiveBytes = bytes > 0 ? bytes : 0; }
+
+int transferDeadlineMs() {
+    if (g_deadlineMs > 0) return g_deadlineMs;
+    bool ok = false;
+    const int s = settings::value(QStringLiteral("Update/DeadlineSeconds")).trimmed().toInt(&ok);
+    return (ok && s > 0 && s <= 86400 ? s : 1800) * 1000;
+}
+void setTransferDeadlineMs(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
 
 int transferTimeoutMs() { return g_timeoutMs; }
 void setTransferTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 30000; }

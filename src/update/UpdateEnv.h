@@ -12,6 +12,8 @@ namespace update {
 inline constexpr const char* kArchiveName = "Fenwarel.zip";
 // The server publishes the archive's SHA-256 digest beside it under this ending.
 inline constexpr const char* kDigestEnding = ".sha256";
+// ... and the digest file's Ed25519 signature beside that.
+inline constexpr const char* kSignatureEnding = ".sig";
 // The ending the previous program file is kept under.
 inline constexpr const char* kOldProgramExt = "exec";
 
@@ -30,6 +32,18 @@ QString archiveAddress();
 QString digestAddress();
 // The server's host as shown in the wizard's captions.
 QString makerAddress();
+
+// The signature of the digest file, beside it.
+QString signatureAddress();
+// The maker's Ed25519 public key (base64); empty: none set, and only an https
+// update server is accepted.
+QString releasePublicKey();
+// The largest archive the wizard downloads, and the time a whole transfer may take
+// (settings; tests set their own).
+qint64 maxArchiveBytes();
+void setMaxArchiveBytes(qint64 bytes);  // 0: the setting again
+int transferDeadlineMs();
+void setTransferDeadlineMs(int ms);     // 0: the setting again
 
 // A transfer that exchanges no data for this long is given up.
 int transferTimeoutMs();

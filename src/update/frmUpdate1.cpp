@@ -13,6 +13,7 @@
 #include "shell/Shell.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
+#include "update/Signature.h"
 #include "update/InfoPage.h"
 #include "update/UpdateEnv.h"
 #include "update/Wizard.h"
@@ -193,9 +194,15 @@ void frmUpdate1::cmdupdate_Click() {
     Dw_Url = archiveAddress();
     verifiedDigest_.clear();
     archiveBytes_.clear();
+    digestFile_.clear();
+    digest_.clear();
     Label6->clear();
+    // Without the maker's key only TLS vouches for the server.
+    if (releasePublicKey().isEmpty() && !Dw_Url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return downloadFailed(QStringLiteral("没有设置发布签名的公钥（Update/PublicKey），只接受 https 的更新服务器地址，"
+                                             "已拒绝此次更新。"));
     phase_ = Phase::Archive;
-    Inet1->OpenURL(Dw_Url);
+    Inet1->OpenURL(Dw_Url, maxArchiveBytes());
 }
 
 void frmUpdate1::transferDone(const Transfer& t) {
@@ -206,6 +213,7 @@ void frmUpdate1::transferDone(const Transfer& t) {
         Inet1->OpenURL(digestAddress());
         return;
     }
+    if (phase_ == Phase::Signature) return signatureDone(t);
     if (phase_ != Phase::Digest) return;
     const QString digestName = QLatin1String(kArchiveName) + QLatin1String(kDigestEnding);
     if (!t.ok)
@@ -218,6 +226,35 @@ void frmUpdate1::transferDone(const Transfer& t) {
     if (sha256Hex(archiveBytes_) != digest)
         return downloadFailed(
             QStringLiteral("下载的更新文件与服务器发布的 SHA-256 校验值不符，已拒绝此次更新。"));
+    digestFile_ = t.data;
+    digest_ = digest;
+    if (releasePublicKey().isEmpty()) return archiveChecked();
+    phase_ = Phase::Signature;
+    Inet1->OpenURL(signatureAddress(), 64 * 1024);
+}
+
+void frmUpdate1::signatureDone(const Transfer& t) {
+    const QString sigName =
+        QLatin1String(kArchiveName) + QLatin1String(kDigestEnding) + QLatin1String(kSignatureEnding);
+    const SignatureCheck check =
+        t.ok ? verifySignature(releasePublicKey(), digestFile_, t.data) : SignatureCheck::Missing;
+    switch (check) {
+    case SignatureCheck::Valid:
+        return archiveChecked();
+    case SignatureCheck::Missing:
+        return downloadFailed(QStringLiteral("无法取得更新文件的签名（") + sigName + QStringLiteral("）") +
+                              (t.ok ? QString() : QStringLiteral("：") + t.error) +
+                              QStringLiteral("\n已拒绝此次更新。"));
+    case SignatureCheck::Invalid:
+        return downloadFailed(QStringLiteral("更新文件的签名（") + sigName +
+                              QStringLiteral("）不是发布者的签名，已拒绝此次更新。"));
+    case SignatureCheck::BadKey:
+        return downloadFailed(QStringLiteral("设置中的发布公钥（Update/PublicKey）不是 Ed25519 公钥，已拒绝此次更新。"));
+    }
+}
+
+void frmUpdate1::archiveChecked() {
+    const QByteArray digest = digest_;
 
     // Written anew: afterwards the file holds exactly the received bytes.
     const QString path = modZip::AddBackSlash(programFolder()) + QLatin1String(kArchiveName);

@@ -65,7 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    enum class Phase { Idle, Archive, Digest };
+    enum class Phase { Idle, Archive, Digest, Signature };
     void Form_Load();
     void transferDone(const Transfer& t);
     void downloadCompleted();
@@ -75,7 +75,11 @@ private:
 
     short chase_ = 0;
     Phase phase_ = Phase::Idle;
+    void signatureDone(const Transfer& t);
+    void archiveChecked();
     QByteArray archiveBytes_;
+    QByteArray digestFile_;  // as the server sent it: the signed bytes
+    QByteArray digest_;
     QByteArray verifiedDigest_;
 };
 

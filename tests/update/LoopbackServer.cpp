@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QTcpSocket>
+#include <QTimer>
 
 LoopbackServer::LoopbackServer(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -68,12 +69,23 @@ void LoopbackServer::serve(QTcpSocket* s) {
         hanging_ << s;
         return;
     }
-    const QByteArray reason = r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : "Error";
+    const QByteArray reason = r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : r.status == 302 ? "Found" : "Error";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
+    if (r.mode != Mode::Endless) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     s->write(head);
+    if (r.mode == Mode::Endless || r.mode == Mode::Drip) {
+        // Fed from a timer until the client goes away.
+        auto* feed = new QTimer(s);
+        const QByteArray chunk = r.mode == Mode::Endless ? QByteArray(64 * 1024, 'x') : QByteArray(1, 'x');
+        connect(feed, &QTimer::timeout, s, [s, chunk] {
+            if (s->state() == QAbstractSocket::ConnectedState) s->write(chunk);
+        });
+        feed->start(r.mode == Mode::Endless ? 1 : 100);
+        return;
+    }
     s->write(r.mode == Mode::Short ? r.body.left(r.body.size() / 2) : r.body);
     s->disconnectFromHost();
 }

@@ -20,18 +20,22 @@ public:
         Normal,
         Short,  // announces the whole length, sends half, closes
         Hang,   // never answers
+        Endless,  // no length, a body that never ends
+        Drip,     // announces the whole length, then a byte at a time, slowly
     };
     struct Route {
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/octet-stream";
         Mode mode = Mode::Normal;
+        QByteArray location{};  // with a 3xx status: where the server sends the client
     };
 
     static inline const char* kVersionDocument = "/Soft/SoftXML/AllSoftDB/Fenwarel/Marvek/Fenwarel.xml";
     static inline const char* kInformationPage = "/Soft/UpdateInfo/Fenwarel/index.asp";
     static inline const char* kArchive = "/download/Fenwarel.zip";
     static inline const char* kDigest = "/download/Fenwarel.zip.sha256";
+    static inline const char* kSignature = "/download/Fenwarel.zip.sha256.sig";
 
     explicit LoopbackServer(QObject* parent = nullptr);
     bool start();

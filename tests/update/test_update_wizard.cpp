@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "LoopbackServer.h"
+#include "TestSigning.h"
 #include "TestZip.h"
 #include "UpdateFixture.h"
 #include "platform/Settings.h"
@@ -53,8 +54,13 @@ private slots:
         ended = 0;
         archive = zipBytes({fileEntry("hrms", standinRelease("NEW")), fileEntry("readme.txt", "new readme")});
         server.serveRelease("1.1.2", archive, "release-notes-marker", LoopbackServer::digestFileOf(archive));
+        server.setRoute(LoopbackServer::kSignature,
+                        {200, testsigning::signatureFileOf(LoopbackServer::digestFileOf(archive)), "text/plain"});
+        settings::setValue("Update/PublicKey", testsigning::publicKey());
         server.requests.clear();
         update::setTransferTimeoutMs(30000);
+        update::setMaxArchiveBytes(0);
+        update::setTransferDeadlineMs(0);
     }
     void cleanup() { update::unloadWizard(); }
 
@@ -180,6 +186,14 @@ private slots:
         QTest::newRow("no digest") << "no digest" << QStringLiteral("无法取得更新文件的 SHA-256 校验值");
         QTest::newRow("digest does not match") << "wrong digest" << QStringLiteral("校验值不符");
         QTest::newRow("digest unreadable") << "bad digest" << QStringLiteral("格式不正确");
+        QTest::newRow("no signature") << "no signature" << QStringLiteral("无法取得更新文件的签名");
+        QTest::newRow("signature of other bytes") << "wrong signature" << QStringLiteral("不是发布者的签名");
+        QTest::newRow("signature unreadable") << "bad signature" << QStringLiteral("不是发布者的签名");
+        QTest::newRow("key setting unreadable") << "bad key" << QStringLiteral("不是 Ed25519 公钥");
+        QTest::newRow("endless body") << "endless" << QStringLiteral("超过允许的大小");
+        QTest::newRow("announced too long") << "too long" << QStringLiteral("超过允许的大小");
+        QTest::newRow("dripping server") << "drip" << QStringLiteral("超过了允许的时间");
+        QTest::newRow("redirect to another server") << "redirect" << QStringLiteral("转向了另一个服务器");
     }
     void download() {
         QFETCH(QString, serve);
@@ -198,8 +212,28 @@ private slots:
             r.mode = LoopbackServer::Mode::Hang;
             update::setTransferTimeoutMs(300);
         }
-        if (serve != "release" && serve != "no archive" && !serve.contains("digest"))
-            server.setRoute(LoopbackServer::kArchive, r);
+        if (serve == "endless") {
+            r.mode = LoopbackServer::Mode::Endless;
+            update::setMaxArchiveBytes(1024 * 1024);
+        }
+        if (serve == "too long") update::setMaxArchiveBytes(archive.size() - 1);
+        if (serve == "drip") {
+            r.mode = LoopbackServer::Mode::Drip;
+            update::setTransferDeadlineMs(500);
+        }
+        if (serve == "redirect") {
+            r.status = 302;
+            r.location = QUrl(server.baseAddress()).resolved(QUrl("download/Fenwarel.zip")).toString().replace(
+                "127.0.0.1", "localhost").toUtf8();
+        }
+        const bool archiveRoute = serve == "error" || serve == "short" || serve == "silent" || serve == "endless" ||
+                                  serve == "drip" || serve == "redirect";
+        if (archiveRoute) server.setRoute(LoopbackServer::kArchive, r);
+        if (serve == "no signature") server.removeRoute(LoopbackServer::kSignature);
+        if (serve == "wrong signature")
+            server.setRoute(LoopbackServer::kSignature, {200, testsigning::signatureFileOf("other"), "text/plain"});
+        if (serve == "bad signature") server.setRoute(LoopbackServer::kSignature, {200, "!!\n", "text/plain"});
+        if (serve == "bad key") settings::setValue("Update/PublicKey", "AAAA");
         if (serve == "no digest") server.removeRoute(LoopbackServer::kDigest);
         if (serve == "wrong digest")
             server.setRoute(LoopbackServer::kDigest, {200, LoopbackServer::digestFileOf("other"), "text/plain"});
@@ -245,6 +279,34 @@ private slots:
             QCOMPARE(w->UpdateStatus->value(), 0);
         }
         QCOMPARE(ended, 0);
+    }
+
+    // Without the maker's key, an update server reached over plain http is refused
+    // before anything is fetched; over https the download goes ahead.
+    void withoutKeyOnlyHttpsIsAccepted() {
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        settings::setValue("Update/PublicKey", "");
+        frmUpdate1* w = update::step2();
+        w->show();
+        w->cmdupdate->setEnabled(true);
+        server.requests.clear();
+        w->cmdupdate->click();
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.lastText().contains("https"), qPrintable(prompt.lastText()));
+        QVERIFY(!w->Inet1->StillExecuting());
+        QVERIFY(server.requests.isEmpty());
+        QVERIFY(!w->cmdFin->isEnabled());
+
+        update::unloadWizard();
+        settings::setValue("Update/BaseAddress", "https://127.0.0.1:1/");
+        w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        w->cmdupdate->click();
+        QCOMPARE(prompt.messages.size(), 1);  // no refusal: the download started
+        QCOMPARE(w->Dw_Url, QString("https://127.0.0.1:1/download/Fenwarel.zip"));
+        w->Inet1->Cancel();
+        settings::setValue("Update/BaseAddress", server.baseAddress());
     }
 
     void noUpdateServerIsSaid() {
