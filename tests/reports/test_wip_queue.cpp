@@ -521,16 +521,23 @@ private slots:
         QCOMPARE(book.workbookCount(), 0);
     }
 
-    // The demo data shows WIP at today's cut-off.
+    // The demo lots show WIP at today's cut-off, and at a past one the lots finished since.
     void demoData() {
         Wip t(true);
+        auto demoLots = [&t] {
+            QMap<QString, qint64> sum;
+            for (const auto& r : t.w->WipLotRecords)
+                if (r.lot.startsWith("R2403")) sum[r.part] += r.inQty;
+            return sum;
+        };
         t.generate({"LF2012-A100", "LF1608-B200", "LB1005-C300", "LD2520-D400"});
         QCOMPARE(t.prompt.messages.size(), 0);
-        QStringList m = t.matrix();
-        QCOMPARE(m.last(), QString("TOTAL||117|47|396|77"));
+        QMap<QString, qint64> today{{"LF2012-A100", 77}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 47}};
+        QCOMPARE(demoLots(), today);
         QY_WIP_QUEUE::setPicker(t.w->dtpTo, QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
         QTest::mouseClick(t.w->cmdGenerate, Qt::LeftButton);
-        QCOMPARE(t.matrix().last(), QString("TOTAL||117|48|396|115"));
+        QMap<QString, qint64> past{{"LF2012-A100", 115}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 48}};
+        QCOMPARE(demoLots(), past);
     }
 };
 
