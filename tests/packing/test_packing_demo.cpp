@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(f.shown(), QStringList());
         QCOMPARE(items(w.cboPanel), (QStringList{"P2402001-01", "P2402001-02"}));
         QVERIFY(pick(w.cboPanel, "P2402001-01"));
-        QCOMPARE(w.msfgMap->cellBackColor(1, 3), QColor(255, 0, 0));  // the chipped chip
+        QCOMPARE(w.msfgMap->cellBackColor(3, 3), QColor(255, 0, 0));  // the chipped chip
         w.txtSN->setText("6P2400201");
         press(w.cmdGenerate);
         press(w.cmdSave);
@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(f.prompt.lastText(), QStringLiteral("Save completed"));
         QCOMPARE(f.count("SELECT count(*) FROM panel_info WHERE panel_no LIKE 'P2402001-%' AND sn_no IS NOT NULL"),
                  40LL);
-        QCOMPARE(f.column("SELECT sn_no, defect_id FROM panel_info WHERE panel_no = 'P2402001-01' AND map_id = 3"),
-                 QStringList{"6P2400203|D02"});
+        QCOMPARE(f.column("SELECT sn_no, defect_id FROM panel_info WHERE panel_no = 'P2402001-01' AND map_id = 13"),
+                 QStringList{"6P2400213|D02"});
     }
 
     void packingTheCompletedLots() {

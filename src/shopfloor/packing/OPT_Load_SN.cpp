@@ -249,7 +249,7 @@ void OPT_Load_SN::InitSerialMapGrid(int rows, int cols) {
     for (int i = 1; i <= rows; ++i) g->setTextMatrix(i, 0, QString::number(rows - i + 1));
     for (int j = 1; j <= cols; ++j) {
         g->setTextMatrix(0, j, columnName(j));
-        g->setColWidth(j, 1100);
+        g->setColWidth(j, 1400);
     }
     g->setColWidth(0, 500);
     for (int j = 0; j <= cols; ++j) g->setColAlignment(j, Qt::AlignCenter);

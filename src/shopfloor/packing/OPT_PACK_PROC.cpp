@@ -203,7 +203,8 @@ void OPT_PACK_PROC::InitTravelerGrids() {
                                QStringLiteral("Out QTY"),  QStringLiteral("Operator"),
                                QString(),                  QStringLiteral("Status"),
                                QStringLiteral("Machine")};
-    const QList<int> widths = {420, 0, 850, 1750, 690, 1750, 810, 1250, 0, 1300, 1220};
+    // Wide enough for the workstation's longer date texts.
+    const QList<int> widths = {420, 0, 1000, 2100, 690, 2100, 810, 1400, 0, 1800, 1220};
     for (int c = 0; c < 11; ++c) {
         g->setTextMatrix(0, c, heads[c]);
         g->setColWidth(c, widths[c]);
