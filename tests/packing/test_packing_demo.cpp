@@ -96,8 +96,19 @@ private slots:
         QVERIFY(pick(w.cboPackPart, "PK-A100"));
         QCOMPARE(w.txtQTY->text(), QStringLiteral("500"));
         press(w.cmdLoad);
-        QCOMPARE(gridRows(w.MsfgInfo, {1, 3}), (QStringList{"P2312002|5", "P2401001|38", "P2401002|20"}));
-        while (w.MsfgInfo->rows() > 1) doubleClickCell(w.MsfgInfo, 1, 1);
+        // The remnant first, then the completed lots (other demo lots may stand among them).
+        const QStringList listed = gridRows(w.MsfgInfo, {1, 3});
+        QCOMPARE(listed.value(0), QStringLiteral("P2312002|5"));
+        QVERIFY(listed.contains("P2401001|38"));
+        QVERIFY(listed.contains("P2401002|20"));
+        QVERIFY(!listed.contains("P2312001|20"));  // packed whole already
+        for (const QString lot : {"P2312002", "P2401001", "P2401002"})
+            for (int r = 1; r < w.MsfgInfo->rows(); ++r)
+                if (w.MsfgInfo->textMatrix(r, 1) == lot) {
+                    doubleClickCell(w.MsfgInfo, r, 1);
+                    break;
+                }
+        QCOMPARE(w.msfgSel->rows(), 4);
         typeAndLeave(w.txtLot, "PT2403001", w.cboProj);
         f.prompt.clear();
         press(w.cmdSave);
