@@ -1,0 +1,701 @@
+#include "shopfloor/processing/OPT_Process.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Lots.h"
+#include "shopfloor/common/Routes.h"
+#include "shopfloor/processing/LotMoves.h"
+
+using namespace sfcommon;
+
+namespace {
+
+const QString kMoveIn = QStringLiteral("Move In");
+const QString kMoveOut = QStringLiteral("Move Out");
+
+void place(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+void paint(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void foreColor(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// A whole number typed or shown in a box; the error box's "Type mismatch" otherwise.
+qint64 wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok) throw db::DbError(13, QStringLiteral("Type mismatch"));
+    return n;
+}
+
+}  // namespace
+
+OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OPT_Process"));
+    setWindowTitle(QStringLiteral("Operation - Lot Processing"));
+    setFixedSize(twipsToPixels(12420), twipsToPixels(7455));
+
+    // ---- header strip ----
+    frmHeader = new QWidget(this);
+    frmHeader->setObjectName(QStringLiteral("frmHeader"));
+    paint(frmHeader, QColor(0xE0, 0xE0, 0xE0));
+    place(frmHeader, 60, 60, 10380, 960);
+
+    const QFont captionFont = shell::makeFont(QStringLiteral("Arial"), 9, true);
+    const QColor captionColor(0x00, 0x00, 0xC0);
+    const QFont stateFont = shell::makeFont(QStringLiteral("Arial"), 11.4, true);
+    auto stateLabel = [&](const char* name, int y) {
+        auto* l = new QLabel(frmHeader);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(stateFont);
+        foreColor(l, Qt::red);
+        place(l, 120, y, 1500, 380);
+        l->hide();
+        return l;
+    };
+    lblStatus = stateLabel("lblStatus", 60);
+    lblProc = stateLabel("lblProc", 480);
+
+    auto box = [&](const char* name, QLabel*& caption, const char* labelName, const QString& text, int x,
+                   int width, int maxLength) {
+        auto* b = new QLineEdit(frmHeader);
+        b->setObjectName(QLatin1String(name));
+        b->setMaxLength(maxLength);
+        b->setAccessibleName(text);
+        place(b, x, 420, width, 375);
+        caption = new QLabel(text, frmHeader);
+        caption->setObjectName(QLatin1String(labelName));
+        caption->setFont(captionFont);
+        foreColor(caption, captionColor);
+        caption->setBuddy(b);
+        place(caption, x, 120, width + 300, 300);
+        return b;
+    };
+    txtLot = box("txtLot", Label1, "Label1", QStringLiteral("LTCC Lot No"), 1740, 1650, 11);
+    cmdSearch = button("cmdSearch", QStringLiteral("Go..."), frmHeader);
+    place(cmdSearch, 3420, 420, 600, 375);
+    txtQTY = box("txtQTY", Label2, "Label2", QStringLiteral("Qty"), 4140, 800, 5);
+    txtQTY->setReadOnly(true);
+    {
+        QPalette p = txtQTY->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Button));
+        txtQTY->setPalette(p);
+    }
+    cmdMap = button("cmdMap", QStringLiteral("Defect"), frmHeader);
+    place(cmdMap, 4980, 420, 900, 375);
+    txtMC = box("txtMC", Label3, "Label3", QStringLiteral("Machine"), 6000, 1400, 10);
+    txtMasterLot = box("txtMasterLot", Label4, "Label4", QStringLiteral("Master Lot No"), 7520, 1800, 15);
+    txtMasterLot->setEnabled(false);
+    cmdRemark = button("cmdRemark", QStringLiteral("Remark"), frmHeader);
+    place(cmdRemark, 9400, 420, 900, 375);
+
+    cmdImport = button("cmdImport", QStringLiteral("Import Defect"), this);
+    place(cmdImport, 10560, 60, 1740, 300);
+    cmdContinue = button("cmdContinue", QStringLiteral("Move In / Out"), this);
+    place(cmdContinue, 10560, 390, 1740, 300);
+    cmdExit = button("cmdExit", QStringLiteral("Exit"), this);
+    place(cmdExit, 10560, 720, 1740, 300);
+
+    lblSubItem = new QLabel(this);
+    lblSubItem->setObjectName(QStringLiteral("lblSubItem"));
+    lblSubItem->hide();
+    lblProcItem = new QLabel(this);
+    lblProcItem->setObjectName(QStringLiteral("lblProcItem"));
+    lblProcItem->hide();
+
+    // ---- history ----
+    MsfgInfo = new FlexGrid(QStringLiteral("MsfgInfo"), this);
+    MsfgInfo->setAccessibleName(QStringLiteral("Lot History"));
+    place(MsfgInfo, 60, 1080, 12255, 6315);
+
+    // ---- defect entry frame ----
+    frameMap = new MovableFrame(QStringLiteral("frameMap"), this);
+    paint(frameMap, QColor(0x00, 0xC0, 0x00));
+    place(frameMap, 2100, 1900, 8400, 5300);
+    msfgMap = new FlexGrid(QStringLiteral("msfgMap"), frameMap);
+    msfgMap->setAccessibleName(QStringLiteral("Defect Entry"));
+    place(msfgMap, 60, 1200, 8280, 3600);
+    frameMap->hide();
+
+    // ---- machine picker ----
+    frameMC = new MovableFrame(QStringLiteral("frameMC"), this);
+    paint(frameMC, QColor(0x00, 0xC0, 0x00));
+    place(frameMC, 3000, 1680, 4245, 4035);
+    lblMC = new QLabel(QStringLiteral("Machine"), frameMC);
+    lblMC->setObjectName(QStringLiteral("lblMC"));
+    lblMC->setFont(captionFont);
+    foreColor(lblMC, Qt::white);
+    lblMC->setAttribute(Qt::WA_TransparentForMouseEvents);
+    place(lblMC, 120, 60, 2000, 300);
+    auto* picture = new QWidget(frameMC);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    paint(picture, QColor(0xE0, 0xE0, 0xE0));
+    place(picture, 30, 420, 4185, 3585);
+    msfgMC = new FlexGrid(QStringLiteral("msfgMC"), picture);
+    msfgMC->setAccessibleName(QStringLiteral("Machine"));
+    place(msfgMC, 0, 0, 4180, 3015);
+    cmdOk = button("cmdOk", QStringLiteral("Ok"), picture);
+    place(cmdOk, 840, 3090, 1000, 420);
+    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), picture);
+    place(cmdCancel, 2340, 3090, 1000, 420);
+    frameMC->hide();
+
+    setTabOrder(txtLot, cmdSearch);
+    setTabOrder(cmdSearch, txtQTY);
+    setTabOrder(txtQTY, cmdMap);
+    setTabOrder(cmdMap, txtMC);
+    setTabOrder(txtMC, txtMasterLot);
+    setTabOrder(txtMasterLot, cmdRemark);
+    setTabOrder(cmdRemark, cmdImport);
+    setTabOrder(cmdImport, cmdContinue);
+    setTabOrder(cmdContinue, cmdExit);
+
+    // ---- events ----
+    auto* lotKeys = KeyAsciiFilter::install(txtLot, false, true);
+    connect(lotKeys, &KeyAsciiFilter::keyPress, this, [this](int key) {
+        if (key == 13) cmdSearch_Click();
+    });
+    KeyAsciiFilter::install(txtQTY, true, true);
+    KeyAsciiFilter::install(txtMC, false, true);
+    txtLot->installEventFilter(this);
+    txtMC->installEventFilter(this);
+    connect(txtLot, &QLineEdit::textChanged, this, &OPT_Process::txtLot_Change);
+    connect(cmdSearch, &QPushButton::clicked, this, &OPT_Process::cmdSearch_Click);
+    connect(cmdContinue, &QPushButton::clicked, this, &OPT_Process::cmdContinue_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &OPT_Process::cmdExit_Click);
+    connect(msfgMC, &FlexGrid::clicked, this, &OPT_Process::TickSingleRow);
+    connect(cmdOk, &QPushButton::clicked, this, &OPT_Process::ConfirmMachineChoice);
+    connect(cmdCancel, &QPushButton::clicked, this, &OPT_Process::CancelMachineChoice);
+    connect(frameMC, &MovableFrame::mouseDown, this,
+            [this](Qt::MouseButton, double x, double y) { RememberDragStart(x, y); });
+    connect(frameMC, &MovableFrame::mouseMove, this, &OPT_Process::DragFrame);
+    connect(frameMC, &MovableFrame::mouseUp, this, [this](Qt::MouseButton, double, double) { KeepFrameInside(); });
+
+    // Load.
+    shell::PlaceChildForm(this);
+    InitProcessScreen();
+}
+
+db::Session OPT_Process::session() const { return Module::shopFloor(); }
+
+void OPT_Process::InitProcessScreen() {
+    // History grid.
+    FormatFlexGrid(MsfgInfo, true);
+    MsfgInfo->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
+    MsfgInfo->setRows(1);
+    MsfgInfo->setCols(11);
+    struct Column {
+        const char* header;
+        int width;
+    };
+    static const Column history[] = {{"Seq", 420},       {"Part No", 1050}, {"Process", 850},   {"In Time", 1750},
+                                     {"In QTY", 690},    {"Out Time", 1750}, {"Out QTY", 810},  {"Operator", 1250},
+                                     {"Defect Qty", 900}, {"Status", 1250},  {"Machine", 1220}};
+    for (int c = 0; c < 11; ++c) {
+        MsfgInfo->setTextMatrix(0, c, QString::fromLatin1(history[c].header));
+        MsfgInfo->setColWidth(c, history[c].width);
+        MsfgInfo->setColAlignment(c, Qt::AlignCenter);
+    }
+    MsfgInfo->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {1, 7, 9, 10}) MsfgInfo->setMergeCol(c, true);
+
+    // Machine grid.
+    FormatFlexGrid(msfgMC, true);
+    msfgMC->setRows(1);
+    msfgMC->setCols(5);
+    static const Column machines[] = {
+        {"A", 300}, {"Machine", 1350}, {"Operator Name", 2150}, {"Operator ID", 0}, {"", 0}};
+    for (int c = 0; c < 5; ++c) {
+        msfgMC->setTextMatrix(0, c, QString::fromLatin1(machines[c].header));
+        msfgMC->setColWidth(c, machines[c].width);
+        if (c <= 2) msfgMC->setColAlignment(c, Qt::AlignCenter);
+    }
+    msfgMC->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+
+    frameMap->hide();
+    frameMC->hide();
+    SerialComplete = false;
+    ActionCode.clear();
+    cmdContinue->setEnabled(false);
+    BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+}
+
+bool OPT_Process::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        // Leaving the box for another control of the window; switching windows and
+        // popups do not count.
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        auto* w = qobject_cast<QWidget*>(o);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && w && w->isEnabled()) {
+            if (o == txtLot) txtLot_LostFocus();
+            else if (o == txtMC) txtMC_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void OPT_Process::txtLot_Change() {
+    txtQTY->clear();
+    txtMasterLot->clear();
+    txtMC->clear();
+    lblSubItem->clear();
+    lblProcItem->clear();
+    MsfgInfo->setRows(1);
+}
+
+void OPT_Process::txtLot_LostFocus() {
+    if (!txtLot->text().isEmpty() && MsfgInfo->rows() <= 1) cmdSearch_Click();
+}
+
+void OPT_Process::clearMachineChoice() {
+    MachineID.clear();
+    OperatorID.clear();
+    GatewayIP.clear();
+}
+
+void OPT_Process::setHeaderEnabled(bool on) {
+    frmHeader->setEnabled(on);
+    cmdContinue->setEnabled(on);
+    cmdExit->setEnabled(on);
+    MsfgInfo->setEnabled(on);
+}
+
+// ---------------- the lot lookup ----------------
+
+void OPT_Process::cmdSearch_Click() {
+    lblProc->hide();
+    lblStatus->hide();
+    const int topRow = MsfgInfo->rows() > 1 ? MsfgInfo->topRow() : 1;
+    const int rowSel = MsfgInfo->rowSel();
+    SerialComplete = false;
+    MsfgInfo->setRows(1);
+
+    const QString lot = txtLot->text().trimmed();
+    if (lot.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter Lot No"));
+        txtLot->setFocus();
+        return;
+    }
+
+    try {
+        const db::Session s = session();
+
+        // Lot.
+        const LotHeader header = lotHeader(s, lot);
+        if (!header.found) {
+            ui::msgBox(QStringLiteral("No such Lot No."));
+            txtQTY->clear();
+            txtMasterLot->clear();
+            txtMC->clear();
+            txtLot->clear();
+            txtLot->setFocus();
+            return;
+        }
+        txtMasterLot->setText(header.masterLot);
+        lblSubItem->setText(header.subItem);
+
+        // Part.
+        const LotPart part = lotPart(s, lot);
+        if (!part.found) {
+            MaxChips = PanelRows = PanelCols = 0;
+            ui::msgBox(QStringLiteral("Please check the LTCC Part No setting!"));
+            cmdMap->setEnabled(false);
+            cmdRemark->setEnabled(false);
+            cmdImport->setEnabled(false);
+            cmdContinue->setEnabled(false);
+            PartNo.clear();
+            ActionCode.clear();
+            return;
+        }
+        MaxChips = part.maxChips;
+        PanelRows = part.panelRows;
+        PanelCols = part.panelCols;
+        ActionCode = part.actionCode;
+        PartNo = part.partNo;
+        cmdMap->setEnabled(true);
+        cmdRemark->setEnabled(true);
+        cmdContinue->setEnabled(true);
+        cmdImport->setEnabled(hasChipMap(ActionCode));
+
+        // History.
+        const db::Recordset history = lotHistory(s, lot);
+        if (history.isEmpty()) {
+            ui::msgBox(QStringLiteral("No data can be found"));
+            txtLot->setFocus();
+            return;
+        }
+        fillHistory(history);
+        const int shown = MsfgInfo->rows() - 1;
+        MsfgInfo->setTopRow(qBound(1, topRow, shown));
+        const int sel = qMin(rowSel, shown);
+        MsfgInfo->setRow(sel > 1 ? sel - 1 : 0);
+        MsfgInfo->setCol(2);
+        MsfgInfo->setRowSel(sel);
+
+        // Status.
+        if (lotStatus(s, lot, txtMasterLot->text()) == QLatin1String(kLotCompleted)) {
+            lblProc->setText(QString::fromLatin1(kCompleteText));
+            lblProc->show();
+            cmdContinue->setEnabled(false);
+            cmdContinue->setText(MoveDirection);
+            lblStatus->setText(MoveDirection);
+            txtQTY->setEnabled(false);
+            ui::msgBox(QStringLiteral("This Lot has completed"), ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+
+        // Decision on the last shown row.
+        const int last = history.RecordCount() - 1;
+        const QString lastProc = processShown(history.textAt(last, 2));
+        const QString lastPart = history.textAt(last, 1);
+        if (history.at(last, 5).isNull()) {
+            MoveDirection = kMoveOut;
+            lblProc->setText(lastProc);
+            if (const auto item = routeSubItemOf(s, lastPart, lastProc)) lblProcItem->setText(*item);
+            GoodQty = history.at(last, 4).toLongLong();
+            txtQTY->setEnabled(true);
+            cmdMap->setEnabled(true);
+            cmdRemark->setEnabled(true);
+            cmdImport->setEnabled(hasChipMap(ActionCode));
+            txtMC->setEnabled(false);
+        } else {
+            MoveDirection = kMoveIn;
+            lblProc->clear();
+            lblProcItem->clear();
+            GoodQty = history.at(last, 6).toLongLong();
+            txtQTY->setEnabled(false);
+            cmdMap->setEnabled(false);
+            cmdRemark->setEnabled(false);
+            cmdImport->setEnabled(false);
+            txtMC->setEnabled(true);
+            const QVector<RouteStep> route = partRoute(s, lastPart);
+            if (route.isEmpty()) {
+                ui::msgBox(QStringLiteral("Please setup the Process Sequence for Part No ") + lastPart +
+                           QStringLiteral(" first"));
+                cmdMap->setEnabled(false);
+                cmdRemark->setEnabled(false);
+                cmdImport->setEnabled(false);
+                cmdContinue->setEnabled(false);
+                return;
+            }
+            QStringList shownProcs;
+            for (int r = 1; r < MsfgInfo->rows(); ++r) shownProcs << MsfgInfo->textMatrix(r, 2);
+            const RouteStep next = nextRouteStep(route, shownProcs, lblSubItem->text());
+            lblProc->setText(next.procId);
+            lblProcItem->setText(next.subItem);
+        }
+
+        // Show the decision.
+        lblProc->show();
+        lblStatus->setText(MoveDirection);
+        lblStatus->show();
+        cmdContinue->setEnabled(true);
+        cmdContinue->setText(MoveDirection);
+        txtQTY->setText(QString::number(GoodQty));
+
+        // Serial numbers.
+        SerialComplete = IsLotSerialComplete(lot, MaxChips);
+        if (hasChipMap(ActionCode) && !SerialComplete && isSerialStep(s, lblProc->text())) {
+            ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
+            cmdMap->setEnabled(false);
+            cmdRemark->setEnabled(false);
+            cmdImport->setEnabled(false);
+            cmdContinue->setEnabled(false);
+            txtMC->setEnabled(false);
+            return;
+        }
+
+        txtMC->clear();
+        clearMachineChoice();
+        GoodQty = 0;
+
+        // Good quantity: what the next move writes.
+        const std::optional<qint64> good = goodQuantity(s, lot, ActionCode);
+        if (!good) {
+            ui::msgBox(QStringLiteral("Panel ID cannot be found, please call IT"));
+            return;
+        }
+        GoodQty = *good;
+        txtQTY->setText(QString::number(GoodQty));
+
+        // Machines of the next process.
+        if (MoveDirection == kMoveIn) {
+            if (machinesOfProcess(s, lblProc->text()).isEmpty()) {
+                ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
+                cmdContinue->setEnabled(false);
+            } else {
+                cmdContinue->setEnabled(true);
+            }
+        }
+    } catch (const db::DbError& e) {
+        MsfgInfo->setRedraw(true);
+        shell::ShowDbError(e);
+    }
+}
+
+void OPT_Process::fillHistory(const db::Recordset& rs) {
+    MsfgInfo->setRedraw(false);
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = MsfgInfo->rows();
+        MsfgInfo->setRows(r + 1);
+        StripeGridRow(MsfgInfo, r);
+        MsfgInfo->setTextMatrix(r, 0, rs.textAt(i, 0));
+        MsfgInfo->setTextMatrix(r, 1, rs.textAt(i, 1));
+        MsfgInfo->setTextMatrix(r, 2, processShown(rs.textAt(i, 2)));
+        MsfgInfo->setTextMatrix(r, 3, rs.textAt(i, 3));
+        MsfgInfo->setTextMatrix(r, 4, rs.textAt(i, 4));
+        MsfgInfo->setTextMatrix(r, 5, rs.textAt(i, 5));
+        MsfgInfo->setTextMatrix(r, 6, rs.textAt(i, 6));
+        MsfgInfo->setTextMatrix(r, 7, rs.textAt(i, 9));
+        MsfgInfo->setTextMatrix(r, 8, historyDefectQty(rs.at(i, 11), rs.at(i, 4), rs.at(i, 6)));
+        MsfgInfo->setTextMatrix(r, 9, rs.textAt(i, 10));
+        MsfgInfo->setTextMatrix(r, 10, rs.textAt(i, 7));
+    }
+    MsfgInfo->setRedraw(true);
+}
+
+// ---------------- the machine picker ----------------
+
+void OPT_Process::ShowMachinePicker() {
+    if (inPicker_) return;
+    const QString proc = lblProc->text();
+    if (txtLot->text().isEmpty() || proc.isEmpty()) return;
+    inPicker_ = true;
+    try {
+        if (!Module::DistinctValueExists(txtLot->text(), QStringLiteral("lot_master"), QStringLiteral("lot_no"),
+                                         db::Side::ShopFloor) ||
+            MoveDirection != kMoveIn) {
+            inPicker_ = false;
+            return;
+        }
+        // A choice made: any machine that some usage-control row names will do; the
+        // chosen machine is the one written.
+        if (!MachineID.isEmpty() && !OperatorID.isEmpty() &&
+            Module::RecordExists(txtMC->text(), QStringLiteral("equip_list"), QStringLiteral("MC_ID"),
+                                 db::Side::ShopFloor)) {
+            cmdContinue->setEnabled(true);
+            inPicker_ = false;
+            return;
+        }
+        msfgMC->setRows(1);
+        const db::Recordset rs = machinesOfProcess(session(), proc);
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            const int r = msfgMC->rows();
+            msfgMC->setRows(r + 1);
+            StripeGridRow(msfgMC, r);
+            msfgMC->setTextMatrix(r, 1, rs.textAt(i, 0));
+            msfgMC->setTextMatrix(r, 2, rs.textAt(i, 2));
+            msfgMC->setTextMatrix(r, 3, rs.textAt(i, 1));
+            msfgMC->setTextMatrix(r, 4, rs.textAt(i, 3));
+        }
+        if (rs.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
+            clearMachineChoice();
+            txtMC->clear();
+            inPicker_ = false;
+            return;
+        }
+        if (rs.RecordCount() == 1) ToggleGridCheck(msfgMC, 1);
+        frameMC->move(twipsToPixels(3000), twipsToPixels(1680));
+        frameMC->show();
+        frameMC->raise();
+        msfgMC->setFocus();
+        setHeaderEnabled(false);
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+    inPicker_ = false;
+}
+
+void OPT_Process::TickSingleRow() {
+    for (int r = 1; r < msfgMC->rows(); ++r) msfgMC->setTextMatrix(r, 0, QString());
+    ToggleGridCheck(msfgMC, msfgMC->rowSel());
+}
+
+void OPT_Process::ConfirmMachineChoice() {
+    clearMachineChoice();
+    for (int r = 1; r < msfgMC->rows(); ++r) {
+        if (msfgMC->textMatrix(r, 0).isEmpty()) continue;
+        MachineID = msfgMC->textMatrix(r, 1);
+        OperatorID = msfgMC->textMatrix(r, 3);
+        GatewayIP = msfgMC->textMatrix(r, 4);
+        break;
+    }
+    if (MachineID.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose the Machine ID"));
+        msfgMC->setFocus();
+        return;
+    }
+    if (OperatorID.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose the Operator "));
+        msfgMC->setFocus();
+        return;
+    }
+    frameMC->hide();
+    setHeaderEnabled(true);
+    txtMC->setText(MachineID);
+    txtMC->setFocus();
+}
+
+void OPT_Process::CancelMachineChoice() {
+    frameMC->hide();
+    frmHeader->setEnabled(true);
+    clearMachineChoice();
+    cmdContinue->setEnabled(false);
+    cmdExit->setEnabled(true);
+    MsfgInfo->setEnabled(true);
+    txtMC->clear();
+    cmdSearch_Click();
+}
+
+void OPT_Process::RememberDragStart(double x, double y) { drag_.remember(x, y); }
+
+void OPT_Process::DragFrame(Qt::MouseButtons buttons, double x, double y) { drag_.drag(frameMC, buttons, x, y); }
+
+void OPT_Process::KeepFrameInside() {
+    processing::FrameDrag::keepInside(frameMC, MsfgInfo->width() - frameMC->width(),
+                                      height() - frameMC->height() - cmdOk->height());
+}
+
+// ---------------- Move In / Move Out ----------------
+
+void OPT_Process::cmdContinue_Click() {
+    if (!frameMC->isHidden()) return;
+    const QString lot = txtLot->text().trimmed();
+    if (lot.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter the Lot No"));
+        txtLot->setFocus();
+        return;
+    }
+    const QString proc = lblProc->text();
+    try {
+        const db::Session s = session();
+
+        if (hasChipMap(ActionCode)) {
+            SerialComplete = IsLotSerialComplete(lot, MaxChips);
+            if (!SerialComplete && isSerialStep(s, proc)) {
+                ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
+                cmdMap->setEnabled(false);
+                cmdRemark->setEnabled(false);
+                cmdImport->setEnabled(false);
+                cmdContinue->setEnabled(false);
+                txtMC->setEnabled(false);
+                return;
+            }
+        }
+
+        // Another workstation may have held or completed the lot since the lookup.
+        const QString status = lotStatus(s, txtLot->text(), txtMasterLot->text());
+        if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
+            ui::msgBox(status == QLatin1String(kLotOnHold) ? QStringLiteral("This LTCC is on hold now")
+                                                            : QStringLiteral("This LTCC has completed all process"));
+            cmdSearch_Click();
+            cmdContinue->setEnabled(false);
+            return;
+        }
+
+        if (MoveDirection == kMoveIn && (MachineID.isEmpty() || OperatorID.isEmpty() || txtMC->text().isEmpty())) {
+            ShowMachinePicker();
+            return;
+        }
+        if (lblProc->isHidden() || proc.isEmpty()) {
+            ui::msgBox(QStringLiteral("The Next Process cannot be found"));
+            return;
+        }
+        if (proc == QLatin1String(kHoldProc)) {
+            ui::msgBox(QStringLiteral("This LTCC is on hold now"));
+            return;
+        }
+        if (proc == QLatin1String(kCompleteText)) {
+            ui::msgBox(QStringLiteral("This LTCC has completed all process."));
+            return;
+        }
+        if (lblProcItem->text() != lblSubItem->text()) {
+            ui::msgBox(QStringLiteral("This Lot No. can be used for ") + lblSubItem->text() + QStringLiteral(" only"));
+            return;
+        }
+        if (!Module::CheckProcessGrant(proc)) return;
+        if (!routeHasProcess(s, PartNo, proc)) {
+            ui::msgBox(QStringLiteral("The current Process ID cannot be found"));
+            return;
+        }
+        const StepRow open = latestInProcessStep(s, txtLot->text());
+        if (!open.found) {
+            ui::msgBox(QStringLiteral("No information can be found..."));
+            return;
+        }
+        if (open.procId == proc && MoveDirection == kMoveIn) {
+            ui::msgBox(QStringLiteral("This process has been done already"));
+            return;
+        }
+        if (open.procId != proc && MoveDirection == kMoveOut) {
+            ui::msgBox(QStringLiteral("Data mismatch"));
+            return;
+        }
+        if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
+
+        const int last = MsfgInfo->rows() - 1;
+        const QString lastPart = MsfgInfo->textMatrix(last, 1);
+        const qint64 qty = wholeNumber(txtQTY->text());
+        if (MoveDirection == kMoveIn) {
+            processing::MoveIn m;
+            m.lotNo = lot;
+            m.procId = proc;
+            m.stepNo = nextStepNumber(wholeNumber(MsfgInfo->textMatrix(last, 0)));
+            m.qty = qty;
+            m.ltccPn = lastPart;
+            m.masterLot = txtMasterLot->text();
+            m.machineId = MachineID;
+            m.operatorId = OperatorID;
+            m.gatewayIp = GatewayIP;
+            m.userId = Module::CurrentUserID;
+            processing::writeMoveIn(s, m);
+        } else {
+            processing::MoveOut m;
+            m.lotNo = lot;
+            m.procId = proc;
+            m.stepNo = open.seq;
+            m.qty = qty;
+            m.ltccPn = lastPart;
+            m.userId = Module::CurrentUserID;
+            processing::writeMoveOut(s, m);
+        }
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    cmdSearch_Click();
+}
+
+void OPT_Process::cmdExit_Click() {
+    if (!frameMC->isHidden()) return;
+    shell::ExitClosingSharedRs(this);
+}
