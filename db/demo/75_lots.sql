@@ -10,15 +10,15 @@
 --             steps done with defects; the Move In into 30100 waits for its serials.
 --   A2401003  LB1005-C300, master lot MA2402, 1 panel: a released hold in its
 --             history, now inside 10200 (Move Out pending), defects at two steps.
---   A2401005  LF2012-A100, master lot MA2401, 1 panel: completed ('LZ').
 --   A2402001  LF1608-B200 (no chip map, "NN"), master lot MA2403, 2 panels: defect
 --             quantities per panel at 10100; next step 20100.
 --   A2403001  LD2520-D400, no master lot, 1 panel, serials complete: incoming done.
 --
 -- A user of the group ADMIN may run every step; PROD (LEE) runs 10100 to 30100.
 
--- The usage-control rows the machine picker offers (kept by the usage-control screen;
--- added here only where that screen's demo rows lack them).
+-- The usage-control rows the machine picker offers (kept by the usage-control screen,
+-- added here only where that screen's demo rows lack them). Final QA (40100) is
+-- served by the packing demo's rows.
 INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_time)
   SELECT '10100', 'PRN-001', 'LEE', '192.168.10.21', 'ADMIN', '2024-02-01 08:00:00'
   WHERE NOT EXISTS (SELECT 1 FROM equip_list WHERE proc_id = '10100' AND mc_id = 'PRN-001' AND operator = 'LEE');
@@ -37,12 +37,6 @@ INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_t
 INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_time)
   SELECT '30100', 'LSR-001', 'LEE', '192.168.10.22', 'ADMIN', '2024-02-01 08:00:00'
   WHERE NOT EXISTS (SELECT 1 FROM equip_list WHERE proc_id = '30100' AND mc_id = 'LSR-001' AND operator = 'LEE');
-INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_time)
-  SELECT '40100', 'AOI-001', 'WONG', '192.168.10.23', 'ADMIN', '2024-02-01 08:00:00'
-  WHERE NOT EXISTS (SELECT 1 FROM equip_list WHERE proc_id = '40100' AND mc_id = 'AOI-001' AND operator = 'WONG');
-INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_time)
-  SELECT '40100', 'AOI-001', 'HO', '192.168.10.23', 'ADMIN', '2024-02-01 08:00:00'
-  WHERE NOT EXISTS (SELECT 1 FROM equip_list WHERE proc_id = '40100' AND mc_id = 'AOI-001' AND operator = 'HO');
 
 -- ===================== lots and panels =====================
 
@@ -52,7 +46,6 @@ INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status, marking_
   ('A2401002', 'A2401002-01', 'MA2401', '1.SMT phase', 'LP', 'URGENT'),
   ('A2401002', 'A2401002-02', 'MA2401', '1.SMT phase', 'LP', 'URGENT'),
   ('A2401003', 'A2401003-01', 'MA2402', '1.SMT phase', 'LP', 'HOT'),
-  ('A2401005', 'A2401005-01', 'MA2401', '1.SMT phase', 'LZ', 'NORMAL'),
   ('A2402001', 'A2402001-01', 'MA2403', '1.SMT phase', 'LP', 'NORMAL'),
   ('A2402001', 'A2402001-02', 'MA2403', '1.SMT phase', 'LP', 'NORMAL'),
   ('A2403001', 'A2403001-01', NULL, '1.SMT phase', 'LP', 'SAMPLE');
@@ -63,7 +56,6 @@ INSERT INTO prod_master (panel_no, ltcc_pn, sub_item, chips_qty) VALUES
   ('A2401002-01', 'LF2012-A100', '1.SMT phase', 20),
   ('A2401002-02', 'LF2012-A100', '1.SMT phase', 20),
   ('A2401003-01', 'LB1005-C300', '1.SMT phase', 120),
-  ('A2401005-01', 'LF2012-A100', '1.SMT phase', 20),
   ('A2402001-01', 'LF1608-B200', '1.SMT phase', 100),
   ('A2402001-02', 'LF1608-B200', '1.SMT phase', 100),
   ('A2403001-01', 'LD2520-D400', '1.SMT phase', 48);
@@ -87,9 +79,6 @@ INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty,
   WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 120)
   SELECT 'A2401003-01', k, 'AS0301' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-02 07:30:00' FROM pos;
 INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
-  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
-  SELECT 'A2401005-01', k, 'AS0501' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-02-20 07:30:00' FROM pos;
-INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
   WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 48)
   SELECT 'A2403001-01', k, 'AS3001' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-04 07:30:00' FROM pos;
 
@@ -102,8 +91,6 @@ UPDATE panel_info SET proc_id = '10100', defect_id = 'D02', defect_qty = 1, upda
   WHERE panel_no = 'A2401003-01' AND map_id = 5;
 UPDATE panel_info SET proc_id = '10200', defect_id = 'D03', defect_qty = 1, update_time = '2024-03-04 09:30:00'
   WHERE panel_no = 'A2401003-01' AND map_id = 44;
-UPDATE panel_info SET proc_id = '40100', defect_id = 'D04', defect_qty = 1, update_time = '2024-02-23 14:00:00'
-  WHERE panel_no = 'A2401005-01' AND map_id = 20;
 
 -- The part without chip map keeps defect quantities per panel, process and code.
 INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time) VALUES
@@ -125,12 +112,6 @@ INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_
   ('A2401003', 3, 'HOLD', '2024-03-02 13:00:00', 119, '2024-03-03 08:30:00', 119, 'ADMIN', NULL, NULL, 'LB1005-C300', 'LH', 'MA2402', 'ADMIN', '2024-03-03 08:30:00'),
   ('A2401003', 4, '10200', '2024-03-04 08:00:00', 119, NULL, NULL, 'LEE', 'LAM-001', '192.168.10.21', 'LB1005-C300', 'LP', 'MA2402', 'LEE', '2024-03-04 08:00:00'),
 
-  ('A2401005', 1, '00000', '2024-02-20 07:30:00', 20, '2024-02-20 07:30:00', 20, NULL, NULL, NULL, 'LF2012-A100', 'LP', 'MA2401', 'ADMIN', '2024-02-20 07:30:00'),
-  ('A2401005', 2, '10100', '2024-02-20 09:00:00', 20, '2024-02-20 11:00:00', 20, 'LEE', 'PRN-001', '192.168.10.21', 'LF2012-A100', 'LP', 'MA2401', 'LEE', '2024-02-20 11:00:00'),
-  ('A2401005', 3, '10200', '2024-02-21 08:00:00', 20, '2024-02-21 10:00:00', 20, 'LEE', 'LAM-001', '192.168.10.21', 'LF2012-A100', 'LP', 'MA2401', 'LEE', '2024-02-21 10:00:00'),
-  ('A2401005', 4, '20100', '2024-02-21 13:00:00', 20, '2024-02-22 09:00:00', 20, 'LEE', 'KLN-001', '192.168.10.22', 'LF2012-A100', 'LP', 'MA2401', 'LEE', '2024-02-22 09:00:00'),
-  ('A2401005', 5, '30100', '2024-02-22 10:00:00', 20, '2024-02-22 12:00:00', 20, 'LEE', 'LSR-001', '192.168.10.22', 'LF2012-A100', 'LP', 'MA2401', 'LEE', '2024-02-22 12:00:00'),
-  ('A2401005', 6, '40100', '2024-02-23 08:00:00', 20, '2024-02-23 14:10:00', 19, 'WONG', 'AOI-001', '192.168.10.23', 'LF2012-A100', 'LP', 'MA2401', 'ADMIN', '2024-02-23 14:10:00'),
 
   ('A2402001', 1, '00000', '2024-03-03 07:30:00', 200, '2024-03-03 07:30:00', 200, NULL, NULL, NULL, 'LF1608-B200', 'LP', 'MA2403', 'ADMIN', '2024-03-03 07:30:00'),
   ('A2402001', 2, '10100', '2024-03-03 08:30:00', 200, '2024-03-03 10:30:00', 197, 'LEE', 'PRN-001', '192.168.10.21', 'LF1608-B200', 'LP', 'MA2403', 'LEE', '2024-03-03 10:30:00'),
@@ -143,6 +124,5 @@ INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, proc_id, proc_seq, in_time, i
   ('A2401001', 'MA2401', 'LF2012-A100', '00000', 1, '2024-03-01 07:30:00', 40, '2024-03-01 07:30:00', 40, 'LP', NULL, 5, 'ADMIN', '2024-03-01 07:30:00'),
   ('A2401002', 'MA2401', 'LF2012-A100', '20100', 4, '2024-03-02 08:00:00', 38, '2024-03-02 10:10:00', 37, 'LP', 'LEE', 2, 'LEE', '2024-03-02 10:10:00'),
   ('A2401003', 'MA2402', 'LB1005-C300', '10200', 4, '2024-03-04 08:00:00', 119, NULL, 0, 'LP', 'LEE', 1, 'LEE', '2024-03-04 08:00:00'),
-  ('A2401005', 'MA2401', 'LF2012-A100', '40100', 6, '2024-02-23 08:00:00', 20, '2024-02-23 14:10:00', 19, 'LP', 'WONG', 5, 'ADMIN', '2024-02-23 14:10:00'),
   ('A2402001', 'MA2403', 'LF1608-B200', '10100', 2, '2024-03-03 08:30:00', 200, '2024-03-03 10:30:00', 197, 'LP', 'LEE', 5, 'LEE', '2024-03-03 10:30:00'),
   ('A2403001', NULL, 'LD2520-D400', '00000', 1, '2024-03-04 07:30:00', 48, '2024-03-04 07:30:00', 48, 'LP', NULL, 9, 'ADMIN', '2024-03-04 07:30:00');

@@ -561,9 +561,7 @@ void TestOptProcess::demoLotThroughItsRoute() {
     QCOMPARE(pkit::state(w.get()), QString("Move In 20100 | qty 197 | txtMC cmdContinue"));
     lookup(w.get(), "A2403001");
     QCOMPARE(pkit::state(w.get()), QString("Move In 10100 | qty 48 | txtMC cmdContinue"));
-    lookup(w.get(), "A2401005");
-    QCOMPARE(shown(f.prompt), QStringList{"This Lot has completed [info]"});
-    f.prompt.clear();
+    QVERIFY(f.prompt.messages.isEmpty());
 
     // A2401001 from its incoming step through every route step.
     lookup(w.get(), "A2401001");
