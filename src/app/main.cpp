@@ -48,16 +48,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hrms");
     QApplication::setApplicationVersion("1.1.1");
-    settings::ensureFile();
+    const bool firstStart = settings::ensureFile();
 
-    // The embedded databases are built with their demo data on first start.
-    for (const QString& text : {settings::productionConnection(), settings::testConnection(),
-                                settings::shopFloorConnection()}) {
-        if (!text.startsWith("sqlite:", Qt::CaseInsensitive)) continue;
-        QString error;
-        if (!db::ensureEmbeddedDatabase(text.mid(7), &error))
-            ui::msgBox("The database cannot be created: " + error, ui::Buttons::Ok, ui::Icon::Critical);
-    }
+    // The embedded databases are built with their demo data on the first start only.
+    db::prepareEmbeddedDatabases({settings::productionConnection(), settings::testConnection(),
+                                  settings::shopFloorConnection()},
+                                 firstStart);
 
 #ifdef HAVE_SECURITY_SCREENS
     registerSecurityScreens();

@@ -1,5 +1,7 @@
 #include "platform/Schema.h"
 
+#include "platform/Prompt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +79,26 @@ bool ensureEmbeddedDatabase(const QString& file, QString* error) {
         return false;
     }
     return true;
+}
+
+void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStart) {
+    QStringList seen;
+    for (const QString& text : connectionTexts) {
+        if (!text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) continue;
+        const QString file = QFileInfo(text.mid(7)).absoluteFilePath();
+        if (seen.contains(file) || QFile::exists(file)) continue;
+        seen << file;
+        if (!firstStart &&
+            ui::msgBox(QStringLiteral("The database file\n%1\nis missing. It may have been moved, renamed, or be on "
+                                      "a drive that is not connected.\n\nCreate a new database with the demo data "
+                                      "in its place?")
+                           .arg(QDir::toNativeSeparators(file)),
+                       ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes)
+            continue;
+        QString error;
+        if (!ensureEmbeddedDatabase(file, &error))
+            ui::msgBox("The database cannot be created: " + error, ui::Buttons::Ok, ui::Icon::Critical);
+    }
 }
 
 }  // namespace db

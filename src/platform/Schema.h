@@ -21,4 +21,10 @@ void loadDemoData(Connection& c);
 // not exist yet. Returns false (and leaves no half-built file) on failure.
 bool ensureEmbeddedDatabase(const QString& file, QString* error = nullptr);
 
+// The embedded databases of the connection texts ("sqlite:<file>"; others are
+// skipped). On the first start a missing file is built with the demo data; later a
+// missing file is named and built only when the user says so, so that a moved or
+// unmounted production file never turns silently into a demo database.
+void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStart);
+
 }  // namespace db

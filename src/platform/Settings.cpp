@@ -58,8 +58,9 @@ QString dataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/hrms";
 }
 
-void ensureFile() {
+bool ensureFile() {
     const QString path = filePath();
+    const bool firstStart = !QFileInfo::exists(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
         QSettings s(path, QSettings::IniFormat);
@@ -68,6 +69,7 @@ void ensureFile() {
         s.sync();
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return firstStart;
 }
 
 QString value(const QString& key, const QString& fallback) {

@@ -12,7 +12,8 @@ QString filePath();
 QString dataFolder();
 
 // Creates the file with its defaults when missing and tightens its mode to 0600.
-void ensureFile();
+// True when the file did not exist before: the program's first start.
+bool ensureFile();
 
 QString value(const QString& key, const QString& fallback = QString());
 void setValue(const QString& key, const QString& v);

@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "platform/Db.h"
+#include "platform/Schema.h"
+#include "platform/Settings.h"
+#include "support/RecordingPrompt.h"
 #include "shell/Module.h"
 #include "support/TestDb.h"
 
@@ -221,6 +224,55 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         QCOMPARE(Module::isSchemaIdentifier(name), accepted);
+    }
+
+    // A missing embedded database is built on the first start only; later it is
+    // named, and built only when the user says so.
+    void missingEmbeddedDatabase_data() {
+        QTest::addColumn<bool>("firstStart");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");  // ui::Answer of the question, when asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("first start") << true << false << int(ui::Answer::Yes) << false << true;
+        QTest::newRow("later, user declines") << false << false << int(ui::Answer::No) << true << false;
+        QTest::newRow("later, user agrees") << false << false << int(ui::Answer::Yes) << true << true;
+        QTest::newRow("file present") << false << true << int(ui::Answer::Yes) << false << false;
+    }
+    void missingEmbeddedDatabase() {
+        QFETCH(bool, firstStart);
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, built);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("prod/hrms.db");
+        if (exists) {
+            QDir().mkpath(dir.filePath("prod"));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        RecordingPrompt prompt;
+        prompt.answers << ui::Answer(answer);
+        db::prepareEmbeddedDatabases({"sqlite:" + file, "sqlite:" + file, "Driver={SQL Server};Server=x"}, firstStart);
+        QCOMPARE(prompt.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY2(prompt.lastText().contains(QDir::toNativeSeparators(file)), qPrintable(prompt.lastText()));
+            QVERIFY(prompt.lastText().contains("missing"));
+        }
+        if (exists) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("kept"));
+        } else {
+            QCOMPARE(QFile::exists(file), built);
+        }
+        if (built) {
+            db::Connection c("sqlite:" + file, {}, {});
+            c.open();
+            QVERIFY(c.query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'", {}, db::Side::Personnel).RecordCount() == 1);
+        }
     }
 };
 
