@@ -138,6 +138,20 @@ bool DistinctValueExists(const QString& value, const QString& tableName, const Q
 
 // ---- password digest ----
 
+// The character's code in the workstations' single-byte code page (Windows-1252),
+// -1 when that page lacks it. Upper-casing "ÿ" gives "Ÿ", which the page holds as 159.
+static int codePageByte(QChar c) {
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (int i = 0; i < 32; ++i)
+        if (high[i] == u) return 0x80 + i;
+    return -1;
+}
+
 std::optional<QString> HashPasswordChecked(const QString& userId, const QString& password, int pad) {
     const QString A = userId.trimmed().toUpper();
     const QString P = password.trimmed().toUpper();
@@ -145,7 +159,7 @@ std::optional<QString> HashPasswordChecked(const QString& userId, const QString&
     const int m = P.size();
     if (n == 0 || m == 0 || n + m > 88) return std::nullopt;
     for (const QChar c : A + P)
-        if (c.unicode() > 255) return std::nullopt;  // outside the single-byte code page
+        if (codePageByte(c) < 0) return std::nullopt;  // outside the single-byte code page
     QString R;
     for (int i = m - 1; i >= 0; --i) R += P.at(i);
 
@@ -168,7 +182,7 @@ std::optional<QString> HashPasswordChecked(const QString& userId, const QString&
     QString digits;
     for (int s = 1; s <= S; ++s) {
         if (slot[s].isEmpty()) return std::nullopt;
-        const QString code = QString::number(static_cast<int>(slot[s].at(0).unicode()));
+        const QString code = QString::number(codePageByte(slot[s].at(0)));
         if (code.size() == 1) digits += code + "0";
         else if (code.size() == 2) digits += code;
         else digits += code.left(2);

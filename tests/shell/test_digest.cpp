@@ -52,6 +52,17 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, Module::HashPassword(user, password));
     }
 
+    // "ÿ" upper-cases to "Ÿ", code 159 of the single-byte page: its slot gives the
+    // digits "15", as the character of code 15 does.
+    void characterOfTheCodePageAboveLatin1() {
+        const auto y = Module::HashPasswordChecked("ab", QString::fromUtf8("ÿ"), 4127);
+        QVERIFY(y.has_value());
+        QCOMPARE(*y, *Module::HashPasswordChecked("ab", QString(QChar(0x0F)), 4127));
+        QCOMPARE(*Module::HashPasswordChecked("ab", QString::fromUtf8("€"), 4127),
+                 *Module::HashPasswordChecked("ab", "{", 4127));  // 128 and 123 both give "12"
+        QVERIFY(!Module::HashPasswordChecked("ab", QString(QChar(0x0081)), 4127).has_value());
+    }
+
     void blankInsideLongerTextIsFine() {
         const auto d = Module::HashPasswordChecked("ab", "c d e", 4127);
         QVERIFY(d.has_value());
