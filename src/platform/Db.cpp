@@ -196,6 +196,11 @@ QVariant Connection::bindValue(const QVariant& v, Side side) const {
     // A NULL without a type: the drivers bind a typed NULL only.
     if (!v.isValid()) return QVariant(QMetaType(QMetaType::QString));
     if (v.isNull()) return v;
+    // The ODBC drivers end a text at its first NUL: refused here, on every driver,
+    // rather than stored cut.
+    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+        throw DbError(-2147217887, QStringLiteral("A text holds a NUL character, which cannot be stored: %1")
+                                       .arg(v.toString().replace(QChar(0), QStringLiteral("\\0")).left(60)));
     return dialect_->bindable(v);
 }
 
