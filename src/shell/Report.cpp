@@ -271,12 +271,12 @@ void ReportWindow::InitDateRange(int days) {
 
 void ReportWindow::dtpFr_Change() {
     clamp(true);
-    ResetOutputResult();
+    selectionChanged();
 }
 
 void ReportWindow::dtpTo_Change() {
     clamp(false);
-    ResetOutputResult();
+    selectionChanged();
 }
 
 void ReportWindow::clamp(bool fromPicker) {
@@ -342,10 +342,10 @@ void ReportWindow::ToggleAllListItems(int column) {
             it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
     }
-    ResetOutputResult();
+    selectionChanged();
 }
 
-void ReportWindow::ResetOnItemCheck() { ResetOutputResult(); }
+void ReportWindow::ResetOnItemCheck() { selectionChanged(); }
 
 void ReportWindow::chkBox_Click() {
     InitGrids();
@@ -374,8 +374,10 @@ void ReportWindow::cmdGenerate_Click() {
         msfgResult->show();
     });
     if (!ok) {
+        // A run that failed half-way leaves no half-computed result behind.
+        ResetOutputResult();
         cmdViewChart->setEnabled(false);
-        cmdExport->setEnabled(cmdViewChart->isEnabled());
+        cmdExport->setEnabled(false);
         msfgResult->show();
     }
 }
@@ -622,10 +624,10 @@ void ReportWindow::ExportOutputReport() {
         sheet->setText(1, 1, texts_.exportTitle);
         sheet->setText(2, 1, QStringLiteral("Move Out From ") + from.toString(kPickerFormat));
         sheet->setText(2, 2, QStringLiteral("To ") + to.toString(kPickerFormat));
-        int k = 0;
+        // A ticked marking goes to the column of its list position.
         for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
             QTreeWidgetItem* it = markingList->topLevelItem(i);
-            if (it->checkState(0) == Qt::Checked) sheet->setText(3, ++k, it->text(1).trimmed());
+            if (it->checkState(0) == Qt::Checked) sheet->setText(3, i + 1, it->text(1).trimmed());
         }
         sheet->freezePanes(6, 1);
         for (int c = 0; c < cols; ++c) sheet->setValue(5, c + 1, g->textMatrix(0, c));
@@ -640,7 +642,8 @@ void ReportWindow::ExportOutputReport() {
         }
         sheet->autofitColumns(Range(1, 1, n + 5, cols));
 
-        if (detailRecords.size() >= 2) {
+        // Every record behind the result is listed, a single one too.
+        if (!detailRecords.isEmpty()) {
             sheet->setText(n + 7, 1, QStringLiteral("Output Detail"));
             const QStringList heads = {"Process", "Part No", "Date", "Lot No", "Out Time", "Out QTY"};
             for (int c = 0; c < heads.size(); ++c) sheet->setText(n + 8, c + 1, heads[c]);

@@ -218,6 +218,9 @@ protected:
     virtual void initExtraGrids() {}
     // Hides the lot frame, where the report has one.
     virtual void resetExtras() {}
+    // What a picker or marking change runs after the clamp (the result reset; the
+    // yield report reloads its master lots).
+    virtual void selectionChanged() { ResetOutputResult(); }
     // The layout step of Generate; false stops Generate (its message already shown).
     virtual bool buildLayout() = 0;
     // The computation between the layout and Generate's finish.

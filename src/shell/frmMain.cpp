@@ -235,6 +235,7 @@ void frmMain::buildMenus() {
                      {"CMD_QY_WIP_QUEUE", "Process Loading Analysis", "QY_WIP_QUEUE", "QY_WIP_QUEUE", {}},
                      {"CMD_QY_QTIME_ALERT", "Process Queue time Alert", "QY_QTIME_ALERT", "QY_QTIME_ALERT", {}},
                      {"CMD_QY_PROC_YIELD", "Process Yield", "QY_PROC_YIELD", "QY_PROC_YIELD", {}},
+                     {"CMD_QY_PROC_OUTPUT", "Process Output", "QY_PROC_OUTPUT", "QY_PROC_OUTPUT", {}},
                      {"CMD_QY_CHANGEMATERIEL", "Material Changing Information", "QY_CHANGEMATERIEL",
                       "QY_CHANGEMATERIEL", {}},
                      {"CMD_QY_HARDWARE", "Hardware Information", "QY_HARDWARE", "QY_Hardware", {}}});

@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(xls.cell(1, 1), QString("Process Output"));
         QCOMPARE(xls.cell(2, 1), QString("Move Out From 03/01/2024 00:00:01"));
         QCOMPARE(xls.cell(2, 2), QString("To 03/02/2024 12:00:00"));
-        QCOMPARE(xls.rowTexts(3), (QStringList{"HI", "MID"}));
+        QCOMPARE(xls.rowTexts(3), (QStringList{"HI", "", "MID"}));  // each at its list position
         QCOMPARE(xls.frozenRow(), 5);
         QCOMPARE(xls.rowTexts(5), (QStringList{"Process ID", "Process Desc", "Part No", "03/01/2024", "03/02/2024"}));
         QCOMPARE(xls.rowTexts(6), (QStringList{"10100", "Printing", "P1", "3", "5"}));

@@ -19,6 +19,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shopfloor/common/Reports.h"
+#include "shopfloor/reports/ReportLists.h"
 
 namespace {
 
@@ -115,13 +116,6 @@ const char* const kPackingLots =
     "WHERE e.lot_no = a.lot_no AND e.out_time <= ? AND s.ltcc_pn = ? AND s.proc_id = e.proc_id "
     "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?)) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
-
-// Priorities are whole numbers in marking_list and lot_info; bind them as such.
-QVariant priorityValue(const QString& p) {
-    bool ok = false;
-    const int v = p.toInt(&ok);
-    return ok ? QVariant(v) : QVariant(p);
-}
 
 qint32 checkedSum(qint64 v) {
     if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
@@ -220,29 +214,13 @@ void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
             g->setTextMatrix(r, 3, parts.textAt(i, 2));
         }
 
-        const db::Recordset marks = sfcommon::reportMarkings(s);
-        const QSignalBlocker b(markingList);
-        for (int i = 0; i < marks.RecordCount(); ++i) {
-            const QString priority = marks.textAt(i, 0);
-            if (priority.isEmpty() || priority.size() > 2)
-                throw db::DbError(9, QStringLiteral("Subscript out of range"));
-            QString text = priority.leftJustified(2, QLatin1Char(' '));
-            if (!marks.at(i, 2).isNull()) text += QStringLiteral("- ") + marks.textAt(i, 2);
-            AddListItem(markingList, {QString::number(i + 1), text})->setCheckState(0, Qt::Checked);
-        }
+        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
     } catch (const db::DbError& e) {
         shell::ShowReportError(e.number(), e.description());
     }
 }
 
-QStringList QY_WIP_QUEUE::tickedPriorities() const {
-    QStringList p;
-    for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = markingList->topLevelItem(i);
-        if (it->checkState(0) == Qt::Checked) p << it->text(1).left(2).trimmed();
-    }
-    return p;
-}
+QStringList QY_WIP_QUEUE::tickedPriorities() const { return reports::tickedPriorities(markingList); }
 
 bool QY_WIP_QUEUE::buildLayout() {
     ClearResult();
@@ -271,13 +249,9 @@ void QY_WIP_QUEUE::compute() {
     const db::Session s = session();
     const QDateTime cutOff = dtpTo->dateTime();
 
-    QStringList marks;
-    QVariantList priorities;
-    for (const QString& p : tickedPriorities()) {
-        marks << QStringLiteral("?");
-        priorities << priorityValue(p);
-    }
-    const QString ltccSql = QString::fromLatin1(kLtccLots).arg(marks.join(QLatin1Char(',')));
+    const QStringList ticked = tickedPriorities();
+    const QVariantList priorities = reports::priorityValues(ticked);
+    const QString ltccSql = QString::fromLatin1(kLtccLots).arg(reports::marks(int(ticked.size())));
 
     for (int c = 2; c < g->cols(); ++c) {
         const QString part = g->textMatrix(0, c);

@@ -1,0 +1,305 @@
+#include "shopfloor/reports/QY_PROC_OUTPUT.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTreeWidget>
+#include <limits>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Reports.h"
+#include "shopfloor/reports/ReportLists.h"
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+const QString kIncoming = QStringLiteral("INCOMING");
+
+shell::ReportTexts outputTexts() {
+    shell::ReportTexts t;
+    t.windowName = QStringLiteral("QY_PROC_OUTPUT");
+    t.caption = QStringLiteral("Process Output");
+    t.checkName = QStringLiteral("chkPart");
+    t.checkCaption = QStringLiteral("Include Packing Part No");
+    t.tickLabel = QStringLiteral("Part No (Click A to select/de-select all)");
+    t.tickGridName = QStringLiteral("msfgPartNo");
+    t.tickKeyHeader = QStringLiteral("Part No");
+    t.filterLabel = QStringLiteral("Process List");
+    t.filterName = QStringLiteral("cboProc");
+    t.markingName = QStringLiteral("lstMarking");
+    t.markingHeader = QStringLiteral("Marking");
+    t.dateTable = QStringLiteral("wip_info");
+    t.dateColumn = QStringLiteral("out_time");
+    t.chartWindow = QStringLiteral("QY_PROCOUTPUT_CHART");
+    return t;
+}
+
+shell::LotFrameLayout outputLotFrame() {
+    shell::LotFrameLayout l;
+    l.frame = QRect(1080, 2280, 7395, 4210);
+    l.panel = QRect(30, 435, 7340, 3750);
+    l.grid = QRect(0, 0, 7335, 3180);
+    l.button = QRect(6000, 3240, 1215, 450);
+    l.shownAt = QPoint(2080, 2080);
+    l.headers = {"Process", "Part No", "Date", "Lot No", "Move Out", "Out QTY"};
+    l.widths = {830, 1700, 950, 1000, 1620, 900};
+    l.mergedCols = {0, 1, 2};
+    l.lotCol = 3;
+    l.partCol = 1;
+    l.unloadFirst = {"QY_WIP_MAST", "QY_WIP_PARTNO"};
+    l.partHistoryForLooseLot = true;
+    return l;
+}
+
+// The move-outs of a part in the period: an LTCC lot counts when its priority is ticked,
+// a packing part's move-outs when their lot is a packing lot.
+const char* const kLtccMoveOuts =
+    "SELECT proc_id, lot_no, out_time, out_qty, proc_seq FROM wip_info "
+    "WHERE ltcc_pn = ? AND proc_id <> 'HOLD' AND out_time BETWEEN ? AND ? "
+    "AND lot_no IN (SELECT lot_no FROM lot_info WHERE priority IN (%1)) "
+    "ORDER BY proc_id, out_time, lot_no";
+const char* const kPackingMoveOuts =
+    "SELECT proc_id, lot_no, out_time, out_qty, proc_seq FROM wip_info "
+    "WHERE ltcc_pn = ? AND proc_id <> 'HOLD' AND out_time BETWEEN ? AND ? "
+    "AND lot_no IN (SELECT pt_no FROM pt_list) "
+    "ORDER BY proc_id, out_time, lot_no";
+
+qint32 checkedSum(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return qint32(v);
+}
+
+bool numberOf(const QString& t, qint64* value) {
+    bool ok = false;
+    *value = t.trimmed().toLongLong(&ok);
+    if (!ok) *value = 0;
+    return ok;
+}
+
+}  // namespace
+
+QY_PROC_OUTPUT::QY_PROC_OUTPUT(QWidget* parent) : shell::ReportWindow(outputTexts(), parent) {
+    setLotFrame(outputLotFrame());
+    connect(msfgResult, &FlexGrid::clicked, this, &QY_PROC_OUTPUT::msfgResult_Click);
+    Form_Load();
+}
+
+db::Session QY_PROC_OUTPUT::session() const { return Module::shopFloor(); }
+
+void QY_PROC_OUTPUT::setUpResultHeaders() {
+    FlexGrid* g = msfgResult;
+    g->setFixedRows(2);
+    g->setFixedCols(3);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictAll);
+    g->setMergeRow(0, true);
+    g->setMergeCol(0, true);
+    g->setMergeCol(1, true);
+    const QStringList row0 = {"Process", "Process", "Move Out on"};
+    const QStringList row1 = {"ID", "Description", "Part No"};
+    const int widths[] = {830, 2200, 1650};
+    for (int c = 0; c < 3; ++c) {
+        g->setTextMatrix(0, c, row0[c]);
+        g->setTextMatrix(1, c, row1[c]);
+        g->setColWidth(c, widths[c]);
+    }
+}
+
+void QY_PROC_OUTPUT::LoadOutputSelections() {
+    try {
+        const db::Session s = session();
+        const db::Recordset parts = sfcommon::reportParts(s, chkBox->isChecked());
+        if (parts.EOF_()) {
+            ui::msgBox(QStringLiteral("No Part No. can be found, this function cannot be used..."));
+            return;
+        }
+        const QDateTime now = reports::databaseNow(s);
+        setPicker(dtpFr, reports::defaultFrom(now));
+        setPicker(dtpTo, reports::defaultTo(now));
+        FlexGrid* g = tickGrid;
+        g->setRows(1);
+        for (int i = 0; i < parts.RecordCount(); ++i) {
+            g->setRows(g->rows() + 1);
+            const int r = g->rows() - 1;
+            StripeGridRow(g, r);
+            g->setTextMatrix(r, 1, parts.textAt(i, 0));
+            g->setTextMatrix(r, 2, parts.textAt(i, 1));
+        }
+        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
+    } catch (const db::DbError& e) {
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+bool QY_PROC_OUTPUT::BuildOutputLayout() {
+    PeriodLayout layout;
+    layout.noTickText = QStringLiteral("No Part No has been selected to calculate...");
+    layout.markingInUse = true;
+    layout.firstKey = kIncoming;
+    layout.firstDesc = QStringLiteral("Lot Incoming");
+    const db::Session s = session();
+    layout.elements = [s](const QString& part) { return sfcommon::partRouteWithDesc(s, part); };
+    layout.addRows = [this] {
+        FlexGrid* w = msfgw;
+        FlexGrid* g = msfgResult;
+        for (int k = 2; k < w->rows(); ++k) {
+            for (int c = 2; c < w->cols(); ++c) {
+                if (!w->textMatrix(k, c).isEmpty()) continue;
+                g->setRows(g->rows() + 1);
+                const int r = g->rows() - 1;
+                g->setTextMatrix(r, 0, w->textMatrix(k, 0));
+                g->setTextMatrix(r, 1, w->textMatrix(k, 1));
+                g->setTextMatrix(r, 2, w->textMatrix(0, c));
+            }
+            filterCombo->addItem(w->textMatrix(k, 0));
+        }
+    };
+    return buildPeriodLayout(layout);
+}
+
+QString QY_PROC_OUTPUT::productionDay(const QDateTime& t) const {
+    const QDateTime from = dtpFr->dateTime();
+    for (int c = 3; c < msfgResult->cols(); ++c) {
+        const QDateTime start = from.addDays(c - 3);
+        if (msfgResult->textMatrix(0, c) != start.toString(QStringLiteral("MM/dd/yyyy"))) break;
+        if (start <= t && t < start.addDays(1)) return msfgResult->textMatrix(0, c);
+    }
+    return QString();
+}
+
+void QY_PROC_OUTPUT::compute() {
+    ui::BusyCursor busy;
+    FlexGrid* g = msfgResult;
+    const db::Session s = session();
+    const QDateTime from = dtpFr->dateTime();
+    const QDateTime to = dtpTo->dateTime();
+    OutputRecords.clear();
+    detailRecords.clear();
+
+    const QStringList ticked = reports::tickedPriorities(markingList);
+    const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(reports::marks(int(ticked.size())));
+    const QVariantList priorities = reports::priorityValues(ticked);
+
+    for (int c = 2; c < msfgw->cols(); ++c) {
+        const QString part = msfgw->textMatrix(0, c);
+        SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
+        const db::Recordset type = sfcommon::partType(s, part);
+        db::Recordset rows;
+        if (type.EOF_() || type.isNull(0)) {
+            QVariantList params{part, from, to};
+            params += priorities;
+            rows = s.query(ltccSql, params);
+        } else {
+            rows = s.query(QString::fromLatin1(kPackingMoveOuts), {part, from, to});
+        }
+        SetStatusText(part + QStringLiteral(" loaded, calculating data... "));
+        for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {
+            OutputRecord rec;
+            rec.part = part;
+            const QString proc = rows.text(QStringLiteral("proc_id"));
+            rec.process = proc == QLatin1String("00000") ? kIncoming : proc;
+            rec.lot = rows.text(QStringLiteral("lot_no"));
+            const QDateTime out = rows.dateTime(QStringLiteral("out_time"));
+            rec.outTime = out.toString(kTimeFormat);
+            rec.outQty = rows.isNull(QStringLiteral("out_qty")) ? 0 : rows.value(QStringLiteral("out_qty")).toInt();
+            rec.day = productionDay(out);
+            OutputRecords.append(rec);
+        }
+    }
+
+    if (!OutputRecords.isEmpty()) {
+        SetStatusText(QStringLiteral("Adding data now..."));
+        for (const OutputRecord& rec : OutputRecords) {
+            int col = -1;
+            for (int c = 3; c < g->cols(); ++c)
+                if (g->textMatrix(0, c) == rec.day) {
+                    col = c;
+                    break;
+                }
+            int row = -1;
+            for (int r = 2; r < g->rows(); ++r)
+                if (g->textMatrix(r, 0) == rec.process && g->textMatrix(r, 2) == rec.part) {
+                    row = r;
+                    break;
+                }
+            if (row < 0) {
+                // A move-out of a process the part's route no longer holds gets a row of
+                // its own, so that it is counted somewhere.
+                const db::Recordset d =
+                    s.query(QStringLiteral("SELECT proc_desc FROM proc_list WHERE proc_id = ?"), {rec.process});
+                g->setRows(g->rows() + 1);
+                row = g->rows() - 1;
+                g->setTextMatrix(row, 0, rec.process);
+                g->setTextMatrix(row, 1, d.EOF_() ? QString() : d.text(0));
+                g->setTextMatrix(row, 2, rec.part);
+                if (filterCombo->findText(rec.process, Qt::MatchExactly) < 0) filterCombo->addItem(rec.process);
+            }
+            detailRecords.append({rec.process, rec.part, rec.day, rec.lot, rec.outTime, QString::number(rec.outQty)});
+            if (col < 0) continue;
+            qint64 v = 0;
+            numberOf(g->textMatrix(row, col), &v);
+            g->setTextMatrix(row, col, QString::number(checkedSum(v + rec.outQty)));
+        }
+    }
+
+    g->setCols(g->cols() + 1);
+    const int total = g->cols() - 1;
+    g->setTextMatrix(0, total, QStringLiteral("TOTAL"));
+    g->setCellFontBold(0, total, true);
+    g->setColAlignment(total, Qt::AlignCenter);
+    g->setColWidth(total, 970);
+    for (int r = 2; r < g->rows(); ++r) {
+        qint64 sum = 0;
+        for (int c = 3; c < total; ++c) {
+            qint64 v = 0;
+            if (numberOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
+        }
+        g->setTextMatrix(r, total, QString::number(sum));
+        g->setCellFontBold(r, total, true);
+    }
+}
+
+void QY_PROC_OUTPUT::msfgResult_Click() {
+    beginLotList();
+    FlexGrid* g = msfgResult;
+    if (g->rows() <= 2) return;
+    if (g->row() == 2 && g->rowSel() != 2) return;
+    if (g->col() == 3 && g->colSel() != 3) return;
+    const int row = g->rowSel();
+    const int col = g->colSel();
+    g->setCurrentCell(row, col);
+    if (row < 2 || col < 3) return;  // headings, processes and parts list nothing
+    const QString text = g->textMatrix(row, col);
+    qint64 v = 0;
+    if (text.isEmpty() || (numberOf(text, &v) && v == 0)) return;
+    try {
+        fillLotList(row, col);
+    } catch (const db::DbError& e) {
+        shell::ProgressEnd();
+        beginLotList();
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+void QY_PROC_OUTPUT::fillLotList(int row, int col) {
+    FlexGrid* g = msfgResult;
+    ui::BusyCursor busy;
+    const QString part = g->textMatrix(row, 2);
+    const QString process = g->textMatrix(row, 0);
+    const QString head = g->textMatrix(0, col);
+    const bool total = head == QLatin1String("TOTAL");
+    shell::ProgressStart(int(OutputRecords.size()) + 1);
+    for (int i = 0; i < OutputRecords.size(); ++i) {
+        const OutputRecord& r = OutputRecords[i];
+        if (r.part.trimmed() == part && r.process == process && (total || r.day == head))
+            addLotLine({r.process, part, r.day, r.lot, r.outTime, QString::number(r.outQty)});
+        shell::ProgressStep(i + 1);
+    }
+    shell::ProgressEnd();
+    showLotFrame();
+}

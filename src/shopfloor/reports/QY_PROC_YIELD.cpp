@@ -1,0 +1,730 @@
+#include "shopfloor/reports/QY_PROC_YIELD.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <cmath>
+#include <limits>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Spreadsheet.h"
+#include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Reports.h"
+#include "shopfloor/reports/ReportLists.h"
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+const QString kIncoming = QStringLiteral("INCOMING");
+const QStringList kBlockHeads = {"Input", "Output", "Defect", "Yield", "Assembly"};
+
+shell::ReportTexts yieldTexts() {
+    shell::ReportTexts t;
+    t.windowName = QStringLiteral("QY_PROC_YIELD");
+    t.caption = QStringLiteral("Process Yield");
+    t.checkName = QStringLiteral("chkPart");
+    t.tickLabel = QStringLiteral("Master Lot No (Click A to select/de-select all)");
+    t.tickGridName = QStringLiteral("msfgLotList");
+    t.tickKeyHeader = QStringLiteral("Master Lot");
+    t.markingName = QStringLiteral("lstMarking");
+    t.markingHeader = QStringLiteral("Marking");
+    t.dateTable = QStringLiteral("wip_info");
+    t.dateColumn = QStringLiteral("in_time");
+    t.chartWindow = QStringLiteral("QY_PROCYIELD_CHART");
+    t.width = 13104;
+    t.height = 7872;
+    t.tickKeyWidth = 1380;
+    t.tickDescHeader = QStringLiteral("Incoming Date");
+    t.tickDescWidth = 2000;
+    t.markingWidth = 1650;
+    t.fromCaption = QStringLiteral("Incoming From");
+    t.filterInUse = false;
+    t.resetCols = 2;
+    t.chartFirstCol = 2;
+    t.chartCountsHiddenRows = true;
+    t.chartAnswerKept = true;
+    t.viewChartWithData = true;
+    return t;
+}
+
+shell::LotFrameLayout yieldLotFrame() {
+    shell::LotFrameLayout l;
+    l.frame = QRect(1320, 3360, 8895, 4185);
+    l.panel = QRect(30, 435, 8840, 3725);
+    l.grid = QRect(0, 0, 8850, 3180);
+    l.button = QRect(7560, 3220, 1215, 450);
+    l.shownAt = QPoint(2050, 2080);
+    l.headers = {"Process", "Master Lot", "Lot No", "Move In", "In Qty", "Move Out", "Out QTY", "Defect Qty"};
+    l.widths = {830, 900, 1100, 1620, 800, 1620, 800, 880};
+    l.mergedCols = {0, 1, 2};
+    l.lotCol = 2;
+    l.partCol = -1;
+    l.unloadFirst = {"QY_WIP_MAST"};
+    l.partHistoryForLooseLot = false;
+    return l;
+}
+
+// The incoming rows of the part's lots with a ticked marking and a master lot, in the
+// period.
+const char* const kMasterLots =
+    "SELECT master_lot, in_time, lot_no FROM wip_info "
+    "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ? AND priority IN (%1)) "
+    "AND proc_id = '00000' AND master_lot IS NOT NULL AND in_time BETWEEN ? AND ? "
+    "ORDER BY in_time, master_lot, lot_no";
+
+// The completed history rows of one master lot's lots: the lots listed for it (their
+// incoming row in the period), chosen again by the same conditions rather than by a
+// list of lot numbers.
+const char* const kMasterLotRows =
+    "SELECT lot_no, proc_id, in_qty, out_qty, in_time, out_time FROM wip_info "
+    "WHERE lot_no IN (SELECT i.lot_no FROM wip_info i WHERE i.master_lot = ? AND i.proc_id = '00000' "
+    "AND i.in_time BETWEEN ? AND ? "
+    "AND i.lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ? AND priority IN (%1))) "
+    "AND proc_id <> 'HOLD' AND out_qty IS NOT NULL "
+    "ORDER BY proc_id, lot_no";
+
+qint32 checked(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return qint32(v);
+}
+
+QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, int y) {
+    QLabel* l = shell::makeCaption(text, buddy, parent);
+    l->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
+    l->adjustSize();
+    l->move(twipsToPixels(x), twipsToPixels(y));
+    return l;
+}
+
+void placeTwips(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+bool isNumber(const QString& t, double* v = nullptr) {
+    bool ok = false;
+    const double d = t.trimmed().toDouble(&ok);
+    if (v) *v = ok ? d : 0;
+    return ok && !t.trimmed().isEmpty();
+}
+
+}  // namespace
+
+QString QY_PROC_YIELD::yieldText(double value) {
+    if (value == 1.0) return QStringLiteral("100%");
+    const double scaled = std::round(std::fabs(value) * 10000.0) / 100.0;  // percent, two decimals
+    const qint64 whole = qint64(std::floor(scaled + 1e-9));
+    const int cents = int(std::llround((scaled - double(whole)) * 100.0));
+    QString decimals = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    QString text = (whole == 0 ? QString() : QString::number(whole)) + QLatin1Char('.') + decimals + QLatin1Char('%');
+    if (value < 0 && scaled > 0) text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QY_PROC_YIELD::QY_PROC_YIELD(QWidget* parent) : shell::ReportWindow(yieldTexts(), parent) {
+    cboPartNo = new QComboBox(this);
+    cboPartNo->setObjectName(QStringLiteral("cboPartNo"));
+    cboPartNo->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
+    connect(cboPartNo, &QComboBox::currentIndexChanged, this, [this] { LoadYieldMasterLots(); });
+
+    lstProc = new QTreeWidget(this);
+    lstProc->setObjectName(QStringLiteral("lstProc"));
+    lstProc->header()->setSectionsClickable(true);
+    connect(lstProc->header(), &QHeaderView::sectionClicked, this, &QY_PROC_YIELD::toggleAllProcesses);
+    connect(lstProc, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == 0) ApplyProcessFilter();
+    });
+
+    lblLot = new QLabel(QStringLiteral("Lot"), this);
+    lblLot->setObjectName(QStringLiteral("lblLot"));
+    Label4 = bandLabel(QStringLiteral("Selected"), txtChoose, this, 11325, 2115);
+    Label4->setObjectName(QStringLiteral("Label4"));
+
+    msfgProc = new FlexGrid(QStringLiteral("msfgProc"), this);
+    placeTwips(msfgProc, 9120, 2880, 4155, 1995);
+    msfgProc->hide();
+
+    setLotFrame(yieldLotFrame());
+    connect(msfgResult, &FlexGrid::clicked, this, &QY_PROC_YIELD::msfgResult_Click);
+    Form_Load();
+}
+
+db::Session QY_PROC_YIELD::session() const { return Module::shopFloor(); }
+
+void QY_PROC_YIELD::layOutWindow() {
+    chkBox->hide();
+    auto* partLabel = bandLabel(QStringLiteral("Part No"), cboPartNo, this, 240, 120);
+    partLabel->setObjectName(QStringLiteral("lblPartNo"));
+    placeTwips(cboPartNo, 240, 360, 2200, 330);
+    Label9->move(twipsToPixels(240), twipsToPixels(960));
+    placeTwips(dtpFr, 240, 1185, 2205, 330);
+    Label3->move(twipsToPixels(240), twipsToPixels(1665));
+    placeTwips(dtpTo, 240, 1905, 2205, 330);
+    bandLabel(QStringLiteral("Marking List"), markingList, this, 2865, 120)->setObjectName(QStringLiteral("Label7"));
+    placeTwips(markingList, 2865, 360, 2235, 2025);
+    Label1->move(twipsToPixels(5160), twipsToPixels(120));
+    placeTwips(tickGrid, 5160, 360, 4005, 2025);
+    bandLabel(QStringLiteral("Process List"), lstProc, this, 9240, 120)->setObjectName(QStringLiteral("Label6"));
+    lstProc->setAccessibleName(QStringLiteral("Process List"));
+    placeTwips(lstProc, 9240, 360, 1875, 2025);
+    int top = 150;
+    for (QPushButton* b : {cmdGenerate, cmdViewChart, cmdExport, cmdExit}) {
+        placeTwips(b, 11500, top, 1215, 450);
+        top += 450;
+    }
+    placeTwips(txtChoose, 12105, 2085, 400, 330);
+    txtChoose->show();
+    txtChoose->setAccessibleName(QStringLiteral("Selected"));
+    lblLot->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
+    lblLot->move(twipsToPixels(12570), twipsToPixels(2115));
+    placeTwips(msfgResult, 90, 2520, 12915, 5280);
+    placeTwips(msfgw, 9120, 4920, 4515, 2475);
+}
+
+void QY_PROC_YIELD::setUpResultHeaders() {
+    FlexGrid* g = msfgResult;
+    g->setRows(3);
+    g->setCols(3);
+    g->setFixedRows(2);
+    g->setFixedCols(2);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictAll);
+    g->setMergeRow(0, true);
+    g->setMergeCol(0, true);
+    g->setMergeCol(1, true);
+    const int widths[] = {830, 2200, 1650};
+    for (int c = 0; c < 3; ++c) g->setColWidth(c, widths[c]);
+    g->setTextMatrix(0, 0, QStringLiteral("Process"));
+    g->setTextMatrix(0, 1, QStringLiteral("Process"));
+    g->setTextMatrix(1, 0, QStringLiteral("ID"));
+    g->setTextMatrix(1, 1, QStringLiteral("Description"));
+}
+
+void QY_PROC_YIELD::initProcessList() {
+    const QSignalBlocker b(lstProc);
+    InitListView(lstProc, true);
+    AddListColumn(lstProc, QStringLiteral("A"), 300);
+    AddListColumn(lstProc, QStringLiteral("Process"), 1250);
+}
+
+void QY_PROC_YIELD::initExtraGrids() {
+    initProcessList();
+    FormatFlexGrid(msfgw, true);
+    msfgw->setRows(2);
+    msfgw->setCols(3);
+    const QStringList wHeads = {"Master Lot", "Move in", "Lot No"};
+    const int wWidths[] = {1000, 1700, 1200};
+    for (int c = 0; c < 3; ++c) {
+        msfgw->setTextMatrix(0, c, wHeads[c]);
+        msfgw->setColWidth(c, wWidths[c]);
+    }
+    FormatFlexGrid(msfgProc, true);
+    msfgProc->setRows(2);
+    msfgProc->setCols(2);
+    msfgProc->setTextMatrix(0, 0, QStringLiteral("Master Lot"));
+    msfgProc->setTextMatrix(0, 1, QStringLiteral("Process"));
+    msfgProc->setColWidth(0, 1000);
+    msfgProc->setColWidth(1, 1700);
+}
+
+void QY_PROC_YIELD::resetExtras() {
+    initProcessList();
+    lblLot->setText(tickCount() < 2 ? QStringLiteral("Lot") : QStringLiteral("Lots"));
+    lblLot->adjustSize();
+}
+
+void QY_PROC_YIELD::LoadYieldSelections() {
+    try {
+        const db::Session s = session();
+        const db::Recordset parts = sfcommon::reportParts(s, false);
+        if (parts.EOF_()) {
+            ui::msgBox(QStringLiteral("No Part No. can be found, this function cannot be used..."));
+            return;
+        }
+        const QDateTime now = reports::databaseNow(s);
+        setPicker(dtpFr, reports::defaultFrom(now));
+        setPicker(dtpTo, reports::defaultTo(now));
+        {
+            const QSignalBlocker b(cboPartNo);
+            cboPartNo->clear();
+            for (int i = 0; i < parts.RecordCount(); ++i) cboPartNo->addItem(parts.textAt(i, 0));
+            cboPartNo->setCurrentIndex(-1);
+        }
+        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
+    } catch (const db::DbError& e) {
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+void QY_PROC_YIELD::LoadYieldMasterLots() {
+    FlexGrid* g = tickGrid;
+    try {
+        txtChoose->setText(QStringLiteral("0"));
+        ResetYieldResult();
+        g->setRows(1);
+        const QString part = cboPartNo->currentText();
+        if (part.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please selected a Part No first"));
+            cboPartNo->setFocus();
+            return;
+        }
+        const QStringList ticked = reports::tickedPriorities(markingList);
+        if (ticked.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
+            markingList->setFocus();
+            return;
+        }
+        QVariantList params{part};
+        params += reports::priorityValues(ticked);
+        params << dtpFr->dateTime() << dtpTo->dateTime();
+        const db::Recordset rs =
+            session().query(QString::fromLatin1(kMasterLots).arg(reports::marks(int(ticked.size()))), params);
+        if (rs.EOF_()) {
+            ui::msgBox(QStringLiteral("No Master Lot can be for this Part No. within the selected period of time"));
+            return;
+        }
+        ui::BusyCursor busy;
+        g->hide();
+        msfgw->setRows(1);
+        QSet<QString> listed;
+        db::Recordset cur = rs;
+        for (cur.MoveFirst(); !cur.EOF_(); cur.MoveNext()) {
+            const QString master = cur.text(0);
+            const QString when = cur.dateTime(1).toString(kTimeFormat);
+            if (!listed.contains(master)) {
+                listed.insert(master);
+                g->setRows(g->rows() + 1);
+                const int r = g->rows() - 1;
+                StripeGridRow(g, r);
+                g->setTextMatrix(r, 1, master);
+                g->setTextMatrix(r, 2, when);
+            }
+            msfgw->setRows(msfgw->rows() + 1);
+            const int w = msfgw->rows() - 1;
+            msfgw->setTextMatrix(w, 0, master);
+            msfgw->setTextMatrix(w, 1, when);
+            msfgw->setTextMatrix(w, 2, cur.text(2));
+        }
+        g->show();
+    } catch (const db::DbError& e) {
+        g->show();
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+bool QY_PROC_YIELD::BuildYieldLayout() {
+    ResetYieldResult();
+    const QString part = cboPartNo->currentText();
+    if (part.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please selected a Part No first"));
+        cboPartNo->setFocus();
+        return false;
+    }
+    if (reports::tickedPriorities(markingList).isEmpty()) {
+        ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
+        markingList->setFocus();
+        return false;
+    }
+    if (tickCount() == 0) {
+        ui::msgBox(QStringLiteral("No Master Lot has been selected to calculate..."));
+        tickGrid->setFocus();
+        return false;
+    }
+    FlexGrid* g = msfgResult;
+    g->hide();
+    g->setRows(3);
+    g->setTextMatrix(2, 0, kIncoming);
+    g->setTextMatrix(2, 1, QStringLiteral("Lot Incoming"));
+    const QSignalBlocker b(lstProc);
+    AddListItem(lstProc, {QStringLiteral("1"), kIncoming})->setCheckState(0, Qt::Checked);
+    const db::Recordset route = sfcommon::partRouteWithDesc(session(), part);
+    for (int i = 0; i < route.RecordCount(); ++i) {
+        g->setRows(g->rows() + 1);
+        const int r = g->rows() - 1;
+        g->setTextMatrix(r, 0, route.textAt(i, 0));
+        g->setTextMatrix(r, 1, route.textAt(i, 1));
+        AddListItem(lstProc, {QString::number(lstProc->topLevelItemCount() + 1), route.textAt(i, 0)})
+            ->setCheckState(0, Qt::Checked);
+    }
+    if (g->rows() == 3) {
+        ui::msgBox(QStringLiteral("Process cannot be found"));
+        g->show();
+        return false;
+    }
+    g->setCols(5 * tickCount() + 2);
+    int c = 1;
+    for (int r = 1; r < tickGrid->rows(); ++r) {
+        if (tickGrid->textMatrix(r, 0).isEmpty()) continue;
+        for (int k = 0; k < 5 && c + 1 < g->cols(); ++k) {
+            ++c;
+            g->setColAlignment(c, Qt::AlignCenter);
+            g->setTextMatrix(0, c, tickGrid->textMatrix(r, 1));
+            g->setColWidth(c, 820);
+            g->setTextMatrix(1, c, kBlockHeads[k]);
+        }
+    }
+    g->show();
+    return true;
+}
+
+void QY_PROC_YIELD::compute() {
+    ui::BusyCursor busy;
+    FlexGrid* g = msfgResult;
+    const db::Session s = session();
+    LotRecords.clear();
+    const int rows = g->rows();
+    const int blocks = (g->cols() - 2) / 5;
+    const int n = tickCount();
+
+    const QStringList ticked = reports::tickedPriorities(markingList);
+    const QString sql = QString::fromLatin1(kMasterLotRows).arg(reports::marks(int(ticked.size())));
+    const QVariantList priorities = reports::priorityValues(ticked);
+    const QString part = cboPartNo->currentText();
+
+    // Collect: a step counts for a master lot when every one of its lots has finished it.
+    for (int b = 0; b < blocks; ++b) {
+        const QString master = g->textMatrix(0, 2 + 5 * b);
+        SetStatusText(QStringLiteral("Loading data from Master Lot ") + master + QStringLiteral("..."));
+        QSet<QString> lotsOfMaster;
+        for (int r = 1; r < msfgw->rows(); ++r)
+            if (msfgw->textMatrix(r, 0) == master) lotsOfMaster.insert(msfgw->textMatrix(r, 2));
+        QVariantList params{master, dtpFr->dateTime(), dtpTo->dateTime(), part};
+        params += priorities;
+        db::Recordset rs = s.query(sql, params);
+        msfgProc->setRows(1);
+        if (rs.EOF_()) continue;
+        auto processOf = [&rs](int i) {
+            const QString p = rs.textAt(i, 1);
+            return p == QLatin1String("00000") ? kIncoming : p;
+        };
+        QSet<QString> passed;
+        for (int r = 2; r < rows; ++r) {
+            const QString proc = g->textMatrix(r, 0);
+            QSet<QString> done;
+            for (int i = 0; i < rs.RecordCount(); ++i)
+                if (processOf(i) == proc) done.insert(rs.textAt(i, 0));
+            if (!lotsOfMaster.isEmpty() && done.contains(lotsOfMaster)) {
+                msfgProc->setRows(msfgProc->rows() + 1);
+                msfgProc->setTextMatrix(msfgProc->rows() - 1, 0, master);
+                msfgProc->setTextMatrix(msfgProc->rows() - 1, 1, proc);
+                passed.insert(proc);
+            }
+        }
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            if (!passed.contains(processOf(i))) continue;
+            rs.setPosition(i);
+            LotRecord rec;
+            rec.master = master;
+            rec.lot = rs.text(0);
+            rec.process = processOf(i);
+            rec.inQty = rs.isNull(2) ? 0 : rs.value(2).toInt();
+            rec.outQty = rs.isNull(3) ? 0 : rs.value(3).toInt();
+            rec.defectQty = checked(qint64(rec.inQty) - rec.outQty);
+            rec.inTime = rs.dateTime(4).toString(kTimeFormat);
+            rec.outTime = rs.dateTime(5).toString(kTimeFormat);
+            LotRecords.append(rec);
+        }
+    }
+
+    // Distribute into the blocks.
+    struct Sum {
+        qint64 in = 0, out = 0, defect = 0;
+        bool has = false;
+    };
+    const int allBlocks = blocks + (n > 1 ? 1 : 0);
+    QVector<QVector<Sum>> sums(allBlocks, QVector<Sum>(rows));
+    if (!LotRecords.isEmpty()) {
+        SetStatusText(QStringLiteral("Adding data now..."));
+        for (const LotRecord& rec : LotRecords) {
+            int block = -1;
+            for (int b = 0; b < blocks; ++b)
+                if (g->textMatrix(0, 2 + 5 * b) == rec.master) {
+                    block = b;
+                    break;
+                }
+            int row = -1;
+            for (int r = 2; r < rows; ++r)
+                if (g->textMatrix(r, 0) == rec.process) {
+                    row = r;
+                    break;
+                }
+            if (block < 0 || row < 0) continue;
+            Sum& sum = sums[block][row];
+            sum.in = checked(sum.in + rec.inQty);
+            sum.out = checked(sum.out + rec.outQty);
+            sum.defect = checked(sum.defect + rec.defectQty);
+            sum.has = true;
+        }
+    }
+
+    // TOTAL: the master lots' quantities summed; its Defect is Input less Output.
+    if (n > 1) {
+        g->hide();
+        g->setCols(g->cols() + 5);
+        for (int k = 0; k < 5; ++k) {
+            const int c = g->cols() - 5 + k;
+            g->setTextMatrix(1, c, kBlockHeads[k]);
+            g->setColAlignment(c, Qt::AlignCenter);
+            g->setTextMatrix(0, c, QStringLiteral("TOTAL"));
+            g->setColWidth(c, 820);
+            g->setCellFontBold(0, c, true);
+        }
+        for (int r = 2; r < rows; ++r) {
+            Sum& total = sums[blocks][r];
+            for (int b = 0; b < blocks; ++b) {
+                if (!sums[b][r].has) continue;
+                total.in = checked(total.in + sums[b][r].in);
+                total.out = checked(total.out + sums[b][r].out);
+                total.has = true;
+            }
+            total.defect = checked(total.in - total.out);
+        }
+    }
+
+    // Quantities, Yield and Assembly. No input, no yield; an empty step restarts the
+    // cumulative product.
+    g->hide();
+    for (int b = 0; b < allBlocks; ++b) {
+        const int c = 2 + 5 * b;
+        const bool bold = b == blocks;
+        double above = std::numeric_limits<double>::quiet_NaN();
+        for (int r = 2; r < rows; ++r) {
+            const Sum& sum = sums[b][r];
+            double assembly = std::numeric_limits<double>::quiet_NaN();
+            if (sum.has) {
+                g->setTextMatrix(r, c, QString::number(sum.in));
+                g->setTextMatrix(r, c + 1, QString::number(sum.out));
+                g->setTextMatrix(r, c + 2, QString::number(sum.defect));
+                if (sum.in > 0) {
+                    const double y = double(sum.out) / double(sum.in);
+                    assembly = (r == 2 || std::isnan(above)) ? y : y * above;
+                    g->setTextMatrix(r, c + 3, yieldText(y));
+                    g->setTextMatrix(r, c + 4, yieldText(assembly));
+                }
+                if (bold)
+                    for (int k = 0; k < 5; ++k) g->setCellFontBold(r, c + k, true);
+            }
+            above = assembly;
+        }
+    }
+    g->show();
+}
+
+void QY_PROC_YIELD::toggleAllProcesses(int column) {
+    if (lstProc->headerItem()->text(column) == QLatin1String("A")) {
+        const QSignalBlocker b(lstProc);
+        for (int i = 0; i < lstProc->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = lstProc->topLevelItem(i);
+            it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    }
+    ApplyProcessFilter();
+}
+
+void QY_PROC_YIELD::ApplyProcessFilter() {
+    ui::BusyCursor busy;
+    FlexGrid* g = msfgResult;
+    shell::ProgressStart(g->rows() + 1);
+    g->hide();
+    for (int r = 2; r < g->rows(); ++r) {
+        g->setRowHeight(r, 380);
+        for (int i = 0; i < lstProc->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = lstProc->topLevelItem(i);
+            if (it->checkState(0) != Qt::Checked && it->text(1) == g->textMatrix(r, 0)) {
+                g->setRowHeight(r, 0);
+                break;
+            }
+        }
+        shell::ProgressStep(r);
+    }
+    g->show();
+    shell::ProgressEnd();
+    bool any = false;
+    for (int i = 0; i < lstProc->topLevelItemCount(); ++i)
+        any = any || lstProc->topLevelItem(i)->checkState(0) == Qt::Checked;
+    cmdViewChart->setEnabled(any);
+    cmdExport->setEnabled(any);
+    if (!any) lstProc->setFocus();
+}
+
+void QY_PROC_YIELD::msfgResult_Click() {
+    beginLotList();
+    FlexGrid* g = msfgResult;
+    if (g->rows() == 2) return;
+    if (g->row() == 2 && g->rowSel() != 2) return;
+    if (g->col() == 2 && g->colSel() != 2) return;
+    const int row = g->rowSel();
+    const int col = g->colSel();
+    g->setCurrentCell(row, col);
+    if (row < 2 || col < 2) return;
+    if (!isNumber(g->textMatrix(row, col))) return;  // empty cells and percentages list nothing
+    try {
+        fillLotList(row, col);
+    } catch (const db::DbError& e) {
+        shell::ProgressEnd();
+        beginLotList();
+        shell::ShowReportError(e.number(), e.description());
+    }
+}
+
+void QY_PROC_YIELD::fillLotList(int row, int col) {
+    ui::BusyCursor busy;
+    FlexGrid* g = msfgResult;
+    const QString process = g->textMatrix(row, 0);
+    const QString head = g->textMatrix(0, col);
+    shell::ProgressStart(int(LotRecords.size()) + 1);
+    for (int i = 0; i < LotRecords.size(); ++i) {
+        const LotRecord& r = LotRecords[i];
+        if (r.process == process && (head == QLatin1String("TOTAL") || head == r.master.trimmed()))
+            addLotLine({r.process, r.master, r.lot, r.inTime, QString::number(r.inQty), r.outTime,
+                        QString::number(r.outQty), QString::number(r.defectQty)});
+        shell::ProgressStep(i + 1);
+    }
+    shell::ProgressEnd();
+    showLotFrame();
+}
+
+void QY_PROC_YIELD::ExportYieldReport() {
+    using spreadsheet::Range;
+    FlexGrid* g = msfgResult;
+    if (g->rows() <= 2) {
+        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (!HasChartData()) {
+        ui::msgBox(QStringLiteral("No data can be found..."));
+        return;
+    }
+    const int rows = g->rows();
+    const int cols = g->cols();
+    QVector<int> shown;
+    for (int r = 2; r < rows; ++r)
+        if (!g->rowHidden(r)) shown << r;
+    // The chart's range ends in the column of the last shown process, which must have a name.
+    if (shown.size() > 254) {
+        ui::msgBox(QStringLiteral("Excel cannot receive more than 254 processes datas..."));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
+
+    const auto failure = shell::TrapExportFailure([&] {
+        ui::BusyCursor busy;
+        auto sheet = spreadsheet::createWriter();
+        shell::ProgressStart(cols + 1);
+        sheet->setText(1, 1, QStringLiteral("Process Yield"));
+        sheet->setText(1, 2, QStringLiteral("Part No: ") + cboPartNo->currentText());
+        sheet->setText(2, 2, QStringLiteral("Incoming From: ") + dtpFr->dateTime().toString(kTimeFormat));
+        sheet->setText(3, 2, QStringLiteral("To: ") + dtpTo->dateTime().toString(kTimeFormat));
+        sheet->freezePanes(7, 1);
+        sheet->setText(5, 1, QString());
+        sheet->setText(6, 1, QStringLiteral("Master Lot"));
+
+        // The Assembly block: one row per Assembly column (the fifth of each block). Its
+        // percentages go in as numbers, so that the chart can draw them.
+        int L = 6;
+        int P = 0;
+        for (int c = 2; c < cols; ++c) {
+            if ((c - 1) % 5 == 0) {
+                ++L;
+                sheet->setValue(L, 1, g->textMatrix(0, c));
+                int col = 1;
+                for (int r : shown) {
+                    ++col;
+                    const QString t = g->textMatrix(r, c);
+                    if (t.endsWith(QLatin1Char('%'))) {
+                        QString number = t.left(t.size() - 1);
+                        if (number.endsWith(QLatin1Char('.'))) number.chop(1);
+                        if (number.isEmpty() || number == QLatin1String("-")) number += QLatin1Char('0');
+                        sheet->setNumber(L, col, number.toDouble() / 100.0);
+                    } else if (!t.isEmpty()) {
+                        sheet->setValue(L, col, t);
+                    }
+                    sheet->setValue(5, col, g->textMatrix(r, 1));
+                    sheet->setValue(6, col, g->textMatrix(r, 0));
+                }
+                P = col - 1;
+            }
+            shell::ProgressStep(c);
+        }
+        sheet->autofitColumns(Range(1, 1, L, rows));
+
+        // Every lot behind the shown steps, a single one too.
+        int D = 0;
+        if (!LotRecords.isEmpty()) {
+            sheet->setText(L + 2, 1, QStringLiteral("Detail"));
+            const QStringList heads = {"Process", "Master Lot", "Lot No", "Move In",
+                                       "In Qty",  "Move Out",   "Out QTY", "Defect Qty"};
+            for (int k = 0; k < heads.size(); ++k) sheet->setText(L + 3, k + 1, heads[k]);
+            shell::ProgressStart(rows);
+            for (int r = 2; r < rows; ++r) {
+                if (!g->rowHidden(r)) {
+                    for (const LotRecord& rec : LotRecords) {
+                        if (rec.process != g->textMatrix(r, 0)) continue;
+                        ++D;
+                        const int at = L + 3 + D;
+                        sheet->setText(at, 1, rec.process);
+                        sheet->setText(at, 2, rec.master);
+                        sheet->setText(at, 3, rec.lot);
+                        sheet->setText(at, 4, rec.inTime);
+                        sheet->setNumber(at, 5, rec.inQty);
+                        sheet->setText(at, 6, rec.outTime);
+                        sheet->setNumber(at, 7, rec.outQty);
+                        sheet->setNumber(at, 8, rec.defectQty);
+                    }
+                }
+                shell::ProgressStep(r);
+            }
+            sheet->autofitColumns(Range(1, 1, L + 3 + D, rows > 8 ? rows : 8));
+        }
+
+        // The whole result, turned through a right angle.
+        const int S = LotRecords.isEmpty() ? L + 6 + P : L + 5 + D;
+        sheet->setText(S, 1, QStringLiteral("Summary"));
+        for (int c = 0; c < cols; ++c) {
+            int col = 0;
+            for (int r = 0; r < rows; ++r) {
+                if (r >= 2 && g->rowHidden(r)) continue;
+                sheet->setValue(S + 1 + c, ++col, g->textMatrix(r, c));
+            }
+        }
+        sheet->setText(S + 1, 1, QString());
+        sheet->setText(S + 1, 2, QString());
+        sheet->setText(S + 2, 1, QStringLiteral("Master Lot"));
+        sheet->setText(S + 2, 2, QStringLiteral("Item"));
+
+        spreadsheet::Chart chart;
+        chart.type = spreadsheet::ChartType::Line;
+        chart.series = spreadsheet::seriesFromRange(
+            Range::fromA1(QStringLiteral("A6:") + spreadsheet::columnName(P + 1) + QString::number(L)),
+            spreadsheet::PlotBy::Columns);
+        chart.title = QStringLiteral("Process Yield Chart");
+        chart.legend = spreadsheet::LegendPosition::Bottom;
+        const int N = L - 6;
+        chart.categoryAxis.fontName = QStringLiteral("Arial");
+        chart.categoryAxis.fontSize = N > 20 ? 6 : N > 10 ? 8 : 10;
+        chart.valueAxis.fontName = QStringLiteral("Arial");
+        chart.valueAxis.fontSize = 8;
+        chart.valueAxis.numberFormat = QStringLiteral("0%");
+        chart.borderColor = QColor(0, 0, 0);
+        chart.borderWidth = 0.75;
+        chart.onChartSheet = true;
+        if (!chart.series.isEmpty()) sheet->addChart(chart);
+        sheet->setWrapText(sheet->usedRange(), false);
+        sheet->show();
+    });
+    shell::ProgressEnd();
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the shop-floor report windows share beyond the report window: the marking list
+// and its ticked priorities, the database clock and the default period.
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/Db.h"
+
+class QTreeWidget;
+
+namespace reports {
+
+// One ticked item per marking, numbered from 1: the priority padded to two characters,
+// then "- " and the description (none when NULL). A priority that is empty or longer
+// than two characters stops the filling with an error; the items before it stay.
+void fillMarkingList(QTreeWidget* list, const db::Recordset& markings);
+// The ticked priorities in list order, read back from the "Marking" column.
+QStringList tickedPriorities(const QTreeWidget* list);
+// The priorities as bound values, and the '?' marks they need in an IN list.
+QVariantList priorityValues(const QStringList& priorities);
+QString marks(int count);
+
+// The database's clock.
+QDateTime databaseNow(const db::Session& s);
+// The seven production days before the current one: date - 7 at 07:00:00 to date at
+// 06:59:59.
+QDateTime defaultFrom(const QDateTime& now);
+QDateTime defaultTo(const QDateTime& now);
+
+}  // namespace reports

@@ -1,0 +1,178 @@
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "WipFixture.h"
+#include "shell/ChartWindow.h"
+#include "shell/FlexGrid.h"
+#include "shell/Shell.h"
+#include "shopfloor/reports/QY_PROC_OUTPUT.h"
+#include "shopfloor/reports/Register.h"
+#include "support/ComboPick.h"
+#include "support/GridMouse.h"
+#include "support/RecordingPrompt.h"
+#include "support/RecordingSpreadsheet.h"
+#include "support/TestDb.h"
+
+using support::clickCell;
+using wipfx::at;
+
+namespace {
+
+struct Output {
+    RecordingPrompt prompt;
+    TestDb db;
+    QY_PROC_OUTPUT* w = nullptr;
+
+    Output() {
+        wipfx::fill(db);
+        db.installAsHRConn();
+        registerReportsScreens();
+        w = qobject_cast<QY_PROC_OUTPUT*>(shell::showScreen("QY_PROC_OUTPUT"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    ~Output() { shell::unloadAllScreens(); }
+
+    void generate(const QStringList& parts, const QDateTime& from = at(1, 0), const QDateTime& to = at(3, 23, 59)) {
+        FlexGrid* g = w->msfgPartNo();
+        for (int r = 1; r < g->rows(); ++r)
+            if (parts.contains(g->textMatrix(r, 1))) clickCell(g, r, 0);
+        QY_PROC_OUTPUT::setPicker(w->dtpFr, from);
+        QY_PROC_OUTPUT::setPicker(w->dtpTo, to);
+        QTest::mouseClick(w->cmdGenerate, Qt::LeftButton);
+    }
+    // Data rows as "process|part|days...|total".
+    QStringList rows() const {
+        QStringList m;
+        FlexGrid* g = w->msfgResult;
+        for (int r = 2; r < g->rows(); ++r) {
+            QStringList cells{g->textMatrix(r, 0), g->textMatrix(r, 2)};
+            for (int c = 3; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            m << cells.join('|');
+        }
+        return m;
+    }
+    int rowOf(const QString& process, const QString& part) const {
+        for (int r = 2; r < w->msfgResult->rows(); ++r)
+            if (w->msfgResult->textMatrix(r, 0) == process && w->msfgResult->textMatrix(r, 2) == part) return r;
+        return -1;
+    }
+};
+
+}  // namespace
+
+class TestProcOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matrixAndTotal() {
+        Output t;
+        t.generate({"A", "B"});
+        FlexGrid* g = t.w->msfgResult;
+        QCOMPARE(g->cols(), 7);
+        QCOMPARE(g->textMatrix(0, 3), QString("03/01/2024"));
+        QCOMPARE(g->textMatrix(0, 6), QString("TOTAL"));
+        QCOMPARE(t.rows(), (QStringList{"INCOMING|A|30|||30", "INCOMING|B|3|||3", "P1|A|27|||27", "P1|B||||0",
+                                        "P3|B||||0", "P2|A||20||20", "P4|A|||20|20", "P4|B||||0", "P5|B||||0"}));
+        QCOMPARE(t.w->OutputRecords.size(), 7);
+        QStringList procs;
+        for (int i = 0; i < t.w->cboProc()->count(); ++i) procs << t.w->cboProc()->itemText(i);
+        QCOMPARE(procs, (QStringList{"<ALL>", "INCOMING", "P1", "P3", "P2", "P4", "P5"}));
+        QVERIFY(!t.w->cmdViewChart->isEnabled());
+        QVERIFY(t.w->cmdExport->isEnabled());
+    }
+
+    // The day columns start at From's time of day.
+    void productionDays_data() {
+        QTest::addColumn<QDateTime>("out");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("at the start") << at(1, 7) << "03/01/2024";
+        QTest::newRow("a second before the next") << QDateTime(QDate(2024, 3, 2), QTime(6, 59, 59)) << "03/01/2024";
+        QTest::newRow("the next day") << at(2, 7) << "03/02/2024";
+        QTest::newRow("before the period") << at(1, 6) << "";
+    }
+    void productionDays() {
+        QFETCH(QDateTime, out);
+        QFETCH(QString, day);
+        Output t;
+        t.generate({"A"}, at(1, 7), QDateTime(QDate(2024, 3, 3), QTime(6, 59, 59)));
+        QCOMPARE(t.w->msfgResult->cols(), 6);  // two days and TOTAL
+        QCOMPARE(t.w->productionDay(out), day);
+    }
+
+    void filterAndChart() {
+        Output t;
+        t.generate({"A", "B"});
+        QVERIFY(support::pick(t.w->cboProc(), "P1"));
+        for (int r = 2; r < t.w->msfgResult->rows(); ++r)
+            QCOMPARE(t.w->msfgResult->rowHidden(r), t.w->msfgResult->textMatrix(r, 0) != "P1");
+        QVERIFY(t.w->cmdViewChart->isEnabled());
+        QTest::mouseClick(t.w->cmdViewChart, Qt::LeftButton);
+        auto* chart = qobject_cast<shell::ChartWindow*>(shell::findScreen("QY_PROCOUTPUT_CHART"));
+        QVERIFY(chart);
+        QCOMPARE(chart->ChartLabels, QStringList{"A"});
+        QVERIFY(support::pick(t.w->cboProc(), "<ALL>"));
+        QVERIFY(!t.w->cmdViewChart->isEnabled());
+    }
+
+    void popUp() {
+        Output t;
+        t.generate({"A", "B"});
+        clickCell(t.w->msfgResult, t.rowOf("P1", "A"), 3);
+        QVERIFY(t.w->frameInfo->isVisible());
+        QCOMPARE(t.w->msfgLotID->rows(), 3);
+        QCOMPARE(t.w->msfgLotID->textMatrix(1, 3), QString("L5"));
+        QCOMPARE(t.w->msfgLotID->textMatrix(2, 4), QString("03/01/2024 12:00:00"));
+        clickCell(t.w->msfgResult, t.rowOf("P2", "A"), 6);  // TOTAL
+        QCOMPARE(t.w->msfgLotID->rows(), 2);
+        clickCell(t.w->msfgResult, t.rowOf("P1", "B"), 6);  // 0
+        QVERIFY(t.w->frameInfo->isHidden());
+    }
+
+    // A move-out at a step the part's route no longer holds is counted in a row of its own.
+    void moveOutOffTheRoute() {
+        Output t;
+        wipfx::history(t.db, "L1", 3, "P3", "A", at(2, 8), 6, at(2, 9));
+        t.generate({"A"});
+        QCOMPARE(t.rows().last(), QString("P3|A||6||6"));
+        QVERIFY(t.w->cboProc()->findText("P3") > 0);
+    }
+
+    void exportCellsAndChart() {
+        RecordingSpreadsheet book;
+        Output t;
+        t.generate({"A", "B"});
+        QVERIFY(support::pick(t.w->cboProc(), "P1"));
+        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        QCOMPARE(book.cell(1, 1), QString("Process Output"));
+        QCOMPARE(book.cell(2, 1), QString("Move Out From 03/01/2024 00:00:00"));
+        QCOMPARE(book.rowTexts(3), (QStringList{"1 - Hot lot", "5"}));
+        QCOMPARE(book.rowTexts(5), (QStringList{"Process", "Process", "Move Out on", "03/01/2024", "03/02/2024",
+                                                "03/03/2024", "TOTAL"}));
+        QCOMPARE(book.rowTexts(6), (QStringList{"P1", "Step 1", "A", "27", "", "", "27"}));
+        QVERIFY(!book.hasCell(7, 1));  // P1 of B has no output
+        QCOMPARE(book.cell(8, 1), QString("Output Detail"));
+        QCOMPARE(book.rowTexts(10), (QStringList{"P1", "A", "03/01/2024", "L5", "03/01/2024 09:00:00", "7"}));
+        QCOMPARE(book.charts().size(), 1);
+        QCOMPARE(book.charts()[0].title,
+                 QString("P1 Process Output Chart (03/01/2024 00:00:00 - 03/03/2024 23:59:00)"));
+        QCOMPARE(book.charts()[0].series.size(), 1);
+    }
+
+    // A single move-out behind the result is listed too.
+    void exportSingleRecord() {
+        RecordingSpreadsheet book;
+        Output t;
+        t.generate({"B"});
+        QCOMPARE(t.w->OutputRecords.size(), 1);
+        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        QCOMPARE(book.cell(8, 1), QString("Output Detail"));
+        QCOMPARE(book.rowTexts(10), (QStringList{"INCOMING", "B", "03/01/2024", "M1", "03/01/2024 08:30:00", "3"}));
+    }
+};
+
+QTEST_MAIN(TestProcOutput)
+#include "test_proc_output.moc"
