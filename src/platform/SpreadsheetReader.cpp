@@ -130,6 +130,9 @@ private:
     QByteArray miniFatBytes_;
 };
 
+// The longest record a BIFF8 stream may hold (the CONTINUE limit).
+constexpr int kMaxBiffRecord = 8224;
+
 // The largest cell count a DIMENSIONS record of the workbook declares (0 when none);
 // -1 when the workbook cannot be looked into.
 qint64 largestDeclaredSheet(const QString& path) {
@@ -144,7 +147,9 @@ qint64 largestDeclaredSheet(const QString& path) {
         const quint16 id = qFromLittleEndian<quint16>(wb.constData() + off);
         const quint16 len = qFromLittleEndian<quint16>(wb.constData() + off + 2);
         const char* body = wb.constData() + off + 4;
-        if (off + 4 + len > wb.size()) break;
+        // A record longer than the format allows, or running past the stream, is
+        // refused here: freexl reads such records past its own buffers.
+        if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return -1;
         if (id == 0x0200 && len >= 10) {
             // BIFF8: first/last+1 row as 32 bits, columns as 16 bits; BIFF5: rows as 16 bits.
             qint64 rows, cols;
