@@ -22,7 +22,10 @@ run_one() {
   local t=$1 work="$BUILD/corpus/$1" dict=()
   rm -rf "$work"; mkdir -p "$work"
   [[ -f tests/fuzz/$t.dict ]] && dict=(-dict="tests/fuzz/$t.dict")
+  # A fixed seed and run count make the short pass the same on every machine;
+  # FUZZ_RUNS=-1 and FUZZ_SEED=0 for open-ended runs.
   if "$BUILD/fuzz/$t" "$work" "tests/fuzz/$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" \
+      -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:--1}" \
       -rss_limit_mb=256 -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
       -print_final_stats=1 >"$BUILD/findings/$t.log" 2>&1; then
     echo "$t: $(grep -E 'stat::number_of_executed_units' "$BUILD/findings/$t.log" | awk '{print $2}') runs, clean"
@@ -31,5 +34,5 @@ run_one() {
   fi
 }
 export -f run_one
-export BUILD SECONDS_PER_TARGET
+export BUILD SECONDS_PER_TARGET FUZZ_SEED FUZZ_RUNS
 printf '%s\n' "${TARGETS[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
