@@ -1,0 +1,328 @@
+// The lot processing screen's lot lookup against the same statements run by the
+// sqlite3 command-line program, on a synthetic shop-floor database of 1,000,000
+// wip_info rows: 99,980 lots of 10 steps and one lot of 200 steps (the one looked up),
+// with their panels, parts, chip rows, routes and machines.
+//
+//   bench_lot_lookup [database file] [runs]
+//       (default: $TMPDIR/hrms_bench_lot.db, kept between runs; 50 runs)
+//
+// Prints the lookup's median time, the command-line program's time per lookup and
+// their ratio. Target: the lookup within 3x; the exit status is 0 when it is met.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Schema.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shopfloor/processing/OPT_Process.h"
+
+namespace {
+
+constexpr int kLots = 99980;
+constexpr int kStepsPerLot = 10;
+constexpr int kLongSteps = 200;  // 99,980 x 10 + 200 = 1,000,000 history rows
+constexpr int kPanelsPerLot = 2;
+constexpr int kChipsPerPanel = 5;
+constexpr int kParts = 10;
+const QString kLot = QStringLiteral("LBENCH");
+const QString kMaster = QStringLiteral("MBENCH");
+const QString kPart = QStringLiteral("PN-0003");
+
+// Answers every message with its default and says it was asked: the lookup of the
+// benchmark lot shows none.
+class SilentPrompt : public ui::Prompt {
+public:
+    int messages = 0;
+    ui::Answer message(const QString& text, ui::Buttons, ui::Icon, const QString&) override {
+        if (++messages == 1) std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        return ui::Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool openDocument(const QString&, bool) override { return false; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void setBusy(bool) override {}
+};
+
+void check(QSqlQuery& q, bool ok) {
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        std::exit(2);
+    }
+}
+
+QString proc(int step) { return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0')); }
+
+void build(db::Connection& c) {
+    std::printf("building the database (once) ...\n");
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    db::createSchema(c);
+    QSqlDatabase d = QSqlDatabase::database(c.connectionName());
+    QSqlQuery(d).exec("PRAGMA journal_mode = OFF");
+    QSqlQuery(d).exec("PRAGMA synchronous = OFF");
+    d.transaction();
+    QSqlQuery q(d);
+    // Reference rows: statuses, processes, operators, parts with their routes and machines.
+    check(q, q.exec("INSERT INTO status_list (status, status_desc) VALUES ('LP', 'In Process')"));
+    check(q, q.exec("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('00000', 'INCOMING')"));
+    for (int s = 2; s <= kStepsPerLot; ++s) {
+        q.prepare("INSERT INTO proc_list (proc_id, proc_desc) VALUES (?, ?)");
+        q.addBindValue(proc(s));
+        q.addBindValue(QStringLiteral("Process %1").arg(s));
+        check(q, q.exec());
+    }
+    for (int o = 0; o < 37; ++o) {
+        q.prepare("INSERT INTO user_list (user_id, user_name, user_group) VALUES (?, ?, 'PROD')");
+        q.addBindValue(QStringLiteral("OP%1").arg(o, 3, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Operator %1").arg(o));
+        check(q, q.exec());
+    }
+    for (int p = 0; p < kParts; ++p) {
+        const QString part = QStringLiteral("PN-%1").arg(p, 4, 10, QLatin1Char('0'));
+        q.prepare("INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, action1, action2) "
+                  "VALUES (?, 1, 5, 5, 'L', 'U')");
+        q.addBindValue(part);
+        check(q, q.exec());
+        for (int s = 2; s <= kStepsPerLot; ++s) {
+            q.prepare("INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) VALUES (?, '1.SMT phase', ?, ?)");
+            q.addBindValue(part);
+            q.addBindValue(s - 1);
+            q.addBindValue(proc(s));
+            check(q, q.exec());
+        }
+    }
+    for (int s = 2; s <= kStepsPerLot; ++s)
+        for (int m = 0; m < 2; ++m) {
+            q.prepare("INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip) VALUES (?, ?, ?, '10.0.0.1')");
+            q.addBindValue(proc(s));
+            q.addBindValue(QStringLiteral("MC%1-%2").arg(s).arg(m));
+            q.addBindValue(QStringLiteral("OP%1").arg(m, 3, 10, QLatin1Char('0')));
+            check(q, q.exec());
+        }
+
+    QSqlQuery lm(d), pm(d), pi(d), li(d), wi(d);
+    check(lm, lm.prepare("INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status) "
+                         "VALUES (?, ?, ?, '1.SMT phase', 'LP')"));
+    check(pm, pm.prepare("INSERT INTO prod_master (panel_no, ltcc_pn) VALUES (?, ?)"));
+    check(pi, pi.prepare("INSERT INTO panel_info (panel_no, map_id, sn_no, defect_id, defect_qty) VALUES (?, ?, ?, ?, ?)"));
+    check(li, li.prepare("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, proc_id, proc_seq, status) "
+                         "VALUES (?, ?, ?, ?, ?, 'LP')"));
+    check(wi, wi.prepare("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
+                         "operator_id, mc_id, ltcc_pn, status, master_lot, update_user, update_time) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'LP', ?, 'BENCH', ?)"));
+    const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
+    qint64 serial = 0;
+    auto addLot = [&](const QString& lotNo, const QString& master, const QString& part, int steps, int lotIndex) {
+        for (int p = 0; p < kPanelsPerLot; ++p) {
+            const QString panel = lotNo + QStringLiteral("-P%1").arg(p);
+            lm.addBindValue(lotNo);
+            lm.addBindValue(panel);
+            lm.addBindValue(master);
+            check(lm, lm.exec());
+            pm.addBindValue(panel);
+            pm.addBindValue(part);
+            check(pm, pm.exec());
+            for (int k = 1; k <= kChipsPerPanel; ++k) {
+                pi.addBindValue(panel);
+                pi.addBindValue(k);
+                pi.addBindValue(QStringLiteral("S%1").arg(++serial, 8, 10, QLatin1Char('0')));
+                pi.addBindValue(k == 3 ? QVariant(QStringLiteral("D1")) : QVariant(QMetaType(QMetaType::QString)));
+                pi.addBindValue(k == 3 ? 1 : 0);
+                check(pi, pi.exec());
+            }
+        }
+        const QDateTime start = base.addSecs(qint64(lotIndex) * 97);
+        for (int s = 1; s <= steps; ++s) {
+            // Long histories pass the route's steps again and again.
+            const int routeStep = s == 1 ? 1 : 2 + (s - 2) % (kStepsPerLot - 1);
+            const QDateTime in = start.addSecs(qint64(s) * 3600);
+            wi.addBindValue(lotNo);
+            wi.addBindValue(s);
+            wi.addBindValue(proc(routeStep));
+            wi.addBindValue(in.toString("yyyy-MM-dd hh:mm:ss"));
+            wi.addBindValue(10);
+            wi.addBindValue(in.addSecs(1800).toString("yyyy-MM-dd hh:mm:ss"));
+            wi.addBindValue(10);
+            wi.addBindValue(QStringLiteral("OP%1").arg(lotIndex % 37, 3, 10, QLatin1Char('0')));
+            wi.addBindValue(QStringLiteral("MC%1-0").arg(routeStep));
+            wi.addBindValue(part);
+            wi.addBindValue(master);
+            wi.addBindValue(in.toString("yyyy-MM-dd hh:mm:ss"));
+            check(wi, wi.exec());
+        }
+        li.addBindValue(lotNo);
+        li.addBindValue(master);
+        li.addBindValue(part);
+        li.addBindValue(proc(kStepsPerLot));
+        li.addBindValue(steps);
+        check(li, li.exec());
+    };
+    for (int lot = 0; lot < kLots; ++lot)
+        addLot(QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0')),
+               QStringLiteral("M%1").arg(lot / 20, 8, 10, QLatin1Char('0')),
+               QStringLiteral("PN-%1").arg(lot % kParts, 4, 10, QLatin1Char('0')), kStepsPerLot, lot);
+    addLot(kLot, kMaster, kPart, kLongSteps, kLots);
+    d.commit();
+    QSqlQuery(d).exec("ANALYZE");
+    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+}
+
+bool alreadyBuilt(db::Connection& c) {
+    try {
+        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot + kLongSteps;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+QString quoted(const QString& v) { return "'" + QString(v).replace('\'', "''") + "'"; }
+
+// A logged statement with its values written in, as a user of the command-line
+// program would type it. Values by what the statement reads.
+QString withValues(QString sql, const QString& next) {
+    QStringList values;
+    const int marks = sql.count('?');
+    if (sql.contains("FROM proc_seq")) values = {kPart, next};
+    else if (sql.contains("FROM proc_list") || sql.contains("FROM equip_list")) values = {next};
+    else if (sql.contains("master_lot = ?")) values = {kLot, kMaster};
+    else
+        for (int i = 0; i < marks; ++i) values << kLot;
+    for (int i = 0; i < marks; ++i) sql.replace(sql.indexOf('?'), 1, quoted(values.value(i)));
+    return sql;
+}
+
+double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("hrms_bench_lot.db");
+    const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+    if (!QFile::exists(file)) QFile(file).open(QIODevice::WriteOnly);
+    {
+        db::Connection c("sqlite:" + file, {}, {});
+        c.open();
+        if (!alreadyBuilt(c)) {
+            c.close();
+            QFile::remove(file);
+            QFile(file).open(QIODevice::WriteOnly);
+            c.open();
+            build(c);
+        }
+    }
+
+    auto conn = std::make_unique<db::Connection>("sqlite:" + file, QString(), QString());
+    conn->open();
+    Module::setHRConn(std::move(conn));
+    // The connection goes before the database drivers do at exit.
+    struct ReleaseConnection {
+        ~ReleaseConnection() { Module::releaseHRConn(); }
+    } release;
+    Module::CurrentUserID = "BENCH";
+    SilentPrompt prompt;
+    ui::setPrompt(&prompt);
+
+    OPT_Process w;
+    w.show();
+    QApplication::processEvents();
+    w.txtLot->setText(kLot);
+
+    // One lookup to warm the caches and to log its statements.
+    db::Connection::setStatementLogging(true);
+    w.cmdSearch_Click();
+    const QStringList statements = db::Connection::statementLog();
+    db::Connection::setStatementLogging(false);
+    const QString next = w.lblProc->text();
+    if (w.MsfgInfo->rows() - 1 != kLongSteps || prompt.messages != 0 || next.isEmpty()) {
+        std::fprintf(stderr, "the lookup did not decide: %d history rows, next step '%s'\n", w.MsfgInfo->rows() - 1,
+                     qPrintable(next));
+        return 2;
+    }
+
+    // The lookup: its statements, the history grid filled and handed to its view, the
+    // decision shown; then, apart, the window's repaint.
+    QVector<double> times, painted;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        w.cmdSearch_Click();
+        w.MsfgInfo->flush();
+        times.append(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        painted.append(t.nsecsElapsed() / 1e6);
+    }
+    const double lookup = median(times);
+    const double withPaint = median(painted);
+
+    // The same statements through the data layer alone, for comparison.
+    QVector<double> bare;
+    const db::Session session = Module::shopFloor();
+    QStringList filled;
+    for (const QString& st : statements) filled << withValues(st, next);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (const QString& st : filled) session.query(st);
+        bare.append(t.nsecsElapsed() / 1e6);
+    }
+    const double statementsAlone = median(bare);
+
+    // The same statements, the same number of times, in the command-line program.
+    QString script = ".mode list\n";
+    QString once;
+    for (const QString& s : statements) once += withValues(s, next) + ";\n";
+    for (int i = 0; i < runs; ++i) script += once;
+    QProcess cli;
+    cli.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    cli.start("sqlite3", {"-batch", file});
+    if (!cli.waitForStarted()) {
+        std::fprintf(stderr, "sqlite3 cannot be started\n");
+        return 2;
+    }
+    cli.write(script.toUtf8());
+    cli.closeWriteChannel();
+    cli.waitForFinished(-1);
+    const double cliPerLookup = t.nsecsElapsed() / 1e6 / runs;
+    const QByteArray err = cli.readAllStandardError();
+    if (cli.exitCode() != 0 || !err.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", err.constData());
+        return 2;
+    }
+
+    const double ratio = lookup / cliPerLookup;
+    std::printf("database                %s\n", qPrintable(file));
+    std::printf("lot                     %s, %d history rows, next step %s\n", qPrintable(kLot), kLongSteps,
+                qPrintable(next));
+    std::printf("statements per lookup   %lld\n", static_cast<long long>(statements.size()));
+    std::printf("lookup (median of %d)   %.2f ms\n", runs, lookup);
+    std::printf("lookup and repaint      %.2f ms\n", withPaint);
+    std::printf("statements alone        %.2f ms\n", statementsAlone);
+    std::printf("sqlite3, per lookup     %.2f ms\n", cliPerLookup);
+    std::printf("ratio                   %.2f (target 3.0)\n", ratio);
+    ui::setPrompt(nullptr);
+    return ratio <= 3.0 ? 0 : 1;
+}
