@@ -178,8 +178,43 @@ bool OPR_ShiftWorkHours::validate(const QString& mode) {
     if (mode == QLatin1String("New"))
         return !refuseIfEmpty(txtShiftID->text(), QStringLiteral("Please enter the Shift ID"),
                               QStringLiteral("Information"), txtShiftID) &&
-               !shiftOrClassRefused(QStringLiteral("Please choose Shift Group"));
-    if (mode == QLatin1String("Edit")) return !shiftOrClassRefused(QStringLiteral("Please choose a Shift Group"));
+               !shiftOrClassRefused(QStringLiteral("Please choose Shift Group")) && numbersLookedUpAgain(mode);
+    if (mode == QLatin1String("Edit"))
+        return !shiftOrClassRefused(QStringLiteral("Please choose a Shift Group")) && numbersLookedUpAgain(mode);
+    return true;
+}
+
+// Both numbers come from the reference tables at Save, never from what a box kept:
+// New empties the class number while the class stays chosen, and a row must not get
+// another shift's name.
+bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
+    const db::Session hr = Module::personnel();
+    const QString shiftName = cboShiftName->currentText();
+    const db::Recordset shift = hr.query(QStringLiteral("SELECT ShiftNo FROM shift_1 WHERE ShiftName = ? ORDER BY ShiftNo"),
+                                         {shiftName});
+    const QString shiftNo = shift.isEmpty() ? QString() : shift.textAt(0, 0);
+    if (shiftNo.isEmpty()) {
+        refuse(QStringLiteral("The shift \"%1\" is no longer in the shift list.").arg(shiftName), ui::Icon::Information,
+               QStringLiteral("Information"), cboShiftName);
+        return false;
+    }
+    const QString rowShift = mode == QLatin1String("Edit") ? editedShiftId_ : txtShiftID->text();
+    if (shiftNo != rowShift) {
+        refuse(QStringLiteral("The shift \"%1\" is Shift ID %2, not %3: a row keeps the name of its own shift.")
+                   .arg(shiftName, shiftNo, rowShift),
+               ui::Icon::Information, QStringLiteral("Information"), cboShiftName);
+        return false;
+    }
+    const QString className = cboClassName->currentText();
+    const db::Recordset cls = hr.query(
+        QStringLiteral("SELECT classno FROM fpc_runclass WHERE classname = ? ORDER BY classno"), {className});
+    const QString classNo = cls.isEmpty() ? QString() : cls.textAt(0, 0);
+    if (classNo.isEmpty()) {
+        refuse(QStringLiteral("The class \"%1\" has no class number in the class list.").arg(className),
+               ui::Icon::Information, QStringLiteral("Information"), cboClassName);
+        return false;
+    }
+    txtClassName->setText(classNo);
     return true;
 }
 

@@ -43,6 +43,9 @@ private:
     void runLookup(void (OPR_ShiftWorkHours::*lookup)());
     // The shift name, then the class name; true when one refused.
     bool shiftOrClassRefused(const QString& noClassMessage);
+    // The shift and class numbers looked up again from the names chosen; false (with a
+    // message) when a name is gone or the shift is not the row's own.
+    bool numbersLookedUpAgain(const QString& mode);
     // Chooses the entry equal to text; a change of choice runs the combo's lookup.
     void chooseByCode(QComboBox* cbo, const QString& text, void (OPR_ShiftWorkHours::*lookup)());
 

@@ -164,19 +164,16 @@ private slots:
     void editWritesTheEditedRow_data() {
         QTest::addColumn<QString>("shiftPicked");
         QTest::addColumn<QString>("classPicked");
-        QTest::addColumn<QString>("shiftName");
-        QTest::addColumn<QString>("classNo");
         QTest::addColumn<QString>("className");
-        QTest::newRow("other class") << "" << "DAY CLASS" << "NIGHT" << "D" << "DAY CLASS";
-        QTest::newRow("shift name of a mapped shift") << "DAY" << "" << "DAY" << "N" << "NIGHT CLASS";
-        QTest::newRow("shift name of an unmapped shift") << "MIDDLE" << "" << "MIDDLE" << "N" << "NIGHT CLASS";
+        QTest::addColumn<QString>("classNo");
+        QTest::newRow("other class") << "" << "DAY CLASS" << "DAY CLASS" << "D";
+        QTest::newRow("own shift chosen again") << "NIGHT" << "" << "NIGHT CLASS" << "N";
     }
     void editWritesTheEditedRow() {
         QFETCH(QString, shiftPicked);
         QFETCH(QString, classPicked);
-        QFETCH(QString, shiftName);
-        QFETCH(QString, classNo);
         QFETCH(QString, className);
+        QFETCH(QString, classNo);
         RecordingPrompt p;
         OPR_ShiftWorkHours w;
         w.show();
@@ -191,7 +188,7 @@ private slots:
         click(&w, "cmdSave");
 
         QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(field("shift_name", "S2"), shiftName);
+        QCOMPARE(field("shift_name", "S2"), QString("NIGHT"));
         QCOMPARE(field("classno", "S2"), classNo);
         QCOMPARE(field("classname", "S2"), className);
         QCOMPARE(field("update_user", "S2"), QString("ADMIN"));
@@ -202,8 +199,75 @@ private slots:
         QCOMPARE(w.EditMode, QString());
         QCOMPARE(w.msfgUser->row(), 1);
         QCOMPARE(w.msfgUser->rowSel(), 2);
-        QCOMPARE(w.cboShiftName->currentText(), shiftName);
+        QCOMPARE(w.cboShiftName->currentText(), QString("NIGHT"));
         QCOMPARE(w.cboClassName->currentText(), className);
+    }
+
+    // A row keeps the number and the name of one shift: another shift's name is refused,
+    // also when it is only left over in the combo box from the row shown before.
+    void editRefusesAnotherShiftsName_data() {
+        QTest::addColumn<int>("rowShownFirst");  // 0: none
+        QTest::addColumn<int>("rowEdited");
+        QTest::addColumn<QString>("shiftPicked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shift name of a mapped shift")
+            << 0 << 2 << "DAY" << "The shift \"DAY\" is Shift ID S1, not S2: a row keeps the name of its own shift.";
+        QTest::newRow("shift name of an unmapped shift")
+            << 0 << 2 << "MIDDLE"
+            << "The shift \"MIDDLE\" is Shift ID S3, not S2: a row keeps the name of its own shift.";
+        QTest::newRow("name left over from the row shown before")
+            << 1 << 3 << "" << "The shift \"DAY\" is Shift ID S1, not S9: a row keeps the name of its own shift.";
+    }
+    void editRefusesAnotherShiftsName() {
+        QFETCH(int, rowShownFirst);
+        QFETCH(int, rowEdited);
+        QFETCH(QString, shiftPicked);
+        QFETCH(QString, message);
+        RecordingPrompt p;
+        OPR_ShiftWorkHours w;
+        w.show();
+        if (rowShownFirst > 0) clickCell(w.msfgUser, rowShownFirst);
+        clickCell(w.msfgUser, rowEdited);
+        click(&w, "cmdEdit");
+        if (!shiftPicked.isEmpty()) QVERIFY(pick(w.cboShiftName, shiftPicked));
+        click(&w, "cmdSave");
+
+        QCOMPARE(p.texts(), QStringList{message});
+        QCOMPARE(p.messages[0].icon, ui::Icon::Information);
+        QCOMPARE(w.focusWidget(), w.cboShiftName);
+        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(count("SELECT count(*) FROM shift WHERE update_user IS NOT NULL"), 0);
+        QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S2' AND shift_name = 'NIGHT'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S9' AND shift_name = 'GONE SHIFT'"), 1);
+    }
+
+    // New empties the class number while the class stays chosen: Save looks the class up
+    // again instead of storing an empty number; a class gone from the list is refused.
+    void newLooksTheClassUpAgain() {
+        RecordingPrompt p;
+        OPR_ShiftWorkHours w;
+        w.show();
+        clickCell(w.msfgUser, 2);  // NIGHT, NIGHT CLASS
+        click(&w, "cmdNew");
+        QVERIFY(w.txtClassName->text().isEmpty());
+        QVERIFY(pick(w.cboShiftName, "MIDDLE"));
+        click(&w, "cmdSave");
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S3' AND shift_name = 'MIDDLE' AND classno = 'N' "
+                       "AND classname = 'NIGHT CLASS'"),
+                 1);
+
+        db_->exec("DELETE FROM shift WHERE shift_id = 'S3'");
+        db_->exec("DELETE FROM fpc_runclass WHERE classno = 'D'");
+        clickCell(w.msfgUser, 1);
+        click(&w, "cmdNew");
+        QVERIFY(pick(w.cboShiftName, "MIDDLE"));
+        QVERIFY(pick(w.cboClassName, "DAY CLASS"));  // the list still offers it
+        click(&w, "cmdSave");
+        QCOMPARE(p.texts(), QStringList{"The class \"DAY CLASS\" has no class number in the class list."});
+        QCOMPARE(w.focusWidget(), w.cboClassName);
+        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S3'"), 0);
     }
 
     void doubleClickEdits() {
