@@ -188,12 +188,17 @@ void OPR_IDCard_Register::cmdIDCardScan_Click() {
     } catch (const cardreader::ReaderError&) {
         reader_.reset();
         ui::msgBox(QStringLiteral("Port Error!"));
+        cmdCancel_Click();
         return;
     }
-    if (ready != 1) return;
+    if (ready != 1) {
+        cmdCancel_Click();
+        return;
+    }
     reader_->Authenticate();
     if (reader_->Read_Content(1) != 1) {
         ui::msgBox(QStringLiteral("Read ID Card fail!"));
+        cmdCancel_Click();
         return;
     }
     // The label table's order: name, sex, nation, birth, address, number, start, end, authority.
@@ -226,22 +231,42 @@ void OPR_IDCard_Register::cmdSave_Click() {
                    QStringLiteral("Information"));
         return;
     }
+    // A card is stored once, however often it is read or Save pressed.
+    const QString idCode = labIDCardAddess->text();
+    bool registered = false;
     try {
-        Module::hrExecute(
-            QStringLiteral("INSERT INTO IDCard_Code "
-                           "(Name,Sex,Nation,Birthday,Address,IDCode,StartDate,EndDate,Department,Photo,update_user,"
-                           "update_time) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) "),
-            {labName->text().trimmed(), labSex->text(), labNation->text(), labYear->text(), labIDCardNumber->text(),
-             labIDCardAddess->text(), labEffectTerm1->text(), labEffectTerm2->text(), labQianFaAddress->text(),
-             photoValue(), Module::CurrentUserID, shell::ClientNowText()});
+        const db::Session hr = Module::personnel();
+        db::Transaction t(hr);
+        registered = !idCode.isEmpty() &&
+                     hr.scalar(QStringLiteral("SELECT COUNT(*) FROM IDCard_Code WHERE IDCode = ?"), {idCode}).toInt() > 0;
+        if (!registered) {
+            hr.execute(
+                QStringLiteral("INSERT INTO IDCard_Code "
+                               "(Name,Sex,Nation,Birthday,Address,IDCode,StartDate,EndDate,Department,Photo,update_user,"
+                               "update_time) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) "),
+                {labName->text().trimmed(), labSex->text(), labNation->text(), labYear->text(),
+                 labIDCardNumber->text(), idCode, labEffectTerm1->text(), labEffectTerm2->text(),
+                 labQianFaAddress->text(), photoValue(), Module::CurrentUserID, shell::ClientNowText()});
+            t.commit();
+        }
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
         return;
     }
-    ui::msgBox(QStringLiteral("New ID Card has been added success!"), ui::Buttons::Ok, ui::Icon::Information);
+    if (registered)
+        ui::msgBox(QStringLiteral("The ID card %1 is already registered.").arg(idCode), ui::Buttons::Ok,
+                   ui::Icon::Information);
+    else
+        ui::msgBox(QStringLiteral("New ID Card has been added success!"), ui::Buttons::Ok, ui::Icon::Information);
     cmdCancel_Click();
 }
 
-void OPR_IDCard_Register::cmdCancel_Click() {}
+// Back to where the next card can be read; Save does nothing until then.
+void OPR_IDCard_Register::cmdCancel_Click() {
+    EditMode.clear();
+    cmdIDCardScan->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
 
 void OPR_IDCard_Register::cmdExit_Click() { close(); }

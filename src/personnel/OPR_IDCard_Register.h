@@ -1,7 +1,7 @@
 #pragma once
 // Operation - Identification Card Register & Verify: reads a resident identity card
 // through the card reader, shows its data and photo and stores them in IDCard_Code.
-// One card is read per opening of the window.
+// After a save or a failed reading the next card can be read.
 
 #include <QWidget>
 #include <memory>

@@ -114,10 +114,28 @@ private slots:
         QCOMPARE(r.text(10), QString("CHAN"));
         QVERIFY(!r.text(11).isEmpty());
 
-        // EditMode stays New: a further Save stores the card again.
+        // Back to reading: a further Save stores nothing, and the same card read again is
+        // not stored a second time.
+        QVERIFY(w.EditMode.isEmpty());
+        QVERIFY(w.cmdIDCardScan->isEnabled());
+        prompt_->clear();
+        w.cmdSave->click();
+        QVERIFY(prompt_->messages.isEmpty());
+        QCOMPARE(rows(), 1);
+        w.cmdIDCardScan->click();
+        QCOMPARE(w.EditMode, QString("New"));
+        w.cmdSave->click();
+        QCOMPARE(prompt_->texts(), QStringList{"The ID card 440301198503120011 is already registered."});
+        QCOMPARE(rows(), 1);
+        QVERIFY(w.cmdIDCardScan->isEnabled());
+
+        // Another card is stored.
+        auto other = aCard();
+        other["IDCode"] = "440301199001010022";
+        writeCard(other);
+        w.cmdIDCardScan->click();
         w.cmdSave->click();
         QCOMPARE(rows(), 2);
-        QVERIFY(!w.cmdIDCardScan->isEnabled());
     }
 
     void failedReadings_data() {
@@ -144,13 +162,22 @@ private slots:
         QCOMPARE(prompt_->texts(), messages);
         QVERIFY(w.labName->text().isEmpty());
         QVERIFY(w.Image1->pixmap().isNull());
-        // One reading per opening; Save now asks for the name.
-        QVERIFY(!w.cmdIDCardScan->isEnabled());
+        // Back to reading: New can try again, Save has nothing to store.
+        QVERIFY(w.cmdIDCardScan->isEnabled());
+        QVERIFY(w.EditMode.isEmpty());
         prompt_->clear();
         w.cmdSave->click();
-        QCOMPARE(prompt_->texts(), QStringList{"Please enter ID Card Name"});
-        QCOMPARE(prompt_->messages[0].title, QString("Information"));
+        QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 0);
+
+        // The next reading in the same window works once the fault is gone.
+        writeCard(aCard());
+        settings::setValue("CardReader/Library", "");
+        w.txtPort->setText("1001");
+        w.cmdIDCardScan->click();
+        QCOMPARE(w.labName->text(), QString("陈大文"));
+        w.cmdSave->click();
+        QCOMPARE(rows(), 1);
     }
 
     void readerNotReadyEndsQuietly() {
@@ -160,6 +187,8 @@ private slots:
         w.cmdIDCardScan->click();
         QVERIFY(prompt_->messages.isEmpty());
         QVERIFY(w.labName->text().isEmpty());
+        QVERIFY(w.cmdIDCardScan->isEnabled());
+        QVERIFY(w.EditMode.isEmpty());
     }
 
     void insertFailureShowsTheErrorBoxAndKeepsTheCard() {
