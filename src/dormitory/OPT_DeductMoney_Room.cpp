@@ -145,32 +145,38 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
     const int keyCol = number ? 2 : 3;  // empno or rname
     const QString user = Module::CurrentUserID;
     const QString now = shell::ClientNowText();
-    QString e;
+    // A refusal is shown only after the rollback: a message box must not keep the
+    // database locked for the other workstations.
+    QString refusal;
     try {
         // The list lands whole, or not at all.
         db::Transaction tx(Module::HRConn());
         for (const QString& entry : entries) {
-            e = entry.trimmed();
+            const QString e = entry.trimmed();
             int found = -1;
             for (int r = 0; r < rs.RecordCount() && found < 0; ++r)
                 if (rs.textAt(r, keyCol).compare(e, Qt::CaseInsensitive) == 0) found = r;
             if (found < 0) {
                 // No resident of that number or name in the period.
-                ui::msgBox(QStringLiteral("The operator ") + e + " not exist...");
-                return false;
+                refusal = QStringLiteral("The operator ") + e + " not exist...";
+                break;
             }
             QVariantList v = residentValues(rs, found);
             v[keyCol] = e;
             if (registered(v[0], v[1])) {
-                ui::msgBox(QStringLiteral("The Name/NO ") + e + " already exist.");
-                return false;
+                refusal = QStringLiteral("The Name/NO ") + e + " already exist.";
+                break;
             }
             v << kCharge << user << now;
             Module::hrExecute(kInsert, v);
         }
-        tx.commit();
+        if (refusal.isEmpty()) tx.commit();
     } catch (const db::DbError& err) {
         ui::msgBox(QString::number(err.number()) + "  " + err.description());
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal);
         return false;
     }
     return true;

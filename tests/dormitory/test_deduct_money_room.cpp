@@ -10,6 +10,15 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
+// Records whether a transaction was open on HRConn when each message was shown.
+struct TxWatchingPrompt : RecordingPrompt {
+    QList<bool> inTransaction;
+    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) override {
+        inTransaction << Module::HRConn().inTransaction();
+        return RecordingPrompt::message(text, buttons, icon, title);
+    }
+};
+
 // The employee picker panel and the charge registration.
 class TestDeductMoneyRoom : public QObject {
     Q_OBJECT
@@ -157,7 +166,7 @@ private slots:
     }
 
     void employeeModeRefusesAnExistingRegistrationWhole() {
-        RecordingPrompt prompt;
+        TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
         EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P1");
@@ -172,10 +181,12 @@ private slots:
         // The run lands whole or not at all: E2 is not left half-registered.
         QCOMPARE(prompt.texts(), QStringList{"The Name/NO E1 already exist."});
         QCOMPARE(charges(), QStringList{"P1|R1|E1|ANN|101|80|CHAN"});
+        // Rolled back before the refusal is shown: no lock held while it waits for OK.
+        QVERIFY(!prompt.inTransaction.isEmpty() && !prompt.inTransaction.contains(true));
     }
 
     void employeeModeNamesAnEntryWithoutRoom() {
-        RecordingPrompt prompt;
+        TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
         EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P2");
@@ -184,6 +195,7 @@ private slots:
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"The operator E2 not exist..."});
         QVERIFY(charges().isEmpty());
+        QVERIFY(!prompt.inTransaction.isEmpty() && !prompt.inTransaction.contains(true));
     }
 
     void menuCommandOpensTheWindow() {
