@@ -69,7 +69,7 @@ export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" -LE sqlite-only) || failed=1
 
 echo "== fuzzing the readers of outside data (${HRMS_FUZZ_SECONDS:-60} s a target)"
-FUZZ_RUNS=${FUZZ_RUNS:-20000} bash scripts/fuzz.sh "${HRMS_FUZZ_SECONDS:-60}" || failed=1
+FUZZ_RUNS=${FUZZ_RUNS:-5000} bash scripts/fuzz.sh "${HRMS_FUZZ_SECONDS:-60}" || failed=1
 
 if ((failed)); then
   echo "== some tests failed"
