@@ -35,6 +35,7 @@ QList<Default> defaults() {
         {"Security/SysadminShortcutPassword", "kuv"},
         {"Log/Folder", data + "/log"},
         {"Packing/CustomerName", "TRBQ"},
+        {"LabelPrinter/Printer", ""},
     };
 }
 

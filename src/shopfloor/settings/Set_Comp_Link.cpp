@@ -1,0 +1,536 @@
+#include "shopfloor/settings/Set_Comp_Link.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+#include "platform/Db.h"
+#include "platform/LabelPrinter.h"
+#include "platform/Prompt.h"
+#include "platform/Spreadsheet.h"
+#include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/SysConfig.h"
+#include "shopfloor/settings/MaterialId.h"
+
+namespace {
+
+const QColor kLockedBack(0xE0, 0xE0, 0xE0);
+// Ids taken by other workstations while a new material is saved: tried in turn.
+constexpr int kInsertAttempts = 20;
+
+void setBack(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(group, QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QColor windowBack() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+
+QComboBox* makeTypedCombo(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    return c;
+}
+
+// The quantity typed into the print box: a number, rounded half to even; nullopt
+// when the answer is no number.
+std::optional<double> typedQuantity(const std::optional<QString>& answer) {
+    if (!answer) return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(answer->trimmed(), &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    double n = std::round(v);
+    if (std::fabs(v - std::trunc(v)) == 0.5) n = 2.0 * std::round(v / 2.0);
+    return n;
+}
+
+}  // namespace
+
+std::function<void(const QString&)>& Set_Comp_Link::beforeMaterialInsert() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+Set_Comp_Link::Set_Comp_Link(QWidget* parent)
+    : ListEdit(QStringLiteral("Set_Comp_Link"), QStringLiteral("Setting - Material Information"), parent) {
+    resize(SysConfig::tw(10080), SysConfig::tw(6996));
+    setFont(QFont(QStringLiteral("Tahoma")));
+
+    LvData = new QTreeWidget(this);
+    LvData->setObjectName(QStringLiteral("LvData"));
+    LvData->setAccessibleName(QStringLiteral("Materials"));
+    LvData->setMinimumHeight(twipsToPixels(3200));
+    setList(LvData);
+
+    auto* edit = makePanel(QStringLiteral("Frame1"));
+    edit->setFrameShape(QFrame::NoFrame);
+    auto* grid = new QGridLayout(edit);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    chkViewAll = new QCheckBox(QStringLiteral("View All"), edit);
+    chkViewAll->setObjectName(QStringLiteral("chkViewAll"));
+    chkViewAll->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    grid->addWidget(chkViewAll, 0, 0, 1, 4);
+
+    txtLink = makeTextBox(QStringLiteral("txtLink"), 9, edit);
+    txtLink->setEnabled(false);
+    txtLink->setFont(shell::makeFont(QStringLiteral("Tahoma"), 8, true));
+    setBack(txtLink, kLockedBack);
+    txtComp = makeTextBox(QStringLiteral("txtComp"), 10, edit);
+    cboProcID = makeTypedCombo(QStringLiteral("cboProcID"), edit);
+    KeyAsciiFilter::install(cboProcID, false, true);
+    cboVDname = makeTypedCombo(QStringLiteral("cboVDname"), edit);
+    KeyAsciiFilter* vendorKeys = KeyAsciiFilter::install(cboVDname, false, true);
+    txtVDdesc = makeTextBox(QStringLiteral("txtVDdesc"), 10, edit);
+    txtVDLot = makeTextBox(QStringLiteral("txtVDLot"), 20, edit);
+    txtVDPN = makeTextBox(QStringLiteral("txtVDPN"), 10, edit);
+    txtRef = makeTextBox(QStringLiteral("txtRef"), 20, edit);
+    txtPolarity = makeTextBox(QStringLiteral("txtPolarity"), 30, edit);
+    txtShip = makeTextBox(QStringLiteral("txtShip"), 10, edit);
+    txtRT = makeTextBox(QStringLiteral("txtRT"), 20, edit);
+
+    const QList<QPair<QString, QWidget*>> boxes = {
+        {"Material ID", txtLink},          {"Material Code", txtComp},   {"Process ID", cboProcID},
+        {"Vendor ID", cboVDname},          {"Vendor description", txtVDdesc}, {"Vendor Lot No", txtVDLot},
+        {"Vendor Part No", txtVDPN},       {"Ref. Designator", txtRef},  {"Polarity Check", txtPolarity},
+        {"Ship Date", txtShip},            {"RT No", txtRT}};
+    for (int i = 0; i < boxes.size(); ++i) {
+        QLabel* caption = shell::makeCaption(boxes[i].first, boxes[i].second, edit);
+        caption->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+        const int row = 1 + (i / 4) * 2;
+        grid->addWidget(caption, row, i % 4);
+        grid->addWidget(boxes[i].second, row + 1, i % 4);
+    }
+    for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, 1);
+
+    // The two halves of the label being printed.
+    txtLeft = makeTextBox(QStringLiteral("txtLeft"), 20, edit);
+    txtRight = makeTextBox(QStringLiteral("txtRight"), 20, edit);
+    txtLeft->setAccessibleName(QStringLiteral("Label left half"));
+    txtRight->setAccessibleName(QStringLiteral("Label right half"));
+    for (QLineEdit* half : {txtLeft, txtRight}) {
+        half->setEnabled(false);
+        half->hide();
+    }
+
+    placeListAndEditArea(LvData, edit);
+    addButtons({{"cmdNew", "New"},
+                {"cmdEdit", "Edit"},
+                {"cmdDelete", "Delete"},
+                {"cmdSave", "Save"},
+                {"cmdCancel", "Cancel"},
+                {"cmdexport", "Export"},
+                {"cmdPrint", "Print"},
+                {"cmdExit", "Exit"}});
+    cmdPrint = button(QStringLiteral("cmdPrint"));
+
+    setKeyBox(txtLink);
+    setDescBox(txtComp);
+    for (QWidget* w : {static_cast<QWidget*>(cboProcID), static_cast<QWidget*>(cboVDname),
+                       static_cast<QWidget*>(txtVDdesc), static_cast<QWidget*>(txtVDLot),
+                       static_cast<QWidget*>(txtVDPN), static_cast<QWidget*>(txtRef),
+                       static_cast<QWidget*>(txtPolarity), static_cast<QWidget*>(txtShip),
+                       static_cast<QWidget*>(txtRT)})
+        addInput(w);
+
+    auto& v = variants();
+    v.editNeeds = EditNeeds::FilledKey;
+    v.deleteKind = DeleteKind::ThroughSave;
+    v.deleteNeedsRow = false;
+    v.cancelKind = CancelKind::Plain;
+    v.afterSave = AfterSave::Cancel;
+    v.selectionFillsBoxes = false;
+    v.doubleClickEdits = false;
+    buildStandardStates();
+    using E = shell::Enabled;
+    states().set(txtLink, E::Off, E::Off, E::Off, E::Off);
+    states().set(cboVDname, E::Off, E::On, E::Off, E::Keep);
+    states().set(button(QStringLiteral("cmdexport")), E::WithRows, E::Off, E::Off, E::Keep);
+    states().set(cmdPrint, E::On, E::On, E::On, E::On);
+
+    connect(cmdPrint, &QPushButton::clicked, this, &Set_Comp_Link::cmdPrint_Click);
+    connect(chkViewAll, &QCheckBox::clicked, this, &Set_Comp_Link::chkViewAll_Click);
+    connect(LvData, &QTreeWidget::itemClicked, this, &Set_Comp_Link::LvData_Click);
+    connect(LvData->header(), &QHeaderView::sectionClicked, this, &Set_Comp_Link::LvData_ColumnClick);
+    connect(cboVDname, qOverload<int>(&QComboBox::activated), this, &Set_Comp_Link::cboVDname_Click);
+    connect(vendorKeys, &KeyAsciiFilter::keyPress, this, [this](int k) {
+        if (k == 13) cboVDname_LostFocus();
+    });
+    // The combo box takes the focus for its text box.
+    cboVDname->installEventFilter(this);
+    cboProcID->installEventFilter(this);
+
+    Form_Load();
+}
+
+bool Set_Comp_Link::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        if (o == cboVDname) cboVDname_LostFocus();
+        if (o == cboProcID) cboProcID_LostFocus();
+    }
+    return ListEdit::eventFilter(o, e);
+}
+
+QList<QWidget*> Set_Comp_Link::entryBoxes() const {
+    return {txtComp, cboVDname, txtVDLot, txtVDdesc, txtVDPN, txtRef, txtPolarity, txtShip, txtRT, cboProcID};
+}
+
+// ---- the list ----
+
+void Set_Comp_Link::initList() { InitMaterialList(); }
+
+void Set_Comp_Link::InitMaterialList() {
+    LvData->clear();
+    LvData->setColumnCount(0);
+    FormatListView(LvData);
+    LvData->setSortingEnabled(false);
+    LvData->header()->setSectionsClickable(true);
+    const QList<QPair<QString, int>> columns = {
+        {"", 0},                      {"Material ID", 1100},     {"Material Code", 1800}, {"Process ID", 1000},
+        {"Vendor ID", 1200},          {"Vendor Desc", 1600},     {"Vendor Lot No", 1400}, {"Vendor Part No", 1400},
+        {"Ref.Designator", 1400},     {"Polarity Check", 1400},  {"Ship Desc", 1300},     {"RT No", 1300},
+        {"User ID", 1000},            {"User Name", 1400},       {"Update Time", 1800}};
+    for (const auto& [caption, width] : columns) AddListColumn(LvData, caption, width);
+    LvData->setColumnHidden(0, true);
+}
+
+void Set_Comp_Link::fillList() { LoadMaterialList(!chkViewAll->isChecked()); }
+
+void Set_Comp_Link::LoadMaterialList(bool newestOnly) {
+    const db::Session s = Module::shopFloor();
+    QString sql = "SELECT a.comp_id, a.comp_code, a.proc_id, a.vendor_id, c.vendor_desc, a.vendor_lot_no, "
+                  "c.vendor_pn, a.ref_designator, a.polarity_check, a.ship_date, a.rt_no, a.update_user, "
+                  "b.user_name, a.update_time "
+                  " FROM component_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                  " JOIN vendor_list c ON a.vendor_id = c.vendor_id "
+                  "ORDER BY a.comp_id DESC";
+    // The newest: the 20 highest ids.
+    if (newestOnly) sql = s.dialect().limit(sql, 20);
+    const db::Recordset rs = s.query(sql);
+
+    LvData->clear();
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        QStringList texts{QString()};
+        for (int f = 0; f < 14; ++f) texts << rs.textAt(r, f);
+        AddListItem(LvData, texts);
+    }
+
+    // The vendors and processes to choose from; both boxes start empty.
+    cboVDname->clear();
+    cboVDname->setEditText(QString());
+    cboProcID->clear();
+    cboProcID->setEditText(QString());
+    const db::Recordset vendors = s.query("SELECT distinct vendor_id " + QStringLiteral(" FROM vendor_list ") +
+                                          "ORDER BY vendor_id");
+    for (int r = 0; r < vendors.RecordCount(); ++r) cboVDname->addItem(vendors.textAt(r, 0));
+    const db::Recordset procs =
+        s.query("SELECT proc_id " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id");
+    for (int r = 0; r < procs.RecordCount(); ++r) cboProcID->addItem(procs.textAt(r, 0));
+    cboVDname->setCurrentIndex(-1);
+    cboProcID->setCurrentIndex(-1);
+}
+
+bool Set_Comp_Link::hasRows() const { return LvData && LvData->topLevelItemCount() > 0; }
+
+int Set_Comp_Link::chosenRow() const {
+    QTreeWidgetItem* it = LvData->currentItem();
+    return it && it->isSelected() ? LvData->indexOfTopLevelItem(it) + 1 : 0;
+}
+
+void Set_Comp_Link::copyRow(int row) {
+    QTreeWidgetItem* it = LvData->topLevelItem(row - 1);
+    if (!it) return;
+    txtLink->setText(it->text(1));
+    txtComp->setText(it->text(2));
+    cboProcID->setEditText(it->text(3));
+    cboVDname->setEditText(it->text(4));
+    txtVDdesc->setText(it->text(5));
+    txtVDLot->setText(it->text(6));
+    txtVDPN->setText(it->text(7));
+    txtRef->setText(it->text(8));
+    txtPolarity->setText(it->text(9));
+    txtShip->setText(it->text(10));
+    txtRT->setText(it->text(11));
+}
+
+void Set_Comp_Link::LvData_Click() {
+    try {
+        if (!hasRows()) return;
+        const int r = chosenRow();
+        if (r > 0) copyRow(r);
+    } catch (...) {
+    }
+}
+
+void Set_Comp_Link::LvData_ColumnClick(int column) {
+    if (!hasRows()) return;
+    sortDescending_ = !sortDescending_;
+    LvData->sortItems(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Set_Comp_Link::chkViewAll_Click() {
+    try {
+        LoadMaterialList(!chkViewAll->isChecked());
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+    // The reload empties the vendor and process boxes: the material shown goes with
+    // them, so that no Edit saves it without its process.
+    clearEditBoxes();
+    enterBrowse();
+}
+
+void Set_Comp_Link::clearEditBoxes() {
+    txtLink->clear();
+    for (QWidget* w : entryBoxes()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+        }
+    }
+}
+
+// ---- the edit cycle ----
+
+void Set_Comp_Link::cmdNew_Click() {
+    enterMode(QStringLiteral("New"));
+    clearEditBoxes();
+    setVendorBoxes(false, QString(), QString());
+    LvData->setEnabled(false);
+    chkViewAll->setEnabled(false);
+    try {
+        txtLink->setText(materials::NextMaterialId(Module::shopFloor()));
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        cmdCancel_Click();
+        return;
+    }
+    txtComp->setFocus();
+}
+
+void Set_Comp_Link::cmdEdit_Click() {
+    ListEdit::cmdEdit_Click();
+    if (EditMode != QLatin1String("Edit")) return;
+    chkViewAll->setEnabled(false);
+    txtComp->setFocus();
+}
+
+void Set_Comp_Link::cmdCancel_Click() {
+    ListEdit::cmdCancel_Click();
+    chkViewAll->setEnabled(true);
+}
+
+bool Set_Comp_Link::validate(const QString& mode) {
+    if (mode != QLatin1String("New")) return true;
+    const auto refuse = [](const QString& text) {
+        ui::msgBox(text);
+        return false;
+    };
+    if (txtLink->text().trimmed().isEmpty()) return refuse(QStringLiteral("Please enter the Link ID"));
+    if (cboVDname->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Please choose the Vendor Name"));
+    if (txtVDPN->text().trimmed().isEmpty()) return refuse(QStringLiteral("Please enter the Vendor Part No"));
+    return true;
+}
+
+void Set_Comp_Link::write(const QString& mode) {
+    // Runs inside the save's transaction: a vendor added here goes when the material
+    // cannot be written.
+    const db::Session s = Module::shopFloor();
+    const QString now = s.dialect().now();
+    const QString user = Module::CurrentUserID;
+    const QString vendor = cboVDname->currentText();
+
+    if (mode == QLatin1String("New")) {
+        const long long known =
+            s.scalar("SELECT count(*) " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id = ?", {vendor})
+                .toLongLong();
+        if (known == 0) {
+            s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn, update_user, update_time) "
+                      "VALUES (?, ?, ?, ?, " + now + ")",
+                      {vendor, txtVDdesc->text(), txtVDPN->text(), user});
+        }
+        // The id shown at New stays unless it is taken; a workstation that takes it
+        // between this check and the insert makes the insert fail, and the next
+        // number is tried.
+        QString id = txtLink->text();
+        if (materials::materialStored(s, id)) id = materials::NextMaterialId(s);
+        for (int attempt = 1;; ++attempt) {
+            if (beforeMaterialInsert()) beforeMaterialInsert()(id);
+            try {
+                s.execute("INSERT INTO component_list (comp_id, comp_code, vendor_lot_no, vendor_id, ship_date, "
+                          "rt_no, ref_designator, polarity_check, proc_id, update_user, update_time) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + now + ")",
+                          {id, txtComp->text(), txtVDLot->text(), vendor, txtShip->text(), txtRT->text(),
+                           txtRef->text(), txtPolarity->text(), cboProcID->currentText(), user});
+                break;
+            } catch (const db::DbError&) {
+                if (attempt >= kInsertAttempts || !materials::materialStored(s, id)) throw;
+                id = materials::NextMaterialId(s);
+            }
+        }
+        txtLink->setText(id);
+    } else if (mode == QLatin1String("Edit")) {
+        s.execute("UPDATE component_list SET comp_code = ?, vendor_lot_no = ?, ref_designator = ?, "
+                  "polarity_check = ?, ship_date = ?, rt_no = ?, proc_id = ?, update_user = ?, update_time = " +
+                      now + " WHERE comp_id = ?",
+                  {txtComp->text(), txtVDLot->text(), txtRef->text(), txtPolarity->text(), txtShip->text(),
+                   txtRT->text(), cboProcID->currentText(), user, txtLink->text().trimmed()});
+        s.execute("UPDATE vendor_list SET vendor_desc = ?, vendor_pn = ?, update_user = ?, update_time = " + now +
+                      " WHERE vendor_id = ?",
+                  {txtVDdesc->text(), txtVDPN->text(), user, vendor});
+    } else if (mode == QLatin1String("Del")) {
+        s.execute("DELETE FROM component_list WHERE comp_id = ?", {txtLink->text().trimmed()});
+    }
+}
+
+void Set_Comp_Link::afterWriteFailed(const QString&) {
+    // Back to browsing with the list reloaded; the boxes keep their texts and "View
+    // All" stays as the mode left it until the next Cancel.
+    try {
+        loadList();
+    } catch (const db::DbError&) {
+        enterBrowse();
+    }
+    LvData->setEnabled(true);
+}
+
+// ---- vendor and process boxes ----
+
+void Set_Comp_Link::setVendorBoxes(bool known, const QString& desc, const QString& pn) {
+    txtVDdesc->setText(desc);
+    txtVDPN->setText(pn);
+    for (QLineEdit* e : {txtVDdesc, txtVDPN}) {
+        e->setEnabled(!known);
+        setBack(e, known ? kLockedBack : windowBack());
+    }
+}
+
+void Set_Comp_Link::lookUpVendor() {
+    try {
+        const db::Recordset rs = Module::shopFloor().query(
+            "SELECT distinct vendor_desc, vendor_pn " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id=?",
+            {cboVDname->currentText()});
+        if (rs.isEmpty())
+            setVendorBoxes(false, QString(), QString());
+        else
+            setVendorBoxes(true, rs.textAt(0, 0), rs.textAt(0, 1));
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+void Set_Comp_Link::cboVDname_Click() {
+    if (!cboVDname->isEnabled()) return;
+    lookUpVendor();
+}
+
+void Set_Comp_Link::cboVDname_LostFocus() {
+    if (!cboVDname->isEnabled()) return;
+    if (cboVDname->currentText().isEmpty())
+        setVendorBoxes(false, QString(), QString());
+    else
+        lookUpVendor();
+}
+
+void Set_Comp_Link::cboProcID_LostFocus() {
+    if (cboProcID->isEnabled()) MatchComboText(cboProcID);
+}
+
+// ---- export ----
+
+void Set_Comp_Link::cmdExport_Click() {
+    if (!hasRows()) return;
+    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
+    const auto failure = shell::TrapExportFailure([this] {
+        ui::BusyCursor busy;
+        auto sheet = spreadsheet::createWriter();
+        constexpr int kColumns = 14;
+        const QTreeWidgetItem* header = LvData->headerItem();
+        for (int c = 1; c <= kColumns; ++c) sheet->setValue(1, c, header->text(c));
+        const int items = LvData->topLevelItemCount();
+        for (int i = 0; i < items; ++i) {
+            const QTreeWidgetItem* it = LvData->topLevelItem(i);
+            // The material id prints as a Code 39 bar code.
+            sheet->setValue(i + 2, 1, QLatin1Char('*') + it->text(1) + QLatin1Char('*'));
+            for (int c = 2; c <= kColumns; ++c) sheet->setValue(i + 2, c, it->text(c));
+        }
+        sheet->freezePanes(2, 1);
+        const spreadsheet::Range all(1, 1, items + 1, kColumns + 1);
+        sheet->setHorizontalAlignment(all, spreadsheet::HAlign::Left);
+        sheet->autofitColumns(all);
+        sheet->show();
+    });
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+}
+
+// ---- labels ----
+
+QStringList Set_Comp_Link::labelLines(const QString& leftId, const QString& rightId) {
+    QStringList l{QStringLiteral("{D0080,0528,0048|}"), QStringLiteral("{C|}"), QStringLiteral("{AX;+000,+000,+00|}"),
+                  QStringLiteral("{AY;+00,0|}"),
+                  QStringLiteral("{XB00;0006,0006,C,1,04,0,0024,+0000000000,000,0,00|}"),
+                  "{RB00;" + leftId + "|}", QStringLiteral("{PC000;0006,0046,05,05,M,00,B|}"),
+                  "{RC00;" + leftId + "|}"};
+    if (!rightId.isEmpty()) {
+        l << QStringLiteral("{XB00;0286,0006,C,1,04,0,0024,+0000000000,000,0,00|}") << "{RB00;" + rightId + "|}"
+          << QStringLiteral("{PC000;0286,0046,05,05,M,00,B|}") << "{RC00;" + rightId + "|}";
+    }
+    l << QStringLiteral("{XS;I,0001,0002C2200|}") << QStringLiteral("{C|}");
+    return l;
+}
+
+void Set_Comp_Link::FillLabelPair() {
+    txtLeft->setText(txtLink->text());
+    txtRight->setText(txtLink->text());
+}
+
+void Set_Comp_Link::PrintMaterialLabel(const QString& leftId, const QString& rightId) {
+    if (leftId.isEmpty()) return;
+    labelprinter::printJob(labelLines(leftId, rightId), QStringLiteral("Material label ") + leftId);
+}
+
+void Set_Comp_Link::cmdPrint_Click() {
+    const QString id = txtLink->text();
+    if (id.isEmpty()) return;
+    const auto n = typedQuantity(ui::prompt().input(QStringLiteral("Please input print QTY."),
+                                                    QStringLiteral("Print QTY"), QString(), false));
+    // No number, nothing; a quantity below one prints nothing either.
+    if (!n || *n < 1) return;
+    try {
+        const double pairs = std::floor(*n / 2);
+        for (double i = 0; i < pairs; ++i) {
+            FillLabelPair();
+            PrintMaterialLabel(txtLeft->text(), txtRight->text());
+        }
+        if (std::fmod(*n, 2.0) != 0) {
+            FillLabelPair();
+            PrintMaterialLabel(txtLeft->text(), QString());
+        }
+    } catch (const labelprinter::Error& e) {
+        // What was sent before stays sent; the user learns that the rest was not.
+        ui::ShowErrorBox(e.number(), e.description());
+        return;
+    }
+    ui::msgBox(QStringLiteral("Print successful!"));
+}

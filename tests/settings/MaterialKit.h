@@ -1,0 +1,68 @@
+#pragma once
+// Fixtures and hands for the material windows' tests: the master-data fixture with
+// vendors and materials, the database's own day, and clicks on the material list.
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "masterdata/MasterDataKit.h"
+#include "shopfloor/settings/MaterialId.h"
+
+namespace matkit {
+
+using namespace mdkit;
+
+struct MaterialFixture : Fixture {
+    MaterialFixture() { standardRows(); }
+    void vendor(const QString& id, const QVariant& desc, const QVariant& pn) {
+        rows("vendor_list", "vendor_id, vendor_desc, vendor_pn, update_user", {{id, desc, pn, "LEE"}});
+    }
+    // A material with its code and process; the other fields from its id.
+    void material(const QString& id, const QString& vendorId, const QString& code = "CODE",
+                  const QVariant& proc = QVariant(QMetaType(QMetaType::QString))) {
+        rows("component_list",
+             "comp_id, comp_code, vendor_lot_no, vendor_id, ship_date, rt_no, ref_designator, polarity_check, "
+             "proc_id, update_user, update_time",
+             {{id, code, "VL" + id.right(3), vendorId, "2024/01/02", "RT" + id.right(3), "R1", "Up", proc, "LEE",
+               QDateTime(QDate(2024, 1, 2), QTime(9, 0))}});
+    }
+    // The day's prefix by the database's clock.
+    QString todayPrefix() {
+        const QDateTime now =
+            db.conn().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
+        return materials::idPrefix(now.date());
+    }
+};
+
+inline QTreeWidget* list(QWidget* w) { return child<QTreeWidget>(w, "LvData"); }
+
+inline QStringList listColumn(QWidget* w, int col) {
+    QStringList out;
+    QTreeWidget* lv = list(w);
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(col);
+    return out;
+}
+
+// A click on the i-th material of the list (0 = top), as the user picks it.
+inline void clickItem(QWidget* w, int i) {
+    QTreeWidget* lv = list(w);
+    QTreeWidgetItem* it = lv->topLevelItem(i);
+    lv->scrollToItem(it);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(it).center());
+}
+
+inline void clickHeader(QWidget* w, int col) {
+    QHeaderView* h = list(w)->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+}
+
+inline QComboBox* typedCombo(QWidget* w, const QString& name) { return child<QComboBox>(w, name); }
+
+// Types into an editable combo box, as the keyboard does.
+inline void typeInto(QComboBox* c, const QString& text) {
+    c->lineEdit()->setFocus();
+    QTest::keyClicks(c->lineEdit(), text);
+}
+
+}  // namespace matkit

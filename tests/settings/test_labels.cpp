@@ -1,0 +1,171 @@
+// Material labels on a file printer: the quantity asked for, two ids to a label with a
+// half label for an odd last copy, the printer's command lines, one job per label, and
+// a printer that does not take a job reported as such.
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "MaterialKit.h"
+#include "platform/LabelPrinter.h"
+#include "platform/Settings.h"
+#include "shopfloor/settings/Set_Comp_Link.h"
+
+using namespace matkit;
+
+namespace {
+
+// A label of both halves and one of the left half alone, as the printer receives them.
+const QString kDouble =
+    "{D0080,0528,0048|}\r\n{C|}\r\n{AX;+000,+000,+00|}\r\n{AY;+00,0|}\r\n"
+    "{XB00;0006,0006,C,1,04,0,0024,+0000000000,000,0,00|}\r\n{RB00;401010001|}\r\n"
+    "{PC000;0006,0046,05,05,M,00,B|}\r\n{RC00;401010001|}\r\n"
+    "{XB00;0286,0006,C,1,04,0,0024,+0000000000,000,0,00|}\r\n{RB00;401010001|}\r\n"
+    "{PC000;0286,0046,05,05,M,00,B|}\r\n{RC00;401010001|}\r\n"
+    "{XS;I,0001,0002C2200|}\r\n{C|}\r\n";
+const QString kSingle =
+    "{D0080,0528,0048|}\r\n{C|}\r\n{AX;+000,+000,+00|}\r\n{AY;+00,0|}\r\n"
+    "{XB00;0006,0006,C,1,04,0,0024,+0000000000,000,0,00|}\r\n{RB00;401010001|}\r\n"
+    "{PC000;0006,0046,05,05,M,00,B|}\r\n{RC00;401010001|}\r\n"
+    "{XS;I,0001,0002C2200|}\r\n{C|}\r\n";
+
+struct LabelFixture : MaterialFixture {
+    QTemporaryDir dir;
+    QString file;
+    LabelFixture() {
+        vendor("V1", "Vendor 1", "PN1");
+        material("401010001", "V1");
+        file = dir.path() + "/labels.prn";
+        settings::setValue("LabelPrinter/Printer", file);
+    }
+    QString printed() const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+QString jobs(const QString& kinds) {
+    QString out;
+    for (QChar k : kinds) out += k == 'D' ? kDouble : kSingle;
+    return out;
+}
+
+}  // namespace
+
+class TestLabels : public QObject {
+    Q_OBJECT
+private slots:
+    void quantities_data();
+    void quantities();
+    void eachLabelIsAJobOfItsOwn();
+    void nothingShownNothingAsked();
+    void newPrintsItsFreshId();
+    void printerThatTakesNoJobIsReported_data();
+    void printerThatTakesNoJobIsReported();
+    void destinations_data();
+    void destinations();
+};
+
+void TestLabels::quantities_data() {
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("labels");  // D: both halves, S: left half alone
+    QTest::newRow("1") << std::optional<QString>("1") << "S";
+    QTest::newRow("2") << std::optional<QString>("2") << "D";
+    QTest::newRow("3") << std::optional<QString>("3") << "DS";
+    QTest::newRow("5") << std::optional<QString>(" 5 ") << "DDS";
+    QTest::newRow("2.5 rounds to 2") << std::optional<QString>("2.5") << "D";
+    QTest::newRow("3.5 rounds to 4") << std::optional<QString>("3.5") << "DD";
+    QTest::newRow("0") << std::optional<QString>("0") << "";
+    QTest::newRow("negative") << std::optional<QString>("-3") << "";
+    QTest::newRow("no number") << std::optional<QString>("two") << "";
+    QTest::newRow("empty") << std::optional<QString>("") << "";
+    QTest::newRow("Cancel") << std::optional<QString>() << "";
+}
+
+void TestLabels::quantities() {
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, labels);
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    clickItem(w.get(), 0);
+    f.prompt.inputs.enqueue(answer);
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.prompt.inputPrompts, QStringList{"Please input print QTY."});
+    QCOMPARE(f.printed(), jobs(labels));
+    QCOMPARE(shown(f.prompt), labels.isEmpty() ? QStringList() : QStringList{"Print successful!"});
+    QCOMPARE(box(w.get(), "txtLeft")->text(), labels.isEmpty() ? QString() : QString("401010001"));
+}
+
+void TestLabels::eachLabelIsAJobOfItsOwn() {
+    QCOMPARE(labelprinter::jobData(Set_Comp_Link::labelLines("401010001", "401010001")), kDouble.toLatin1());
+    QCOMPARE(labelprinter::jobData(Set_Comp_Link::labelLines("401010001", "")), kSingle.toLatin1());
+    // Every job opens with the label size line: a file printer shows where each begins.
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    clickItem(w.get(), 0);
+    f.prompt.inputs.enqueue(QString("7"));
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.printed().count("{D0080,0528,0048|}"), 4);
+}
+
+void TestLabels::nothingShownNothingAsked() {
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.prompt.inputPrompts, QStringList());
+    QCOMPARE(f.printed(), QString());
+}
+
+void TestLabels::newPrintsItsFreshId() {
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    const QString id = box(w.get(), "txtLink")->text();
+    f.prompt.inputs.enqueue(QString("1"));
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.printed(), QString(kSingle).replace("401010001", id));
+    QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ?", {id}), 0);
+    QCOMPARE(w->EditMode, QString("New"));
+}
+
+void TestLabels::printerThatTakesNoJobIsReported_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("file in a missing folder") << "/nonexistent-folder/labels.prn";
+    QTest::newRow("CUPS queue that does not exist") << "hrms-no-such-label-printer";
+}
+
+void TestLabels::printerThatTakesNoJobIsReported() {
+    QFETCH(QString, printer);
+    LabelFixture f;
+    settings::setValue("LabelPrinter/Printer", printer);
+    auto w = open<Set_Comp_Link>();
+    clickItem(w.get(), 0);
+    f.prompt.inputs.enqueue(QString("4"));
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.prompt.messages.size(), 1);
+    const RecordedMessage& m = f.prompt.messages[0];
+    QVERIFY2(m.text.startsWith("482, ") && m.text.endsWith(" ..."), qPrintable(m.text));
+    QCOMPARE(m.icon, ui::Icon::Exclamation);
+    QCOMPARE(m.title, QString("Information"));
+}
+
+void TestLabels::destinations_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("isFile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("default printer") << "" << false << "";
+    QTest::newRow("queue") << " Zebra_Labels " << false << "Zebra_Labels";
+    QTest::newRow("path") << "/var/spool/labels.prn" << true << "/var/spool/labels.prn";
+    QTest::newRow("file: form") << "file:labels.prn" << true << "labels.prn";
+}
+
+void TestLabels::destinations() {
+    QFETCH(QString, setting);
+    QFETCH(bool, isFile);
+    QFETCH(QString, name);
+    const labelprinter::Destination d = labelprinter::parseDestination(setting);
+    QCOMPARE(d.kind == labelprinter::Destination::Kind::File, isFile);
+    QCOMPARE(d.name, name);
+}
+
+QTEST_MAIN(TestLabels)
+#include "test_labels.moc"

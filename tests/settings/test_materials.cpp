@@ -1,0 +1,467 @@
+// The material information window: material ids by the database's day, across a day
+// change and a collision with another workstation; vendors looked up and added with
+// their material in one transaction; the checks of New, Edit and Delete; the list of the
+// newest or of all materials, its sorting and export.
+
+#include "MaterialKit.h"
+#include "shell/frmMain.h"
+#include "shopfloor/settings/OPT_CHG_Materiel.h"
+#include "shopfloor/settings/Register.h"
+#include "shopfloor/settings/Set_Comp_Link.h"
+#include "support/ComboPick.h"
+#include "support/MenuCommand.h"
+#include "support/RecordingSpreadsheet.h"
+
+using namespace matkit;
+
+namespace {
+
+const QStringList kControls = {"cmdNew",  "cmdEdit", "cmdDelete", "cmdSave",   "cmdCancel", "cmdexport",
+                               "cmdPrint", "cmdExit", "LvData",    "chkViewAll", "txtLink",   "txtComp",
+                               "cboProcID", "cboVDname", "txtVDdesc", "txtVDLot", "txtVDPN",   "txtRef",
+                               "txtPolarity", "txtShip", "txtRT"};
+
+QString enabledNow(QWidget* w) { return enabledOf(w, kControls); }
+
+const QString kBrowse = "cmdNew cmdEdit cmdDelete cmdexport cmdPrint cmdExit LvData chkViewAll";
+const QString kNew =
+    "cmdSave cmdCancel cmdPrint cmdExit txtComp cboProcID cboVDname txtVDdesc txtVDLot txtVDPN txtRef txtPolarity "
+    "txtShip txtRT";
+
+// Fills the boxes of a new material; the vendor box is left with Tab.
+void fillNew(QWidget* w, const QString& vendor, const QString& pn, const QString& code = "C1") {
+    type(box(w, "txtComp"), code);
+    typeInto(typedCombo(w, "cboVDname"), vendor);
+    QTest::keyClick(typedCombo(w, "cboVDname")->lineEdit(), Qt::Key_Tab);
+    if (box(w, "txtVDPN")->isEnabled()) type(box(w, "txtVDPN"), pn);
+}
+
+void clearHook() { Set_Comp_Link::beforeMaterialInsert() = nullptr; }
+
+}  // namespace
+
+class TestMaterials : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { clearHook(); }
+
+    void idRule_data();
+    void idRule();
+    void idRuleStopsAfter9999();
+    void newNumbersByTheDatabaseDay();
+    void saveKeepsTheIdOfNew_data();
+    void saveKeepsTheIdOfNew();
+    void collisionAtTheInsertTakesTheNextNumber();
+    void vendorGoesWithAFailedMaterial();
+    void vendorLookupLocksItsBoxes();
+    void newChecks_data();
+    void newChecks();
+    void newMaterialAsTyped();
+    void editChangesTheVendorForAllItsMaterials();
+    void editNeedsAMaterial();
+    void deleteThroughSave_data();
+    void deleteThroughSave();
+    void listOfTheNewestOrAll();
+    void headerClicksSortBothWays();
+    void exportWritesTheList();
+    void commandsOpenTheWindows_data();
+    void commandsOpenTheWindows();
+};
+
+void TestMaterials::idRule_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("highest");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("first of the day") << QDate(2017, 8, 14) << "" << "708140001";
+    QTest::newRow("next of the day") << QDate(2017, 8, 14) << "708140057" << "708140058";
+    QTest::newRow("ten years on, after the earlier day") << QDate(2027, 8, 14) << "708140057" << "708140058";
+    QTest::newRow("year ending in 0") << QDate(2020, 1, 5) << "" << "001050001";
+    QTest::newRow("last of the day") << QDate(2024, 12, 31) << "412319998" << "412319999";
+}
+
+void TestMaterials::idRule() {
+    QFETCH(QDate, day);
+    QFETCH(QString, highest);
+    QFETCH(QString, id);
+    QCOMPARE(materials::idAfter(materials::idPrefix(day), highest), id);
+}
+
+void TestMaterials::idRuleStopsAfter9999() {
+    // A tenth character would not fit the id.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, materials::idAfter("70814", "708149999"));
+}
+
+void TestMaterials::newNumbersByTheDatabaseDay() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    const QString prefix = f.todayPrefix();
+    auto w = open<Set_Comp_Link>();
+    QCOMPARE(w->windowTitle(), QString("Setting - Material Information"));
+    QCOMPARE(enabledNow(w.get()), QString("cmdNew cmdPrint cmdExit LvData chkViewAll"));
+    press(w.get(), "cmdNew");
+    QCOMPARE(box(w.get(), "txtLink")->text(), prefix + "0001");
+    QCOMPARE(enabledNow(w.get()), kNew);
+    QCOMPARE(QApplication::focusWidget(), box(w.get(), "txtComp"));
+    press(w.get(), "cmdCancel");
+    QCOMPARE(box(w.get(), "txtLink")->text(), QString());
+
+    // An id of the same day ten years ago counts as the day's highest.
+    f.material(prefix + "0057", "V1");
+    f.material("912310001", "V1");
+    press(w.get(), "cmdNew");
+    QCOMPARE(box(w.get(), "txtLink")->text(), prefix + "0058");
+}
+
+void TestMaterials::saveKeepsTheIdOfNew_data() {
+    QTest::addColumn<QString>("atNew");   // "" keeps the id New numbered
+    QTest::addColumn<bool>("takenMeanwhile");
+    QTest::addColumn<QString>("saved");   // "+1": the day's next number
+    QTest::newRow("begun before midnight") << "708140005" << false << "708140005";
+    QTest::newRow("begun before midnight, taken meanwhile") << "708140005" << true << "today 0001";
+    QTest::newRow("today's, taken meanwhile") << "" << true << "today 0002";
+}
+
+void TestMaterials::saveKeepsTheIdOfNew() {
+    QFETCH(QString, atNew);
+    QFETCH(bool, takenMeanwhile);
+    QFETCH(QString, saved);
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    const QString today = f.todayPrefix();
+    saved.replace("today ", today);
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    QCOMPARE(box(w.get(), "txtLink")->text(), today + "0001");
+    if (!atNew.isEmpty()) box(w.get(), "txtLink")->setText(atNew);  // New ran on the day before
+    fillNew(w.get(), "V1", "");
+    const QString id = box(w.get(), "txtLink")->text();
+    if (takenMeanwhile) f.material(id, "V1", "OTHER");
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(f.column("SELECT comp_id FROM component_list WHERE comp_code = 'C1'"), QStringList{saved});
+    QCOMPARE(enabledNow(w.get()), kBrowse);
+}
+
+void TestMaterials::collisionAtTheInsertTakesTheNextNumber() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    const QString today = f.todayPrefix();
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    fillNew(w.get(), "V1", "");
+    // Another workstation stores the same id after the check, before the insert.
+    QStringList tried;
+    Set_Comp_Link::beforeMaterialInsert() = [&](const QString& id) {
+        if (tried.isEmpty()) f.material(id, "V1", "OTHER");
+        tried << id;
+    };
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(tried, (QStringList{today + "0001", today + "0002"}));
+    QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"OTHER", "C1"}));
+    QCOMPARE(listColumn(w.get(), 1), (QStringList{today + "0002", today + "0001"}));
+}
+
+void TestMaterials::vendorGoesWithAFailedMaterial() {
+    MaterialFixture f;
+    f.failOn("component_list", "INSERT", "comp_code", "BAD");
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    fillNew(w.get(), "NEWV", "NPN", "BAD");
+    press(w.get(), "cmdSave");
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QVERIFY(f.prompt.messages[0].text.endsWith(" ..."));
+    QCOMPARE(f.prompt.messages[0].title, QString("Information"));
+    // Neither the vendor nor the material stays.
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM component_list"), 0);
+    // Browsing, the boxes keep their texts; "View All" waits for Cancel.
+    QCOMPARE(enabledNow(w.get()), "cmdNew cmdPrint cmdExit LvData");
+    QCOMPARE(box(w.get(), "txtComp")->text(), QString("BAD"));
+    press(w.get(), "cmdNew");
+    press(w.get(), "cmdCancel");
+    QVERIFY(child<QWidget>(w.get(), "chkViewAll")->isEnabled());
+}
+
+void TestMaterials::vendorLookupLocksItsBoxes() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.vendor("V2", "Vendor 2", QVariant(QMetaType(QMetaType::QString)));
+    auto w = open<Set_Comp_Link>();
+    w->activateWindow();
+    QLineEdit* desc = box(w.get(), "txtVDdesc");
+    QLineEdit* pn = box(w.get(), "txtVDPN");
+    QComboBox* vendor = typedCombo(w.get(), "cboVDname");
+    press(w.get(), "cmdNew");
+    QCOMPARE(vendor->count(), 2);
+
+    // Typed (upper-cased as typed), then Enter.
+    typeInto(vendor, "v1");
+    QCOMPARE(vendor->currentText(), QString("V1"));
+    QTest::keyClick(vendor->lineEdit(), Qt::Key_Return);
+    QCOMPARE(desc->text(), QString("Vendor 1"));
+    QCOMPARE(pn->text(), QString("PN1"));
+    QVERIFY(!desc->isEnabled() && !pn->isEnabled());
+    QCOMPARE(pn->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+
+    // A new vendor: the boxes open for its values.
+    vendor->lineEdit()->clear();
+    typeInto(vendor, "v9");
+    QTest::keyClick(vendor->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(desc->text(), QString());
+    QVERIFY(desc->isEnabled() && pn->isEnabled());
+
+    // Picked from the list: a known vendor without part number cannot take a material.
+    QVERIFY(support::pick(vendor, "V2"));
+    QCOMPARE(desc->text(), QString("Vendor 2"));
+    QCOMPARE(pn->text(), QString());
+    QVERIFY(!pn->isEnabled());
+    type(box(w.get(), "txtComp"), "C1");
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{"Please enter the Vendor Part No"});
+
+    // Left empty: open and empty again.
+    vendor->lineEdit()->clear();
+    vendor->lineEdit()->setFocus();
+    QTest::keyClick(vendor->lineEdit(), Qt::Key_Tab);
+    QVERIFY(desc->isEnabled() && pn->isEnabled());
+}
+
+void TestMaterials::newChecks_data() {
+    QTest::addColumn<bool>("withId");
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("pn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no id") << false << "V9" << "P9" << "Please enter the Link ID";
+    QTest::newRow("no vendor") << true << "" << "P9" << "Please choose the Vendor Name";
+    QTest::newRow("blank vendor") << true << "  " << "P9" << "Please choose the Vendor Name";
+    QTest::newRow("no part number") << true << "V9" << " " << "Please enter the Vendor Part No";
+}
+
+void TestMaterials::newChecks() {
+    QFETCH(bool, withId);
+    QFETCH(QString, vendor);
+    QFETCH(QString, pn);
+    QFETCH(QString, message);
+    MaterialFixture f;
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    if (!withId) box(w.get(), "txtLink")->clear();
+    fillNew(w.get(), vendor, pn);
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{message});
+    QCOMPARE(f.prompt.messages[0].title, QString());
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM component_list"), 0);
+    QCOMPARE(enabledNow(w.get()), kNew);
+    QCOMPARE(box(w.get(), "txtComp")->text(), QString("C1"));
+}
+
+void TestMaterials::newMaterialAsTyped() {
+    MaterialFixture f;
+    auto w = open<Set_Comp_Link>();
+    w->activateWindow();
+    press(w.get(), "cmdNew");
+    const QString id = box(w.get(), "txtLink")->text();
+    type(box(w.get(), "txtComp"), "Paste 1");
+    typeInto(typedCombo(w.get(), "cboProcID"), "p1");
+    typeInto(typedCombo(w.get(), "cboVDname"), "newv");  // leaving the process box picks "P1"
+    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString("P1"));
+    QTest::keyClick(typedCombo(w.get(), "cboVDname")->lineEdit(), Qt::Key_Tab);
+    type(box(w.get(), "txtVDdesc"), "New one");
+    type(box(w.get(), "txtVDLot"), "LOT 7 ");
+    type(box(w.get(), "txtVDPN"), "NPN");
+    type(box(w.get(), "txtRef"), "R9");
+    type(box(w.get(), "txtPolarity"), "Notch up");
+    type(box(w.get(), "txtShip"), "2024/05/06");
+    type(box(w.get(), "txtRT"), "RT-1");
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+
+    const db::Recordset m = f.db.conn().query(
+        "SELECT comp_code, vendor_lot_no, vendor_id, ship_date, rt_no, ref_designator, polarity_check, proc_id, "
+        "update_user, update_time FROM component_list WHERE comp_id = ?",
+        {id});
+    QCOMPARE(m.RecordCount(), 1);
+    QCOMPARE(m.row(0).mid(0, 9), (QVector<QVariant>{"Paste 1", "LOT 7 ", "NEWV", "2024/05/06", "RT-1", "R9",
+                                                    "Notch up", "P1", "ADMIN"}));
+    QVERIFY(f.secondsFromDbNow(m.at(0, 9)) < 120);
+    const db::Recordset v = f.db.conn().query("SELECT vendor_desc, vendor_pn, update_user FROM vendor_list");
+    QCOMPARE(v.row(0), (QVector<QVariant>{"New one", "NPN", "ADMIN"}));
+    QCOMPARE(listColumn(w.get(), 1), QStringList{id});
+    QCOMPARE(listColumn(w.get(), 13), QStringList{"Administrator"});
+    QCOMPARE(box(w.get(), "txtLink")->text(), QString());
+    QCOMPARE(enabledNow(w.get()), kBrowse);
+
+    // A process that is not in the list empties the box: the material has none.
+    press(w.get(), "cmdNew");
+    const QString second = box(w.get(), "txtLink")->text();
+    typeInto(typedCombo(w.get(), "cboProcID"), "zz");
+    fillNew(w.get(), "NEWV", "");
+    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString());
+    press(w.get(), "cmdSave");
+    QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ? AND proc_id IS NULL", {second}), 1);
+}
+
+void TestMaterials::editChangesTheVendorForAllItsMaterials() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1", "A", "P1");
+    f.material("401010002", "V1", "B", "P2");
+    auto w = open<Set_Comp_Link>();
+    clickItem(w.get(), 1);  // the lower id
+    QCOMPARE(box(w.get(), "txtLink")->text(), QString("401010001"));
+    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString("P1"));
+    QCOMPARE(typedCombo(w.get(), "cboVDname")->currentText(), QString("V1"));
+    QCOMPARE(box(w.get(), "txtVDPN")->text(), QString("PN1"));
+    QCOMPARE(enabledNow(w.get()), kBrowse);
+    press(w.get(), "cmdEdit");
+    QCOMPARE(enabledNow(w.get()),
+             QString("cmdSave cmdCancel cmdPrint cmdExit txtComp cboProcID txtVDdesc txtVDLot txtVDPN txtRef "
+                     "txtPolarity txtShip txtRT"));
+    box(w.get(), "txtVDdesc")->clear();
+    box(w.get(), "txtComp")->setText("A2");
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"A2", "B"}));
+    QCOMPARE(f.column("SELECT proc_id FROM component_list ORDER BY comp_id"), (QStringList{"P1", "P2"}));
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list WHERE vendor_desc IS NULL AND update_user = 'ADMIN'"), 1);
+    QCOMPARE(listColumn(w.get(), 5), (QStringList{"", ""}));
+}
+
+void TestMaterials::editNeedsAMaterial() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1");
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdEdit");
+    QCOMPARE(enabledNow(w.get()), kBrowse);
+    QCOMPARE(w->EditMode, QString());
+}
+
+void TestMaterials::deleteThroughSave_data() {
+    QTest::addColumn<int>("item");  // -1: none shown
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("chosen") << 0 << QStringList{"401010001"};
+    QTest::newRow("none shown") << -1 << QStringList{"401010002", "401010001"};
+}
+
+void TestMaterials::deleteThroughSave() {
+    QFETCH(int, item);
+    QFETCH(QStringList, left);
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1");
+    f.material("401010002", "V1");
+    f.rows("component_chg_hist", "comp_id, proc_id, ltcc_pn, mc_id", {{"401010002", "P1", "A", "M1"}});
+    auto w = open<Set_Comp_Link>();
+    if (item >= 0) clickItem(w.get(), item);
+    f.prompt.answers.enqueue(ui::Answer::No);
+    press(w.get(), "cmdDelete");
+    QCOMPARE(f.count("SELECT count(*) FROM component_list"), 2);
+    press(w.get(), "cmdDelete");
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to delete? [yes/no]", "Confirm to delete? [yes/no]"}));
+    QCOMPARE(listColumn(w.get(), 1), left);
+    // The vendor and the change records stay.
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list"), 1);
+    QCOMPARE(f.count("SELECT count(*) FROM component_chg_hist"), 1);
+    QCOMPARE(enabledNow(w.get()), kBrowse);
+}
+
+void TestMaterials::listOfTheNewestOrAll() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    for (int i = 1; i <= 22; ++i) f.material(QStringLiteral("40101%1").arg(i, 4, 10, QLatin1Char('0')), "V1");
+    f.material("001050001", "V1");  // a year ending in 0 ranks below the year ending in 9
+    f.material("912310001", "V1");
+    f.material("401019999", "GONE");  // its vendor row is missing
+    auto w = open<Set_Comp_Link>();
+    QStringList ids = listColumn(w.get(), 1);
+    QCOMPARE(ids.size(), 20);
+    QCOMPARE(ids.first(), QString("912310001"));
+    QCOMPARE(ids.last(), QString("401010004"));
+    QCOMPARE(list(w.get())->headerItem()->text(10), QString("Ship Desc"));
+    QVERIFY(list(w.get())->isColumnHidden(0));
+
+    clickItem(w.get(), 0);
+    child<QCheckBox>(w.get(), "chkViewAll")->click();
+    ids = listColumn(w.get(), 1);
+    QCOMPARE(ids.size(), 24);
+    QCOMPARE(ids.last(), QString("001050001"));
+    QVERIFY(!ids.contains("401019999"));
+    // The material shown goes with the reload.
+    QCOMPARE(box(w.get(), "txtLink")->text(), QString());
+    QCOMPARE(listColumn(w.get(), 12).first(), QString("LEE"));
+    QCOMPARE(listColumn(w.get(), 13).first(), QString("Lee Wai Man"));
+    QCOMPARE(listColumn(w.get(), 14).first(), QString("2024-01-02 09:00:00"));
+}
+
+void TestMaterials::headerClicksSortBothWays() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1", "B");
+    f.material("401010002", "V1", "C");
+    f.material("401010003", "V1", "A");
+    auto w = open<Set_Comp_Link>();
+    clickHeader(w.get(), 2);
+    QCOMPARE(listColumn(w.get(), 2), (QStringList{"A", "B", "C"}));
+    clickHeader(w.get(), 2);
+    QCOMPARE(listColumn(w.get(), 2), (QStringList{"C", "B", "A"}));
+    clickHeader(w.get(), 1);  // flips whichever column was clicked before
+    QCOMPARE(listColumn(w.get(), 1), (QStringList{"401010001", "401010002", "401010003"}));
+    press(w.get(), "cmdNew");
+    press(w.get(), "cmdCancel");
+    QCOMPARE(listColumn(w.get(), 1), (QStringList{"401010003", "401010002", "401010001"}));
+}
+
+void TestMaterials::exportWritesTheList() {
+    MaterialFixture f;
+    RecordingSpreadsheet sheet;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1", "A", "P1");
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdexport");
+    QCOMPARE(shown(f.prompt), QStringList{"Confirm to export? [yes/no]"});
+    QCOMPARE(sheet.rowTexts(1),
+             (QStringList{"Material ID", "Material Code", "Process ID", "Vendor ID", "Vendor Desc", "Vendor Lot No",
+                          "Vendor Part No", "Ref.Designator", "Polarity Check", "Ship Desc", "RT No", "User ID",
+                          "User Name", "Update Time"}));
+    QCOMPARE(sheet.rowTexts(2),
+             (QStringList{"*401010001*", "A", "P1", "V1", "Vendor 1", "VL001", "PN1", "R1", "Up", "2024/01/02",
+                          "RT001", "LEE", "Lee Wai Man", "2024-01-02 09:00:00"}));
+    QCOMPARE(sheet.fontSize(1, 1), spreadsheet::kDefaultFontSize);
+    QCOMPARE(sheet.frozenRow(), 1);
+    QCOMPARE(sheet.alignment(2, 15), spreadsheet::HAlign::Left);
+    QCOMPARE(sheet.alignment(2, 14), spreadsheet::HAlign::Left);
+    QVERIFY(sheet.isAutofit(14));
+    QVERIFY(sheet.shown());
+}
+
+void TestMaterials::commandsOpenTheWindows_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("materials") << "CMD_SET_COMP_LINK" << "Set_Comp_Link";
+    QTest::newRow("material changes") << "CMD_OPT_CHG_MATERIEL" << "OPT_CHG_Materiel";
+}
+
+void TestMaterials::commandsOpenTheWindows() {
+    QFETCH(QString, action);
+    QFETCH(QString, screen);
+    registerSettingsScreens();
+    TestDb db(TestDb::Data::Demo);
+    RecordingPrompt p;
+    QWidget* w = nullptr;
+    support::openThroughCommand(db, p, action, screen, w);
+    if (!w) return;
+    // The demo's materials and routes fill the lists.
+    if (auto* m = qobject_cast<Set_Comp_Link*>(w)) QCOMPARE(m->LvData->topLevelItemCount(), 20);
+    if (auto* c = qobject_cast<OPT_CHG_Materiel*>(w)) QVERIFY(c->cboPN->count() > 0 && c->cboMC->count() > 0);
+    frmMain::instance()->action(action)->trigger();
+    QCOMPARE(shell::findScreen(screen), w);
+    press(w, "cmdExit");
+    QTRY_VERIFY(!shell::findScreen(screen));
+    support::closeMainWindow();
+}
+
+QTEST_MAIN(TestMaterials)
+#include "test_materials.moc"
