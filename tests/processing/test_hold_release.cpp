@@ -2,6 +2,7 @@
 // password asked again, the hold walk that stops at a lot that moved, one transaction
 // per lot, and a release that leaves alone a lot released elsewhere meanwhile.
 
+#include "ProcessKit.h"
 #include "masterdata/MasterDataKit.h"
 #include "shell/frmMain.h"
 #include "shopfloor/processing/Register.h"
@@ -87,6 +88,7 @@ private slots:
     void releasedLotIsListedAgainWithHold();
     void releaseSkipsALotReleasedElsewhere();
     void releaseOfALotLandsWhole();
+    void heldLotOnTheLotScreen();
     void commandsOpenTheWindows_data();
     void commandsOpenTheWindows();
 };
@@ -333,6 +335,33 @@ void TestHoldRelease::releaseOfALotLandsWhole() {
     // L6's hold row stays open with its lot on hold.
     QVERIFY(f.step("L6", 2).isNull("out_time"));
     QCOMPARE(f.statuses("L6"), QStringList{"LH"});
+}
+
+void TestHoldRelease::heldLotOnTheLotScreen() {
+    // The demo's lot on hold after PRINTING: the lot screen moves it nowhere.
+    TestDb db(TestDb::Data::Demo);
+    db.installAsHRConn("ADMIN", "ADMIN", "Administrator");
+    RecordingPrompt prompt;
+    auto lots = pkit::openScreen();
+    pkit::lookup(lots.get(), "H2401001");
+    lots->cmdContinue->click();
+    QVERIFY2(prompt.texts().contains("This LTCC is on hold now"), qPrintable(prompt.texts().join('/')));
+    QCOMPARE(db.scalar("SELECT count(*) FROM wip_info WHERE lot_no = 'H2401001'").toInt(), 3);
+
+    // Released, it goes on into the route step after PRINTING.
+    auto r = open<Set_Release>();
+    tick(r.get(), "H2401001");
+    type(password(r.get()), "admin");
+    press(r.get(), "cmdSave");
+    QCOMPARE(prompt.lastText(), QString("This LTCC has been released"));
+    prompt.clear();
+    lots->activateWindow();
+    pkit::lookup(lots.get(), "H2401001");
+    QCOMPARE(lots->lblStatus->text() + " " + lots->lblProc->text(), QString("Move In 20100"));
+    // The demo's released lot waits for FINAL QA.
+    pkit::lookup(lots.get(), "H2401002");
+    QCOMPARE(lots->lblStatus->text() + " " + lots->lblProc->text(), QString("Move In 40100"));
+    QCOMPARE(prompt.texts(), QStringList());
 }
 
 void TestHoldRelease::commandsOpenTheWindows_data() {

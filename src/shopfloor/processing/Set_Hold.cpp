@@ -7,6 +7,7 @@
 #include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
 #include "shell/Module.h"
+#include "shopfloor/common/Lots.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ void Set_Hold::LoadHoldableLotList() {
             "WHERE a.lot_no = b.lot_no "
             "AND a.lot_no = c.lot_no "
             "AND a.proc_seq = b.mseq "
-            "AND c.status <> 'LZ' "
+            "AND c.status <> ? "
             "AND a.out_time IS NOT NULL "
-            "ORDER BY a.lot_no"));
+            "ORDER BY a.lot_no",
+            {sfcommon::kLotCompleted}));
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
     }
@@ -79,7 +81,7 @@ void Set_Hold::cmdHold_Click() {
                 stopped = true;
                 break;
             }
-            const long long seq = last.at(0, 1).toLongLong();
+            const qint64 seq = last.at(0, 1).toLongLong();
             const db::Recordset step = s.query(
                 "SELECT out_qty, ltcc_pn " + QStringLiteral(" FROM wip_info ") + "WHERE lot_no = ? " +
                     "AND proc_seq = ?",
@@ -88,12 +90,15 @@ void Set_Hold::cmdHold_Click() {
                 stopped = true;
                 break;
             }
-            if (seq + 1 > kMaxStepNo) throw db::DbError(6, QStringLiteral("Overflow"));
+            const qint64 holdSeq = sfcommon::nextStepNumber(seq);
+            if (holdSeq > kMaxStepNo) throw db::DbError(6, QStringLiteral("Overflow"));
             s.execute("INSERT INTO wip_info (lot_no, proc_id, proc_seq, in_time, operator_id, in_qty, ltcc_pn, "
-                      "update_user, update_time, status) VALUES (?, 'HOLD', ?, " + s.dialect().now() +
-                          ", ?, ?, ?, ?, " + s.dialect().now() + ", 'LH')",
-                      {lot, seq + 1, Module::CurrentUserID, step.at(0, 0), step.text(1), Module::CurrentUserID});
-            s.execute("UPDATE lot_master SET status = 'LH' " + QStringLiteral("WHERE lot_no = ?"), {lot});
+                      "update_user, update_time, status) VALUES (?, ?, ?, " + s.dialect().now() +
+                          ", ?, ?, ?, ?, " + s.dialect().now() + ", ?)",
+                      {lot, sfcommon::kHoldProc, holdSeq, Module::CurrentUserID, step.at(0, 0), step.text(1),
+                       Module::CurrentUserID, sfcommon::kLotOnHold});
+            s.execute("UPDATE lot_master SET status = ? " + QStringLiteral("WHERE lot_no = ?"),
+                      {sfcommon::kLotOnHold, lot});
             t.commit();
         }
     } catch (const db::DbError& e) {

@@ -7,6 +7,7 @@
 #include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
 #include "shell/Module.h"
+#include "shopfloor/common/Lots.h"
 
 Set_Release::Set_Release(QWidget* parent)
     : LotHoldScreen({.name = QStringLiteral("Set_Release"),
@@ -29,7 +30,8 @@ void Set_Release::LoadHeldLotList() {
     try {
         showLots(Module::shopFloor().query("select lot_no,proc_id,proc_seq,in_time,in_qty,ltcc_pn " +
                                            QStringLiteral(" from wip_info ") +
-                                           "where status='LH' and out_time is null " + "order by lot_no"));
+                                           "where status=? and out_time is null " + "order by lot_no",
+                                           {sfcommon::kLotOnHold}));
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
     }
@@ -52,13 +54,15 @@ void Set_Release::cmdSave_Click() {
                 "UPDATE wip_info " + QStringLiteral("  SET out_time = ") + s.dialect().now() + ", " +
                     "      out_qty = in_qty, update_user = ?, update_time = " + s.dialect().now() + " " +
                     "WHERE lot_no = ? AND proc_id = ? AND proc_seq = ? " +
-                    "  AND status = 'LH' AND out_time IS NULL",
-                {Module::CurrentUserID, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong()});
+                    "  AND status = ? AND out_time IS NULL",
+                {Module::CurrentUserID, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong(),
+                 sfcommon::kLotOnHold});
             if (closed == 0) {
                 gone << lot;
                 continue;
             }
-            s.execute("UPDATE lot_master " + QStringLiteral("  SET status = 'LP' ") + "WHERE lot_no = ?", {lot});
+            s.execute("UPDATE lot_master " + QStringLiteral("  SET status = ? ") + "WHERE lot_no = ?",
+                      {sfcommon::kLotInProcess, lot});
             t.commit();
             ++released;
         }
