@@ -12,6 +12,7 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
 #include "shell/Module.h"
 #include "shell/Shell.h"
@@ -70,6 +71,7 @@ OPT_CHG_Materiel::OPT_CHG_Materiel(QWidget* parent) : QWidget(parent) {
                                                    {"Polarity check", txtCheck}, {"RT No", txtRT}};
     auto* grid = new QGridLayout;
     for (int col = 0; col < 2; ++col) {
+        grid->setColumnMinimumWidth(col, twipsToPixels(3000));
         const auto& items = col == 0 ? left : right;
         for (int i = 0; i < items.size(); ++i) {
             QLabel* l = shell::makeCaption(items[i].first, items[i].second, this);

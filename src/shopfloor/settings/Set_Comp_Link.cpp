@@ -74,7 +74,7 @@ std::function<void(const QString&)>& Set_Comp_Link::beforeMaterialInsert() {
 Set_Comp_Link::Set_Comp_Link(QWidget* parent)
     : ListEdit(QStringLiteral("Set_Comp_Link"), QStringLiteral("Setting - Material Information"), parent) {
     resize(SysConfig::tw(10080), SysConfig::tw(6996));
-    setFont(QFont(QStringLiteral("Tahoma")));
+    setFont(shell::makeFont(QStringLiteral("Tahoma"), 8));
 
     LvData = new QTreeWidget(this);
     LvData->setObjectName(QStringLiteral("LvData"));
