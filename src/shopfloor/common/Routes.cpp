@@ -4,6 +4,30 @@
 
 namespace sfcommon {
 
+QStringList subItems() {
+    return {QString::fromLatin1(kSmtPhase), QStringLiteral("2.SIP phase"), QStringLiteral("3.Shipment")};
+}
+
+db::Recordset projectList(const db::Session& s) {
+    return s.query(QStringLiteral("SELECT proj_id FROM proj_info ORDER BY proj_id"));
+}
+
+db::Recordset projectParts(const db::Session& s, const QString& projectId) {
+    return s.query(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE proj_id = ? ORDER BY ltcc_pn"),
+                   {projectId});
+}
+
+db::Recordset routeSteps(const db::Session& s, const QString& part, const QString& subItem) {
+    return s.query(QStringLiteral("SELECT a.proc_seq, a.proc_id, b.proc_desc "
+                                  "FROM proc_seq a LEFT JOIN proc_list b ON a.proc_id = b.proc_id "
+                                  "WHERE a.ltcc_pn = ? AND a.sub_item = ? ORDER BY a.proc_seq"),
+                   {part, subItem});
+}
+
+db::Recordset processList(const db::Session& s) {
+    return s.query(QStringLiteral("SELECT proc_id, proc_desc FROM proc_list ORDER BY proc_id"));
+}
+
 QVector<RouteStep> partRoute(const db::Session& s, const QString& ltccPn) {
     const db::Recordset rs = s.query(QStringLiteral("SELECT proc_id, sub_item "
                                                     "  FROM proc_seq "

@@ -1,7 +1,8 @@
 #pragma once
-// Reads of the parts' process routes (proc_seq) and the route rules the lot screens
-// share: the route in its order, the last step, and the step that follows a lot's
-// history. Every function takes the shop-floor session.
+// Reads of the parts' process routes (proc_seq) and the route rules the shop-floor
+// screens share: choosing a part by its project, the route in its order, the last
+// step, the step that follows a lot's history, and the process list. Every function
+// takes the shop-floor session.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,22 @@ namespace sfcommon {
 
 // The sub item every route the system writes belongs to.
 inline constexpr const char* kSmtPhase = "1.SMT phase";
+
+// The sub items a lot may follow, in list order; the first is kSmtPhase.
+QStringList subItems();
+
+// proj_id of every project, ordered by proj_id.
+db::Recordset projectList(const db::Session& s);
+// ltcc_pn of the project's parts, ordered by ltcc_pn.
+db::Recordset projectParts(const db::Session& s, const QString& projectId);
+
+// The part's route of one sub item in route order: proc_seq, proc_id, proc_desc.
+// A step whose process has no proc_list row is listed too, its description NULL, so
+// that a screen that rewrites the route keeps it.
+db::Recordset routeSteps(const db::Session& s, const QString& part, const QString& subItem);
+
+// proc_id and proc_desc of every process, ordered by proc_id.
+db::Recordset processList(const db::Session& s);
 
 struct RouteStep {
     QString procId;

@@ -3,8 +3,14 @@
 #include "shell/Shell.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
+#include "shopfloor/settings/Set_DT200.h"
+#include "shopfloor/settings/Set_Proc_Remind.h"
+#include "shopfloor/settings/Set_Proc_Seq.h"
 
 void registerSettingsScreens() {
+    shell::registerScreen("Set_Proc_Seq", [] { return new Set_Proc_Seq; });
+    shell::registerScreen("Set_Proc_Remind", [] { return new Set_Proc_Remind; });
+    shell::registerScreen("Set_DT200", [] { return new Set_DT200; });
     shell::registerScreen("Set_Comp_Link", [] { return new Set_Comp_Link; });
     shell::registerScreen("OPT_CHG_Materiel", [] { return new OPT_CHG_Materiel; });
 }

@@ -1,0 +1,60 @@
+#include "shopfloor/settings/PartCascade.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shopfloor/common/Routes.h"
+
+namespace sfsettings {
+
+void LoadProjectList(QComboBox* cboProject) {
+    const db::Recordset rs = sfcommon::projectList(Module::shopFloor());
+    const QSignalBlocker quiet(cboProject);
+    cboProject->clear();
+    for (int i = 0; i < rs.RecordCount(); ++i) cboProject->addItem(rs.textAt(i, 0));
+    cboProject->setCurrentIndex(-1);
+}
+
+void LoadProjectListShowingFailure(QComboBox* cboProject) {
+    try {
+        LoadProjectList(cboProject);
+    } catch (const db::DbError& e) {
+        ui::msgBox(e.description());
+    }
+}
+
+void LoadProjectParts(QComboBox* cboItemName, const QString& project) {
+    const db::Recordset rs = sfcommon::projectParts(Module::shopFloor(), project);
+    const QSignalBlocker quiet(cboItemName);
+    cboItemName->clear();
+    cboItemName->addItem(QString());
+    for (int i = 0; i < rs.RecordCount(); ++i) cboItemName->addItem(rs.textAt(i, 0));
+    cboItemName->setCurrentIndex(-1);
+}
+
+QComboBox* makeDropDown(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(false);
+    c->setFont(shell::makeFont(QStringLiteral("Arial"), 9));
+    return c;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    return shell::makeCaption(text, buddy, parent);
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    QPushButton* b = shell::makeShapeButton(name, caption, parent);
+    b->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    return b;
+}
+
+}  // namespace sfsettings

@@ -1,0 +1,31 @@
+#pragma once
+// The project-to-part choice of the route and queue-time windows: a project list,
+// and a part list that starts with an empty entry.
+
+#include <QString>
+
+class QComboBox;
+class QFont;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace sfsettings {
+
+// Reads the projects, then empties the list and adds each; nothing is chosen.
+// Throws db::DbError (the list keeps what it held).
+void LoadProjectList(QComboBox* cboProject);
+// The project list as a window loads it: a failure shows its description alone
+// (no icon, the application's title).
+void LoadProjectListShowingFailure(QComboBox* cboProject);
+// Reads the project's parts, then empties the list and adds an empty entry and each
+// part, choosing none. Throws db::DbError.
+void LoadProjectParts(QComboBox* cboItemName, const QString& project);
+
+// A drop-down list (Arial 9) with its caption as buddy and accessible name.
+QComboBox* makeDropDown(const QString& name, QWidget* parent);
+QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent);
+// A button of these windows: Arial 9 bold.
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
+
+}  // namespace sfsettings

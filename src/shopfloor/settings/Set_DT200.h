@@ -1,0 +1,41 @@
+#pragma once
+// Usage control: which machines run which process, which operators work on each
+// machine, and through which data-terminal gateway the machine is reached (equip_list).
+// A row is changed by deleting it and adding it again; there is no Edit.
+
+#include "shell/ListEdit.h"
+
+class QComboBox;
+class QFrame;
+
+class Set_DT200 : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit Set_DT200(QWidget* parent = nullptr);
+
+    FlexGrid* msfgData;
+    QFrame* Frame1;
+    QComboBox* cboProc;
+    QComboBox* cboOperator;
+    QComboBox* cboMC;
+    QComboBox* cboGW21;
+
+    // An operator item: the id padded to 8 characters, " - ", the name.
+    static QString operatorItem(const QString& userId, const QString& userName);
+
+public slots:
+    void cmdNew_Click() override;
+    void cmdExport_Click() override;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    void copyRow(int row) override;
+    void clearEditBoxes() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+    void afterWriteFailed(const QString& mode) override;
+
+private:
+    QString chosenOperatorId() const;
+};
