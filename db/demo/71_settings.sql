@@ -1,7 +1,7 @@
 -- Demo data: queue-time reminders on some route steps, and the usage control: the
 -- machines, operators and terminal gateways of every route process. Production
--- operators run the front and back end, QA staff final QA and packing; ADMIN may work
--- on every machine.
+-- operators run the front and back end, ADMIN every machine up to final QA. The QA
+-- staff's rows of final QA and packing come with the packing demo (80_packing.sql).
 
 UPDATE proc_seq SET send_msg = 1, std_queue_time = 4, remind_time = 30, update_user = 'ADMIN',
   update_time = '2024-01-06 08:00:00'
@@ -25,8 +25,4 @@ INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_t
   ('20100', 'KLN-001', 'LEE', '192.168.10.22', 'ADMIN', '2024-01-06 09:10:00'),
   ('30100', 'LSR-001', 'ADMIN', '192.168.10.22', 'ADMIN', '2024-01-06 09:15:00'),
   ('30100', 'LSR-001', 'LEE', '192.168.10.22', 'ADMIN', '2024-01-06 09:15:00'),
-  ('40100', 'AOI-001', 'ADMIN', '192.168.10.23', 'ADMIN', '2024-01-06 09:20:00'),
-  ('40100', 'AOI-001', 'HO', '192.168.10.23', 'ADMIN', '2024-01-06 09:20:00'),
-  ('40100', 'AOI-001', 'WONG', '192.168.10.23', 'ADMIN', '2024-01-06 09:20:00'),
-  ('50100', 'AOI-001', 'ADMIN', '192.168.10.23', 'ADMIN', '2024-01-06 09:25:00'),
-  ('50100', 'AOI-001', 'WONG', '192.168.10.23', 'ADMIN', '2024-01-06 09:25:00');
+  ('40100', 'AOI-001', 'ADMIN', '192.168.10.23', 'ADMIN', '2024-01-06 09:20:00');
