@@ -220,6 +220,16 @@ void SpreadsheetWriter::setWrapText(const Range& range, bool wrap) {
     doSetWrapText(range, wrap);
 }
 
+void SpreadsheetWriter::setFontColor(const Range& range, const QColor& color) {
+    checkRange(range);
+    doSetFontColor(range, color);
+}
+
+void SpreadsheetWriter::setFillColor(const Range& range, const QColor& color) {
+    checkRange(range);
+    doSetFillColor(range, color);
+}
+
 void SpreadsheetWriter::freezePanes(int row, int col) {
     checkCell(row, col);
     doFreezePanes(row, col);

@@ -143,6 +143,10 @@ public:
     void setBold(const Range& range, bool bold);
     void setHorizontalAlignment(const Range& range, HAlign align);
     void setWrapText(const Range& range, bool wrap);
+    // Text colour of the cells; an invalid colour is the automatic (black) text.
+    void setFontColor(const Range& range, const QColor& color);
+    // A solid background fill of the cells; an invalid colour removes it.
+    void setFillColor(const Range& range, const QColor& color);
 
     // Freezes the panes at a cell: the rows above it and the columns left of it stay in
     // view. freezePanes(2, 1) keeps row 1; freezePanes(6, 1) keeps rows 1 to 5.
@@ -167,6 +171,8 @@ protected:
     virtual void doSetBold(const Range& range, bool bold) = 0;
     virtual void doSetHorizontalAlignment(const Range& range, HAlign align) = 0;
     virtual void doSetWrapText(const Range& range, bool wrap) = 0;
+    virtual void doSetFontColor(const Range& range, const QColor& color) = 0;
+    virtual void doSetFillColor(const Range& range, const QColor& color) = 0;
     virtual void doFreezePanes(int row, int col) = 0;
     virtual void doAutofitColumns(const Range& range) = 0;
     virtual void doAddChart(const Chart& chart) = 0;

@@ -64,12 +64,13 @@ struct Row {
     std::vector<CellRef> cells;  // by column - 1
 };
 
-enum class Attr : uint8_t { FontName, FontSize, Bold, Align, Wrap };
+enum class Attr : uint8_t { FontName, FontSize, Bold, Align, Wrap, FontColor, Fill };
 
 struct FormatOp {
     Range range;
     Attr attr;
-    double value;  // font: index into fontNames; bool and enum as numbers
+    double value;  // font: index into fontNames; bool and enum as numbers; colours as
+                   // 0xRRGGBB, -1 for none
 };
 
 struct Style {
@@ -78,6 +79,8 @@ struct Style {
     bool bold = false;
     HAlign align = HAlign::General;
     bool wrap = false;
+    int fontColor = -1;  // 0xRRGGBB; -1: automatic
+    int fill = -1;       // 0xRRGGBB; -1: none
     auto operator<=>(const Style&) const = default;
 };
 
@@ -104,6 +107,8 @@ void apply(Style& s, const FormatOp& op) {
     case Attr::Bold: s.bold = op.value != 0; break;
     case Attr::Align: s.align = HAlign(int(op.value)); break;
     case Attr::Wrap: s.wrap = op.value != 0; break;
+    case Attr::FontColor: s.fontColor = int(op.value); break;
+    case Attr::Fill: s.fill = int(op.value); break;
     }
 }
 
@@ -430,6 +435,14 @@ void XlsxSpreadsheetWriter::doSetHorizontalAlignment(const Range& range, HAlign 
 
 void XlsxSpreadsheetWriter::doSetWrapText(const Range& range, bool wrap) { d->addOp(range, Attr::Wrap, wrap); }
 
+void XlsxSpreadsheetWriter::doSetFontColor(const Range& range, const QColor& color) {
+    d->addOp(range, Attr::FontColor, color.isValid() ? double(color.rgb() & 0xFFFFFF) : -1.0);
+}
+
+void XlsxSpreadsheetWriter::doSetFillColor(const Range& range, const QColor& color) {
+    d->addOp(range, Attr::Fill, color.isValid() ? double(color.rgb() & 0xFFFFFF) : -1.0);
+}
+
 void XlsxSpreadsheetWriter::doFreezePanes(int row, int col) {
     d->freezeRow = row;
     d->freezeCol = col;
@@ -481,6 +494,11 @@ void XlsxSpreadsheetWriter::Impl::write(const QString& path) {
                 if (st.bold) format_set_bold(f);
                 if (st.align != HAlign::General) format_set_align(f, alignOf(st.align));
                 if (st.wrap) format_set_text_wrap(f);
+                if (st.fontColor >= 0) format_set_font_color(f, lxw_color_t(st.fontColor));
+                if (st.fill >= 0) {
+                    format_set_pattern(f, LXW_PATTERN_SOLID);
+                    format_set_bg_color(f, lxw_color_t(st.fill));
+                }
                 formats[size_t(styleIndex)] = f;
                 made[size_t(styleIndex)] = 1;
             }

@@ -34,6 +34,8 @@ protected:
     void doSetBold(const Range& range, bool bold) override;
     void doSetHorizontalAlignment(const Range& range, HAlign align) override;
     void doSetWrapText(const Range& range, bool wrap) override;
+    void doSetFontColor(const Range& range, const QColor& color) override;
+    void doSetFillColor(const Range& range, const QColor& color) override;
     void doFreezePanes(int row, int col) override;
     void doAutofitColumns(const Range& range) override;
     void doAddChart(const Chart& chart) override;

@@ -240,6 +240,8 @@ void Enquiry::InitGrid() {
     g->setFixedCols(0);
     g->setRows(1);
     g->setCols(kGridColumns);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : merged_) g->setMergeCol(c, true);
     for (int c = 0; c < kGridColumns; ++c) {
         const Column col = c < columns_.size() ? columns_[c] : Column{};
         g->setTextMatrix(0, c, c == 0 ? QStringLiteral("Seq") : col.header);
@@ -277,25 +279,27 @@ void Enquiry::fill(const db::Recordset& rs) {
 
 void Enquiry::cmdSearch_Click() {
     FlexGrid* g = msfginfo;
-    g->setRows(1);
+    ClearResultGrid();
     std::optional<ExportFailure> failure;  // a failed search shows the same error box
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
     try {
         if (const std::optional<Statement> check = checkStatement()) {
-            if (session().query(check->sql, check->params).isEmpty()) {
+            const db::Recordset found = session().query(check->sql, check->params);
+            if (found.isEmpty()) {
                 busy.reset();
                 ui::msgBox(QStringLiteral("No data can be found"));
                 if (QWidget* box = checkFocus()) box->setFocus();
                 return;
             }
+            checkRead(found);
         }
         const Statement result = resultStatement();
         const db::Recordset rs = session().query(result.sql, result.params);
         resultRead(rs);
         // Not repainted row by row.
         g->setRedraw(false);
-        fill(rs);
+        fillResult(rs);
     } catch (const db::DbError& e) {
         failure = ExportFailure{e.number(), e.description()};
     } catch (const std::exception& e) {

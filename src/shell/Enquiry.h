@@ -119,11 +119,16 @@ protected:
     virtual std::optional<Statement> checkStatement() { return std::nullopt; }
     // Where the focus goes when the check finds nothing (null: it stays).
     virtual QWidget* checkFocus() { return nullptr; }
+    // The check's rows, when it found some (windows that show a field of them).
+    virtual void checkRead(const db::Recordset& rs) { Q_UNUSED(rs); }
     virtual Statement resultStatement() = 0;
     // After the result is read, before the grid is filled.
     virtual void resultRead(const db::Recordset& rs) { Q_UNUSED(rs); }
     // Display boxes that a search fills, emptied with the grid.
     virtual void clearDisplayBoxes() {}
+    // Fills the grid from the result: by default one row per record, numbered in
+    // column 0, each column from its field. A failure throws; rows added stay.
+    virtual void fillResult(const db::Recordset& rs) { fill(rs); }
     // The export's key cells.
     virtual QList<KeyCell> exportKeyCells() const { return {}; }
 

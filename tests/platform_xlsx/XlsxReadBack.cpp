@@ -59,19 +59,27 @@ ReadStyle XlsxReadBack::style(int row, int col) const {
 
 void XlsxReadBack::readStyles(const QByteArray& xml) {
     QXmlStreamReader x(xml);
-    enum { None, Fonts, Xfs } where = None;
+    enum { None, Fonts, Fills, Xfs } where = None;
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isEndElement() && (x.name() == u"fonts" || x.name() == u"cellXfs")) where = None;
+        if (x.isEndElement() && (x.name() == u"fonts" || x.name() == u"fills" || x.name() == u"cellXfs"))
+            where = None;
         if (!x.isStartElement()) continue;
         const auto a = x.attributes();
         if (x.name() == u"fonts") where = Fonts;
+        else if (x.name() == u"fills") where = Fills;
         else if (x.name() == u"cellXfs") where = Xfs;
+        else if (where == Fonts && x.name() == u"color") fonts_.last().fontColor = a.value("rgb").toString();
+        else if (where == Fills && x.name() == u"fill") fills_.append(QString());
+        else if (where == Fills && x.name() == u"fgColor") fills_.last() = a.value("rgb").toString();
         else if (where == Fonts && x.name() == u"font") fonts_.append(ReadStyle{});
         else if (where == Fonts && x.name() == u"sz") fonts_.last().fontSize = a.value("val").toDouble();
         else if (where == Fonts && x.name() == u"b") fonts_.last().bold = true;
         else if (where == Fonts && x.name() == u"name") fonts_.last().fontName = a.value("val").toString();
-        else if (where == Xfs && x.name() == u"xf") xfs_.append(fonts_.value(a.value("fontId").toInt()));
+        else if (where == Xfs && x.name() == u"xf") {
+            xfs_.append(fonts_.value(a.value("fontId").toInt()));
+            xfs_.last().fill = fills_.value(a.value("fillId").toInt());
+        }
         else if (where == Xfs && x.name() == u"alignment") {
             xfs_.last().horizontal = a.value("horizontal").toString();
             xfs_.last().wrap = a.value("wrapText") == u"1";

@@ -20,6 +20,8 @@ struct ReadStyle {
     bool bold = false;
     QString horizontal;  // "" (general), "left", ...
     bool wrap = false;
+    QString fontColor;  // "FFRRGGBB"; empty: automatic
+    QString fill;       // the solid fill's "FFRRGGBB"; empty: none
 };
 
 class XlsxReadBack {
@@ -47,5 +49,6 @@ private:
     bool ok_ = false;
     QMap<QString, QByteArray> parts_;
     QList<ReadStyle> fonts_;
+    QStringList fills_;
     QList<ReadStyle> xfs_;
 };

@@ -1,5 +1,6 @@
 // The libxlsxwriter writer: what it writes reads back from the .xlsx package.
 #include <QtTest>
+#include <QColor>
 
 #include "XlsxReadBack.h"
 #include "platform/SpreadsheetXlsx.h"
@@ -88,6 +89,27 @@ private slots:
         QCOMPARE(x.style(3, 1).horizontal, QString("left"));
         QVERIFY(!x.style(3, 2).wrap);
         QCOMPARE(x.style(2, 1).fontName, x.style(1, 2).fontName);  // the default font
+    }
+
+    // Text colours and solid fills, as the alert and priority exports colour their cells.
+    void coloursAndFills() {
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "title");
+        w.setText(2, 1, "late");
+        w.setText(2, 2, "plain");
+        w.setFontColor(Range::cell(1, 1), QColor(0, 0, 255));
+        w.setFillColor(Range::cell(2, 1), QColor(255, 0, 0));
+        w.setFillColor(Range::cell(2, 2), QColor(255, 255, 0));
+        w.setFillColor(Range::cell(2, 2), QColor());
+        w.saveAs(path("colours.xlsx"));
+
+        XlsxReadBack x(path("colours.xlsx"));
+        QVERIFY(x.ok());
+        QCOMPARE(x.style(1, 1).fontColor, QString("FF0000FF"));
+        QCOMPARE(x.style(1, 1).fill, QString());
+        QCOMPARE(x.style(2, 1).fill, QString("FFFF0000"));
+        QCOMPARE(x.style(2, 1).fontColor, QString());
+        QCOMPARE(x.style(2, 2).fill, QString());
     }
 
     // A format per distinct style, however many cells carry it.

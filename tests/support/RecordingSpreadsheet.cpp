@@ -33,6 +33,8 @@ protected:
     void doSetBold(const Range& r, bool bold) override { add(r, P::Bold, bold); }
     void doSetHorizontalAlignment(const Range& r, HAlign a) override { add(r, P::Align, int(a)); }
     void doSetWrapText(const Range& r, bool wrap) override { add(r, P::Wrap, wrap); }
+    void doSetFontColor(const Range& r, const QColor& c) override { add(r, P::FontColor, c); }
+    void doSetFillColor(const Range& r, const QColor& c) override { add(r, P::Fill, c); }
     void doFreezePanes(int row, int col) override {
         book_->freezeRow = row;
         book_->freezeCol = col;
@@ -95,6 +97,14 @@ HAlign RecordedWorkbook::alignment(int row, int col) const {
 }
 
 bool RecordedWorkbook::wrapText(int row, int col) const { return effective(row, col, Property::Wrap).toBool(); }
+
+QColor RecordedWorkbook::fontColor(int row, int col) const {
+    return effective(row, col, Property::FontColor).value<QColor>();
+}
+
+QColor RecordedWorkbook::fillColor(int row, int col) const {
+    return effective(row, col, Property::Fill).value<QColor>();
+}
 
 bool RecordedWorkbook::isAutofit(int col) const {
     for (const Range& r : autofits)

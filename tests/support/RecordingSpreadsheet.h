@@ -6,6 +6,7 @@
 // Rows and columns are 1-based, as in the writer. The queries on RecordingSpreadsheet
 // itself answer for the last workbook created (an empty one when none was).
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -24,7 +25,7 @@ struct RecordedCell {
 
 class RecordedWorkbook {
 public:
-    enum class Property { FontName, FontSize, Bold, Align, Wrap };
+    enum class Property { FontName, FontSize, Bold, Align, Wrap, FontColor, Fill };
     struct Format {
         spreadsheet::Range range;
         Property property;
@@ -52,6 +53,9 @@ public:
     bool bold(int row, int col) const;
     spreadsheet::HAlign alignment(int row, int col) const;
     bool wrapText(int row, int col) const;
+    // Invalid colours: automatic text, no fill.
+    QColor fontColor(int row, int col) const;
+    QColor fillColor(int row, int col) const;
 
     // The last row and column kept in view: freezePanes(2, 1) gives frozenRow() 1 and
     // frozenColumn() 0. Both 0 when the panes were never frozen.
@@ -89,6 +93,8 @@ public:
     bool bold(int row, int col) const { return last().bold(row, col); }
     spreadsheet::HAlign alignment(int row, int col) const { return last().alignment(row, col); }
     bool wrapText(int row, int col) const { return last().wrapText(row, col); }
+    QColor fontColor(int row, int col) const { return last().fontColor(row, col); }
+    QColor fillColor(int row, int col) const { return last().fillColor(row, col); }
     int frozenRow() const { return last().frozenRow(); }
     int frozenColumn() const { return last().frozenColumn(); }
     bool isAutofit(int col) const { return last().isAutofit(col); }

@@ -1,14 +1,17 @@
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
 
+#include "platform/Prompt.h"
 #include "shell/FlexGrid.h"
 
 QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCWIP_CHART"), QStringLiteral("Enquiry - Process WIP Chart"),
-                         QSize(11280, 7584), QPoint(10000, 120), QStringLiteral("QY_WIP_QUEUE"), parent) {
+                         QSize(11280, 7584), QPoint(9900, 120), QStringLiteral("QY_WIP_QUEUE"), parent) {
     InitChartForm();
+    // Without a part the list stays empty (the shared window keeps one blank label).
+    if (ChartLabels == QStringList{QString()}) ChartLabels.clear();
 }
 
-QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* g) {
+QStringList QY_PROCWIP_CHART::CollectLabels(FlexGrid* g) {
     QStringList labels;
     for (int c = 2; c < g->cols(); ++c) {
         for (int r = 2; r < g->rows(); ++r) {
@@ -16,7 +19,11 @@ QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* g) {
             if (t.isEmpty() || t == QLatin1String("--")) continue;
             bool ok = false;
             const double v = t.toDouble(&ok);
-            if (ok && v > 0) {
+            if (!ok) {
+                ui::ShowErrorBox(13, QStringLiteral("Type mismatch"));
+                return labels;
+            }
+            if (v > 0) {
                 labels << g->textMatrix(0, c);
                 break;
             }
@@ -24,3 +31,5 @@ QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* g) {
     }
     return labels;
 }
+
+QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* result) { return CollectLabels(result); }

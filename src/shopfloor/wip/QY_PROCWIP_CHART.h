@@ -1,7 +1,9 @@
 #pragma once
-// Enquiry - Process WIP Chart: the chart window of the process loading analysis. It
-// collects the part numbers whose columns hold work in progress from the analysis's
-// result grid (QY_WIP_QUEUE) and draws nothing; the chart is drawn by the export.
+// The chart window of the process loading analysis: when it loads it collects, in
+// column order, the part numbers whose columns of the analysis's result grid hold a
+// positive WIP quantity. It draws nothing; the analysis draws its chart in its export.
+
+#include <QStringList>
 
 #include "shell/ChartWindow.h"
 
@@ -10,8 +12,11 @@ class QY_PROCWIP_CHART : public shell::ChartWindow {
 public:
     explicit QY_PROCWIP_CHART(QWidget* parent = nullptr);
 
+    // The labels of one result grid: row 0 of every part column (from 2) that has a cell
+    // in rows 2 to the last above 0; "" and "--" are passed over. A cell that is not a
+    // number stops the scan with the error box; the labels found so far stay.
+    static QStringList CollectLabels(FlexGrid* result);
+
 protected:
-    // Row 0 of every column from 2 with a value above 0 in a row from 2 to the last
-    // (the TOTAL row included); empty cells and "--" are passed over.
     QStringList labelsOf(FlexGrid* result) override;
 };

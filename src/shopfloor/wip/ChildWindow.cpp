@@ -1,0 +1,55 @@
+#include "shopfloor/wip/ChildWindow.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Shell.h"
+
+namespace wip {
+
+ChildWindow::ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,
+                         QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(shell::makeFont(QStringLiteral("Arial"), 9));
+    setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void ChildWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (framed_) return;
+    framed_ = true;
+    // No control box: the window closes through Exit.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent, const QColor& colour,
+                        int widthTwips, int heightTwips) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    b->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, colour);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+    return b;
+}
+
+void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths) {
+    for (int c = 0; c < headings.size() && c < g->cols(); ++c) g->setTextMatrix(0, c, headings[c]);
+    for (int c = 0; c < widths.size() && c < g->cols(); ++c) g->setColWidth(c, widths[c]);
+}
+
+QString processItem(const QString& procId, const QString& desc) {
+    return procId.leftJustified(5, QLatin1Char(' ')) + QStringLiteral(" - ") + desc;
+}
+
+QString processIdOf(const QString& item) { return item.left(5).trimmed(); }
+
+}  // namespace wip

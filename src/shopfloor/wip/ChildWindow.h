@@ -1,0 +1,37 @@
+#pragma once
+// What the lot-history and WIP windows share as child windows of the main window: a
+// fixed size given in twips, no control box (they close through Exit), placement at the
+// top of the main window, and the buttons and grids in their common look.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class FlexGrid;
+
+namespace wip {
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+protected:
+    ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips, QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool framed_ = false;
+};
+
+// A button of these windows: caption, light blue (or the colour given), bold Arial 9.
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        const QColor& colour = QColor(192, 192, 255), int widthTwips = 1215, int heightTwips = 450);
+
+// A grid's headings and widths (twips) from column 0, and the alignment of columns.
+void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths);
+
+// A process filter's item: the id padded with blanks to five characters, " - ", the
+// description; the id is read back as the first five characters, trimmed.
+QString processItem(const QString& procId, const QString& desc);
+QString processIdOf(const QString& item);
+
+}  // namespace wip

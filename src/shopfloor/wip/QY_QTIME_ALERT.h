@@ -1,0 +1,120 @@
+#pragma once
+// The queue-time alert: every lot that left a route step with its reminder on and has
+// waited since for longer than the standard queue time less the reminder, red once past
+// the standard time, blue inside the reminder window. "Show" loads the list and starts
+// a refresh every few minutes; a click on a lot number opens its history.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "shopfloor/wip/ChildWindow.h"
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace db {
+class Session;
+}
+
+namespace wip {
+
+// The alert's refresh clock: ticks every interval while it is enabled and its interval is
+// above 0. On the manual clock (tests) nothing runs by itself: advance() moves the
+// clock on and ticks for every interval that passes.
+class RefreshTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit RefreshTimer(QObject* parent = nullptr);
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+    int interval() const { return interval_; }
+    void setInterval(int ms);
+    // Whether the timer would tick now.
+    bool isRunning() const { return enabled_ && interval_ > 0; }
+
+    // Timers made from now on run on the manual clock (true) or the real one.
+    static void useManualClock(bool on);
+    // The manual clock: ms pass on every timer made while it is on.
+    static void advance(int ms);
+
+signals:
+    void tick();
+
+private:
+    void apply();
+    void pass(int ms);
+    bool enabled_ = true;
+    int interval_ = 0;
+    int elapsed_ = 0;
+    QTimer* timer_ = nullptr;  // null on the manual clock
+};
+
+}  // namespace wip
+
+class QY_QTIME_ALERT : public wip::ChildWindow {
+    Q_OBJECT
+public:
+    explicit QY_QTIME_ALERT(QWidget* parent = nullptr);
+
+    QCheckBox* chkPart = nullptr;
+    QComboBox* cboPartNo = nullptr;
+    QComboBox* cboProc = nullptr;
+    QLineEdit* txtRefresh = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lblUpd = nullptr;
+    FlexGrid* msfgData = nullptr;
+    wip::RefreshTimer* timerWPL = nullptr;
+
+    int RefreshMinutes = 0;
+    int MinutesElapsed = 0;
+
+    // The moment a load counts queue time to. By default the database's clock; tests
+    // fix it.
+    std::function<QDateTime()> clock;
+
+    enum Col {
+        ColPriority = 0,
+        ColLot = 1,
+        ColPart = 2,
+        ColProc = 3,
+        ColMoveIn = 4,
+        ColMoveOut = 5,
+        ColQueue = 6,
+        ColStd = 7,
+        ColRemind = 8,
+        ColExceed = 9,
+        ColMaster = 10
+    };
+
+public slots:
+    void chkPart_Click();
+    void cboPartNo_Click();
+    void cboProc_Click();
+    void cmdShow_Click();
+    void timerWPL_Timer();
+    void msfgData_Click();
+    void cmdexport_Click();
+    void cmdExit_Click();
+
+public:
+    // Loads the list. A load of Show takes the focus to the refresh box; a timed one
+    // leaves the focus where the user has it.
+    void LoadAlertList(bool fromShow = true);
+    void ClearResultGrid();
+
+private:
+    db::Session session() const;
+    void InitForm();
+    void fillProcesses(const QString& part);
+    QDateTime databaseNow() const;
+};

@@ -1,0 +1,506 @@
+#include "shopfloor/wip/QY_WIP_PARTNO.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/Prompt.h"
+#include "platform/Spreadsheet.h"
+#include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/History.h"
+#include "shopfloor/wip/HistoryPopup.h"
+
+using sfcommon::CellText;
+using sfcommon::GeneralDateText;
+using sfcommon::ProcessText;
+
+namespace {
+
+template <typename F>
+void trapped(F f) {
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const std::exception& e) {
+        ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    l->setBuddy(buddy);
+    return l;
+}
+
+}  // namespace
+
+QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
+    : wip::ChildWindow(QStringLiteral("QY_WIP_PARTNO"), QStringLiteral("Enquiry - WIP Information by Part no"), 13020,
+                       7896, parent) {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 4, 6, 4);
+    main->setSpacing(4);
+
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(8);
+    top->setVerticalSpacing(2);
+    cboPartNo = new QComboBox(this);
+    cboPartNo->setObjectName(QStringLiteral("cboPartNo"));
+    cboPartNo->setFixedWidth(twipsToPixels(2200));
+    cboLot = new QComboBox(this);
+    cboLot->setObjectName(QStringLiteral("cboLot"));
+    cboLot->setFixedWidth(twipsToPixels(1800));
+    lblPartNo = boldLabel(QStringLiteral("lblPartNo"), QStringLiteral("Part No"), cboPartNo, this);
+    lblLotNo = boldLabel(QStringLiteral("lblLotNo"), QStringLiteral("Lot No"), cboLot, this);
+    top->addWidget(lblPartNo, 0, 0);
+    top->addWidget(lblLotNo, 0, 1);
+    top->addWidget(cboPartNo, 1, 0);
+    top->addWidget(cboLot, 1, 1);
+    const QColor buttonColour(192, 192, 255);
+    auto* buttons = new QHBoxLayout;
+    cmdSearch = wip::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Search"), this, buttonColour, 1000, 450);
+    cmdReset = wip::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this, buttonColour, 1000, 450);
+    cmdExport = wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this, buttonColour, 1000, 450);
+    cmdExit = wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this, buttonColour, 1000, 450);
+    for (QPushButton* b : {cmdSearch, cmdReset, cmdExport, cmdExit}) buttons->addWidget(b);
+    top->addLayout(buttons, 0, 2, 2, 1);
+    top->setColumnStretch(3, 1);
+    main->addLayout(top);
+
+    lvPanel = new QTreeWidget(this);
+    lvPanel->setObjectName(QStringLiteral("lvPanel"));
+    lvPanel->setAccessibleName(QStringLiteral("Panel info"));
+    lvPanel->setFixedHeight(twipsToPixels(1500));
+    main->addWidget(lvPanel);
+
+    Msfginfo = new FlexGrid(QStringLiteral("Msfginfo"), this);
+    Msfginfo->setAccessibleName(QStringLiteral("WIP history"));
+    main->addWidget(Msfginfo, 1);
+    auto* hint = new QLabel(QStringLiteral("# With process remark"), this);
+    hint->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    main->addWidget(hint);
+
+    frameDefect = new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
+                                        QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5500, 3600, &DragStart,
+                                        this);
+    frmRemark = new wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
+                                      QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11400, 3600,
+                                      &DragStart, this);
+    frameDefect->setBoundingGrid(Msfginfo);
+    frmRemark->setBoundingGrid(Msfginfo);
+    msfgDefect = frameDefect->grid;
+    msfgRemark = frmRemark->grid;
+    cmdOk = frameDefect->ok;
+    cmdRemarkOk = frmRemark->ok;
+
+    connect(cboPartNo, &QComboBox::activated, this, &QY_WIP_PARTNO::cboPartNo_Click);
+    connect(cboLot, &QComboBox::activated, this, &QY_WIP_PARTNO::cboLot_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdSearch_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdReset_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdexport_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdExit_Click);
+    connect(Msfginfo, &FlexGrid::doubleClicked, this, &QY_WIP_PARTNO::msfginfo_DblClick);
+    connect(cmdOk, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdOK_Click);
+    connect(cmdRemarkOk, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdRemarkOk_Click);
+
+    shell::PlaceChildForm(this);
+    InitGrids();
+    trapped([this] { LoadPartList(); });
+}
+
+db::Session QY_WIP_PARTNO::session() const { return Module::shopFloor(); }
+
+void QY_WIP_PARTNO::InitGrids() {
+    FlexGrid* g = Msfginfo;
+    FormatFlexGrid(g, true);
+    g->setRows(1);
+    g->setCols(HistoryCols);
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {0, 7, 10, 12, 14, 18}) g->setMergeCol(c, true);
+    wip::setHeadings(g,
+                     {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"),
+                      QStringLiteral("In Time"), QStringLiteral("In Qty"), QStringLiteral("Out Time"),
+                      QStringLiteral("Out Qty"), QStringLiteral("Operator"), QStringLiteral("Defect Qty"),
+                      QStringLiteral("Yield"), QStringLiteral("Status"), QStringLiteral("Machine"),
+                      QStringLiteral("Link ID"), QStringLiteral("Change Time"), QStringLiteral("Change User"),
+                      QStringLiteral("Component Code"), QStringLiteral("Vendor"), QStringLiteral("Vendor Lot No"),
+                      QStringLiteral("Data Terminal")},
+                     {1220, 500, 950, 1700, 690, 1700, 700, 1250, 900, 900, 1300, 1220, 1100, 1700, 1250, 1400, 1200,
+                      1400, 1500});
+    for (int c = 0; c < HistoryCols; ++c) g->setColAlignment(c, Qt::AlignCenter);
+
+    FlexGrid* d = msfgDefect;
+    FormatFlexGrid(d, true);
+    d->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {0, 1, 2}) d->setMergeCol(c, true);
+    d->setRows(1);
+    d->setCols(5);
+    wip::setHeadings(d,
+                     {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"),
+                      QStringLiteral("Defect"), QStringLiteral("Qty")},
+                     {1100, 1000, 1000, 900, 800});
+    for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
+
+    FlexGrid* r = msfgRemark;
+    FormatFlexGrid(r, true);
+    r->setRows(1);
+    r->setCols(12);
+    wip::setHeadings(r,
+                     {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
+                      QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
+                      QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
+                      QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
+                     {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
+    for (int c = 1; c <= 11; ++c) r->setColAlignment(c, Qt::AlignCenter);
+    r->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
+    r->setColAlignment(9, Qt::AlignLeft | Qt::AlignVCenter);
+
+    frameDefect->hide();
+    frmRemark->hide();
+}
+
+// ---- parts and lots ----
+
+void QY_WIP_PARTNO::LoadPartList() {
+    const db::Recordset rs = session().query(QStringLiteral(
+        "SELECT a.ltcc_pn, b.pn_type FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn ORDER BY a.ltcc_pn"));
+    if (rs.isEmpty()) {
+        ui::msgBox(QStringLiteral("No Part No. can be found, this function cannot be used..."));
+        return;
+    }
+    PartTable.clear();
+    cboPartNo->clear();
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        PartTable.append({rs.textAt(i, 0), rs.textAt(i, 1)});
+        cboPartNo->addItem(rs.textAt(i, 0));
+    }
+    cboPartNo->setCurrentIndex(-1);
+    cboLot->clear();
+    SelectPartType();
+}
+
+void QY_WIP_PARTNO::cboPartNo_Click() {
+    trapped([this] {
+        cboLot->clear();
+        const db::Session s = session();
+        const QString part = cboPartNo->currentText();
+        db::Recordset rs =
+            s.query(QStringLiteral("SELECT lot_no FROM lot_info WHERE ltcc_pn = ? ORDER BY lot_no"), {part});
+        if (rs.isEmpty())
+            rs = s.query(QStringLiteral("SELECT pt_no FROM pt_list WHERE ltcc_pn = ? ORDER BY pt_no"), {part});
+        for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
+        if (cboLot->count() == 1) {
+            cboLot->setCurrentIndex(0);
+            cboLot_Click();
+        } else {
+            cboLot->setCurrentIndex(-1);
+        }
+        SelectPartType();
+    });
+}
+
+void QY_WIP_PARTNO::cboLot_Click() { SelectPartType(); }
+
+void QY_WIP_PARTNO::SelectPartType() {
+    Msfginfo->setRows(1);
+    const QString part = cboPartNo->currentText();
+    if (part.isEmpty()) {
+        InitPanelList(QString());
+        return;
+    }
+    for (const auto& [pn, type] : PartTable) {
+        if (pn == part) {
+            InitPanelList(type);
+            CurrentPartType = type;
+            return;
+        }
+    }
+}
+
+void QY_WIP_PARTNO::InitPanelList(const QString& partType) {
+    lvPanel->clear();
+    InitListView(lvPanel, false);
+    FormatListView(lvPanel);
+    if (partType.isEmpty()) {
+        AddListColumn(lvPanel, QStringLiteral("Panel No"), 2500);
+        AddListColumn(lvPanel, QStringLiteral("Chips Qty"), 2000);
+        AddListColumn(lvPanel, QStringLiteral("Marking"), 2000);
+        lblLotNo->setText(QStringLiteral("LTCC Lot No"));
+        lblPartNo->setText(QStringLiteral("LTCC Part No"));
+        Msfginfo->setTextMatrix(0, ColLot, QStringLiteral("LTCC Lot No"));
+    } else {
+        AddListColumn(lvPanel, QStringLiteral("LTCC Lot No"), 3600);
+        AddListColumn(lvPanel, QStringLiteral("Packed Qty"), 2700);
+        lblLotNo->setText(QStringLiteral("Packing Lot No"));
+        lblPartNo->setText(QStringLiteral("Packing Part No"));
+        Msfginfo->setTextMatrix(0, ColLot, QStringLiteral("Packing Lot No"));
+    }
+    cboPartNo->setAccessibleName(lblPartNo->text());
+    cboLot->setAccessibleName(lblLotNo->text());
+}
+
+void QY_WIP_PARTNO::cmdReset_Click() {
+    trapped([this] {
+        LoadPartList();
+        SelectPartType();
+    });
+}
+
+// ---- search ----
+
+void QY_WIP_PARTNO::cmdSearch_Click() {
+    SelectPartType();
+    if (cboLot->count() == 0) {
+        ui::msgBox(QStringLiteral("No data can be found"));
+        return;
+    }
+    if (cboLot->currentText().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose Lot No. first"));
+        cboLot->setFocus();
+        return;
+    }
+    std::optional<ui::BusyCursor> busy;
+    busy.emplace();
+    try {
+        const db::Session s = session();
+        LoadHistory(cboLot->currentText());
+        Msfginfo->setRedraw(true);
+
+        const db::Recordset defects = sfcommon::LotDefects(s, cboLot->currentText());
+        msfgDefect->setRedraw(false);
+        msfgDefect->setRows(1);
+        for (int i = 0; i < defects.RecordCount(); ++i) {
+            const int r = msfgDefect->rows();
+            msfgDefect->setRows(r + 1);
+            StripeGridRow(msfgDefect, r);
+            msfgDefect->setTextMatrix(r, 0, defects.textAt(i, 0));
+            msfgDefect->setTextMatrix(r, 1, ProcessText(defects.textAt(i, 1)));
+            msfgDefect->setTextMatrix(r, 2, defects.textAt(i, 2));
+            msfgDefect->setTextMatrix(r, 3, defects.textAt(i, 3));
+            msfgDefect->setTextMatrix(r, 4, CellText(defects.at(i, 4)));
+        }
+        msfgDefect->setRedraw(true);
+
+        db::Recordset remarks = sfcommon::LotRemarks(s, cboLot->currentText());
+        msfgRemark->setRedraw(false);
+        msfgRemark->setRows(1);
+        for (int i = 0; i < remarks.RecordCount(); ++i) {
+            remarks.setPosition(i);
+            const int r = msfgRemark->rows();
+            msfgRemark->setRows(r + 1);
+            StripeGridRow(msfgRemark, r);
+            msfgRemark->setTextMatrix(r, 1, remarks.text(QStringLiteral("lot_no")));
+            msfgRemark->setTextMatrix(r, 2, ProcessText(remarks.text(QStringLiteral("proc_id"))));
+            msfgRemark->setTextMatrix(r, 3,
+                                      remarks.text(QStringLiteral("status")) == QLatin1String("QA")
+                                          ? QStringLiteral("QA process")
+                                          : QString());
+            msfgRemark->setTextMatrix(r, 4, remarks.text(QStringLiteral("rmk_info")));
+            msfgRemark->setTextMatrix(r, 5, CellText(remarks.value(QStringLiteral("sample_size"))));
+            msfgRemark->setTextMatrix(r, 6, remarks.text(QStringLiteral("defeat_id")));
+            msfgRemark->setTextMatrix(r, 7, CellText(remarks.value(QStringLiteral("defeat_qty"))));
+            msfgRemark->setTextMatrix(r, 8, remarks.text(QStringLiteral("rmk_location")));
+            msfgRemark->setTextMatrix(r, 9, remarks.text(QStringLiteral("update_user")));
+            msfgRemark->setTextMatrix(r, 10, remarks.text(QStringLiteral("user_name")));
+            msfgRemark->setTextMatrix(r, 11, GeneralDateText(remarks.dateTime(QStringLiteral("update_time"))));
+        }
+        msfgRemark->setRedraw(true);
+    } catch (const db::DbError& e) {
+        Msfginfo->setRedraw(true);
+        msfgDefect->setRedraw(true);
+        msfgRemark->setRedraw(true);
+        busy.reset();
+        ui::ShowErrorBox(e.number(), e.description());
+    }
+}
+
+void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
+    const db::Session s = session();
+    const QString part = cboPartNo->currentText();
+    if (!CurrentPartType.isEmpty()) {
+        const db::Recordset packed = sfcommon::PackedLots(s, lotNo);
+        for (int i = 0; i < packed.RecordCount(); ++i)
+            AddListItem(lvPanel, {packed.textAt(i, packed.fieldIndex(QStringLiteral("lot_no"))),
+                                  CellText(packed.at(i, packed.fieldIndex(QStringLiteral("chips_qty"))))});
+    } else {
+        const db::Recordset panels = sfcommon::LotPanels(s, lotNo);
+        for (int i = 0; i < panels.RecordCount(); ++i)
+            AddListItem(lvPanel, {panels.textAt(i, panels.fieldIndex(QStringLiteral("panel_no"))),
+                                  CellText(panels.at(i, panels.fieldIndex(QStringLiteral("chips_qty")))),
+                                  panels.textAt(i, panels.fieldIndex(QStringLiteral("marking_desc")))});
+    }
+
+    db::Recordset rs = sfcommon::LotStepHistory(s, lotNo);
+    FlexGrid* g = Msfginfo;
+    g->setRedraw(false);
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        rs.setPosition(i);
+        const int r = g->rows();
+        g->setRows(r + 1);
+        StripeGridRow(g, r);
+        const QString procId = rs.text(QStringLiteral("proc_id"));
+        const QDateTime in = rs.dateTime(QStringLiteral("in_time"));
+        const QDateTime out = rs.dateTime(QStringLiteral("out_time"));
+        const QString mc = rs.text(QStringLiteral("mc_id"));
+        g->setTextMatrix(r, ColLot, lotNo);
+        g->setTextMatrix(r, ColSeq, CellText(rs.value(QStringLiteral("proc_seq"))));
+        g->setTextMatrix(r, ColProcess, ProcessText(procId));
+        g->setTextMatrix(r, ColInTime, GeneralDateText(in));
+        g->setTextMatrix(r, ColInQty, CellText(rs.value(QStringLiteral("in_qty"))));
+        g->setTextMatrix(r, ColOutTime, GeneralDateText(out));
+        g->setTextMatrix(r, ColOutQty, CellText(rs.value(QStringLiteral("out_qty"))));
+        g->setTextMatrix(r, ColOperator, rs.text(QStringLiteral("user_name")));
+        g->setTextMatrix(r, ColDefectQty, CellText(rs.value(QStringLiteral("cnt"))));
+        g->setTextMatrix(r, ColStatus, rs.text(QStringLiteral("status_desc")));
+        g->setTextMatrix(r, ColMachine, mc);
+        g->setTextMatrix(r, ColTerminal, rs.text(QStringLiteral("gw21_ip")));
+        // The yield and the material change as the master-lot window shows them; a
+        // quantity that is not a number leaves the yield empty here.
+        try {
+            g->setTextMatrix(r, ColYield,
+                             sfcommon::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+        } catch (const db::DbError&) {
+        }
+        db::Recordset chg = sfcommon::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
+        if (!chg.isEmpty()) {
+            g->setTextMatrix(r, ColLinkId, chg.text(QStringLiteral("comp_id")));
+            g->setTextMatrix(r, ColChgTime, GeneralDateText(chg.dateTime(QStringLiteral("chg_time"))));
+            g->setTextMatrix(r, ColChgUser, chg.text(QStringLiteral("user_name")));
+            g->setTextMatrix(r, ColCompCode, chg.text(QStringLiteral("comp_code")));
+            g->setTextMatrix(r, ColVendor, chg.text(QStringLiteral("vendor_id")));
+            g->setTextMatrix(r, ColVendorLot, chg.text(QStringLiteral("vendor_lot_no")));
+        }
+    }
+
+    // Remark marks by process id, so the incoming and completion steps carry theirs.
+    const db::Recordset marks = sfcommon::RemarkMarks(s, lotNo);
+    for (int i = 0; i < marks.RecordCount(); ++i) {
+        const QString lot = marks.textAt(i, 0);
+        const QString proc = ProcessText(marks.textAt(i, 1));
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, ColLot) == lot && g->textMatrix(r, ColProcess) == proc)
+                g->setTextMatrix(r, ColProcess, QLatin1Char('#') + proc);
+    }
+}
+
+// ---- pop-ups ----
+
+void QY_WIP_PARTNO::msfginfo_DblClick() {
+    trapped([this] {
+        FlexGrid* g = Msfginfo;
+        const int row = g->rowSel();
+        const int col = g->colSel();
+        if (g->rows() <= 1 || row <= 0 || row >= g->rows()) return;
+        const QString lot = g->textMatrix(row, ColLot);
+        const QString proc = g->textMatrix(row, ColProcess);
+        const bool marked = proc.startsWith(QLatin1Char('#'));
+        if (col == ColProcess && marked) {
+            frmRemark->showMatching(1, lot, 2, proc.mid(1));
+            lockForPopup(true);
+            frmRemark->open(1400, 2500);
+        } else if (col == ColDefectQty && !g->textMatrix(row, ColDefectQty).isEmpty()) {
+            frameDefect->showMatching(0, lot, 1, marked ? proc.mid(1) : proc);
+            lockForPopup(true);
+            frameDefect->open(3000, 2500);
+        }
+    });
+}
+
+void QY_WIP_PARTNO::lockForPopup(bool locked) {
+    // The part box stays usable behind a pop-up.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdSearch, cmdReset, cmdExport, cmdExit, cboLot, lvPanel, Msfginfo})
+        w->setEnabled(!locked);
+}
+
+void QY_WIP_PARTNO::cmdRemarkOk_Click() {
+    frmRemark->hide();
+    lockForPopup(false);
+    Msfginfo->setFocus();
+}
+
+void QY_WIP_PARTNO::cmdOK_Click() {
+    frameDefect->hide();
+    lockForPopup(false);
+    Msfginfo->setFocus();
+}
+
+// ---- export ----
+
+void QY_WIP_PARTNO::cmdexport_Click() {
+    using spreadsheet::Range;
+    FlexGrid* g = Msfginfo;
+    const int H = g->rows();
+    if (H <= 1) {
+        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
+    const bool packing = !CurrentPartType.isEmpty();
+    const int N = lvPanel->topLevelItemCount();
+    const int D = msfgDefect->rows();
+    const int R = msfgRemark->rows();
+    const auto failure = shell::TrapExportFailure([&] {
+        ui::BusyCursor busy;
+        auto sheet = spreadsheet::createWriter();
+        sheet->setValue(1, 1, QStringLiteral("WIP info"));
+        sheet->setValue(1, 4, lblLotNo->text() + QStringLiteral(": ") + cboLot->currentText());
+        sheet->setValue(2, 1, QStringLiteral("Part No: ") + cboPartNo->currentText());
+        if (!packing) {
+            if (N == 0) throw db::DbError(35600, QStringLiteral("Index out of bounds"));
+            sheet->setValue(2, 4, QStringLiteral("Marking: ") + lvPanel->topLevelItem(0)->text(2));
+        }
+        shell::ProgressStart(H);
+        sheet->freezePanes(5, 1);
+        for (int r = 0; r < H; ++r) {
+            for (int c = 0; c < HistoryCols; ++c) sheet->setValue(r + 4, c + 1, g->textMatrix(r, c));
+            shell::ProgressStep(r);
+        }
+        sheet->autofitColumns(Range(4, 3, H + 3, 19));
+        if (N >= 1) {
+            sheet->setValue(H + 5, 1, packing ? QStringLiteral("Packing info") : QStringLiteral("Panel info"));
+            const QStringList heads = packing ? QStringList{QStringLiteral("LTCC Lot No"), QStringLiteral("Packed Qty")}
+                                              : QStringList{QStringLiteral("Panel No"), QStringLiteral("Chips Qty"),
+                                                            QStringLiteral("Marking")};
+            for (int c = 0; c < heads.size(); ++c) sheet->setValue(H + 6, c + 1, heads[c]);
+            shell::ProgressStart(N);
+            for (int k = 1; k <= N; ++k) {
+                const QTreeWidgetItem* it = lvPanel->topLevelItem(k - 1);
+                sheet->setValue(H + 6 + k, 1, it->text(0));
+                sheet->setValue(H + 6 + k, 2, it->text(1));
+                if (!packing) sheet->setValue(H + 6 + k, 3, it->text(2));
+                shell::ProgressStep(k);
+            }
+            if (D > 1) {
+                sheet->setValue(H + N + 8, 1, QStringLiteral("Defect info"));
+                for (int r = 0; r < D; ++r)
+                    for (int c = 0; c <= 4; ++c) sheet->setValue(H + N + 9 + r, c + 1, msfgDefect->textMatrix(r, c));
+            }
+            if (R > 1) {
+                sheet->setValue(H + N + D + 10, 1, QStringLiteral("Remark info"));
+                for (int r = 0; r < R; ++r)
+                    for (int c = 1; c <= 11; ++c) sheet->setValue(H + N + D + 11 + r, c, msfgRemark->textMatrix(r, c));
+                sheet->autofitColumns(Range(4, 1, H + N + D + 10 + R, 19));
+            }
+        }
+        sheet->setWrapText(sheet->usedRange(), false);
+        sheet->show();
+    });
+    shell::ProgressEnd();
+    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+}
+
+void QY_WIP_PARTNO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
