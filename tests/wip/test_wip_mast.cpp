@@ -112,6 +112,22 @@ private slots:
         QCOMPARE(itemsOf(w.cboLot), (QStringList{"", "L1", "L2", "L3"}));
     }
 
+    // Callers that write a list's text by selecting its entry run the lists' Clicks too.
+    void listsWrittenByCode() {
+        RecordingPrompt p;
+        QY_WIP_MAST w;
+        w.cboMast->setCurrentIndex(w.cboMast->findText("M1"));
+        QCOMPARE(itemsOf(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
+        w.cboLot->setCurrentIndex(w.cboLot->findText("L2"));
+        w.cmdSearch_Click();
+        QCOMPARE(column(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
+        // Choosing the lot again clears the result, as a user's choice does.
+        QCoreApplication::processEvents();
+        QVERIFY(support::pick(w.cboLot, "L2"));
+        QCOMPARE(w.Msfginfo->rows(), 1);
+        QCOMPARE(p.texts(), QStringList());
+    }
+
     void searchMessages() {
         RecordingPrompt p;
         QY_WIP_MAST w;

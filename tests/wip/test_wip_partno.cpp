@@ -91,6 +91,17 @@ private slots:
         QCOMPARE(w.lvPanel->columnCount(), 2);
     }
 
+    void listsWrittenByCode() {
+        RecordingPrompt p;
+        QY_WIP_PARTNO w;
+        w.cboPartNo->setCurrentIndex(w.cboPartNo->findText("PN-A"));
+        QCOMPARE(itemsOf(w.cboLot), (QStringList{"L1", "L2", "L3"}));
+        w.cboLot->setCurrentIndex(1);
+        w.cmdSearch_Click();
+        QCOMPARE(column(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
+        QCOMPARE(p.texts(), QStringList());
+    }
+
     void historyOfAnLtccLot() {
         RecordingPrompt p;
         QY_WIP_PARTNO w;

@@ -1,6 +1,9 @@
 #include "shopfloor/wip/ChildWindow.h"
 
+#include <QComboBox>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <memory>
 #include <QPushButton>
 
 #include "shell/FlexGrid.h"
@@ -44,6 +47,24 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths) {
     for (int c = 0; c < headings.size() && c < g->cols(); ++c) g->setTextMatrix(0, c, headings[c]);
     for (int c = 0; c < widths.size() && c < g->cols(); ++c) g->setColWidth(c, widths[c]);
+}
+
+void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click) {
+    // A user's pick of another entry signals the change and then the pick: run once.
+    auto justChanged = std::make_shared<bool>(false);
+    QObject::connect(cbo, &QComboBox::currentIndexChanged, context, [cbo, justChanged, click](int index) {
+        if (index < 0) return;
+        *justChanged = true;
+        QTimer::singleShot(0, cbo, [justChanged] { *justChanged = false; });
+        click();
+    });
+    QObject::connect(cbo, &QComboBox::activated, context, [justChanged, click] {
+        if (*justChanged) {
+            *justChanged = false;
+            return;
+        }
+        click();
+    });
 }
 
 QString processItem(const QString& procId, const QString& desc) {

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class QComboBox;
 class QPushButton;
 class FlexGrid;
 
@@ -28,6 +30,11 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 
 // A grid's headings and widths (twips) from column 0, and the alignment of columns.
 void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths);
+
+// Runs a drop-down list's Click on every selection: the user's (also of the entry already
+// shown) and one that code makes by writing the list's text (setting its index, as the
+// drill-downs do). Code that only fills the list blocks the list's signals.
+void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click);
 
 // A process filter's item: the id padded with blanks to five characters, " - ", the
 // description; the id is read back as the first five characters, trimmed.

@@ -316,8 +316,12 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         // '' binds as NULL on the shop floor: no condition on the process.
         const QString proc = cboProc->currentText() == kAll ? QString() : wip::processIdOf(cboProc->currentText());
         const QDateTime now = clock ? clock() : databaseNow();
-        const QString lotQueue = QStringLiteral("(%1 * 24)").arg(d.daysBetween(QStringLiteral("a.out_time"), QStringLiteral("?")));
-        const QString packQueue = QStringLiteral("(%1 * 24)").arg(d.daysBetween(QStringLiteral("b.out_time"), QStringLiteral("?")));
+        // Hours since the Move Out, from whole minutes so that a wait of exactly the
+        // standard time compares equal on every database.
+        const QString lotQueue =
+            QStringLiteral("(%1 / 60.0)").arg(d.minutesBetween(QStringLiteral("a.out_time"), QStringLiteral("?")));
+        const QString packQueue =
+            QStringLiteral("(%1 / 60.0)").arg(d.minutesBetween(QStringLiteral("b.out_time"), QStringLiteral("?")));
 
         QString sql;
         QVariantList params;
@@ -382,7 +386,8 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         } else {
             // Every LTCC lot and every open packing lot, sorted together.
             sql = QStringLiteral(
-                      "SELECT a.priority, a.lot_no, a.ltcc_pn, a.status, a.master_lot, a.proc_id, a.proc_seq, "
+                      "SELECT a.priority, a.lot_no AS lot_no, a.ltcc_pn AS ltcc_pn, a.status, a.master_lot, "
+                      "a.proc_id AS proc_id, a.proc_seq, "
                       "a.in_time, a.out_time, %1 AS qtime, b.std_queue_time, b.remind_time, "
                       "%1 - b.std_queue_time AS exceedtime, c.marking_id "
                       "FROM lot_info a "

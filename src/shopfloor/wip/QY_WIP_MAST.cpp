@@ -153,8 +153,8 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     connect(chkInDate, &QCheckBox::clicked, this, &QY_WIP_MAST::chkInDate_Click);
     connect(dtpFr, &QDateTimeEdit::dateTimeChanged, this, &QY_WIP_MAST::dtpFr_Change);
     connect(dtpTo, &QDateTimeEdit::dateTimeChanged, this, &QY_WIP_MAST::dtpTo_Change);
-    connect(cboMast, &QComboBox::activated, this, &QY_WIP_MAST::cboMast_Click);
-    connect(cboLot, &QComboBox::activated, this, &QY_WIP_MAST::cboLot_Click);
+    wip::onListClick(cboMast, this, [this] { cboMast_Click(); });
+    wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, &QY_WIP_MAST::cmdSearch_Click);
     connect(cmdReset, &QPushButton::clicked, this, &QY_WIP_MAST::cmdReset_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_WIP_MAST::cmdexport_Click);
@@ -247,6 +247,7 @@ void QY_WIP_MAST::LoadMasterLotList() {
                       {dtpFr->dateTime(), dtpTo->dateTime()})
             : s.query(QStringLiteral("SELECT DISTINCT master_lot FROM wip_info "
                                      "WHERE proc_id = '00000' AND master_lot IS NOT NULL ORDER BY master_lot"));
+    const QSignalBlocker quiet(cboMast);
     cboMast->clear();
     cboMast->addItem(QString());
     for (int i = 0; i < rs.RecordCount(); ++i) cboMast->addItem(rs.textAt(i, 0).trimmed());
@@ -264,6 +265,7 @@ void QY_WIP_MAST::LoadAllLotList() {
             : s.query(QStringLiteral("SELECT lot_no FROM wip_info "
                                      "WHERE proc_id = '00000' AND master_lot IS NOT NULL "
                                      "ORDER BY in_time, master_lot, lot_no"));
+    const QSignalBlocker quiet(cboLot);
     cboLot->clear();
     cboLot->addItem(QString());
     for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
@@ -323,10 +325,13 @@ void QY_WIP_MAST::cboMast_Click() {
             ui::msgBox(QStringLiteral("Lot No cannot be found in this Master Lot"));
             return;
         }
-        cboLot->clear();
-        cboLot->addItem(kAll);
-        for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
-        cboLot->setCurrentIndex(0);
+        {
+            const QSignalBlocker quiet(cboLot);
+            cboLot->clear();
+            cboLot->addItem(kAll);
+            for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
+            cboLot->setCurrentIndex(0);
+        }
         cboLot_Click();
     });
 }
@@ -337,6 +342,7 @@ void QY_WIP_MAST::cmdReset_Click() {
     trapped([this] {
         LoadMasterLotListByCheck();
         // The old lot list would search lots of a master lot no longer chosen.
+        const QSignalBlocker quiet(cboLot);
         cboLot->clear();
     });
 }

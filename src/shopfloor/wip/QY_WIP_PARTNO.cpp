@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -106,8 +107,8 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     cmdOk = frameDefect->ok;
     cmdRemarkOk = frmRemark->ok;
 
-    connect(cboPartNo, &QComboBox::activated, this, &QY_WIP_PARTNO::cboPartNo_Click);
-    connect(cboLot, &QComboBox::activated, this, &QY_WIP_PARTNO::cboLot_Click);
+    wip::onListClick(cboPartNo, this, [this] { cboPartNo_Click(); });
+    wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdSearch_Click);
     connect(cmdReset, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdReset_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdexport_Click);
@@ -182,6 +183,8 @@ void QY_WIP_PARTNO::LoadPartList() {
         return;
     }
     PartTable.clear();
+    const QSignalBlocker quietParts(cboPartNo);
+    const QSignalBlocker quietLots(cboLot);
     cboPartNo->clear();
     for (int i = 0; i < rs.RecordCount(); ++i) {
         PartTable.append({rs.textAt(i, 0), rs.textAt(i, 1)});
@@ -194,6 +197,7 @@ void QY_WIP_PARTNO::LoadPartList() {
 
 void QY_WIP_PARTNO::cboPartNo_Click() {
     trapped([this] {
+        QSignalBlocker quiet(cboLot);
         cboLot->clear();
         const db::Session s = session();
         const QString part = cboPartNo->currentText();
@@ -204,6 +208,7 @@ void QY_WIP_PARTNO::cboPartNo_Click() {
         for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
         if (cboLot->count() == 1) {
             cboLot->setCurrentIndex(0);
+            quiet.unblock();
             cboLot_Click();
         } else {
             cboLot->setCurrentIndex(-1);

@@ -2,12 +2,18 @@
 
 #include "shell/Shell.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
+#include "shopfloor/wip/QY_QTIME_ALERT.h"
+#include "shopfloor/wip/QY_WIP_LOTPRIO.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
+#include "shopfloor/wip/QY_WIP_Serial.h"
 
 void registerWipScreens() {
     shell::registerScreen("QY_WIP_MAST", [] { return new QY_WIP_MAST; });
     shell::registerScreen("QY_WIP_PARTNO", [] { return new QY_WIP_PARTNO; });
+    shell::registerScreen("QY_WIP_Serial", [] { return new QY_WIP_Serial; });
+    shell::registerScreen("QY_WIP_LOTPRIO", [] { return new QY_WIP_LOTPRIO; });
+    shell::registerScreen("QY_QTIME_ALERT", [] { return new QY_QTIME_ALERT; });
     // No command of its own: the process loading analysis's View Chart shows it.
     shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
 }
