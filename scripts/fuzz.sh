@@ -18,6 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
 # Leaks of Qt's own caches at exit are not ours.
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
+# The process's size counts the sanitizer's shadow and quarantine, which differ from
+# machine to machine; a memory bomb shows as one large allocation, which is capped.
+export ASAN_OPTIONS="quarantine_size_mb=64:${ASAN_OPTIONS:-}"
 run_one() {
   local t=$1 work="$BUILD/corpus/$1" dict=()
   rm -rf "$work"; mkdir -p "$work"
@@ -26,7 +29,7 @@ run_one() {
   # FUZZ_RUNS=-1 and FUZZ_SEED=0 for open-ended runs.
   if "$BUILD/fuzz/$t" "$work" "tests/fuzz/$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" \
       -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:--1}" \
-      -rss_limit_mb=256 -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
+      -rss_limit_mb=1024 -malloc_limit_mb=128 -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
       -print_final_stats=1 >"$BUILD/findings/$t.log" 2>&1; then
     echo "$t: $(grep -E 'stat::number_of_executed_units' "$BUILD/findings/$t.log" | awk '{print $2}') runs, clean"
   else

@@ -1,8 +1,13 @@
 #include "platform/CardReader.h"
 
+#include <optional>
+
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLibrary>
 #include <QSettings>
 #include <QStringDecoder>
@@ -128,6 +133,80 @@ QString fileKey(Field f) {
     return {};
 }
 
+// The card file as plain text: section-less "key=value" lines, values quoted and
+// escaped as settings files write them. A settings reader would also turn a value
+// such as "@Variant(...)" into a stored object of any type; a card holds only text.
+constexpr qint64 kMaxCardFileBytes = 64 * 1024;
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+QString unescapeCardValue(QStringView v) {
+    QString out;
+    if (v.startsWith(u"@@")) v = v.mid(1);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == u'"') continue;
+        if (c != u'\\' || i + 1 == v.size()) { out += c; continue; }
+        const QChar e = v[++i];
+        switch (e.unicode()) {
+        case 'n': out += u'\n'; break;
+        case 't': out += u'\t'; break;
+        case 'r': out += u'\r'; break;
+        case 'a': out += u'\a'; break;
+        case 'b': out += u'\b'; break;
+        case 'f': out += u'\f'; break;
+        case 'v': out += u'\v'; break;
+        case 'x': {
+            int n = 0;
+            char16_t code = 0;
+            for (int d; n < 4 && i + 1 < v.size() && (d = hexDigit(v[i + 1])) >= 0; ++n, ++i)
+                code = char16_t(code * 16 + d);
+            if (n) out += QChar(code);
+            break;
+        }
+        default: out += e;
+        }
+    }
+    return out;
+}
+
+std::optional<QHash<QString, QString>> readCardText(const QString& path) {
+    QFile f(path);
+    if (f.size() > kMaxCardFileBytes || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QHash<QString, QString> values;
+    bool general = true;
+    const QString text = QString::fromUtf8(f.read(kMaxCardFileBytes));
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[')) {
+            general = line.compare(u"[General]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!general || eq <= 0) continue;
+        values.insert(line.left(eq).trimmed().toString(), unescapeCardValue(line.mid(eq + 1).trimmed()));
+    }
+    return values;
+}
+
+// A card photo is about 100 by 126 pixels; a file declaring more is not a card's
+// photo, and decoding it could take hundreds of megabytes.
+constexpr int kMaxPhotoSide = 2048;
+
+QImage readCardPhoto(const QString& path) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide) return {};
+    return reader.read();
+}
+
 class FileReader : public CardReader {
 public:
     FileReader(const QString& cardFile, const QString& photoFolder) : file_(cardFile), photoFolder_(photoFolder) {}
@@ -137,16 +216,15 @@ public:
     int Read_Content(int) override {
         read_ = false;
         if (!QFileInfo(file_).isFile()) return 0;
-        QSettings card(file_, QSettings::IniFormat);
-        if (card.status() != QSettings::NoError) return 0;
-        for (int f = 0; f <= int(Field::Department); ++f)
-            values_[f] = card.value(fileKey(Field(f))).toString();
+        const auto card = readCardText(file_);
+        if (!card) return 0;
+        for (int f = 0; f <= int(Field::Department); ++f) values_[f] = card->value(fileKey(Field(f)));
         // A fresh card leaves its own photo, or none.
         QDir().mkpath(photoFolder_);
         QFile::remove(photoFile());
-        const QString photo = card.value(QStringLiteral("Photo")).toString();
+        const QString photo = card->value(QStringLiteral("Photo"));
         if (!photo.isEmpty()) {
-            const QImage img(QFileInfo(file_).dir().filePath(photo));
+            const QImage img = readCardPhoto(QFileInfo(file_).dir().filePath(photo));
             if (!img.isNull()) img.save(photoFile(), "BMP");
         }
         read_ = true;

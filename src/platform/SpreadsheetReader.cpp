@@ -1,5 +1,7 @@
 #include "platform/SpreadsheetReader.h"
 
+#include <QSet>
+
 #include <QFile>
 #include <QVector>
 #include <QtEndian>
@@ -63,7 +65,9 @@ public:
         for (qint64 off = 0; off + 128 <= dir.size(); off += 128) {
             const int nameLen = qFromLittleEndian<quint16>(dir.constData() + off + 64);
             const int type = quint8(dir.at(off + 66));
-            if (nameLen < 2 || nameLen > 64) continue;
+            // freexl converts the name by its declared length, however long.
+            if (nameLen > 64) return false;
+            if (nameLen < 2) continue;
             const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off),
                                                     nameLen / 2 - 1);
             const quint32 start = qFromLittleEndian<quint32>(dir.constData() + off + 116);
@@ -143,6 +147,8 @@ qint64 largestDeclaredSheet(const QString& path) {
     QByteArray wb;
     if (!cf.workbookStream(&wb)) return -1;
     qint64 largest = 0;
+    QSet<qint64> bofs;
+    QList<qint64> sheetStarts;
     for (qint64 off = 0; off + 4 <= wb.size();) {
         const quint16 id = qFromLittleEndian<quint16>(wb.constData() + off);
         const quint16 len = qFromLittleEndian<quint16>(wb.constData() + off + 2);
@@ -150,6 +156,10 @@ qint64 largestDeclaredSheet(const QString& path) {
         // A record longer than the format allows, or running past the stream, is
         // refused here: freexl reads such records past its own buffers.
         if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return -1;
+        if (id == 0x0809) bofs.insert(off);
+        // A sheet's position that is not a BOF record makes freexl read text out of
+        // whatever bytes lie there, past its buffers.
+        if (id == 0x0085 && len >= 4) sheetStarts << qFromLittleEndian<quint32>(body);
         if (id == 0x0200 && len >= 10) {
             // BIFF8: first/last+1 row as 32 bits, columns as 16 bits; BIFF5: rows as 16 bits.
             qint64 rows, cols;
@@ -169,6 +179,8 @@ qint64 largestDeclaredSheet(const QString& path) {
         }
         off += 4 + len;
     }
+    for (qint64 start : sheetStarts)
+        if (!bofs.contains(start)) return -1;
     return largest;
 }
 

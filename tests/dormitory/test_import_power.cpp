@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
     }
 
+    // Workbooks whose structure freexl would follow past its own buffers.
+    void malformedWorkbooksAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("record past the stream") << "regression-record-past-buffer.xls";
+        QTest::newRow("directory name longer than an entry") << "regression-directory-name-length-only.xls";
+        QTest::newRow("sheet position off any record") << "regression-sheet-position.xls";
+    }
+    void malformedWorkbooksAreRefused() {
+        QFETCH(QString, file);
+        QVERIFY_THROWS_EXCEPTION(spreadsheet::Error,
+                                 spreadsheet::openFirstSheet(QStringLiteral(FUZZ_XLS_DATA "/") + file));
+    }
+
     void menuCommandOpensTheWindow() {
         registerDormitoryScreens();
         TestDb demo(TestDb::Data::Demo);

@@ -247,6 +247,48 @@ private slots:
                                  cardreader::openLibraryReader("libm.so.6", "GB18030", settings::dataFolder()));
     }
 
+    void cardFileFieldsAreText() {
+        // Written as a settings file would: quotes, escapes, a leading @, a comma.
+        writeCard({{"Name", "  陈大文 "}, {"Address", "深圳市, 宝安区\t1号"}, {"Nation", "@汉"},
+                   {"IDCode", "440301198503120011"}});
+        auto reader = cardreader::openFileReader(cardFile_, settings::dataFolder() + "/photos");
+        QCOMPARE(reader->Read_Content(1), 1);
+        QCOMPARE(reader->field(cardreader::Field::PeopleName), QString("  陈大文 "));
+        QCOMPARE(reader->field(cardreader::Field::PeopleAddress), QString("深圳市, 宝安区\t1号"));
+        QCOMPARE(reader->field(cardreader::Field::PeopleNation), QString("@汉"));
+        QVERIFY(QFileInfo::exists(reader->photoFile()));
+
+        // A stored object in the settings notation is not decoded: it stays text.
+        QFile f(cardFile_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nName=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QImage)\nIDCode=1\n");
+        f.close();
+        QCOMPARE(reader->Read_Content(1), 1);
+        QVERIFY(reader->field(cardreader::Field::PeopleName).startsWith("@Variant("));
+        QCOMPARE(reader->field(cardreader::Field::PeopleIDCode), QString("1"));
+    }
+
+    void cardPhotoOfImplausibleSizeIsLeftOut_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("card photo") << 126 << true;
+        QTest::newRow("5000 px square") << 5000 << false;
+    }
+    void cardPhotoOfImplausibleSizeIsLeftOut() {
+        // A one-bit image is small on disk but would be decoded in full.
+        QFETCH(int, side);
+        QFETCH(bool, kept);
+        writeCard(aCard());
+        QImage huge(side, side, QImage::Format_Mono);
+        huge.fill(1);
+        QVERIFY(huge.save(QFileInfo(cardFile_).dir().filePath("face.bmp")));
+        QSettings(cardFile_, QSettings::IniFormat).setValue("Photo", "face.bmp");
+        auto reader = cardreader::openFileReader(cardFile_, settings::dataFolder() + "/photos");
+        QCOMPARE(reader->Read_Content(1), 1);
+        QCOMPARE(reader->field(cardreader::Field::PeopleIDCode), QString("440301198503120011"));
+        QCOMPARE(QFileInfo::exists(reader->photoFile()), kept);
+    }
+
     void defaultReaderHasADemoCard() {
         settings::setValue("CardReader/File", "");
         auto reader = cardreader::openConfigured();
