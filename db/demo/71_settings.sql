@@ -26,3 +26,11 @@ INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip, update_user, update_t
   ('30100', 'LSR-001', 'ADMIN', '192.168.10.22', 'ADMIN', '2024-01-06 09:15:00'),
   ('30100', 'LSR-001', 'LEE', '192.168.10.22', 'ADMIN', '2024-01-06 09:15:00'),
   ('40100', 'AOI-001', 'ADMIN', '192.168.10.23', 'ADMIN', '2024-01-06 09:20:00');
+
+-- A coupler without lots or a route yet, so that a route can be defined for it.
+INSERT INTO proj_info (proj_id, proj_desc, update_user, update_time) VALUES
+  ('COUPLER', 'LTCC Couplers', 'ADMIN', '2024-01-06 10:00:00');
+INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES
+  ('LC1608-E500', 'COUPLER', 'ADMIN', '2024-01-06 10:00:00');
+INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, ltcc_desc, pn_type, packing_pn, action1, action2, update_user, update_time) VALUES
+  ('LC1608-E500', 5, 6, 30, 'Coupler 1608', NULL, NULL, 'L', 'U', 'ADMIN', '2024-01-06 10:00:00');

@@ -9,6 +9,7 @@
 #include "shopfloor/settings/Set_DT200.h"
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
+#include "support/GridMouse.h"
 #include "support/MenuCommand.h"
 
 class TestSettingsCommands : public QObject {
@@ -76,6 +77,56 @@ private slots:
                      .toInt(),
                  0);
         QVERIFY(db_->scalar("SELECT count(*) FROM proc_seq WHERE send_msg = 1").toInt() >= 3);
+    }
+
+    // A demo user defines a route for the part without lots, switches on a reminder
+    // and gives a process a machine and an operator.
+    void demoUserDefinesARoute() {
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        RecordingPrompt p;
+        Set_Proc_Seq seq;
+        seq.show();
+        QVERIFY(support::pick(seq.cboProject, "COUPLER"));
+        QVERIFY(support::pick(seq.cboItemName, "LC1608-E500"));
+        QCOMPARE(p.texts(), QStringList());
+        QVERIFY(!seq.RouteLocked);
+        for (int i = 0; i < 2; ++i) {
+            setkit::clickItem(seq.lvProcess, 0);
+            mdkit::press(&seq, "cmdRight");
+        }
+        mdkit::press(&seq, "cmdSave");
+        QCOMPARE(p.lastText(), QString("Process Flow Sequence is saved successfully"));
+        QCOMPARE(setkit::items(seq.lvSelectedProcess), (QStringList{"1|10100|PRINTING", "2|10200|LAMINATION"}));
+
+        Set_Proc_Remind remind;
+        remind.show();
+        remind.activateWindow();
+        QVERIFY(support::pick(remind.cboProject, "COUPLER"));
+        QVERIFY(support::pick(remind.cboItemName, "LC1608-E500"));
+        support::doubleClickCell(remind.msfgData, 1, 0);
+        QTest::mouseRelease(remind.msfgData->view()->viewport(), Qt::LeftButton, {},
+                            support::cellCentre(remind.msfgData, 1, 0));
+        support::clickCell(remind.msfgData, 1, 4);
+        QTest::keyClicks(remind.txtValue, "6");
+        mdkit::press(&remind, "cmdSave");
+        QCOMPARE(db_->scalar("SELECT std_queue_time FROM proc_seq WHERE ltcc_pn = 'LC1608-E500' AND send_msg = 1")
+                     .toDouble(),
+                 6.0);
+
+        Set_DT200 usage;
+        usage.show();
+        mdkit::press(&usage, "cmdNew");
+        QVERIFY(support::pick(usage.cboProc, "10100"));
+        QVERIFY(support::pick(usage.cboMC, "PRN-002"));
+        QVERIFY(support::pick(usage.cboOperator, Set_DT200::operatorItem("WONG", "Wong Siu Ling")));
+        QVERIFY(support::pick(usage.cboGW21, "192.168.10.21"));
+        mdkit::press(&usage, "cmdSave");
+        QCOMPARE(db_->scalar("SELECT count(*) FROM equip_list WHERE proc_id = '10100' AND mc_id = 'PRN-002' AND "
+                             "operator = 'WONG'")
+                     .toInt(),
+                 1);
+        QCOMPARE(p.texts(), (QStringList{"Confirm to Save?", "Process Flow Sequence is saved successfully",
+                                         "Confirm to Save?", "Save successfully"}));
     }
 
     // Every process of a demo route has a machine and an operator, each row naming
