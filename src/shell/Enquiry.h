@@ -77,7 +77,8 @@ public:
 
 public slots:
     void cmdSearch_Click();
-    void cmdexport_Click();
+    // The enquiry export under its title row; windows with a layout of their own replace it.
+    virtual void cmdexport_Click();
     void cmdExit_Click();
     void dtpFrom_Change();
     void dtpTo_Change();

@@ -1,6 +1,8 @@
 #include "shopfloor/wip/Register.h"
 
 #include "shell/Shell.h"
+#include "shopfloor/wip/QY_CHANGEMATERIEL.h"
+#include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
 #include "shopfloor/wip/QY_QTIME_ALERT.h"
 #include "shopfloor/wip/QY_WIP_LOTPRIO.h"
@@ -14,6 +16,8 @@ void registerWipScreens() {
     shell::registerScreen("QY_WIP_Serial", [] { return new QY_WIP_Serial; });
     shell::registerScreen("QY_WIP_LOTPRIO", [] { return new QY_WIP_LOTPRIO; });
     shell::registerScreen("QY_QTIME_ALERT", [] { return new QY_QTIME_ALERT; });
+    shell::registerScreen("QY_Hardware", [] { return new QY_Hardware; });
+    shell::registerScreen("QY_CHANGEMATERIEL", [] { return new QY_CHANGEMATERIEL; });
     // No command of its own: the process loading analysis's View Chart shows it.
     shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
 }

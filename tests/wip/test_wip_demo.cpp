@@ -1,0 +1,105 @@
+// The enquiries in the program, on the demo data: the main window's commands open them
+// (refused to a group without the grant), and the equipment enquiries find the demo's
+// assignments and material changes.
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/Shell.h"
+#include "shell/frmMain.h"
+#include "shopfloor/wip/QY_CHANGEMATERIEL.h"
+#include "shopfloor/wip/QY_Hardware.h"
+#include "shopfloor/wip/Register.h"
+#include "support/ComboPick.h"
+#include "support/MenuCommand.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDb.h"
+
+namespace {
+
+QStringList column(FlexGrid* g, int c) {
+    QStringList t;
+    for (int r = 1; r < g->rows(); ++r) t << g->textMatrix(r, c);
+    return t;
+}
+
+}  // namespace
+
+class TestWipDemo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> db_;
+
+private slots:
+    void initTestCase() { registerWipScreens(); }
+    void init() { db_ = std::make_unique<TestDb>(TestDb::Data::Demo); }
+    void cleanup() {
+        support::closeMainWindow();
+        db_.reset();
+    }
+
+    void commandsOpenTheWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("priority list") << "CMD_QY_WIP_LOTPRIO" << "QY_WIP_LOTPRIO" << "Enquiry - Lot traveler Priority List";
+        QTest::newRow("queue-time alert") << "CMD_QY_QTIME_ALERT" << "QY_QTIME_ALERT"
+                                          << "Enquiry - Process Queue time Alert";
+        QTest::newRow("hardware") << "CMD_QY_HARDWARE" << "QY_Hardware" << "Enquiry - Hardware Information";
+        QTest::newRow("material changes") << "CMD_QY_CHANGEMATERIEL" << "QY_CHANGEMATERIEL"
+                                          << "Enquiry - Material Changing Information";
+    }
+    void commandsOpenTheWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, screen);
+        QFETCH(QString, caption);
+        RecordingPrompt p;
+        QWidget* w = nullptr;
+        support::openThroughCommand(*db_, p, action, screen, w);
+        if (!w) return;
+        QCOMPARE(w->windowTitle(), caption);
+        frmMain::instance()->action(action)->trigger();
+        QCOMPARE(shell::findScreen(screen), w);
+    }
+
+    // Every filter finds the demo's assignments.
+    void demoAssignments() {
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        RecordingPrompt p;
+        QY_Hardware w;
+        QVERIFY(support::pick(w.cboOperator, QY_Hardware::operatorItem("WONG", "Wong Siu Ling")));
+        QVERIFY(support::pick(w.cboGW21, "192.168.10.23"));
+        w.cmdSearch_Click();
+        QCOMPARE(column(w.msfginfo, 1), (QStringList{"40100", "50100"}));
+        QCOMPARE(column(w.msfginfo, 2), (QStringList{"AOI-001", "PCK-001"}));
+        QCOMPARE(column(w.msfginfo, 5), (QStringList{"Final QA Line", "Final QA Line"}));
+        QVERIFY(support::pick(w.cboMC, "PRN-002"));
+        QVERIFY(support::pick(w.cboOperator, "<ALL>"));
+        QVERIFY(support::pick(w.cboGW21, "<ALL>"));
+        w.cmdSearch_Click();
+        QCOMPARE(column(w.msfginfo, 3), (QStringList{"Kwok Wing", "Lee Wai Man"}));
+        QCOMPARE(p.texts(), QStringList());
+    }
+
+    // The changes of 11 and 12 March 2024, one by a user who has left and one of a
+    // material removed since.
+    void demoMaterialChanges() {
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        RecordingPrompt p;
+        QY_CHANGEMATERIEL w;
+        w.dtpFm->setDateTime(QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
+        w.dtpTo->setDateTime(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 59)));
+        w.cmdSearch_Click();
+        QCOMPARE(column(w.msfginfo, 5), (QStringList{"401080001", "403040005", "401220002", "499990001"}));
+        QCOMPARE(column(w.msfginfo, 6), (QStringList{"Lee Wai Man", "Wong Siu Ling", "", "Lee Wai Man"}));
+        QVERIFY(!w.msfginfo->textMatrix(3, 7).isEmpty());
+        QVERIFY(w.msfginfo->textMatrix(4, 7).isEmpty());
+        QCOMPARE(p.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestWipDemo)
+#include "test_wip_demo.moc"
