@@ -8,7 +8,6 @@
 #include "platform/Prompt.h"
 #include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
-#include "shell/QY_PROCOUTPUT_CHART.h"
 #include "shell/Shell.h"
 
 namespace shell {
@@ -66,11 +65,5 @@ void ChartWindow::CollectChartLabels() {
 }
 
 void ChartWindow::cmdExit_Click() { ExitClosingSharedRs(this); }
-
-void ensureChartWindow(const QString& name) {
-    if (hasScreen(name)) return;
-    if (name == QLatin1String("QY_PROCOUTPUT_CHART"))
-        registerScreen(name, [] { return new QY_PROCOUTPUT_CHART; });
-}
 
 }  // namespace shell

@@ -50,8 +50,4 @@ private:
     QString reportWindow_;
 };
 
-// Registers the named chart window with the screen registry the first time it is asked
-// for (it has no menu command of its own; only View Chart opens it).
-void ensureChartWindow(const QString& name);
-
 }  // namespace shell

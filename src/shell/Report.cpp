@@ -580,7 +580,6 @@ bool ReportWindow::HasChartData() {
 void ReportWindow::ShowChartWindow() {
     const QString name = texts_.chartWindow;
     if (name.isEmpty()) return;
-    ensureChartWindow(name);
     unloadScreen(name);
     if (msfgResult->rows() <= 2) {
         ui::msgBox(kNoData);

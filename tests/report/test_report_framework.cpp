@@ -14,6 +14,7 @@
 #include "shell/Report.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
@@ -134,6 +135,8 @@ class TestReportFramework : public QObject {
     Q_OBJECT
 
 private slots:
+    // The chart window is registered by the library that owns it.
+    void initTestCase() { shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; }); }
     void cleanup() { shell::unloadAllScreens(); }
 
     void setUpAfterLoad() {

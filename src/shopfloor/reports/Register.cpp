@@ -1,6 +1,7 @@
 #include "shopfloor/reports/Register.h"
 
 #include "shell/Shell.h"
+#include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 #include "shopfloor/reports/QY_PROCYIELD_CHART.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
@@ -11,4 +12,6 @@ void registerReportsScreens() {
     shell::registerScreen("QY_PROC_OUTPUT", [] { return new QY_PROC_OUTPUT; });
     shell::registerScreen("QY_PROC_YIELD", [] { return new QY_PROC_YIELD; });
     shell::registerScreen("QY_PROCYIELD_CHART", [] { return new QY_PROCYIELD_CHART; });
+    // Also the man-hour summary's chart window.
+    shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; });
 }

@@ -1,4 +1,4 @@
-#include "shell/QY_PROCOUTPUT_CHART.h"
+#include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 
 #include "shell/FlexGrid.h"
 
