@@ -1,5 +1,6 @@
 #include "shell/ChartWindow.h"
 
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <exception>
@@ -38,6 +39,15 @@ void ChartWindow::InitChartForm() {
     HSbar->hide();
     HSbar->setValue(0);
     CollectChartLabels();
+}
+
+void ChartWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (framed_) return;
+    framed_ = true;
+    // No control box and no minimise or maximise button: the window closes through Exit.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 void ChartWindow::StoreScrollOffset() { ScrollOffset = float(HSbar->value()); }

@@ -45,9 +45,11 @@ protected:
     void InitChartForm();
     // The labels of one result grid, in the order found.
     virtual QStringList labelsOf(FlexGrid* result) = 0;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QString reportWindow_;
+    bool framed_ = false;
 };
 
 }  // namespace shell

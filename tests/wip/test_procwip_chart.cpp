@@ -1,11 +1,13 @@
 // The process WIP chart window: labels collected from the loading analysis's result grid.
 #include <QtTest>
 
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "shell/FlexGrid.h"
 #include "shell/Shell.h"
+#include "shell/frmMain.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
 #include "shopfloor/wip/Register.h"
 #include "support/RecordingPrompt.h"
@@ -70,6 +72,23 @@ private slots:
         QCOMPARE(w->ScrollOffset, 0.0f);
         QVERIFY(!w->HSbar->isVisible());
         QCOMPARE(w->cmdExit->text(), QString("Exit"));
+    }
+
+    // In the main window it has a title bar only: it closes through Exit.
+    void noControlBox() {
+        RecordingPrompt p;
+        g_cells = {"5"};
+        frmMain::instance()->show();
+        QWidget* w = shell::showScreen(QStringLiteral("QY_PROCWIP_CHART"));
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        const Qt::WindowFlags f = sub->windowFlags();
+        QVERIFY(f.testFlag(Qt::WindowTitleHint));
+        for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                    Qt::WindowMaximizeButtonHint})
+            QVERIFY(!f.testFlag(hint));
+        delete frmMain::instance();
     }
 };
 
