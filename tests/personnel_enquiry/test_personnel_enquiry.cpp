@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(prompt_->texts(), QStringList{"Please input the rname/empno."});
         prompt_->clear();
 
-        for (const QString& t : {"E03", "E09", "E01"}) typeEntry(w.txtEmpno, t);
+        for (const char* t : {"E03", "E09", "E01"}) typeEntry(w.txtEmpno, t);
         w.cmdGenerate->click();
         QCOMPARE(column(w.msfgResult, 1), (QStringList{"E03", "E01"}));
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});  // E09 has no record; the walk goes on
