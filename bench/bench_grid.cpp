@@ -127,7 +127,7 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot;
     } catch (const db::DbError&) {
         return false;
     }
@@ -164,7 +164,7 @@ double gridFill(db::Connection& c, int* rows, bool rowByRow) {
     g.setCols(13);
     g.setTextMatrix(0, 0, "Seq");
     {
-        const db::Recordset rs = c.query(kQuery, {kPart}, db::Side::ShopFloor);
+        const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart});
         if (rowByRow) {
             // Rows + 1, stripe, one text per cell.
             const int nf = rs.fieldCount();
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) bare.append(bareFetch(c, &rows));
     const long barePeakKb = statusKb("VmHWM:");
     {
-        const db::Recordset rs = c.query(kQuery, {kPart}, db::Side::ShopFloor);
+        const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart});
     }
     const long queryPeakKb = statusKb("VmHWM:");
     int gridRows = 0;

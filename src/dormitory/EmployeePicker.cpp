@@ -126,7 +126,7 @@ void EmployeePicker::init() {
 void EmployeePicker::LoadPeriodList() {
     cboPeriod->clear();
     try {
-        const db::Recordset rs = Module::hrQuery(QStringLiteral("SELECT periodname ") + "FROM room_period " +
+        const db::Recordset rs = Module::personnel().query(QStringLiteral("SELECT periodname ") + "FROM room_period " +
                                                  "where periodname<>''" + "group by periodname");
         for (int r = 0; r < rs.RecordCount(); ++r) cboPeriod->addItem(rs.textAt(r, 0));
     } catch (const db::DbError& e) {
@@ -146,9 +146,9 @@ void EmployeePicker::SelectDepartmentMode() {
     try {
         const db::Recordset rs =
             variant_ == Variant::Registration
-                ? Module::hrQuery(QStringLiteral("SELECT depno ") + "FROM hrt_employee " + "where depno<>'' " +
+                ? Module::personnel().query(QStringLiteral("SELECT depno ") + "FROM hrt_employee " + "where depno<>'' " +
                                   "group by depno " + "ORDER BY depno desc")
-                : Module::hrQuery(QStringLiteral("SELECT C13 ") + "FROM hrt_employee " + "where C13<>'' " +
+                : Module::personnel().query(QStringLiteral("SELECT C13 ") + "FROM hrt_employee " + "where C13<>'' " +
                                   "group by C13 " + "ORDER BY C13 desc");
         for (int r = 0; r < rs.RecordCount(); ++r) cboDept->addItem(rs.textAt(r, 0));
     } catch (const db::DbError& e) {
@@ -174,10 +174,10 @@ void EmployeePicker::AddEmployeeToList() {
     const bool number = optNumber->isChecked();
     db::Recordset rs;
     try {
-        rs = number ? Module::hrQuery(QStringLiteral("SELECT rno, empno, rname ") + " FROM employee_all " +
+        rs = number ? Module::personnel().query(QStringLiteral("SELECT rno, empno, rname ") + " FROM employee_all " +
                                           "WHERE rno = ? or empno = ?",
                                       {t, t})
-                    : Module::hrQuery(QStringLiteral("SELECT rno, empno, rname ") + " FROM employee_all " +
+                    : Module::personnel().query(QStringLiteral("SELECT rno, empno, rname ") + " FROM employee_all " +
                                           "WHERE rname = ?",
                                       {t});
     } catch (const db::DbError& e) {

@@ -45,7 +45,7 @@ QVariantList residentValues(const db::Recordset& rs, int row) {
 }
 
 bool registered(const QVariant& period, const QVariant& rno) {
-    return Module::HRConn().scalar(kExists, {period, rno}).toInt() > 0;
+    return Module::personnel().scalar(kExists, {period, rno}).toInt() > 0;
 }
 
 }  // namespace
@@ -94,12 +94,12 @@ void OPT_DeductMoney_Room::GenerateDeductMoney() {
                           "employee_all.rno =room_period.rno and employee_all.C14<>'职员' " +
                           "and room_period.periodname=? " + "order by room_period.house_code,room_period.room_code ";
             const db::Recordset rs =
-                Module::hrQuery(kResidents + where, all ? QVariantList{p} : QVariantList{d, p});
+                Module::personnel().query(kResidents + where, all ? QVariantList{p} : QVariantList{d, p});
             if (rs.isEmpty()) {
                 ui::msgBox(QStringLiteral("No data found."));
             } else {
                 // The whole department lands, or nothing of it.
-                db::Transaction tx(Module::HRConn());
+                db::Transaction tx(Module::personnel());
                 const QString user = Module::CurrentUserID;
                 const QString now = shell::ClientNowText();
                 for (int r = 0; r < rs.RecordCount(); ++r) {
@@ -107,11 +107,11 @@ void OPT_DeductMoney_Room::GenerateDeductMoney() {
                     if (registered(f[0], f[1])) {
                         QVariantList v = f.mid(2);
                         v << kCharge << user << now << f[0] << f[1];
-                        Module::hrExecute(kUpdate, v);
+                        Module::personnel().execute(kUpdate, v);
                     } else {
                         QVariantList v = f;
                         v << kCharge << user << now;
-                        Module::hrExecute(kInsert, v);
+                        Module::personnel().execute(kInsert, v);
                     }
                 }
                 tx.commit();
@@ -134,7 +134,7 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
         return true;
     }
     const db::Recordset rs =
-        Module::hrQuery(kResidents + QStringLiteral(" employee_all.rno =room_period.rno and employee_all.C14<>'职员' ") +
+        Module::personnel().query(kResidents + QStringLiteral(" employee_all.rno =room_period.rno and employee_all.C14<>'职员' ") +
                             "and room_period.periodname=? " + "order by room_period.room_code,room_period.house_code ",
                         {frmHeader->period()});
     if (rs.isEmpty()) {
@@ -150,7 +150,7 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
     QString refusal;
     try {
         // The list lands whole, or not at all.
-        db::Transaction tx(Module::HRConn());
+        db::Transaction tx(Module::personnel());
         for (const QString& entry : entries) {
             const QString e = entry.trimmed();
             int found = -1;
@@ -168,7 +168,7 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
                 break;
             }
             v << kCharge << user << now;
-            Module::hrExecute(kInsert, v);
+            Module::personnel().execute(kInsert, v);
         }
         if (refusal.isEmpty()) tx.commit();
     } catch (const db::DbError& err) {

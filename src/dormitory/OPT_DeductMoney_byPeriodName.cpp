@@ -83,7 +83,7 @@ OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QW
 void OPT_DeductMoney_byPeriodName::LoadYearList() {
     cboPeriod->clear();
     try {
-        const db::Recordset rs = Module::hrQuery(QStringLiteral("SELECT periodno,periodname,groupname ") +
+        const db::Recordset rs = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
                                                  "FROM sal_period " +
                                                  "where periodno = 1 Or periodno = 2 Or periodno = 3 " +
                                                  "group by periodno,periodname,groupname");
@@ -97,12 +97,12 @@ void OPT_DeductMoney_byPeriodName::LoadYearList() {
 void OPT_DeductMoney_byPeriodName::cboPeriod_Click() {
     cboMonth->clear();
     try {
-        const db::Recordset year = Module::hrQuery(QStringLiteral("SELECT periodno,periodname,groupname ") +
+        const db::Recordset year = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
                                                        "FROM sal_period " + "where periodname = ? " +
                                                        "group by periodno,periodname,groupname",
                                                    {cboPeriod->currentText()});
         Periodno->setText(year.isEmpty() ? QString() : year.text(0));
-        const db::Recordset months = Module::hrQuery(QStringLiteral("SELECT periodno,periodname,groupname ") +
+        const db::Recordset months = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
                                                          "FROM sal_period " + "Where groupname = ? " +
                                                          "Group By periodno,periodname,groupname",
                                                      {Periodno->text()});
@@ -125,7 +125,7 @@ void OPT_DeductMoney_byPeriodName::cmdExit_Click() { shell::ExitClosingSharedRs(
 void OPT_DeductMoney_byPeriodName::GenerateByPeriod() {
     try {
         ui::BusyCursor busy;
-        const db::Recordset rs = Module::hrQuery(
+        const db::Recordset rs = Module::personnel().query(
             QStringLiteral("select rom_hostel_dbf.hostel_code,rom_hostel_dbf.room_code,rom_hostel_dbf.bed_code, ") +
             "hrt_employee.rno,hrt_employee.empno,hrt_employee.rname,hrt_employee.depname,hrt_employee.c14, " +
             "hrt_employee.duty,hrt_employee.checkdate,rom_hostel_dbf.go_date,rom_hostel_dbf.c1, " +

@@ -67,7 +67,7 @@ void OPT_Import_Power::loadList() {
     }
     try {
         const db::Recordset rs =
-            Module::hrQuery(QStringLiteral("SELECT periodname, hostel_code, room_dbf, num,c1,c2,c16,c7,c8,c18,memo ") +
+            Module::personnel().query(QStringLiteral("SELECT periodname, hostel_code, room_dbf, num,c1,c2,c16,c7,c8,c18,memo ") +
                             " FROM rom_rent_dbf " + "ORDER BY periodname asc");
         g->setRedraw(false);
         for (int r = 0; r < rs.RecordCount(); ++r) {
@@ -105,18 +105,18 @@ void OPT_Import_Power::ImportPowerLimit() {
         try {
             const auto sheet = spreadsheet::openFirstSheet(path);
             // The rows land together: a failure leaves the table as it was.
-            db::Transaction tx(Module::HRConn());
+            db::Transaction tx(Module::personnel());
             for (int row = 2; !sheet->text(row, 1).trimmed().isEmpty(); ++row) {
                 QStringList v;
                 for (int c = 1; c <= 9; ++c) v << sheet->text(row, c).trimmed();
                 const QVariantList key{v[0], v[1], v[2]};
-                const int count = Module::HRConn()
+                const int count = Module::personnel()
                                       .scalar(QStringLiteral("select count(*) from rom_rent_dbf where periodname=?") +
                                                   " and hostel_code=? and room_dbf=?",
                                               key)
                                       .toInt();
                 if (count > 0) {
-                    Module::hrExecute(QStringLiteral("update rom_rent_dbf set num=?,c1=?,c16=?,c7=?,c18=?,memo=? ") +
+                    Module::personnel().execute(QStringLiteral("update rom_rent_dbf set num=?,c1=?,c16=?,c7=?,c18=?,memo=? ") +
                                           "where periodname=? and hostel_code=? and room_dbf=?",
                                       {v[3], v[4], v[5], v[6], v[7], v[8], v[0], v[1], v[2]});
                     ++updated;

@@ -54,7 +54,7 @@ void fillList(QComboBox* cbo, const QString& sql, const QVariantList& params, co
     cbo->clear();
     cbo->addItem(kAll);
     try {
-        const db::Recordset rs = Module::hrQuery(sql, params);
+        const db::Recordset rs = Module::personnel().query(sql, params);
         const int f = rs.fieldIndex(field);
         for (int r = 0; r < rs.RecordCount(); ++r) cbo->addItem(rs.textAt(r, f));
     } catch (const db::DbError& e) {
@@ -244,7 +244,7 @@ void QY_Change_Room::cmdSearch_Click() {
     sql += QStringLiteral(" ORDER BY  operdate");
     db::Recordset rs;
     try {
-        rs = Module::hrQuery(sql, params);
+        rs = Module::personnel().query(sql, params);
     } catch (const db::DbError&) {
         return;  // the grid stays as it was
     }

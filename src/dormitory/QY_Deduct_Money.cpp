@@ -159,7 +159,7 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
 
     cboPeriodname->clear();
     try {
-        const db::Recordset rs = Module::hrQuery(QStringLiteral("SELECT periodname ") + " FROM room_deduct_money " +
+        const db::Recordset rs = Module::personnel().query(QStringLiteral("SELECT periodname ") + " FROM room_deduct_money " +
                                                  " Group by periodname " + "ORDER BY periodname");
         cboPeriodname->clear();
         cboPeriodname->addItem(QStringLiteral("<ALL>"));
@@ -174,7 +174,7 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
 
 void QY_Deduct_Money::LoadDeptAndTypeLists() {
     try {
-        const db::Recordset depts = Module::hrQuery(QStringLiteral("SELECT depno,depname ") + " FROM employee_all " +
+        const db::Recordset depts = Module::personnel().query(QStringLiteral("SELECT depno,depname ") + " FROM employee_all " +
                                                     " where depno<>'' and depname<>'' " +
                                                     " group by depno,depname " + " ORDER BY depno,depname ");
         FlexGrid* d = msfgDeptNo;
@@ -187,7 +187,7 @@ void QY_Deduct_Money::LoadDeptAndTypeLists() {
             d->setTextMatrix(n, 2, depts.textAt(i, 1));
         }
         const db::Recordset types =
-            Module::hrQuery(QStringLiteral("SELECT C14") + " FROM hrt_employee " + " Group By C14 " + "ORDER BY C14");
+            Module::personnel().query(QStringLiteral("SELECT C14") + " FROM hrt_employee " + " Group By C14 " + "ORDER BY C14");
         const QSignalBlocker quiet(lstType);
         for (int i = 0; i < types.RecordCount(); ++i) {
             // Short types are padded to two characters; longer ones are shown whole.

@@ -132,7 +132,7 @@ void QY_Drduct_Money_Room::GenerateByEmployee() {
 }
 
 bool QY_Drduct_Money_Room::appendRows(const QString& sql, const QVariantList& params) {
-    const db::Recordset rs = Module::hrQuery(sql, params);
+    const db::Recordset rs = Module::personnel().query(sql, params);
     if (rs.isEmpty()) {
         ui::msgBox(QStringLiteral("No data found."));
         return false;

@@ -226,15 +226,15 @@ void FingerWindow::beginEnrolment(const QList<QPair<QLineEdit*, QString>>& forec
     StatusBar->setText(QStringLiteral("开始登记"));
     try {
         for (const auto& [box, maxSql] : forecasts)
-            box->setText(QString::number(nextId(Module::HRConn().scalar(maxSql))));
+            box->setText(QString::number(nextId(Module::personnel().scalar(maxSql))));
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
     }
 }
 
-bool FingerWindow::writeInOneTransaction(const std::function<void(db::Connection&)>& writes) {
+bool FingerWindow::writeInOneTransaction(const std::function<void(const db::Session&)>& writes) {
     try {
-        db::Connection& c = Module::HRConn();
+        const db::Session c = Module::personnel();
         db::Transaction tx(c);
         writes(c);
         tx.commit();
@@ -245,7 +245,7 @@ bool FingerWindow::writeInOneTransaction(const std::function<void(db::Connection
     }
 }
 
-qint64 FingerWindow::insertIdentificationTemplate(db::Connection& c, const QString& now) {
+qint64 FingerWindow::insertIdentificationTemplate(const db::Session& c, const QString& now) {
     const qint64 id = personnel::takeNextId(c, QStringLiteral("FINGER_VERIFY_N"));
     c.execute(QStringLiteral(" INSERT INTO FINGER_VERIFY_N  (ID,FINGER_TMPLATE,UPDATE_USER,UPDATE_TIME)"
                              " Values  (?, ?,?,?) "),
@@ -262,7 +262,7 @@ void FingerWindow::tellSaved(const QString& message) {
 
 void FingerWindow::loadTemplateCache(const QString& sql, int templateField) {
     try {
-        const db::Recordset rs = Module::hrQuery(sql);
+        const db::Recordset rs = Module::personnel().query(sql);
         for (int r = 0; r < rs.RecordCount(); ++r)
             ZKFPEngX1->addToCache(FingerCacheHandle, rs.at(r, 0).toInt(), rs.textAt(r, templateField));
     } catch (const db::DbError& e) {
@@ -280,7 +280,7 @@ void FingerWindow::tellNoMatch() { ui::msgBox(QStringLiteral("指纹比对失败
 
 void FingerWindow::logMatch(const QString& sql, const QVariantList& params) {
     try {
-        Module::hrExecute(sql, params);
+        Module::personnel().execute(sql, params);
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
         return;
@@ -362,13 +362,13 @@ qint64 FingerWindow::nextId(const QVariant& maxValue) {
 
 namespace personnel {
 
-qint64 takeNextId(db::Connection& c, const QString& table) {
+qint64 takeNextId(const db::Session& c, const QString& table) {
     // Only the two template tables are numbered here.
     const QString t = table.compare(QLatin1String("FINGER_VERIFY_N"), Qt::CaseInsensitive) == 0
                           ? QStringLiteral("FINGER_VERIFY_N")
                           : QStringLiteral("FINGER_VERIFY");
     QString maxSql = QStringLiteral("SELECT MAX(ID) as maxnum  FROM ") + t;
-    switch (c.kind()) {
+    switch (c.dialect().kind()) {
     case db::SqlDialect::Kind::SQLite:
         // A write, even of no row, takes the database's write lock.
         c.execute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ID = ID WHERE 1 = 0"));

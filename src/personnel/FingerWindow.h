@@ -91,9 +91,9 @@ protected:
     // of its table (the MAX(ID) statement given), a forecast that Save replaces.
     void beginEnrolment(const QList<QPair<QLineEdit*, QString>>& forecasts);
     // Runs the writes in one transaction; false, after the error box, when one fails.
-    static bool writeInOneTransaction(const std::function<void(db::Connection&)>& writes);
+    static bool writeInOneTransaction(const std::function<void(const db::Session&)>& writes);
     // Inserts the enrolled template, bound to nobody, for identification; its new ID.
-    qint64 insertIdentificationTemplate(db::Connection& c, const QString& now);
+    qint64 insertIdentificationTemplate(const db::Session& c, const QString& now);
     // After a save: Save off, then the window's message.
     void tellSaved(const QString& message);
 
@@ -134,5 +134,5 @@ private:
 namespace personnel {
 // Takes the next ID of a fingerprint table for a write inside the caller's transaction,
 // so that no other workstation writes the same ID before the commit.
-qint64 takeNextId(db::Connection& c, const QString& table);
+qint64 takeNextId(const db::Session& c, const QString& table);
 }  // namespace personnel

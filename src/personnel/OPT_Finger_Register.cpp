@@ -76,7 +76,7 @@ void OPT_Finger_Register::txtOperatorID_Enter() {
     const QString empNo = typedJobNumber();
     if (empNo.isEmpty()) return;
     try {
-        const db::Recordset rs = Module::hrQuery(
+        const db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT rno, empno, rname, sex, depno, depname,identitycode,photo "
                            " FROM hrt_employee WHERE empno = ?"),
             {empNo});
@@ -115,7 +115,7 @@ void OPT_Finger_Register::cmdSave_Click() {
     const QString now = shell::ClientNowText();
     qint64 id = 0;
     qint64 idN = 0;
-    const bool written = writeInOneTransaction([&](db::Connection& c) {
+    const bool written = writeInOneTransaction([&](const db::Session& c) {
         id = personnel::takeNextId(c, QStringLiteral("FINGER_VERIFY"));
         c.execute(QStringLiteral(" INSERT INTO FINGER_VERIFY "
                                  " (ID,RNo,USER_ID,User_Name,FINGER_TMPLATE,IDENTITY_CARD,UPDATE_USER,UPDATE_TIME)"

@@ -29,7 +29,7 @@ void OPT_Finger_RegisterN::cmdEnroll_Click() {
 void OPT_Finger_RegisterN::cmdSave_Click() {
     qint64 id = 0;
     if (!writeInOneTransaction(
-            [&](db::Connection& c) { id = insertIdentificationTemplate(c, shell::ClientNowText()); }))
+            [&](const db::Session& c) { id = insertIdentificationTemplate(c, shell::ClientNowText()); }))
         return;
     txtuserID->setText(QString::number(id));
     tellSaved(QStringLiteral("成功保存!"));

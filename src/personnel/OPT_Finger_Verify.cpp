@@ -44,7 +44,7 @@ void OPT_Finger_Verify::txtOperatorID_Enter() {
     const QString empNo = typedJobNumber();
     if (empNo.isEmpty()) return;
     try {
-        const db::Recordset rs = Module::hrQuery(
+        const db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT rno, empno, rname, identitycode,photo  FROM hrt_employee WHERE empno = ?"),
             {empNo});
         if (rs.isEmpty()) {
@@ -66,7 +66,7 @@ void OPT_Finger_Verify::cmdVerify_Click() {
     if (empNo.isEmpty()) return;
     db::Recordset rs;
     try {
-        rs = Module::hrQuery(QStringLiteral("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD"
+        rs = Module::personnel().query(QStringLiteral("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD"
                                             " FROM FINGER_VERIFY WHERE USER_ID = ?"),
                              {empNo});
     } catch (const db::DbError& e) {

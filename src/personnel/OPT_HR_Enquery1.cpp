@@ -116,8 +116,8 @@ void OPT_HR_Enquery1::SearchByDepartment() {
         if (departmentMode()) {
             const QString d = cboDept->currentText().trimmed();
             results << (d == QStringLiteral("<ALL>")
-                            ? Module::hrQuery(kSelect)
-                            : Module::hrQuery(kSelect + QStringLiteral(" where depname=?  order by depname "), {d}));
+                            ? Module::personnel().query(kSelect)
+                            : Module::personnel().query(kSelect + QStringLiteral(" where depname=?  order by depname "), {d}));
         } else {
             // The listed employees, in list order, by the input method chosen now.
             if (lstSN->count() == 0) {
@@ -127,7 +127,7 @@ void OPT_HR_Enquery1::SearchByDepartment() {
             }
             const QString sql = kSelect + (numberInput() ? QStringLiteral(" where empno=? order by empno ")
                                                          : QStringLiteral(" where rname=? order by empno "));
-            for (const QString& e : entries()) results << Module::hrQuery(sql, {e.trimmed()});
+            for (const QString& e : entries()) results << Module::personnel().query(sql, {e.trimmed()});
         }
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);

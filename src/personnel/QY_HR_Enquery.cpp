@@ -118,7 +118,7 @@ void PersonnelPicker::SelectDepartmentMode() {
     cboDept->setEnabled(true);
     lstSN->clear();
     try {
-        const db::Recordset rs = Module::hrQuery(departmentListSql());
+        const db::Recordset rs = Module::personnel().query(departmentListSql());
         cboDept->clear();
         cboDept->addItem(kAll);
         for (int r = 0; r < rs.RecordCount(); ++r) cboDept->addItem(rs.textAt(r, rs.fieldIndex(departmentListField())));
@@ -145,10 +145,10 @@ void PersonnelPicker::AddEmployeeToList() {
     const bool byNumber = numberInput();
     db::Recordset rs;
     try {
-        rs = byNumber ? Module::hrQuery(QStringLiteral("SELECT rno, empno, rname  FROM employee_all "
+        rs = byNumber ? Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all "
                                                        "WHERE rno = ? or empno = ?"),
                                         {t, t})
-                      : Module::hrQuery(QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"), {t});
+                      : Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"), {t});
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
         return;
@@ -350,8 +350,8 @@ void QY_HR_Enquery::GenerateResult() {
     const QString d = cboDept->currentText().trimmed();
     try {
         const db::Recordset rs =
-            d == kAll ? Module::hrQuery(kSelect + QStringLiteral("FROM hrt_employee order by hrt_employee.empno "))
-                      : Module::hrQuery(kSelect + QStringLiteral("FROM hrt_employee where hrt_employee.C13=? "
+            d == kAll ? Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee order by hrt_employee.empno "))
+                      : Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee where hrt_employee.C13=? "
                                                                  "order by hrt_employee.empno "),
                                         {d});
         if (rs.isEmpty()) {
@@ -377,7 +377,7 @@ void QY_HR_Enquery::GenerateByEmployee() {
                         QStringLiteral("order by hrt_employee.empno ");
     for (const QString& entry : entries()) {
         try {
-            const db::Recordset rs = Module::hrQuery(sql, {entry.trimmed()});
+            const db::Recordset rs = Module::personnel().query(sql, {entry.trimmed()});
             if (rs.isEmpty()) {
                 ui::msgBox(QStringLiteral("No data found."));
                 continue;
@@ -418,7 +418,7 @@ void QY_HR_Enquery::ShowDetail() {
     txtBarths->setText(msfgResult->textMatrix(row, 11));
     txtAddress->setText(msfgResult->textMatrix(row, 12));
     try {
-        const db::Recordset rs = Module::hrQuery(
+        const db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT empno, rname,photo  FROM hrt_employee WHERE empno = ?"), {txtRNo->text().trimmed()});
         if (rs.isEmpty()) throw db::DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
         const QImage img = personnel::loadPhoto(rs.value(QStringLiteral("photo")));

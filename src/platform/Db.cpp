@@ -371,7 +371,8 @@ void Connection::executeScript(const QString& script) {
     auto run = [this](const QString& stmt) {
         static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b",
                                             QRegularExpression::CaseInsensitiveOption);
-        execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt);
+        // Scripts are sent as written ('' stays a value).
+        execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt, {}, Side::Personnel);
     };
     QString current;
     const auto lines = script.split('\n');

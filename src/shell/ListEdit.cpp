@@ -332,6 +332,8 @@ void ListEdit::enterMode(const QString& mode) {
 
 void ListEdit::enterBrowse() { enterMode(QString()); }
 
+db::Session ListEdit::session() const { return Module::personnel(); }
+
 bool ListEdit::hasRows() const { return grid_ && grid_->rows() > 1; }
 
 int ListEdit::chosenRow() const { return grid_ ? grid_->rowSel() : 0; }
@@ -414,7 +416,7 @@ void ListEdit::cmdDelete_Click() {
 
 bool ListEdit::runWrite(const QString& mode) {
     try {
-        db::Transaction t(Module::HRConn());
+        db::Transaction t(session());
         write(mode);
         t.commit();
         return true;

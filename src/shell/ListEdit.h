@@ -12,6 +12,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "shell/GridExport.h"
 
@@ -23,11 +24,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-
-namespace db {
-class DbError;
-class Recordset;
-}  // namespace db
 
 namespace shell {
 
@@ -191,6 +187,9 @@ protected:
     void switchThroughFrames(QFrame* listFrame, QFrame* editFrame);
 
     // ---- hooks ----
+    // The session the screen's statements and its save run on (shop-floor screens
+    // return Module::shopFloor()).
+    virtual db::Session session() const;
     // Init<Thing>Grid: lays out the empty list.
     virtual void initList() {}
     // The data part of Load<Thing>List: the list's rows and the screen's combos.

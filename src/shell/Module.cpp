@@ -73,19 +73,6 @@ db::Session personnel() { return db::Session(HRConn(), db::Side::Personnel); }
 db::Session shopFloor() { return db::Session(HRConn(), db::Side::ShopFloor); }
 db::Session shopFloorLink() { return db::Session(ShopFloorConn(), db::Side::ShopFloor); }
 
-db::Recordset hrQuery(const QString& sql, const QVariantList& params) {
-    return HRConn().query(sql, params, db::Side::Personnel);
-}
-int hrExecute(const QString& sql, const QVariantList& params) {
-    return HRConn().execute(sql, params, db::Side::Personnel);
-}
-db::Recordset shopQuery(const QString& sql, const QVariantList& params) {
-    return HRConn().query(sql, params, db::Side::ShopFloor);
-}
-int shopExecute(const QString& sql, const QVariantList& params) {
-    return HRConn().execute(sql, params, db::Side::ShopFloor);
-}
-
 // ---- record checks ----
 
 bool isSchemaIdentifier(const QString& name) {
@@ -120,20 +107,20 @@ static void requireIdentifiers(const QString& table, const QString& field) {
         throw db::DbError(-2147217865, "Invalid object name '" + table + "." + field + "'.");
 }
 
-bool RecordExists(const QString& value, const QString& tableName, const QString& fieldName,
-                  db::Side side) {
+bool RecordExists(const db::Session& session, const QString& value, const QString& tableName,
+                  const QString& fieldName) {
     requireIdentifiers(tableName, fieldName);
-    const QString sql = "SELECT count(*) " + QStringLiteral(" FROM ") + tableName + " WHERE " + fieldName +
-                        " = ?";
-    return HRConn().scalar(sql, {value}, side).toLongLong() > 0;
+    // Names checked against the schema above; the value is bound.
+    const QString sql = QStringLiteral("SELECT count(*)  FROM %1 WHERE %2 = ?").arg(tableName, fieldName);
+    return session.scalar(sql, {value}).toLongLong() > 0;
 }
 
-bool DistinctValueExists(const QString& value, const QString& tableName, const QString& fieldName,
-                         db::Side side) {
+bool DistinctValueExists(const db::Session& session, const QString& value, const QString& tableName,
+                         const QString& fieldName) {
     requireIdentifiers(tableName, fieldName);
-    const QString sql = "SELECT DISTINCT " + fieldName + " FROM " + tableName + " WHERE " + fieldName +
-                        " = ?";
-    return !HRConn().query(sql, {value}, side).isEmpty();
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 = ?").arg(tableName, fieldName);
+    return !session.query(sql, {value}).isEmpty();
 }
 
 // ---- password digest ----
@@ -219,9 +206,9 @@ bool CheckLogin(const QString& userId, const QString& password) {
     const auto digest = HashPasswordChecked(userId, password);
     db::Recordset rs;
     if (digest) {
-        rs = hrQuery("SELECT user_id, user_group, user_name " + QStringLiteral(" FROM user_list ") +
-                         "WHERE user_id = ? " + "  AND password = ? ",
-                     {userId, *digest});
+        rs = personnel().query(QStringLiteral("SELECT user_id, user_group, user_name  FROM user_list "
+                                              "WHERE user_id = ?   AND password = ? "),
+                               {userId, *digest});
     }
     if (rs.isEmpty()) {
         ui::msgBox("Invalid User id or incorrect password", ui::Buttons::Ok, ui::Icon::Exclamation,
@@ -237,10 +224,10 @@ bool CheckLogin(const QString& userId, const QString& password) {
 bool CheckFunctionGrant(const QString& functionId) {
     if (functionId.isEmpty()) return false;
     if (CurrentUserID == QLatin1String("SYSADMIN")) return true;
-    const QString sql = "SELECT COUNT(*) " + QStringLiteral(" FROM function_grant ") +
-                        "WHERE user_group in " + "     (SELECT user_group FROM user_list " +
-                        "       WHERE user_id= ?) " + "  AND func_id = ?";
-    if (HRConn().scalar(sql, {CurrentUserID, functionId}).toLongLong() > 0) return true;
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(*)  FROM function_grant WHERE user_group in      (SELECT user_group FROM user_list "
+        "       WHERE user_id= ?)   AND func_id = ?");
+    if (personnel().scalar(sql, {CurrentUserID, functionId}).toLongLong() > 0) return true;
     ui::msgBox("You are not allowed to access this function", ui::Buttons::Ok, ui::Icon::Information);
     return false;
 }
@@ -248,10 +235,10 @@ bool CheckFunctionGrant(const QString& functionId) {
 bool CheckProcessGrant(const QString& processId) {
     if (processId.isEmpty()) return false;
     if (CurrentUserID == QLatin1String("SYSADMIN")) return true;
-    const QString sql = "SELECT COUNT (*)" + QStringLiteral(" FROM proc_grant ") + "WHERE user_group in " +
-                        "     (SELECT user_group" + "        FROM user_list " +
-                        "       WHERE user_id = ?)" + "  AND proc_id = ?";
-    if (HRConn().scalar(sql, {CurrentUserID, processId}).toLongLong() > 0) return true;
+    const QString sql = QStringLiteral(
+        "SELECT COUNT (*) FROM proc_grant WHERE user_group in      (SELECT user_group        FROM user_list "
+        "       WHERE user_id = ?)  AND proc_id = ?");
+    if (personnel().scalar(sql, {CurrentUserID, processId}).toLongLong() > 0) return true;
     ui::msgBox("You are not allowed to operate this Process");
     return false;
 }

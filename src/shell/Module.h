@@ -40,19 +40,13 @@ void releaseShopFloorConn();
 bool OpenHRConnection(bool isProduction);
 bool OpenShopFloorConnection(bool flag);
 
-// Short forms on HRConn for each side's statements.
-db::Recordset hrQuery(const QString& sql, const QVariantList& params = {});
-int hrExecute(const QString& sql, const QVariantList& params = {});
-db::Recordset shopQuery(const QString& sql, const QVariantList& params = {});
-int shopExecute(const QString& sql, const QVariantList& params = {});
-
-// True when at least one row of the table holds the value in the field.
+// True when at least one row of the table holds the value in the field, with the
+// session's meaning (on the shop-floor side '' is NULL and finds nothing).
 // Table and field must be names of the schema; anything else throws DbError.
-// side: whose meaning the value has (on the shop-floor side '' is NULL and finds nothing).
-bool RecordExists(const QString& value, const QString& tableName, const QString& fieldName,
-                  db::Side side = db::Side::Personnel);
-bool DistinctValueExists(const QString& value, const QString& tableName, const QString& fieldName,
-                         db::Side side = db::Side::Personnel);
+bool RecordExists(const db::Session& session, const QString& value, const QString& tableName,
+                  const QString& fieldName);
+bool DistinctValueExists(const db::Session& session, const QString& value, const QString& tableName,
+                         const QString& fieldName);
 // Whether a text is a known table or column name of the schema (any case).
 bool isSchemaIdentifier(const QString& name);
 

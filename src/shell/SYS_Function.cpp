@@ -49,7 +49,7 @@ void SYS_Function::initList() {
 }
 
 void SYS_Function::fillList() {
-    fillGrid(Module::hrQuery("SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") +
+    fillGrid(Module::personnel().query("SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") +
                              "ORDER BY func_desc"));
 }
 
@@ -58,7 +58,7 @@ bool SYS_Function::validate(const QString& mode) {
     const QString info = QStringLiteral("Information");
     const QString id = txtID->text().trimmed();
     if (refuseIfEmpty(id, QStringLiteral("Please enter Function ID"), info, txtID)) return false;
-    if (Module::RecordExists(id, QStringLiteral("function_list"), QStringLiteral("func_id"))) {
+    if (Module::RecordExists(Module::personnel(), id, QStringLiteral("function_list"), QStringLiteral("func_id"))) {
         refuse(QStringLiteral("Duplicated Function ID..."), ui::Icon::None, {}, txtID, true);
         return false;
     }
@@ -68,12 +68,12 @@ bool SYS_Function::validate(const QString& mode) {
 
 void SYS_Function::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::hrExecute("INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
+        Module::personnel().execute("INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
                               QStringLiteral("Values(?, ?, ?, ?) "),
                           {txtID->text().trimmed(), txtDesc->text(), Module::CurrentUserID,
                            shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("UPDATE function_list " + QStringLiteral("  SET func_desc = ?, ") +
+        Module::personnel().execute("UPDATE function_list " + QStringLiteral("  SET func_desc = ?, ") +
                               "      update_user = ?, " + "      update_time = ? " + "WHERE func_id = ? ",
                           {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});
     }

@@ -104,15 +104,15 @@ void GrantScreen::loadGroupsAndList() {
         cboGroup->clear();
         cboGroup->addItem(QString());
         const db::Recordset groups =
-            Module::hrQuery("SELECT user_group " + QStringLiteral(" FROM user_group ") + "ORDER BY user_group");
+            Module::personnel().query("SELECT user_group " + QStringLiteral(" FROM user_group ") + "ORDER BY user_group");
         for (int i = 0; i < groups.RecordCount(); ++i) cboGroup->addItem(groups.textAt(i, 0));
     }
     // Choosing the empty entry marks for no group.
     cboGroup->setCurrentIndex(0);
     markGrants(cboGroup->currentText());
 
-    const db::Recordset rs = setup_.listOnShopFloor ? Module::shopQuery(setup_.listSql)
-                                                   : Module::hrQuery(setup_.listSql);
+    const db::Recordset rs = setup_.listOnShopFloor ? Module::shopFloor().query(setup_.listSql)
+                                                   : Module::personnel().query(setup_.listSql);
     grid->setRedraw(false);
     grid->setRows(1);
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -143,7 +143,7 @@ void GrantScreen::markGrants(const QString& group) {
             for (int r = 1; r <= lines; ++r) grid->setTextMatrix(r, 0, QString());
             return;
         }
-        const db::Recordset rs = Module::hrQuery(
+        const db::Recordset rs = Module::personnel().query(
             "SELECT " + setup_.idColumn + " FROM " + setup_.grantTable + " WHERE user_group = ? " + "ORDER BY " +
                 setup_.idColumn,
             {group});
@@ -175,7 +175,7 @@ void GrantScreen::cmdSave_Click() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
     try {
-        db::Connection& c = Module::HRConn();
+        const db::Session c = Module::personnel();
         db::Transaction t(c);
         const int lines = grid->rows() - 1;
         QSet<QString> listed;

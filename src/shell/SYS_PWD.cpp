@@ -95,7 +95,7 @@ SYS_PWD::SYS_PWD(QWidget* parent) : QWidget(parent) {
 bool SYS_PWD::oldPasswordIsRight() {
     const auto digest = Module::HashPasswordChecked(Module::CurrentUserID, OldPWD->text());
     if (!digest) return false;  // a text the digest cannot take was never stored
-    const QVariant n = Module::HRConn().scalar(
+    const QVariant n = Module::personnel().scalar(
         "SELECT count(*) " + QStringLiteral(" FROM user_list WHERE user_id = ? ") + " AND password = ?",
         {Module::CurrentUserID, *digest});
     return n.toLongLong() != 0;
@@ -152,7 +152,7 @@ void SYS_PWD::cmdOK_Click() {
             NewPWD->setFocus();
             return;
         }
-        Module::hrExecute("UPDATE user_list " + QStringLiteral("  SET password = ? ") + "WHERE user_id = ?",
+        Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ? ") + "WHERE user_id = ?",
                           {*newDigest, Module::CurrentUserID});
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);

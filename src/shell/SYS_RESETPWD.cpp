@@ -59,7 +59,7 @@ void SYS_RESETPWD::InitResetUserList() {
 }
 
 void SYS_RESETPWD::LoadResetUserList() {
-    const db::Recordset rs = Module::hrQuery(
+    const db::Recordset rs = Module::personnel().query(
         "SELECT user_id, user_name, user_group " + QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
             " AND user_group <> 'SYSADMIN' ORDER BY user_id",
         {Module::CurrentUserID});
@@ -84,7 +84,7 @@ void SYS_RESETPWD::cmdReassign_Click() {
     }
     if (!ui::confirm("Confirm to reset the password for " + name + "?")) return;
     try {
-        Module::hrExecute("UPDATE user_list " + QStringLiteral("  SET password = ?, ") +
+        Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ?, ") +
                               "       update_user = ?, " + "       update_time = ? " + "WHERE user_id = ? ",
                           {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
     } catch (const db::DbError& e) {

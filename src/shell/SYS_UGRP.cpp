@@ -66,7 +66,7 @@ void SYS_UGRP::fillList() {
     txtUGid->clear();
     txtUGDesc->clear();
     const db::Recordset rs =
-        Module::hrQuery("SELECT user_group, group_desc " + QStringLiteral(" FROM user_group ORDER BY user_group"));
+        Module::personnel().query("SELECT user_group, group_desc " + QStringLiteral(" FROM user_group ORDER BY user_group"));
     lvUserGroup->clear();
     int counter = 0;
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -115,7 +115,7 @@ bool SYS_UGRP::canDelete() {
                    ui::Icon::Critical);
         return false;
     }
-    const long long n = Module::HRConn()
+    const long long n = Module::personnel()
                             .scalar("SELECT COUNT(*) " + QStringLiteral(" FROM user_list WHERE user_group = ?"),
                                     {group})
                             .toLongLong();
@@ -129,7 +129,7 @@ bool SYS_UGRP::validate(const QString& mode) {
     if (refuseIfEmpty(txtUGid->text().trimmed(), QStringLiteral("Please enter User Group"), info, txtUGid) ||
         refuseIfEmpty(txtUGDesc->text(), QStringLiteral("Please enter Group description"), info, txtUGDesc))
         return false;
-    if (Module::RecordExists(txtUGid->text(), QStringLiteral("User_Group"), QStringLiteral("User_Group"))) {
+    if (Module::RecordExists(Module::personnel(), txtUGid->text(), QStringLiteral("User_Group"), QStringLiteral("User_Group"))) {
         refuse(QStringLiteral("Duplicated User group..."), ui::Icon::None, {}, txtUGid, true);
         return false;
     }
@@ -138,15 +138,15 @@ bool SYS_UGRP::validate(const QString& mode) {
 
 void SYS_UGRP::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::hrExecute("INSERT INTO user_group(user_group, group_desc, update_user, update_time) " +
+        Module::personnel().execute("INSERT INTO user_group(user_group, group_desc, update_user, update_time) " +
                               QStringLiteral("Values(?, ?, ?, ?)"),
                           {txtUGid->text(), txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("UPDATE user_group " + QStringLiteral("  SET group_desc = ?, ") +
+        Module::personnel().execute("UPDATE user_group " + QStringLiteral("  SET group_desc = ?, ") +
                               "      update_user = ?, " + "      update_time = ? " + "WHERE user_group = ?",
                           {txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtUGid->text()});
     } else if (mode == QLatin1String("Del")) {
-        Module::hrExecute("DELETE FROM user_group WHERE user_group = ? ", {selectedGroup()});
+        Module::personnel().execute("DELETE FROM user_group WHERE user_group = ? ", {selectedGroup()});
     }
 }
 

@@ -58,7 +58,7 @@ void SYS_USER::initList() {
 }
 
 void SYS_USER::fillList() {
-    const db::Recordset users = Module::hrQuery(
+    const db::Recordset users = Module::personnel().query(
         "SELECT user_id, user_name, user_group " + QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
             " AND user_group <> 'SYSADMIN' " + " ORDER BY user_id ",
         {Module::CurrentUserID});
@@ -68,7 +68,7 @@ void SYS_USER::fillList() {
 
     cboGp->clear();
     const db::Recordset groups =
-        Module::hrQuery("SELECT user_group " + QStringLiteral(" FROM user_group ORDER BY user_group"));
+        Module::personnel().query("SELECT user_group " + QStringLiteral(" FROM user_group ORDER BY user_group"));
     for (int i = 0; i < groups.RecordCount(); ++i) {
         const QString g = groups.textAt(i, 0);
         if (g != kSysAdmin || g == Module::CurrentUserGroup) cboGp->addItem(g);
@@ -125,7 +125,7 @@ bool SYS_USER::nameOrGroupRefused(const QString& noGroupMessage) {
 bool SYS_USER::validate(const QString& mode) {
     if (mode == QLatin1String("New")) {
         // The duplicate comes first, before the empty checks.
-        if (Module::RecordExists(txtUserID->text(), QStringLiteral("User_List"), QStringLiteral("User_ID"))) {
+        if (Module::RecordExists(Module::personnel(), txtUserID->text(), QStringLiteral("User_List"), QStringLiteral("User_ID"))) {
             refuse(QStringLiteral("User ID already exist..."), ui::Icon::None, {}, txtUserID, true);
             return false;
         }
@@ -140,18 +140,18 @@ bool SYS_USER::validate(const QString& mode) {
 void SYS_USER::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         const QString id = txtUserID->text();
-        Module::hrExecute("INSERT INTO user_list      (user_id, user_name, user_group, password, active, "
+        Module::personnel().execute("INSERT INTO user_list      (user_id, user_name, user_group, password, active, "
                           "update_user, update_time) " +
                               QStringLiteral("VALUES( ?, ?, ?, ?, '1', ?, ?) "),
                           {id, txtFullName->text(), cboGp->currentText(), Module::HashPassword(id, id),
                            Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("UPDATE user_list " + QStringLiteral("  SET user_name = ?, ") +
+        Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET user_name = ?, ") +
                               "      user_group = ?, " + "      update_user = ?, " + "      update_time = ? " +
                               "WHERE user_id = ? ",
                           {txtFullName->text(), cboGp->currentText(), Module::CurrentUserID,
                            shell::ClientNowText(), txtUserID->text()});
     } else if (mode == QLatin1String("Del")) {
-        Module::hrExecute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
+        Module::personnel().execute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }

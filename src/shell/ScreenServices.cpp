@@ -405,10 +405,10 @@ bool IsLotSerialComplete(const QString& lotNo, int pcsPerPanel) {
         "         FROM lot_master "
         "        WHERE lot_no = ?) ");
     const QVariantList p{lotNo};
-    if (Module::shopQuery(chips + "  AND sn_no IS NULL", p).value(0).toLongLong() != 0) return false;
-    const qint64 chipCount = Module::shopQuery(chips, p).value(0).toLongLong();
+    if (Module::shopFloor().query(chips + "  AND sn_no IS NULL", p).value(0).toLongLong() != 0) return false;
+    const qint64 chipCount = Module::shopFloor().query(chips, p).value(0).toLongLong();
     if (chipCount == 0) return false;
-    const qint64 panels = Module::shopQuery(QStringLiteral("SELECT count(panel_no)  as cnt"
+    const qint64 panels = Module::shopFloor().query(QStringLiteral("SELECT count(panel_no)  as cnt"
                                                            " FROM lot_master "
                                                            "WHERE lot_no = ?"),
                                             p)

@@ -60,12 +60,12 @@ void Mtc_ManHour::initList() {
 }
 
 void Mtc_ManHour::fillList() {
-    const db::Recordset codes = Module::hrQuery("SELECT MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP" +
+    const db::Recordset codes = Module::personnel().query("SELECT MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP" +
                                                 QStringLiteral(" FROM MANHOUR_LIST ") +
                                                 "ORDER BY MANHOUR_GROUP, MANHOUR_ID");
     fillGrid(codes);
 
-    const db::Recordset groups = Module::hrQuery("SELECT distinct MANHOUR_GROUP " +
+    const db::Recordset groups = Module::personnel().query("SELECT distinct MANHOUR_GROUP " +
                                                  QStringLiteral(" FROM MANHOUR_GROUP ") + "ORDER BY MANHOUR_GROUP ");
     cboGroup->clear();
     for (int i = 0; i < groups.RecordCount(); ++i) cboGroup->addItem(groups.textAt(i, 0));
@@ -91,7 +91,7 @@ bool Mtc_ManHour::canDelete() {
     const QString code = msfgPGRP->textMatrix(chosenRow(), 1);
     // A code that is also a step of some route stays.
     const long long n = countOf(
-        Module::shopQuery("SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code}));
+        Module::shopFloor().query("SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code}));
     if (refusedInUse(n, QStringLiteral("This Man-Hour ID cannot be removed, "), QStringLiteral(" ManHour No. are"),
                      QStringLiteral(" Man-Hour No. is")))
         return false;
@@ -113,17 +113,17 @@ bool Mtc_ManHour::validate(const QString& mode) {
 
 void Mtc_ManHour::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::hrExecute("INSERT INTO MANHOUR_LIST( MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP, UPDATE_USER, "
+        Module::personnel().execute("INSERT INTO MANHOUR_LIST( MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP, UPDATE_USER, "
                           "UPDATE_TIME) " +
                               QStringLiteral("  Values(?,?,?,?,?)"),
                           {txtID->text().trimmed(), txtDesc->text(), cboGroup->currentText(),
                            Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("UPDATE MANHOUR_LIST " + QStringLiteral("  SET MANHOUR_DESC = ?,") +
+        Module::personnel().execute("UPDATE MANHOUR_LIST " + QStringLiteral("  SET MANHOUR_DESC = ?,") +
                               "      update_user = ?," + "      update_time = ? " + "WHERE MANHOUR_ID = ?",
                           {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text().trimmed()});
     } else if (mode == QLatin1String("Del")) {
-        Module::hrExecute("DELETE FROM MANHOUR_LIST " + QStringLiteral("WHERE MANHOUR_ID = ?"),
+        Module::personnel().execute("DELETE FROM MANHOUR_LIST " + QStringLiteral("WHERE MANHOUR_ID = ?"),
                           {msfgPGRP->textMatrix(chosenRow(), 1)});
     }
 }

@@ -47,7 +47,7 @@ void Mtc_ManHour_Group::initList() {
 
 void Mtc_ManHour_Group::fillList() {
     // Every group is listed, also one last written by a user who has since gone.
-    const db::Recordset rs = Module::hrQuery(
+    const db::Recordset rs = Module::personnel().query(
         "SELECT A.MANHOUR_GROUP,A.GROUP_DESC,A.UPDATE_USER,B.USER_NAME,A.UPDATE_TIME " +
         QStringLiteral(" FROM MANHOUR_GROUP A LEFT JOIN USER_LIST B ") + "ON A.UPDATE_USER =B.USER_ID " +
         "Order By MANHOUR_GROUP ");
@@ -63,7 +63,7 @@ bool Mtc_ManHour_Group::validate(const QString& mode) {
                       QStringLiteral("Information"), nullptr))
         return false;
     if (mode == QLatin1String("Del")) {
-        const long long n = countOf(Module::hrQuery(
+        const long long n = countOf(Module::personnel().query(
             "SELECT count(*) " + QStringLiteral(" FROM MANHOUR_LIST ") + "WHERE MANHOUR_GROUP = ?", {groupCode()}));
         if (refusedInUse(n, QStringLiteral("This Man-Hour Group cannot be removed, "),
                          QStringLiteral(" MANHOUR GROUP are"), QStringLiteral(" MANHOUR GROUP is"))) {
@@ -77,15 +77,15 @@ bool Mtc_ManHour_Group::validate(const QString& mode) {
 void Mtc_ManHour_Group::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         // The key is stored trimmed, as Edit and Delete look it up.
-        Module::hrExecute("Insert Into MANHOUR_GROUP(MANHOUR_GROUP,GROUP_DESC,UPDATE_USER,UPDATE_TIME) " +
+        Module::personnel().execute("Insert Into MANHOUR_GROUP(MANHOUR_GROUP,GROUP_DESC,UPDATE_USER,UPDATE_TIME) " +
                               QStringLiteral("Values(?,?,?,?)"),
                           {groupCode(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("Update MANHOUR_GROUP " + QStringLiteral("Set GROUP_DESC=?,") + "UPDATE_USER=?," +
+        Module::personnel().execute("Update MANHOUR_GROUP " + QStringLiteral("Set GROUP_DESC=?,") + "UPDATE_USER=?," +
                               "UPDATE_TIME=? " + "Where MANHOUR_GROUP=? ",
                           {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), groupCode()});
     } else if (mode == QLatin1String("Del")) {
-        Module::hrExecute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "), {groupCode()});
+        Module::personnel().execute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "), {groupCode()});
     }
 }
 
@@ -103,7 +103,7 @@ void Mtc_ManHour_Group::cmdSave_Click() {
     if (mode.isEmpty()) return;
     try {
         if (!validate(mode)) return;
-        db::Transaction t(Module::HRConn());
+        db::Transaction t(Module::personnel());
         write(mode);
         t.commit();
     } catch (const db::DbError& e) {

@@ -89,21 +89,21 @@ void OPR_ShiftWorkHours::initList() {
 
 void OPR_ShiftWorkHours::fillList() {
     const db::Recordset rows =
-        Module::hrQuery("SELECT shift_id, shift_name, classno, classname " + QStringLiteral(" FROM shift ") +
+        Module::personnel().query("SELECT shift_id, shift_name, classno, classname " + QStringLiteral(" FROM shift ") +
                         " ORDER BY shift_id ");
     fillGrid(rows);
     txtShiftID->clear();
     txtClassName->clear();
 
     refill(cboClassName,
-           Module::hrQuery("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") + "ORDER BY classname"),
+           Module::personnel().query("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") + "ORDER BY classname"),
            1);
     refill(cboShiftName,
-           Module::hrQuery("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + "ORDER BY ShiftName"), 1);
+           Module::personnel().query("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + "ORDER BY ShiftName"), 1);
 }
 
 void OPR_ShiftWorkHours::lookUp(const QString& sql, QComboBox* cbo, QLineEdit* numberBox) {
-    const db::Recordset rs = Module::hrQuery(sql, {cbo->currentText()});
+    const db::Recordset rs = Module::personnel().query(sql, {cbo->currentText()});
     if (rs.isEmpty()) return;
     numberBox->setText(rs.textAt(0, 0));
 }
@@ -220,20 +220,20 @@ bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
 
 void OPR_ShiftWorkHours::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::hrExecute("INSERT INTO shift " +
+        Module::personnel().execute("INSERT INTO shift " +
                               QStringLiteral("     (shift_id, shift_name, classno,classname, active, update_user, "
                                              "update_time) ") +
                               "VALUES( " + "?," + "?," + "?," + "?," + "'1'," + "?, ?) ",
                           {txtShiftID->text(), cboShiftName->currentText(), txtClassName->text(),
                            cboClassName->currentText(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::hrExecute("UPDATE shift " + QStringLiteral("  SET shift_name = ?,") + "      classno = ?," +
+        Module::personnel().execute("UPDATE shift " + QStringLiteral("  SET shift_name = ?,") + "      classno = ?," +
                               "      classname = ?," + "      update_user = ?," + "      update_time = ? " +
                               "WHERE shift_id = ? ",
                           {cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
                            Module::CurrentUserID, shell::ClientNowText(), editedShiftId_});
     } else if (mode == QLatin1String("Del")) {
-        Module::hrExecute("DELETE FROM shift " + QStringLiteral("WHERE shift_id = ? "),
+        Module::personnel().execute("DELETE FROM shift " + QStringLiteral("WHERE shift_id = ? "),
                           {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }

@@ -48,7 +48,7 @@ QY_AnnualLeave_Summary::QY_AnnualLeave_Summary(QWidget* parent)
 
 void QY_AnnualLeave_Summary::LoadDeptList() {
     InitGrid();
-    const db::Recordset rs = Module::hrQuery("SELECT DISTINCT C13 " + QStringLiteral(" FROM hrt_employee ") +
+    const db::Recordset rs = Module::personnel().query("SELECT DISTINCT C13 " + QStringLiteral(" FROM hrt_employee ") +
                                              "ORDER BY C13 DESC");
     {
         const QSignalBlocker quiet(cboDeptNo);
@@ -63,7 +63,7 @@ void QY_AnnualLeave_Summary::LoadDeptList() {
 
 void QY_AnnualLeave_Summary::cboDeptNo_Click() {
     const db::Recordset rs =
-        Module::hrQuery("SELECT DISTINCT depname " + QStringLiteral(" FROM hrt_employee ") +
+        Module::personnel().query("SELECT DISTINCT depname " + QStringLiteral(" FROM hrt_employee ") +
                             " WHERE C13=? " + "ORDER BY depname DESC",
                         {cboDeptNo->currentText()});
     cboGroupNo->clear();

@@ -57,7 +57,7 @@ void QY_TURN_OUT_FOR_SUM_WORKTIME::setUpResultHeaders() {
 
 void QY_TURN_OUT_FOR_SUM_WORKTIME::LoadDepartmentList() {
     try {
-        db::Recordset rs = Module::hrQuery(
+        db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT DISTINCT depno,depname FROM hrt_employee ORDER BY DEPNO DESC"));
         if (rs.EOF_()) {
             ui::msgBox(QStringLiteral("No Department No. can be found, this function cannot be used..."));
@@ -73,7 +73,7 @@ void QY_TURN_OUT_FOR_SUM_WORKTIME::LoadDepartmentList() {
             g->setTextMatrix(r, 2, rs.text(QStringLiteral("depname")));
         }
 
-        db::Recordset groups = Module::hrQuery(
+        db::Recordset groups = Module::personnel().query(
             QStringLiteral("SELECT distinct MANHOUR_GROUP  FROM MANHOUR_GROUP ORDER BY MANHOUR_GROUP "));
         QComboBox* cbo = cboGroup();
         const QSignalBlocker b(cbo);
@@ -92,7 +92,7 @@ bool QY_TURN_OUT_FOR_SUM_WORKTIME::GenerateManHourSummary() {
     layout.firstDesc = QStringLiteral("1:1 Man-Hour");
     // The department number is bound, not joined into the text.
     layout.elements = [](const QString& depno) {
-        return Module::hrQuery(QStringLiteral("SELECT MANHOUR_ID,MANHOUR_DESC,MANHOUR_GROUP  FROM MANHOUR_LIST "
+        return Module::personnel().query(QStringLiteral("SELECT MANHOUR_ID,MANHOUR_DESC,MANHOUR_GROUP  FROM MANHOUR_LIST "
                                               "WHERE MANHOUR_ID = ? ORDER BY MANHOUR_ID "),
                                {depno});
     };

@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, group);
         const auto digest = Module::HashPasswordChecked(user, password, 4127);
         QVERIFY(digest.has_value());
-        const auto rs = db_->conn().query("SELECT user_group FROM user_list WHERE user_id = ? AND password = ?",
+        const auto rs = db_->personnel().query("SELECT user_group FROM user_list WHERE user_id = ? AND password = ?",
                                           {user, *digest});
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.text(0), group);
@@ -88,7 +88,7 @@ private slots:
         // Every command's function id, mixed case kept as the commands pass it.
         QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 58);  // with the output report's
         QCOMPARE(db_->scalar("SELECT count(*) FROM function_list WHERE func_id = 'QY_PROC_OUTPUT'").toInt(), 1);
-        QCOMPARE(db_->conn().query("SELECT func_id FROM function_list WHERE func_id = ?", {"MTC_PROCESS"}).text(0),
+        QCOMPARE(db_->personnel().query("SELECT func_id FROM function_list WHERE func_id = ?", {"MTC_PROCESS"}).text(0),
                  QString("MTC_Process"));
         QCOMPARE(db_->scalar("SELECT user_name FROM user_list WHERE user_id = 'SYSADMIN'").toString(),
                  QString("System Administrator"));
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, value);
         QFETCH(int, count);
-        QCOMPARE(db_->conn().scalar(sql, {value}, db::Side::ShopFloor).toInt(), count);
+        QCOMPARE(db_->shopFloor().scalar(sql, {value}).toInt(), count);
     }
 
     // Keys that screens rely on the database to enforce, and the implied unique keys.
@@ -191,7 +191,7 @@ private slots:
             "newroom_code, newbed_code, go_date, rdate, Memo, Operator, operdate) "
             "VALUES ('R0002', 'H1', '101', 'A', 'H2', '205', 'B', '2024-03-05 08:00:00', '2024-03-05 00:00:00', "
             "'换房', 'ADMIN', '2024-03-05 09:30:00')");
-        const auto rs = db_->conn().query(
+        const auto rs = db_->personnel().query(
             "SELECT empno, rname, depname, oldroom_code, newroom_code, Memo FROM v_rom_changeout_dbf "
             "WHERE go_date BETWEEN ? AND ? AND memo = ?",
             {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)),

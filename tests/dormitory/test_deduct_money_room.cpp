@@ -32,7 +32,7 @@ class TestDeductMoneyRoom : public QObject {
     }
     // periodname|rno|empno|rname|room|charge|user, by period and rno.
     QStringList charges() {
-        const db::Recordset rs = db_->conn().query(
+        const db::Recordset rs = db_->personnel().query(
             "SELECT periodname, rno, empno, rname, room_code, Deduct_Money, UPDATE_USER FROM room_deduct_money "
             "ORDER BY periodname, rno");
         QStringList out;

@@ -20,7 +20,7 @@ class TestImportPower : public QObject {
 
     static QString data(const char* name) { return QStringLiteral(DORM_DATA "/") + name; }
     QString room(const QString& period, const QString& room) {
-        const db::Recordset rs = db_->conn().query(
+        const db::Recordset rs = db_->personnel().query(
             "SELECT num, c1, c2, c16, c7, c18, memo FROM rom_rent_dbf WHERE periodname=? AND hostel_code='A' "
             "AND room_dbf=?",
             {period, room});

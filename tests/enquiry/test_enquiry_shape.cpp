@@ -44,6 +44,30 @@ protected:
     }
 };
 
+// A shop-floor enquiry on the same shape: lots by master lot, on the shop-floor session
+// (or, to show the difference, on the personnel one).
+class LotLookup : public shell::Enquiry {
+public:
+    QLineEdit* txtMaster;
+    bool shopFloorSide = true;
+
+    LotLookup() : Enquiry("LotLookup", "Enquiry - Lot Lookup", 9000, 6000) {
+        txtMaster = addSearchTextBox("txtMaster", "Master Lot", 0, 15, 2085);
+        setColumns({{"Seq", 500, {}}, {"Lot No", 1050, "lot_no"}, {"Master Lot", 1050, "master_lot"}}, {});
+        Form_Load();
+    }
+
+protected:
+    db::Session session() const override { return shopFloorSide ? Module::shopFloor() : Module::personnel(); }
+    std::optional<Statement> checkStatement() override {
+        return Statement{"SELECT lot_no FROM lot_info WHERE master_lot = ?", {txtMaster->text()}};
+    }
+    Statement resultStatement() override {
+        return {"SELECT lot_no, master_lot FROM lot_info WHERE master_lot = ? OR lot_no = ? ORDER BY lot_no",
+                {txtMaster->text(), txtMaster->text()}};
+    }
+};
+
 QDateTime at(const QString& text) { return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss"); }
 
 }  // namespace
@@ -297,6 +321,41 @@ private slots:
         QVERIFY(!sheets.wrapText(4, 2));
         QVERIFY(sheets.shown());
         QCOMPARE(p.busyDepth, 0);
+    }
+
+    void shopFloorSession_data() {
+        QTest::addColumn<bool>("shopFloorSide");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("lots");
+        QTest::newRow("shop floor: '' is NULL and finds nothing")
+            << true << "" << QStringList{"No data can be found"} << QStringList{};
+        QTest::newRow("shop floor: another case is another text")
+            << true << "m1" << QStringList{"No data can be found"} << QStringList{};
+        QTest::newRow("shop floor: the text as stored") << true << "M1" << QStringList{} << QStringList{"L2"};
+        QTest::newRow("personnel: '' is a value") << false << "" << QStringList{} << QStringList{"L3"};
+    }
+    // The shape runs its statements on the window's session: on the shop-floor side ''
+    // binds as NULL and text compares as stored.
+    void shopFloorSession() {
+        QFETCH(bool, shopFloorSide);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, lots);
+        const QString ins = "INSERT INTO lot_info (lot_no, master_lot) VALUES (?, ?)";
+        Module::shopFloor().execute(ins, {"L1", ""});  // written as NULL
+        Module::shopFloor().execute(ins, {"L2", "M1"});
+        Module::personnel().execute(ins, {"L3", ""});  // '' kept as a value
+        QCOMPARE(Module::shopFloor().scalar("SELECT count(*) FROM lot_info WHERE master_lot IS NULL").toInt(), 1);
+        RecordingPrompt p;
+        LotLookup w;
+        w.shopFloorSide = shopFloorSide;
+        w.txtMaster->setText(typed);
+        w.cmdSearch_Click();
+        QCOMPARE(p.texts(), messages);
+        QStringList found;
+        for (int r = 1; r < w.msfginfo->rows(); ++r) found << w.msfginfo->textMatrix(r, 1);
+        QCOMPARE(found, lots);
     }
 
     void exportRefusals_data() {

@@ -79,7 +79,7 @@ struct Fixture {
               {"PK", noNumber, noNumber, 500, "Packing", "P", noText, noText, noText, "ADMIN", t}});
     }
     QStringList column(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.conn().query(sql, params);
+        const db::Recordset rs = db.personnel().query(sql, params);
         QStringList out;
         for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
         return out;
@@ -104,7 +104,7 @@ struct Fixture {
     // Seconds between a stored time and the database's clock now.
     qint64 secondsFromDbNow(const QVariant& stored) {
         const QDateTime now =
-            db.conn().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
+            db.personnel().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
         QDateTime t = stored.toDateTime();
         if (!t.isValid()) t = QDateTime::fromString(stored.toString(), "yyyy-MM-dd hh:mm:ss");
         if (!t.isValid() || !now.isValid()) return 1 << 30;

@@ -157,7 +157,7 @@ void TestCodes::processEditKeepsTheGroup() {
     combo(w.get(), "cboType")->setCurrentIndex(0);
     box(w.get(), "txtDesc")->setText("Laser");
     press(w.get(), "cmdSave");
-    const db::Recordset rs = f.db.conn().query("SELECT proc_desc, proc_group, proc_type FROM proc_list WHERE proc_id = 'P2'");
+    const db::Recordset rs = f.db.personnel().query("SELECT proc_desc, proc_group, proc_type FROM proc_list WHERE proc_id = 'P2'");
     QCOMPARE(rs.textAt(0, 0), QString("Laser"));
     QCOMPARE(rs.textAt(0, 1), QString("G2"));
     QVERIFY(rs.at(0, 2).isNull());

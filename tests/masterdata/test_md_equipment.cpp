@@ -186,7 +186,7 @@ void TestEquipment::machineNewAndEdit() {
     type(box(w.get(), "txtDesc"), " Press ");
     press(w.get(), "cmdSave");
     QCOMPARE(f.prompt.lastText(), QString("Machine M9 information had been updaed successfully..."));
-    const db::Recordset rs = f.db.conn().query("SELECT mc_desc, line_id, update_user FROM mc_master WHERE mc_id = 'M9'");
+    const db::Recordset rs = f.db.personnel().query("SELECT mc_desc, line_id, update_user FROM mc_master WHERE mc_id = 'M9'");
     QCOMPARE(rs.textAt(0, 0), QString("Press"));
     QCOMPARE(rs.textAt(0, 1), QString("L3"));
     QCOMPARE(rs.textAt(0, 2), QString("ADMIN"));

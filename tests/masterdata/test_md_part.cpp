@@ -99,7 +99,7 @@ void TestPart::numberingPairs() {
     press(w.get(), "cmdSave");
     if (message.isEmpty()) {
         QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Part No. N1 has been saved successfully..."}));
-        const db::Recordset rs = f.db.conn().query("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = 'N1'");
+        const db::Recordset rs = f.db.personnel().query("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = 'N1'");
         QCOMPARE(rs.textAt(0, 0) + rs.textAt(0, 1), stored);
     } else {
         QCOMPARE(shown(f.prompt), QStringList{message});
@@ -189,7 +189,7 @@ void TestPart::newPackingPart() {
     type(box(w.get(), "txtDesc"), " Box ");
     press(w.get(), "cmdSave");
     QCOMPARE(f.prompt.lastText(), QString("Part No. PK9 has been saved successfully..."));
-    const db::Recordset rs = f.db.conn().query(
+    const db::Recordset rs = f.db.personnel().query(
         "SELECT panel_rows, panel_cols, max_chips, ltcc_desc, pn_type, packing_pn, action1, action2, update_user "
         "FROM ltcc_master WHERE ltcc_pn = 'PK9'");
     QVERIFY(rs.at(0, 0).isNull());
@@ -304,7 +304,7 @@ void TestPart::ltccPartBecomesPackingPart() {
     packing(w.get())->click();
     QCOMPARE(box(w.get(), "txtChips")->text(), QString("100"));
     press(w.get(), "cmdSave");
-    const db::Recordset rs = f.db.conn().query(
+    const db::Recordset rs = f.db.personnel().query(
         "SELECT panel_rows, panel_cols, max_chips, pn_type, action1, action2, packing_pn FROM ltcc_master "
         "WHERE ltcc_pn = 'B'");
     QCOMPARE(rs.at(0, 0).toInt(), 10);  // the old geometry stays

@@ -297,7 +297,7 @@ void TestMasterDataPattern::newCodeIsStoredTheShopFloorWay() {
 
     // Stored without the blanks; the empty description as NULL; stamped by the
     // user with the database's clock.
-    const db::Recordset rs = f.db.conn().query("SELECT " + keyColumn + ", " + descColumn +
+    const db::Recordset rs = f.db.personnel().query("SELECT " + keyColumn + ", " + descColumn +
                                                ", update_user, update_time FROM " + table);
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.textAt(0, 0), QString("A-1"));

@@ -124,7 +124,7 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(prompt_->lastText(), QString("Save completed"));
         QVERIFY(!w.cmdSave->isEnabled());
-        const auto row = db_->conn().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
+        const auto row = db_->personnel().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
                                            "UPDATE_USER, UPDATE_TIME FROM FINGER_VERIFY");
         QCOMPARE(row.RecordCount(), 1);
         QCOMPARE(row.value(0).toInt(), 1);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(row.text(5), QString("440301198503120011"));
         QCOMPARE(row.text(6), QString("HRCLERK"));
         QVERIFY(!row.text(7).isEmpty());
-        const auto n = db_->conn().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N");
+        const auto n = db_->personnel().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N");
         QCOMPARE(n.RecordCount(), 1);
         QCOMPARE(n.value(0).toInt(), 1);
         QCOMPARE(n.text(1), w.FingerTemplateText);
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(prompt_->lastText(), kNoMatch);
         press(&w, 1, 12);
         QCOMPARE(count("FINGER_VERIFY_DETAILS"), 2);  // one row per match
-        const auto row = db_->conn().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
+        const auto row = db_->personnel().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
                                            "UPDATE_USER FROM FINGER_VERIFY_DETAILS");
         QCOMPARE(row.value(0).toInt(), 3);
         QCOMPARE(row.text(1), QString("R0001"));
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!w.cmdSave->isEnabled());
         enrol(&w, w.cmdEnroll, 4);
         w.cmdSave->click();
-        const auto rs = db_->conn().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
+        const auto rs = db_->personnel().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs.at(0, 0).toInt(), 1);
         QCOMPARE(rs.at(1, 0).toInt(), 2);
@@ -366,7 +366,7 @@ private slots:
         press(&w, 3, 31);
         QCOMPARE(prompt_->texts(), (QStringList{kMatch, kNoMatch, kMatch}));
         QCOMPARE(count("FINGER_VERIFY_DETAILS_N"), 2);
-        const auto rs = db_->conn().query("SELECT FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_DETAILS_N");
+        const auto rs = db_->personnel().query("SELECT FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_DETAILS_N");
         QVERIFY(w.ZKFPEngX1->compare(rs.textAt(0, 0), templateOf(2)));  // the captured template
         QCOMPARE(rs.textAt(0, 1), QString("HRCLERK"));
 
@@ -409,7 +409,7 @@ private slots:
 
     void demoEmployeesShowTheirPhotos() {
         TestDb demo(TestDb::Data::Demo);
-        const auto rs = demo.conn().query("SELECT photo FROM hrt_employee WHERE rno IN ('R0001', 'R0002', 'R0003', 'R0004')");
+        const auto rs = demo.personnel().query("SELECT photo FROM hrt_employee WHERE rno IN ('R0001', 'R0002', 'R0003', 'R0004')");
         QCOMPARE(rs.RecordCount(), 4);
         for (int r = 0; r < rs.RecordCount(); ++r)
             QVERIFY(!personnel::loadPhoto(rs.at(r, 0)).isNull());

@@ -102,7 +102,7 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(prompt_->texts(), QStringList{"New ID Card has been added success!"});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Information);
-        const auto r = db_->conn().query("SELECT " + kColumns.join(',') + ", Photo, update_user, update_time "
+        const auto r = db_->personnel().query("SELECT " + kColumns.join(',') + ", Photo, update_user, update_time "
                                          "FROM IDCard_Code");
         QCOMPARE(r.RecordCount(), 1);
         const QStringList expected = {"陈大文",   "男",       "汉",      "19850312",   "深圳市宝安区",

@@ -27,17 +27,20 @@ class TestDbAccess : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db_;
     db::Connection& c() { return db_->conn(); }
+    // The two sides' sessions on the test's connection.
+    db::Session hr() { return db::Session(c(), Side::Personnel); }
+    db::Session sf() { return db::Session(c(), Side::ShopFloor); }
     qlonglong count(const QString& sql, const QVariantList& params = {}, Side side = Side::Personnel) {
-        return c().scalar(sql, params, side).toLongLong();
+        return db::Session(c(), side).scalar(sql, params).toLongLong();
     }
 
 private slots:
     void init() {
         db_ = std::make_unique<TestDb>();
-        c().execute(kInsertUser, {"ADMIN", "Administrator", "ADMIN", "38676312", "1", "SYSADMIN", kStamp});
-        c().execute(kInsertUser, {"LEE", "Lee Wai Man", "PROD", "33448758", kNoText, "ADMIN", kStamp});
-        c().execute(kInsertUser, {"CHAN", "Chan Tai Man", "PROD", "12345678", "1", "ADMIN", kStamp});
-        c().execute("INSERT INTO function_grant (func_id, user_group, update_user, update_time) "
+        hr().execute(kInsertUser, {"ADMIN", "Administrator", "ADMIN", "38676312", "1", "SYSADMIN", kStamp});
+        hr().execute(kInsertUser, {"LEE", "Lee Wai Man", "PROD", "33448758", kNoText, "ADMIN", kStamp});
+        hr().execute(kInsertUser, {"CHAN", "Chan Tai Man", "PROD", "12345678", "1", "ADMIN", kStamp});
+        hr().execute("INSERT INTO function_grant (func_id, user_group, update_user, update_time) "
                     "VALUES (?, ?, ?, ?)",
                     {"MTC_PROCESS", "PROD", "ADMIN", kStamp});
     }
@@ -48,7 +51,7 @@ private slots:
     }
 
     void recordset() {
-        Recordset rs = c().query("SELECT user_id, user_name AS UserName, active FROM user_list ORDER BY user_id");
+        Recordset rs = hr().query("SELECT user_id, user_name AS UserName, active FROM user_list ORDER BY user_id");
         QCOMPARE(rs.RecordCount(), 3);
         // Field names in any case (PostgreSQL folds the alias, SQLite keeps it).
         QCOMPARE(rs.fieldIndex("USERNAME"), 1);
@@ -89,7 +92,7 @@ private slots:
         QCOMPARE(copy.text(0), "CHAN");
         QCOMPARE(rs.text(0), "ADMIN");
         // An empty result is at its end at once.
-        QVERIFY(c().query("SELECT user_id FROM user_list WHERE user_id = ?", {"NOBODY"}).EOF_());
+        QVERIFY(hr().query("SELECT user_id FROM user_list WHERE user_id = ?", {"NOBODY"}).EOF_());
     }
 
     void boundValues_data() {
@@ -103,31 +106,31 @@ private slots:
     // Values go in as parameters and come back verbatim; nothing is run from them.
     void boundValues() {
         QFETCH(QString, value);
-        QCOMPARE(c().execute(kInsertFunction, {"F1", value, "ADMIN", kStamp}), 1);
-        QCOMPARE(c().scalar("SELECT func_desc FROM function_list WHERE func_id = ?", {"F1"}).toString(),
+        QCOMPARE(hr().execute(kInsertFunction, {"F1", value, "ADMIN", kStamp}), 1);
+        QCOMPARE(hr().scalar("SELECT func_desc FROM function_list WHERE func_id = ?", {"F1"}).toString(),
                  value);
         QCOMPARE(count("SELECT count(*) FROM function_list WHERE func_desc = ?", {value}), 1);
         QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
     }
 
     void executeAndScalar() {
-        QCOMPARE(c().execute("UPDATE user_list SET user_name = ? WHERE user_group = ?", {"X", "PROD"}), 2);
-        QCOMPARE(c().execute("UPDATE user_list SET user_name = ? WHERE user_id = ?", {"X", "NOBODY"}), 0);
-        QCOMPARE(c().scalar("SELECT count(*) FROM user_list WHERE user_name = ?", {"X"}).toInt(), 2);
+        QCOMPARE(hr().execute("UPDATE user_list SET user_name = ? WHERE user_group = ?", {"X", "PROD"}), 2);
+        QCOMPARE(hr().execute("UPDATE user_list SET user_name = ? WHERE user_id = ?", {"X", "NOBODY"}), 0);
+        QCOMPARE(hr().scalar("SELECT count(*) FROM user_list WHERE user_name = ?", {"X"}).toInt(), 2);
         // No row: a null value.
-        QVERIFY(c().scalar("SELECT user_name FROM user_list WHERE user_id = ?", {"NOBODY"}).isNull());
+        QVERIFY(hr().scalar("SELECT user_name FROM user_list WHERE user_id = ?", {"NOBODY"}).isNull());
         // Typed and untyped NULLs are stored as NULL.
-        c().execute(kInsertFunction, {"F1", kNoText, "ADMIN", kStamp});
-        c().execute(kInsertFunction, {"F2", QVariant(), "ADMIN", kStamp});
+        hr().execute(kInsertFunction, {"F1", kNoText, "ADMIN", kStamp});
+        hr().execute(kInsertFunction, {"F2", QVariant(), "ADMIN", kStamp});
         QCOMPARE(count("SELECT count(*) FROM function_list WHERE func_desc IS NULL"), 2);
-        QCOMPARE(c().execute("DELETE FROM function_list WHERE func_id IN (?, ?)", {"F1", "F2"}), 2);
+        QCOMPARE(hr().execute("DELETE FROM function_list WHERE func_id IN (?, ?)", {"F1", "F2"}), 2);
     }
 
     void scriptsRenderOnlyDefinitions() {
         // Data rows reach the database as written, even where a value reads like a type.
         c().executeScript("CREATE TABLE script_probe (\n  note VARCHAR(40) /*CI*/,\n  at DATETIME\n);\n"
                           "INSERT INTO script_probe (note) VALUES ('DATETIME TEXT BLOB /*CI*/');\n");
-        QCOMPARE(c().scalar("SELECT note FROM script_probe").toString(),
+        QCOMPARE(hr().scalar("SELECT note FROM script_probe").toString(),
                  QString("DATETIME TEXT BLOB /*CI*/"));
         // The definition was rendered: the note compares without regard to case.
         QCOMPARE(count("SELECT count(*) FROM script_probe WHERE note = ?", {"datetime text blob /*ci*/"}), 1);
@@ -135,14 +138,14 @@ private slots:
 
     void errors() {
         try {
-            c().query("SELECT no_such_column FROM user_list");
+            hr().query("SELECT no_such_column FROM user_list");
             QFAIL("no error");
         } catch (const DbError& e) {
             QVERIFY(e.number() != 0);
             QVERIFY2(e.description().contains("no_such_column"), qPrintable(e.description()));
         }
         try {
-            c().execute(kInsertUser, {"ADMIN", "Again", "ADMIN", "1", "1", "ADMIN", kStamp});
+            hr().execute(kInsertUser, {"ADMIN", "Again", "ADMIN", "1", "1", "ADMIN", kStamp});
             QFAIL("duplicate key accepted");
         } catch (const DbError& e) {
             QVERIFY(e.number() != 0);
@@ -152,7 +155,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
         db::Connection closed(db_->connectionText(), {}, {});
         try {
-            closed.query("SELECT 1");
+            db::Session(closed, Side::Personnel).query("SELECT 1");
             QFAIL("closed connection ran a statement");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), 3709);
@@ -169,43 +172,43 @@ private slots:
 
     // Values and marks must pair up; marks inside literals, quoted names and comments are text.
     void parameterMarks() {
-        QVERIFY_THROWS_EXCEPTION(DbError, c().query("SELECT count(*) FROM user_list WHERE user_id = ?"));
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().query("SELECT count(*) FROM user_list WHERE user_id = ?"));
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 c().execute("UPDATE user_list SET user_name = ? WHERE user_id = 'LEE'", {"a", "b"}));
+                                 hr().execute("UPDATE user_list SET user_name = ? WHERE user_id = 'LEE'", {"a", "b"}));
         QCOMPARE(count("SELECT count(*) FROM user_list /* who? */ WHERE user_id <> 'who?' AND user_id = ? -- ?\n",
                        {"LEE"}),
                  1);
-        QCOMPARE(c().query("SELECT user_id AS \"id?\" FROM user_list WHERE user_id = ?", {"LEE"}).text(0), "LEE");
+        QCOMPARE(hr().query("SELECT user_id AS \"id?\" FROM user_list WHERE user_id = ?", {"LEE"}).text(0), "LEE");
     }
 
     void transactions() {
         const QString groups = "SELECT count(*) FROM user_group";
         {  // Rolled back when it goes out of scope uncommitted.
             db::Transaction t(c());
-            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            hr().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
             QCOMPARE(count(groups), 1);
         }
         QCOMPARE(count(groups), 0);
         QVERIFY(!c().inTransaction());
         {  // A failing statement in the middle: nothing of the save stays.
             db::Transaction t(c());
-            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
-            QVERIFY_THROWS_EXCEPTION(DbError, c().execute(kInsertGroup, {"G1", "dup", "ADMIN", kStamp}));
+            hr().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            QVERIFY_THROWS_EXCEPTION(DbError, hr().execute(kInsertGroup, {"G1", "dup", "ADMIN", kStamp}));
         }
         QCOMPARE(count(groups), 0);
         {  // Committed.
             db::Transaction t(c());
-            c().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
-            c().execute(kInsertGroup, {"G2", "two", "ADMIN", kStamp});
+            hr().execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+            hr().execute(kInsertGroup, {"G2", "two", "ADMIN", kStamp});
             t.commit();
         }
         QCOMPARE(count(groups), 2);
         {  // A nested helper joins the outer transaction: its commit is not final.
             db::Transaction outer(c());
-            c().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+            hr().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
             {
                 db::Transaction inner(c());
-                c().execute(kInsertGroup, {"G4", "four", "ADMIN", kStamp});
+                hr().execute(kInsertGroup, {"G4", "four", "ADMIN", kStamp});
                 inner.commit();
             }
             QVERIFY(c().inTransaction());
@@ -213,7 +216,7 @@ private slots:
         QCOMPARE(count(groups), 2);
         {  // A nested rollback dooms the whole save.
             db::Transaction outer(c());
-            c().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+            hr().execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
             { db::Transaction inner(c()); }
             QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
         }
@@ -223,7 +226,7 @@ private slots:
             db::Transaction outer(c());
             {
                 db::Transaction inner(c());
-                c().execute(kInsertGroup, {"G5", "five", "ADMIN", kStamp});
+                hr().execute(kInsertGroup, {"G5", "five", "ADMIN", kStamp});
                 inner.commit();
             }
             outer.commit();
@@ -235,24 +238,24 @@ private slots:
         db_->installAsHRConn();
         db::Connection::setStatementLogging(true);
         db::Connection::statementLog().clear();
-        QVERIFY(Module::RecordExists("LEE", "user_list", "user_id"));
+        QVERIFY(Module::RecordExists(Module::personnel(), "LEE", "user_list", "user_id"));
         QCOMPARE(db::Connection::statementLog().last(), "SELECT count(*)  FROM user_list WHERE user_id = ?");
-        QVERIFY(!Module::RecordExists("NOBODY", "user_list", "user_id"));
+        QVERIFY(!Module::RecordExists(Module::personnel(), "NOBODY", "user_list", "user_id"));
         // Several rows with the value, none with the other.
-        QVERIFY(Module::DistinctValueExists("PROD", "user_list", "user_group"));
+        QVERIFY(Module::DistinctValueExists(Module::personnel(), "PROD", "user_list", "user_group"));
         QCOMPARE(db::Connection::statementLog().last(),
                  "SELECT DISTINCT user_group FROM user_list WHERE user_group = ?");
-        QVERIFY(!Module::DistinctValueExists("SALES", "user_list", "user_group"));
+        QVERIFY(!Module::DistinctValueExists(Module::personnel(), "SALES", "user_list", "user_group"));
         // A value that looks like SQL is only a value.
-        QVERIFY(!Module::RecordExists("x' OR '1'='1", "user_list", "user_id"));
+        QVERIFY(!Module::RecordExists(Module::personnel(), "x' OR '1'='1", "user_list", "user_id"));
         // Names outside the schema are refused before anything is sent.
         const int sent = db::Connection::statementLog().size();
-        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists("x", "user_list; DROP TABLE user_list", "user_id"));
-        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists("x", "no_such_table", "user_id"));
-        QVERIFY_THROWS_EXCEPTION(DbError, Module::DistinctValueExists("x", "user_list", "user_id = user_id OR 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists(Module::personnel(), "x", "user_list; DROP TABLE user_list", "user_id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists(Module::personnel(), "x", "no_such_table", "user_id"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Module::DistinctValueExists(Module::personnel(), "x", "user_list", "user_id = user_id OR 1"));
         QCOMPARE(db::Connection::statementLog().size(), sent);
         // Table and column names in another case are the same names.
-        QVERIFY(Module::RecordExists("lee", "USER_LIST", "User_ID"));
+        QVERIFY(Module::RecordExists(Module::personnel(), "lee", "USER_LIST", "User_ID"));
     }
 
     // The personnel side keeps SQL Server's meaning: text compares without regard to
@@ -266,28 +269,28 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id <> ?", {"mtc_PROCESS"}), 0);
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = 'MTC_Process'"), 1);
         // A join between two such columns in different cases.
-        c().execute(kInsertGroup, {"prod", "Production", "ADMIN", kStamp});
+        hr().execute(kInsertGroup, {"prod", "Production", "ADMIN", kStamp});
         QCOMPARE(count("SELECT count(*) FROM user_list a, user_group b WHERE a.user_group = b.user_group"), 2);
         // Case-insensitive keys: the same id in another case is a duplicate.
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 c().execute(kInsertGroup, {"PROD", "Again", "ADMIN", kStamp}));
+                                 hr().execute(kInsertGroup, {"PROD", "Again", "ADMIN", kStamp}));
         db_->installAsHRConn();
-        QVERIFY(Module::RecordExists("mtc_process", "function_grant", "func_id"));
+        QVERIFY(Module::RecordExists(Module::personnel(), "mtc_process", "function_grant", "func_id"));
         // '' is stored and found as a value.
-        c().execute(kInsertGroup, {"EMPTY", "", "ADMIN", kStamp});
+        hr().execute(kInsertGroup, {"EMPTY", "", "ADMIN", kStamp});
         QCOMPARE(count("SELECT count(*) FROM user_group WHERE group_desc = ?", {""}), 1);
         QCOMPARE(count("SELECT count(*) FROM user_group WHERE group_desc IS NULL"), 0);
-        QVERIFY(Module::RecordExists("", "user_group", "group_desc"));
+        QVERIFY(Module::RecordExists(Module::personnel(), "", "user_group", "group_desc"));
     }
 
     // The shop-floor side keeps Oracle's meaning: '' is NULL and text compares as stored.
     void shopFloorSide() {
-        c().execute(c().dialect().renderDdl(
+        hr().execute(c().dialect().renderDdl(
             "CREATE TABLE sf_probe (lot_no VARCHAR(20) NOT NULL, master_lot VARCHAR(20), in_time DATETIME)"));
         const QString ins = "INSERT INTO sf_probe (lot_no, master_lot, in_time) VALUES (?, ?, ?)";
         const QDateTime t(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
-        c().execute(ins, {"L1", "", t}, Side::ShopFloor);
-        c().execute(ins, {"L2", "M1", t}, Side::ShopFloor);
+        sf().execute(ins, {"L1", "", t});
+        sf().execute(ins, {"L2", "M1", t});
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot IS NULL", {}, Side::ShopFloor), 1);
         // Comparing with '' finds nothing, not even the row written with ''.
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot = ?", {""}, Side::ShopFloor), 0);
@@ -295,9 +298,8 @@ private slots:
         // A '' literal in the text is NULL too; on the personnel side it stays a value.
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ''", {}, Side::ShopFloor), 0);
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot <> ''", {}, Side::Personnel), 1);
-        const Recordset decoded = c().query(
-            "SELECT CASE WHEN lot_no = 'L1' THEN '' ELSE 'it''s' END AS pn FROM sf_probe ORDER BY lot_no", {},
-            Side::ShopFloor);
+        const Recordset decoded = sf().query(
+            "SELECT CASE WHEN lot_no = 'L1' THEN '' ELSE 'it''s' END AS pn FROM sf_probe ORDER BY lot_no", {});
         QVERIFY(decoded.at(0, 0).isNull());
         QCOMPARE(decoded.textAt(1, 0), "it's");
         // Case counts.
@@ -305,18 +307,18 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE lot_no = ?", {"L1"}, Side::ShopFloor), 1);
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot = 'm1'", {}, Side::ShopFloor), 0);
         // An update with '' clears the value.
-        QCOMPARE(c().execute("UPDATE sf_probe SET master_lot = ? WHERE lot_no = ?", {"", "L2"}, Side::ShopFloor), 1);
+        QCOMPARE(sf().execute("UPDATE sf_probe SET master_lot = ? WHERE lot_no = ?", {"", "L2"}), 1);
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE master_lot IS NULL", {}, Side::ShopFloor), 2);
         // A '' key is refused as NULL, as Oracle would.
-        QVERIFY_THROWS_EXCEPTION(DbError, c().execute(ins, {"", "M2", t}, Side::ShopFloor));
+        QVERIFY_THROWS_EXCEPTION(DbError, sf().execute(ins, {"", "M2", t}));
         // Date-times are stored to the second and read alike on every database.
-        const Recordset rs = c().query("SELECT in_time FROM sf_probe WHERE lot_no = ?", {"L1"}, Side::ShopFloor);
+        const Recordset rs = sf().query("SELECT in_time FROM sf_probe WHERE lot_no = ?", {"L1"});
         QCOMPARE(rs.text("in_time"), "2024-02-29 13:45:07");
         QCOMPARE(rs.dateTime("in_time"), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
         QCOMPARE(count("SELECT count(*) FROM sf_probe WHERE in_time = ?", {t}, Side::ShopFloor), 2);
         // The shop-floor schema tables keep it too: '' never matches.
         db_->installAsHRConn();
-        QVERIFY(!Module::RecordExists("", "user_list", "user_id", Side::ShopFloor));
+        QVERIFY(!Module::RecordExists(Module::shopFloor(), "", "user_list", "user_id"));
     }
 
     void openConnection_data() {
@@ -353,7 +355,7 @@ private slots:
         QVERIFY(Module::IsProductionServer);
         QVERIFY(Module::hasHRConn());
         QVERIFY(prompt.messages.isEmpty());
-        QCOMPARE(Module::hrQuery("SELECT user_name FROM user_list WHERE user_id = ?", {"lee"}).text(0),
+        QCOMPARE(Module::personnel().query("SELECT user_name FROM user_list WHERE user_id = ?", {"lee"}).text(0),
                  "Lee Wai Man");
     }
 
@@ -369,7 +371,7 @@ private slots:
         text.remove(uid).remove(pwd);
         db::Connection apart(text, user, password);
         apart.open();
-        QCOMPARE(apart.scalar("SELECT count(*) FROM user_list").toInt(), 3);
+        QCOMPARE(db::Session(apart, Side::Personnel).scalar("SELECT count(*) FROM user_list").toInt(), 3);
         db::Connection wrong(text, user, password + ";x}");
         QVERIFY_THROWS_EXCEPTION(DbError, wrong.open());
     }

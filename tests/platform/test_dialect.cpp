@@ -113,7 +113,7 @@ const QDateTime kT(QDate(2024, 2, 29), QTime(13, 45, 7));
 class TestDialect : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db_;
-    db::Connection& conn() { return db_->conn(); }
+    db::Session conn() { return db_->personnel(); }
     const SqlDialect& d() { return db_->conn().dialect(); }
 
 private slots:

@@ -297,11 +297,11 @@ private slots:
         auto* s = static_cast<QY_TURN_OUT_FOR_SUM_WORKTIME*>(w);
         // One tick row per demo department under the header row, one entry per group.
         const int departments =
-            db_->conn().query("SELECT DISTINCT depno, depname FROM hrt_employee").RecordCount();
+            db_->personnel().query("SELECT DISTINCT depno, depname FROM hrt_employee").RecordCount();
         QVERIFY(departments > 0);
         QCOMPARE(s->msfgDepartment()->rows(), departments + 1);
         QCOMPARE(s->cboGroup()->count(),
-                 db_->conn().query("SELECT DISTINCT MANHOUR_GROUP FROM MANHOUR_GROUP").RecordCount());
+                 db_->personnel().query("SELECT DISTINCT MANHOUR_GROUP FROM MANHOUR_GROUP").RecordCount());
     }
 };
 

@@ -62,7 +62,7 @@ inline void failOn(TestDb& db, const QString& table, const QString& event, const
 }
 
 inline QStringList column(TestDb& db, const QString& sql, const QVariantList& params = {}) {
-    const db::Recordset rs = db.conn().query(sql, params);
+    const db::Recordset rs = db.personnel().query(sql, params);
     QStringList out;
     for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
     return out;

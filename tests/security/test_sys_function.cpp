@@ -23,7 +23,7 @@ class TestSysFunction : public QObject {
     QPushButton* btn(const char* name) { return w_->findChild<QPushButton*>(name); }
     QString stored(const QString& id) {
         const db::Recordset rs =
-            db_->conn().query("SELECT func_id, func_desc, update_user FROM function_list WHERE func_id = ?", {id});
+            db_->personnel().query("SELECT func_id, func_desc, update_user FROM function_list WHERE func_id = ?", {id});
         return rs.isEmpty() ? "none" : rs.textAt(0, 0) + "|" + rs.textAt(0, 1) + "|" + rs.textAt(0, 2);
     }
 

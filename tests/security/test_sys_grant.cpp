@@ -30,7 +30,7 @@ class TestSysGrant : public QObject {
     // The group's grants as "id/updater", upper-cased ids, sorted.
     QStringList grants(const QString& group) {
         QStringList out;
-        const db::Recordset rs = db_->conn().query(
+        const db::Recordset rs = db_->personnel().query(
             "SELECT func_id, update_user FROM function_grant WHERE user_group = ?", {group});
         for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0).toUpper() + "/" + rs.textAt(i, 1);
         out.sort();

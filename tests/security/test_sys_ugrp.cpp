@@ -31,7 +31,7 @@ class TestSysUgrp : public QObject {
     }
     QString desc(const QString& group) {
         const db::Recordset rs =
-            db_->conn().query("SELECT group_desc, update_user FROM user_group WHERE user_group = ?", {group});
+            db_->personnel().query("SELECT group_desc, update_user FROM user_group WHERE user_group = ?", {group});
         return rs.isEmpty() ? "none" : rs.textAt(0, 0) + "|" + rs.textAt(0, 1);
     }
 

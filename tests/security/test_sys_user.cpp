@@ -36,7 +36,7 @@ class TestSysUser : public QObject {
     SYS_USER& open(const QString& user, const QString& group) { return kit::openAs(*db_, w_, user, group, user); }
     QPushButton* btn(const char* name) { return w_->findChild<QPushButton*>(name); }
     QString row(const QString& id) {
-        const db::Recordset rs = db_->conn().query(
+        const db::Recordset rs = db_->personnel().query(
             "SELECT user_name, user_group, password, active, update_user FROM user_list WHERE user_id = ?", {id});
         if (rs.isEmpty()) return "none";
         QStringList f;

@@ -20,7 +20,7 @@ TestDb::TestDb(Data data) {
         {
             db::Connection admin(odbc, QString(), QString());
             admin.open();
-            admin.execute("CREATE SCHEMA " + schema_);
+            admin.execute("CREATE SCHEMA " + schema_, {}, db::Side::Personnel);
         }
         // Every connection of this test, the login's included, sees only its schema.
         // (pqopt is a libpq connection text: its "options" carry the server setting.)
@@ -49,7 +49,7 @@ TestDb::~TestDb() {
         try {
             db::Connection admin(qEnvironmentVariable("HRMS_TEST_ODBC"), QString(), QString());
             admin.open();
-            admin.execute("DROP SCHEMA " + schema_ + " CASCADE");
+            admin.execute("DROP SCHEMA " + schema_ + " CASCADE", {}, db::Side::Personnel);
         } catch (...) {
         }
     }
@@ -72,7 +72,7 @@ void TestDb::useForLogin() {
     settings::setValue("Database/ShopFloor", text_);
 }
 
-int TestDb::exec(const QString& sql, const QVariantList& params) { return conn_->execute(sql, params); }
+int TestDb::exec(const QString& sql, const QVariantList& params) { return personnel().execute(sql, params); }
 QVariant TestDb::scalar(const QString& sql, const QVariantList& params) {
-    return conn_->scalar(sql, params);
+    return personnel().scalar(sql, params);
 }

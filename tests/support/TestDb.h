@@ -16,6 +16,9 @@ public:
     ~TestDb();
 
     db::Connection& conn() { return *conn_; }
+    // Sessions of each side on this database.
+    db::Session personnel() { return db::Session(*conn_, db::Side::Personnel); }
+    db::Session shopFloor() { return db::Session(*conn_, db::Side::ShopFloor); }
     // Installs this database as Module's HRConn (owned by Module from then on;
     // conn() stays valid while the test runs) and sets the login state.
     void installAsHRConn(const QString& userId = "SYSADMIN", const QString& group = "SYSADMIN",
@@ -28,7 +31,8 @@ public:
     // Settings file of this test (HRMS_CONFIG).
     QString settingsFile() const;
 
-    // Short forms.
+    // Short forms for fixtures: the statement is sent as written (the personnel
+    // meaning, '' stays a value).
     int exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 

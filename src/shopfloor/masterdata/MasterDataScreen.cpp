@@ -119,21 +119,7 @@ void MasterDataScreen::fillRows(int records, const std::function<void(int, int)>
 
 // ---- statements ----
 
-db::Recordset MasterDataScreen::sfQuery(const QString& sql, const QVariantList& params) {
-    return Module::shopQuery(sql, params);
-}
-
-int MasterDataScreen::sfExec(const QString& sql, const QVariantList& params) {
-    return Module::shopExecute(sql, params);
-}
-
-long long MasterDataScreen::sfCount(const QString& sql, const QVariantList& params) {
-    const db::Recordset rs = sfQuery(sql, params);
-    if (rs.isEmpty() || rs.fieldCount() == 0) return 0;
-    return rs.at(0, 0).toLongLong();
-}
-
-QString MasterDataScreen::dbNow() { return Module::HRConn().dialect().now(); }
+db::Session MasterDataScreen::session() const { return Module::shopFloor(); }
 
 QString MasterDataScreen::writer() { return Module::CurrentUserID; }
 
@@ -145,20 +131,20 @@ QString MasterDataScreen::writerListSql(const CodeTable& t) {
 void MasterDataScreen::writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
                                  const std::optional<QString>& deleteKey) {
     if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO " + t.table + " (" + t.key + ", " + t.desc +
-                   ", update_user, update_time) VALUES (?, ?, ?, " + dbNow() + ")",
+        session().execute("INSERT INTO " + t.table + " (" + t.key + ", " + t.desc +
+                   ", update_user, update_time) VALUES (?, ?, ?, " + session().dialect().now() + ")",
                {keyText().trimmed(), descBox()->text(), writer()});
     } else if (mode == QLatin1String("Edit")) {
-        sfExec("UPDATE " + t.table + " SET " + t.desc + " = ?, update_user = ?, update_time = " + dbNow() +
+        session().execute("UPDATE " + t.table + " SET " + t.desc + " = ?, update_user = ?, update_time = " + session().dialect().now() +
                    " WHERE " + t.key + " = ?",
                {descBox()->text(), writer(), updateKey});
     } else if (mode == QLatin1String("Del") && deleteKey) {
-        sfExec("DELETE FROM " + t.table + " WHERE " + t.key + " = ?", {*deleteKey});
+        session().execute("DELETE FROM " + t.table + " WHERE " + t.key + " = ?", {*deleteKey});
     }
 }
 
-bool MasterDataScreen::exists(const QString& value, const QString& table, const QString& field) {
-    return Module::RecordExists(value, table, field, db::Side::ShopFloor);
+bool MasterDataScreen::exists(const QString& value, const QString& table, const QString& field) const {
+    return Module::RecordExists(session(), value, table, field);
 }
 
 // ---- texts ----
@@ -189,7 +175,7 @@ bool MasterDataScreen::refuseDuplicateKey(const QString& table, const QString& f
 }
 
 bool MasterDataScreen::refuseIfInUse(const UseCheck& use, const QString& key) {
-    const long long n = sfCount(use.countSql, {key});
+    const long long n = countOf(session().query(use.countSql, {key}));
     if (n <= 0) return false;
     refuseInUse(inUseText(use.opening, n, use.plural, use.singular, use.tail));
     return true;
@@ -253,7 +239,7 @@ void MasterDataScreen::cmdDelete_Click() {
         return;
     }
     try {
-        db::Transaction t(Module::HRConn());
+        db::Transaction t(session());
         write(del);
         t.commit();
     } catch (const db::DbError& e) {

@@ -82,16 +82,12 @@ protected:
     void fillRows(int records, const std::function<void(int record, int row)>& fill);
 
     // ---- statements on the shop-floor side ----
-    static db::Recordset sfQuery(const QString& sql, const QVariantList& params = {});
-    static int sfExec(const QString& sql, const QVariantList& params = {});
-    // First field of the first row as a number (counts); 0 when there is no row.
-    static long long sfCount(const QString& sql, const QVariantList& params = {});
-    // The database's clock, for update_time.
-    static QString dbNow();
+    // Every statement of these windows runs on the shop-floor session.
+    db::Session session() const override;
     // The writer of a row: the logged-in user.
     static QString writer();
     // Whether a row with the value exists, on the shop-floor side.
-    static bool exists(const QString& value, const QString& table, const QString& field);
+    bool exists(const QString& value, const QString& table, const QString& field) const;
     // The list of a code table with its last writer's id, name and time, by key.
     static QString writerListSql(const CodeTable& t);
     // The three statements of a code table: INSERT of the trimmed key and the

@@ -27,7 +27,7 @@ void Mtc_DT200::initList() {
 }
 
 void Mtc_DT200::fillList() {
-    fillGrid(sfQuery("SELECT a.gw21_ip, a.dt200_id, a.dt200_desc, a.update_user, b.user_name, a.update_time "
+    fillGrid(session().query("SELECT a.gw21_ip, a.dt200_id, a.dt200_desc, a.update_user, b.user_name, a.update_time "
                      " FROM dt200_info a LEFT JOIN user_list b ON a.update_user = b.user_id "
                      "ORDER BY a.gw21_ip, a.dt200_id "));
 }

@@ -26,7 +26,7 @@ void Mtc_Defect::initList() {
 }
 
 void Mtc_Defect::fillList() {
-    const db::Recordset rs = sfQuery(writerListSql(kDefects));
+    const db::Recordset rs = session().query(writerListSql(kDefects));
     // The bar moves one step per record; it is hidden again on every way out.
     struct Bar {
         explicit Bar(int n) { shell::ProgressStart(n); }

@@ -32,12 +32,12 @@ void Mtc_Machine::fillList() {
     // The line list is read again at every load; the line it shows stays chosen.
     const QString chosen = cboLine_->currentText();
     cboLine_->clear();
-    const db::Recordset lines = sfQuery("SELECT DISTINCT line_id FROM line_master ORDER BY line_id ");
+    const db::Recordset lines = session().query("SELECT DISTINCT line_id FROM line_master ORDER BY line_id ");
     for (int i = 0; i < lines.RecordCount(); ++i)
         if (!lines.at(i, 0).isNull()) cboLine_->addItem(lines.textAt(i, 0));
     cboLine_->setCurrentIndex(chosen.isEmpty() ? -1 : cboLine_->findText(chosen));
 
-    fillGrid(sfQuery("SELECT a.mc_id, a.mc_desc, a.line_id, a.update_user, b.user_name, a.update_time "
+    fillGrid(session().query("SELECT a.mc_id, a.mc_desc, a.line_id, a.update_user, b.user_name, a.update_time "
                      " FROM mc_master a LEFT JOIN user_list b ON a.update_user = b.user_id "
                      "ORDER BY a.line_id, a.mc_id "));
 }
@@ -75,15 +75,15 @@ bool Mtc_Machine::validateAfterConfirm(const QString& mode) {
 void Mtc_Machine::write(const QString& mode) {
     const QString line = cboLine_->currentText().trimmed();
     if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO mc_master (mc_id, mc_desc, line_id, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, " + dbNow() + ")",
+        session().execute("INSERT INTO mc_master (mc_id, mc_desc, line_id, update_user, update_time) "
+               "VALUES (?, ?, ?, ?, " + session().dialect().now() + ")",
                {keyText().trimmed(), descBox()->text().trimmed(), line, writer()});
     } else if (mode == QLatin1String("Edit")) {
-        sfExec("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " + dbNow() +
+        session().execute("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " + session().dialect().now() +
                    " WHERE mc_id = ?",
                {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
-        sfExec("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
+        session().execute("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
     }
 }
 

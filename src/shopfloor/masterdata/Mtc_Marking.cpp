@@ -51,7 +51,7 @@ void Mtc_Marking::initList() {
 
 void Mtc_Marking::fillList() {
     const db::Recordset rs =
-        sfQuery("SELECT a.marking_id, a.marking_desc, a.update_user, b.user_name, a.update_time, a.Priority "
+        session().query("SELECT a.marking_id, a.marking_desc, a.update_user, b.user_name, a.update_time, a.Priority "
                 " FROM marking_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
                 "ORDER BY a.Priority ");
     fillRows(rs.RecordCount(), [&](int i, int r) {
@@ -92,7 +92,7 @@ bool Mtc_Marking::validate(const QString& mode) {
         return false;
     }
     // Priorities are numbers: "05" is the priority 5.
-    if (sfCount("SELECT count(*) FROM marking_list WHERE Priority = ?", {priority}) > 0) {
+    if (countOf(session().query("SELECT count(*) FROM marking_list WHERE Priority = ?", {priority})) > 0) {
         refusePlain("This Priority '" + txtPrio_->text() + "' is already exist...", txtPrio_);
         return false;
     }
@@ -102,14 +102,14 @@ bool Mtc_Marking::validate(const QString& mode) {
 
 void Mtc_Marking::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO marking_list (Priority, marking_id, marking_desc, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, " + dbNow() + ")",
+        session().execute("INSERT INTO marking_list (Priority, marking_id, marking_desc, update_user, update_time) "
+               "VALUES (?, ?, ?, ?, " + session().dialect().now() + ")",
                {txtPrio_->text().trimmed().toInt(), keyText().trimmed(), descBox()->text(), writer()});
     } else if (mode == QLatin1String("Edit")) {
-        sfExec("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " + dbNow() +
+        session().execute("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " + session().dialect().now() +
                    " WHERE marking_id = ?",
                {descBox()->text(), writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
-        sfExec("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
+        session().execute("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
     }
 }

@@ -113,7 +113,7 @@ void Mtc_Part::fillList() {
     cboLinkage_->addItem(QString());
     cboLinkage_->setCurrentIndex(-1);
 
-    const db::Recordset rs = sfQuery(
+    const db::Recordset rs = session().query(
         "SELECT a.ltcc_pn, a.proj_id, b.action1, b.action2, b.ltcc_desc, b.max_chips, "
         "CASE WHEN b.pn_type = 'P' THEN 'Packing' END AS PN, b.packing_pn, b.panel_rows, b.panel_cols "
         " FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn "
@@ -132,7 +132,7 @@ void Mtc_Part::fillList() {
     g->setRow(g->rows() > 1 ? 1 : 0);
 
     cboProj_->clear();
-    const db::Recordset projects = sfQuery("SELECT DISTINCT proj_id FROM proj_info ORDER BY proj_id ");
+    const db::Recordset projects = session().query("SELECT DISTINCT proj_id FROM proj_info ORDER BY proj_id ");
     for (int i = 0; i < projects.RecordCount(); ++i)
         if (!projects.at(i, 0).isNull()) cboProj_->addItem(projects.textAt(i, 0));
     cboProj_->setCurrentIndex(-1);
@@ -191,8 +191,8 @@ void Mtc_Part::cmdEdit_Click() {
 
         // A part with lots or packing lots is in production.
         const QString id = keyText().trimmed();
-        long long n = sfCount("SELECT COUNT(*) AS nCount FROM lot_info WHERE ltcc_pn = ?", {id});
-        if (n == 0) n = sfCount("SELECT COUNT(*) AS nCount FROM pt_list WHERE ltcc_pn = ?", {id});
+        long long n = countOf(session().query("SELECT COUNT(*) AS nCount FROM lot_info WHERE ltcc_pn = ?", {id}));
+        if (n == 0) n = countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_list WHERE ltcc_pn = ?", {id}));
         const bool changeable = n == 0;
 
         cboProj_->setEnabled(changeable);
@@ -201,7 +201,7 @@ void Mtc_Part::cmdEdit_Click() {
         txtChips_->setEnabled(changeable && packing);
         bool linkedTo = false;
         if (changeable)
-            linkedTo = !sfQuery("SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?", {id}).isEmpty();
+            linkedTo = !session().query("SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?", {id}).isEmpty();
         chkPP_->setEnabled(changeable && !linkedTo);
         cboAction1_->setEnabled(changeable && !packing);
         cboAction2_->setEnabled(changeable && !packing);
@@ -211,9 +211,9 @@ void Mtc_Part::cmdEdit_Click() {
             // The link is frozen once one of the part's lots is packed.
             bool free = choice(cboLinkage_).isEmpty();
             if (!free)
-                free = sfCount("SELECT COUNT(*) AS nCount FROM pt_detail "
+                free = countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_detail "
                                "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ?)",
-                               {id}) == 0;
+                               {id})) == 0;
             cboLinkage_->setEnabled(free);
         }
         txtDesc_->setEnabled(true);
@@ -340,12 +340,12 @@ QVariant numberOrNull(const QString& text) {
 }  // namespace
 
 void Mtc_Part::write(const QString& mode) {
-    const QString now = dbNow();
+    const QString now = session().dialect().now();
     if (mode == QLatin1String("Del")) {
         // Both rows go, or neither.
         const QString row = selectedText(1);
-        sfExec("DELETE FROM part_info WHERE ltcc_pn = ?", {row});
-        sfExec("DELETE FROM ltcc_master WHERE ltcc_pn = ?", {row});
+        session().execute("DELETE FROM part_info WHERE ltcc_pn = ?", {row});
+        session().execute("DELETE FROM ltcc_master WHERE ltcc_pn = ?", {row});
         return;
     }
     const QString id = keyText().trimmed();
@@ -356,9 +356,9 @@ void Mtc_Part::write(const QString& mode) {
     const QString project = cboProj_->currentText();
 
     if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES (?, ?, ?, " + now + ")",
+        session().execute("INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES (?, ?, ?, " + now + ")",
                {id, project, writer()});
-        sfExec("INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, ltcc_desc, "
+        session().execute("INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, ltcc_desc, "
                "pn_type, packing_pn, action1, action2, update_user, update_time) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + now + ")",
                {id, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text()),
@@ -366,18 +366,18 @@ void Mtc_Part::write(const QString& mode) {
         return;
     }
     if (mode != QLatin1String("Edit")) return;
-    sfExec("UPDATE part_info SET proj_id = ?, update_user = ?, update_time = " + now + " WHERE ltcc_pn = ?",
+    session().execute("UPDATE part_info SET proj_id = ?, update_user = ?, update_time = " + now + " WHERE ltcc_pn = ?",
            {project, writer(), id});
     const QVariant chips = numberOrNull(txtChips_->text());
     const QVariantList tail = {txtDesc_->text().trimmed(), type, linkage, code1, code2, writer(), id};
     if (!txtRows_->text().isEmpty() && !txtCols_->text().isEmpty()) {
-        sfExec("UPDATE ltcc_master SET max_chips = ?, panel_rows = ?, panel_cols = ?, ltcc_desc = ?, "
+        session().execute("UPDATE ltcc_master SET max_chips = ?, panel_rows = ?, panel_cols = ?, ltcc_desc = ?, "
                "pn_type = ?, packing_pn = ?, action1 = ?, action2 = ?, update_user = ?, update_time = " +
                    now + " WHERE ltcc_pn = ?",
                QVariantList{chips, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text())} + tail);
     } else {
         // A packing part keeps the geometry it had.
-        sfExec("UPDATE ltcc_master SET max_chips = ?, ltcc_desc = ?, pn_type = ?, packing_pn = ?, "
+        session().execute("UPDATE ltcc_master SET max_chips = ?, ltcc_desc = ?, pn_type = ?, packing_pn = ?, "
                "action1 = ?, action2 = ?, update_user = ?, update_time = " +
                    now + " WHERE ltcc_pn = ?",
                QVariantList{chips} + tail);
@@ -400,13 +400,13 @@ bool Mtc_Part::canDelete() {
     // Parts with lots or packing lots stay.
     for (const char* table : {"lot_info", "pt_list"}) {
         const db::Recordset rs =
-            sfQuery(QStringLiteral("SELECT ltcc_pn FROM %1 WHERE ltcc_pn = ?").arg(QLatin1String(table)), {id});
+            session().query(QStringLiteral("SELECT ltcc_pn FROM %1 WHERE ltcc_pn = ?").arg(QLatin1String(table)), {id});
         if (!rs.isEmpty()) {
             refusePlain("Part No. " + rs.textAt(0, 0) + " cannot be deleted... ", nullptr);
             return false;
         }
     }
-    if (!sfQuery("SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?", {id}).isEmpty()) {
+    if (!session().query("SELECT ltcc_pn FROM ltcc_master WHERE packing_pn = ?", {id}).isEmpty()) {
         refusePlain("Part No. " + id + " cannot be deleted... ", nullptr);
         return false;
     }

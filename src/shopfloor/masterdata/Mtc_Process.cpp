@@ -43,18 +43,18 @@ void Mtc_Process::initList() {
 }
 
 void Mtc_Process::fillList() {
-    fillGrid(sfQuery("SELECT proc_id, proc_desc, proc_group, proc_type FROM proc_list "
+    fillGrid(session().query("SELECT proc_id, proc_desc, proc_group, proc_type FROM proc_list "
                      "ORDER BY proc_group, proc_id"));
 
     cboGroup_->clear();
-    const db::Recordset groups = sfQuery("SELECT DISTINCT proc_group FROM proc_group ORDER BY proc_group ");
+    const db::Recordset groups = session().query("SELECT DISTINCT proc_group FROM proc_group ORDER BY proc_group ");
     for (int i = 0; i < groups.RecordCount(); ++i) cboGroup_->addItem(groups.textAt(i, 0));
     cboGroup_->setCurrentIndex(-1);
 
     // The process types: every status but the lot statuses, after an empty entry.
     cboType_->clear();
     cboType_->addItem(QString());
-    const db::Recordset types = sfQuery(
+    const db::Recordset types = session().query(
         "SELECT DISTINCT status FROM status_list WHERE status NOT IN ('LZ', 'LH', 'LP') ORDER BY status");
     for (int i = 0; i < types.RecordCount(); ++i) cboType_->addItem(types.textAt(i, 0));
     cboType_->setCurrentIndex(-1);
@@ -104,14 +104,14 @@ bool Mtc_Process::validate(const QString& mode) {
 void Mtc_Process::write(const QString& mode) {
     const QString id = keyText().trimmed();
     if (mode == QLatin1String("New")) {
-        sfExec("INSERT INTO proc_list (proc_id, proc_desc, proc_group, proc_type, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, ?, " + dbNow() + ")",
+        session().execute("INSERT INTO proc_list (proc_id, proc_desc, proc_group, proc_type, update_user, update_time) "
+               "VALUES (?, ?, ?, ?, ?, " + session().dialect().now() + ")",
                {id, descBox()->text(), cboGroup_->currentText(), cboType_->currentText(), writer()});
     } else if (mode == QLatin1String("Edit")) {
-        sfExec("UPDATE proc_list SET proc_desc = ?, proc_type = ?, update_user = ?, update_time = " +
-                   dbNow() + " WHERE proc_id = ?",
+        session().execute("UPDATE proc_list SET proc_desc = ?, proc_type = ?, update_user = ?, update_time = " +
+                   session().dialect().now() + " WHERE proc_id = ?",
                {descBox()->text(), cboType_->currentText(), writer(), id});
     } else if (mode == QLatin1String("Del")) {
-        sfExec("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
+        session().execute("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
     }
 }

@@ -26,7 +26,7 @@ void Mtc_Status::initList() {
 }
 
 void Mtc_Status::fillList() {
-    fillGrid(sfQuery("SELECT status, status_desc FROM status_list ORDER BY status "));
+    fillGrid(session().query("SELECT status, status_desc FROM status_list ORDER BY status "));
 }
 
 bool Mtc_Status::validate(const QString& mode) {
