@@ -21,7 +21,6 @@
 #include "platform/Db.h"
 #include "platform/Settings.h"
 #include "shell/FlexGrid.h"
-#include "shell/Module.h"
 
 // ---- grids ----
 
@@ -391,28 +390,4 @@ void WriteLog(const QString& text, const QDateTime& now) {
     if (f.write(bytes) != bytes.size())
         throw db::DbError(75, "Path/File access error (" + path + ")");
     f.close();
-}
-
-// ---- lots ----
-
-bool IsLotSerialComplete(const QString& lotNo, int pcsPerPanel) {
-    if (pcsPerPanel == 0 || lotNo.isEmpty()) return false;
-    const QString chips = QStringLiteral(
-        "SELECT count(*)"
-        " FROM panel_info "
-        "WHERE panel_no IN "
-        "      (SELECT panel_no "
-        "         FROM lot_master "
-        "        WHERE lot_no = ?) ");
-    const QVariantList p{lotNo};
-    if (Module::shopFloor().query(chips + "  AND sn_no IS NULL", p).value(0).toLongLong() != 0) return false;
-    const qint64 chipCount = Module::shopFloor().query(chips, p).value(0).toLongLong();
-    if (chipCount == 0) return false;
-    const qint64 panels = Module::shopFloor().query(QStringLiteral("SELECT count(panel_no)  as cnt"
-                                                           " FROM lot_master "
-                                                           "WHERE lot_no = ?"),
-                                            p)
-                              .value(0)
-                              .toLongLong();
-    return chipCount == qint64(pcsPerPanel) * panels;
 }

@@ -122,9 +122,3 @@ void WriteLog(const QString& text);
 void WriteLog(const QString& text, const QDateTime& now);
 // The day log's file for a date.
 QString DayLogPath(const QDate& day);
-
-// ---- lots ----
-
-// True when every chip of the lot has a serial number and the lot holds
-// pcsPerPanel chips for each of its panels. Statement errors throw db::DbError.
-bool IsLotSerialComplete(const QString& lotNo, int pcsPerPanel);

@@ -44,7 +44,7 @@ struct Fixture {
     }
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
     QStringList column(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.conn().query(sql, params);
+        const db::Recordset rs = db.personnel().query(sql, params);
         QStringList out;
         for (int i = 0; i < rs.RecordCount(); ++i) {
             QStringList cells;

@@ -56,7 +56,7 @@ struct HoldFixture : Fixture {
         return column("SELECT DISTINCT status FROM lot_master WHERE lot_no = ?", {lotNo});
     }
     db::Recordset step(const QString& lotNo, int seq) {
-        return db.conn().query(
+        return db.personnel().query(
             "SELECT proc_id, in_qty, out_qty, out_time, status, operator_id, ltcc_pn, update_user, in_time "
             "FROM wip_info WHERE lot_no = ? AND proc_seq = ?",
             {lotNo, seq});

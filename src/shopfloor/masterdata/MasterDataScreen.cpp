@@ -123,23 +123,14 @@ db::Session MasterDataScreen::session() const { return Module::shopFloor(); }
 
 QString MasterDataScreen::writer() { return Module::CurrentUserID; }
 
-QString MasterDataScreen::writerListSql(const CodeTable& t) {
-    return "SELECT a." + t.key + ", a." + t.desc + ", a.update_user, b.user_name, a.update_time  FROM " + t.table +
-           " a LEFT JOIN user_list b ON a.update_user = b.user_id ORDER BY a." + t.key + " ";
-}
-
 void MasterDataScreen::writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
                                  const std::optional<QString>& deleteKey) {
     if (mode == QLatin1String("New")) {
-        session().execute("INSERT INTO " + t.table + " (" + t.key + ", " + t.desc +
-                   ", update_user, update_time) VALUES (?, ?, ?, " + session().dialect().now() + ")",
-               {keyText().trimmed(), descBox()->text(), writer()});
+        t.insert(session(), keyText().trimmed(), descBox()->text(), writer());
     } else if (mode == QLatin1String("Edit")) {
-        session().execute("UPDATE " + t.table + " SET " + t.desc + " = ?, update_user = ?, update_time = " + session().dialect().now() +
-                   " WHERE " + t.key + " = ?",
-               {descBox()->text(), writer(), updateKey});
-    } else if (mode == QLatin1String("Del") && deleteKey) {
-        session().execute("DELETE FROM " + t.table + " WHERE " + t.key + " = ?", {*deleteKey});
+        t.update(session(), updateKey, descBox()->text(), writer());
+    } else if (mode == QLatin1String("Del") && deleteKey && t.remove) {
+        t.remove(session(), *deleteKey);
     }
 }
 

@@ -45,11 +45,18 @@ public:
         QString singular;
         QString tail = QStringLiteral(" in use");
     };
-    // A code table's key and description columns; update_user and update_time follow.
+    // A code table: its table and key column (the duplicate check) and its statements,
+    // from the shop-floor common library (sfcommon, Codes.h).
     struct CodeTable {
+        using List = db::Recordset (*)(const db::Session&);
+        using Write = void (*)(const db::Session&, const QString& key, const QString& desc, const QString& user);
+        using Remove = void (*)(const db::Session&, const QString& key);
         QString table;
         QString key;
-        QString desc;
+        List list = nullptr;
+        Write insert = nullptr;
+        Write update = nullptr;
+        Remove remove = nullptr;  // null: the codes are never removed
     };
 
 protected:
@@ -88,11 +95,9 @@ protected:
     static QString writer();
     // Whether a row with the value exists, on the shop-floor side.
     bool exists(const QString& value, const QString& table, const QString& field) const;
-    // The list of a code table with its last writer's id, name and time, by key.
-    static QString writerListSql(const CodeTable& t);
-    // The three statements of a code table: INSERT of the trimmed key and the
-    // description, UPDATE of the description by updateKey, DELETE by deleteKey (none
-    // without one); the writer and the database clock go with the first two.
+    // The three writes of a code table: the insert of the trimmed key and the
+    // description, the update of the description by updateKey, the delete by deleteKey
+    // (none without one); the writer and the database clock go with the first two.
     void writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
                    const std::optional<QString>& deleteKey);
 

@@ -3,9 +3,11 @@
 #include <QLineEdit>
 
 #include "shell/FlexGrid.h"
+#include "shopfloor/common/Codes.h"
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info", "gw21_ip", "dt200_desc"};
+const masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info", "gw21_ip", nullptr, sfcommon::insertTerminal,
+                                                                      sfcommon::updateTerminal, sfcommon::deleteTerminal};
 }  // namespace
 
 Mtc_DT200::Mtc_DT200(QWidget* parent)

@@ -2,9 +2,12 @@
 
 #include "shell/FlexGrid.h"
 #include "shell/Shell.h"
+#include "shopfloor/common/Codes.h"
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code", "defect_id", "defect_desc"};
+const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code", "defect_id", sfcommon::listDefectCodes,
+                                                                     sfcommon::insertDefectCode, sfcommon::updateDefectCode,
+                                                                     sfcommon::deleteDefectCode};
 }  // namespace
 
 Mtc_Defect::Mtc_Defect(QWidget* parent)
@@ -26,7 +29,7 @@ void Mtc_Defect::initList() {
 }
 
 void Mtc_Defect::fillList() {
-    const db::Recordset rs = session().query(writerListSql(kDefects));
+    const db::Recordset rs = kDefects.list(session());
     // The bar moves one step per record; it is hidden again on every way out.
     struct Bar {
         explicit Bar(int n) { shell::ProgressStart(n); }

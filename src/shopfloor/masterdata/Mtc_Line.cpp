@@ -1,5 +1,7 @@
 #include "shopfloor/masterdata/Mtc_Line.h"
 
+#include "shopfloor/common/Codes.h"
+
 Mtc_Line::Mtc_Line(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_Line",
                        .caption = "Maintenance - Product Line ",
@@ -9,7 +11,8 @@ Mtc_Line::Mtc_Line(QWidget* parent)
                        .keyLength = 8,
                        .descTitle = "Line Description",
                        .widths = {0, 1200, 2800, 1000, 1500, 1800},
-                       .table = {"line_master", "line_id", "line_desc"},
+                       .table = {"line_master", "line_id", sfcommon::listLines, sfcommon::insertLine, sfcommon::updateLine,
+                                  sfcommon::deleteLine},
                        .missingKey = "Please enter the Line ID",
                        .use = {.countSql = "SELECT count(*) FROM mc_master WHERE line_id = ?",
                                .opening = "This Production Line cannot be removed, ",

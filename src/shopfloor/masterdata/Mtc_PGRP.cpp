@@ -1,5 +1,7 @@
 #include "shopfloor/masterdata/Mtc_PGRP.h"
 
+#include "shopfloor/common/Codes.h"
+
 Mtc_PGRP::Mtc_PGRP(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_PGRP",
                        .caption = "Maintenance - Process Group",
@@ -9,7 +11,8 @@ Mtc_PGRP::Mtc_PGRP(QWidget* parent)
                        .keyLength = 10,
                        .descTitle = "Group Description",
                        .widths = {0, 1400, 3000, 1200, 1600, 1600},
-                       .table = {"proc_group", "proc_group", "group_desc"},
+                       .table = {"proc_group", "proc_group", sfcommon::listProcessGroups, sfcommon::insertProcessGroup,
+                                  sfcommon::updateProcessGroup, sfcommon::deleteProcessGroup},
                        .missingKey = "Please enter the Process Group",
                        .use = {.countSql = "SELECT count(*) FROM proc_list WHERE proc_group = ?",
                                .opening = "This Process Group cannot be removed, ",

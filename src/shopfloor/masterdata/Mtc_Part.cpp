@@ -398,9 +398,9 @@ QString Mtc_Part::deleteConfirmText() const { return "Confirm to delete " + sele
 bool Mtc_Part::canDelete() {
     const QString id = selectedText(1);
     // Parts with lots or packing lots stay.
-    for (const char* table : {"lot_info", "pt_list"}) {
-        const db::Recordset rs =
-            session().query(QStringLiteral("SELECT ltcc_pn FROM %1 WHERE ltcc_pn = ?").arg(QLatin1String(table)), {id});
+    for (const QString& sql : {QStringLiteral("SELECT ltcc_pn FROM lot_info WHERE ltcc_pn = ?"),
+                               QStringLiteral("SELECT ltcc_pn FROM pt_list WHERE ltcc_pn = ?")}) {
+        const db::Recordset rs = session().query(sql, {id});
         if (!rs.isEmpty()) {
             refusePlain("Part No. " + rs.textAt(0, 0) + " cannot be deleted... ", nullptr);
             return false;

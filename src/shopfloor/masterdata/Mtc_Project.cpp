@@ -1,5 +1,7 @@
 #include "shopfloor/masterdata/Mtc_Project.h"
 
+#include "shopfloor/common/Codes.h"
+
 Mtc_Project::Mtc_Project(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_Project",
                        .caption = "Maintenance - Project",
@@ -9,7 +11,8 @@ Mtc_Project::Mtc_Project(QWidget* parent)
                        .keyLength = 10,
                        .descTitle = "Project Description",
                        .widths = {0, 1400, 3000, 1200, 1600, 1600},
-                       .table = {"proj_info", "proj_id", "proj_desc"},
+                       .table = {"proj_info", "proj_id", sfcommon::listProjects, sfcommon::insertProject, sfcommon::updateProject,
+                                  sfcommon::deleteProject},
                        .missingKey = "Please enter the Project ID",
                        .use = {.countSql = "SELECT count(*) FROM part_info WHERE proj_id = ?",
                                .opening = "This Project cannot be removed, ",

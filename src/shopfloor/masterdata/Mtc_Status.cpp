@@ -3,9 +3,11 @@
 #include <QLineEdit>
 
 #include "shell/FlexGrid.h"
+#include "shopfloor/common/Codes.h"
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", "status_desc"};
+const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", nullptr, sfcommon::insertStatus,
+                                                                   sfcommon::updateStatus};
 }  // namespace
 
 Mtc_Status::Mtc_Status(QWidget* parent)

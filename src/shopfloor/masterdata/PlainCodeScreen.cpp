@@ -32,7 +32,7 @@ void PlainCodeScreen::initList() {
     layoutGrid({d_.keyCaption, d_.descTitle, "User ID", "User Name", "Update Time"}, d_.widths, {1, 2, 3, 4, 5});
 }
 
-void PlainCodeScreen::fillList() { fillGrid(session().query(writerListSql(d_.table))); }
+void PlainCodeScreen::fillList() { fillGrid(d_.table.list(session())); }
 
 bool PlainCodeScreen::validate(const QString& mode) {
     if (mode == QLatin1String("New") && refuseEmptyKey(d_.missingKey, nullptr)) return false;

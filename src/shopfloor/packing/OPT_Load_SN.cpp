@@ -20,6 +20,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shopfloor/common/LotSerials.h"
 #include "shopfloor/packing/PackingLook.h"
 
 namespace {
@@ -297,7 +298,7 @@ void OPT_Load_SN::ResetSerialEntry() {
 // ---- lot check ----
 
 bool OPT_Load_SN::serialsLocked(const QString& lot, const QString& part) const {
-    if (!IsLotSerialComplete(lot, ChipCount)) return false;
+    if (!sfcommon::IsLotSerialComplete(sf(), lot, ChipCount)) return false;
     const db::Recordset step = firstSerialStep(part);
     if (step.isEmpty()) return false;
     return enteredStep(lot, step.text(0));
