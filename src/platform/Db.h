@@ -103,16 +103,6 @@ public:
     SqlDialect::Kind kind() const { return dialect_->kind(); }
     QString connectionName() const { return name_; }
 
-    // Runs a query and fetches every row. Values are bound to the '?' marks in order;
-    // a count of values other than the count of marks throws DbError. On the
-    // shop-floor side a '' literal in the text is sent as NULL, like a bound ''.
-    // The side is always named: screens reach these through a Session.
-    Recordset query(const QString& sql, const QVariantList& params, Side side) const;
-    // Runs a write; returns the number of rows affected.
-    int execute(const QString& sql, const QVariantList& params, Side side) const;
-    // First field of the first row (e.g. a count); NULL when there is no row.
-    QVariant scalar(const QString& sql, const QVariantList& params, Side side) const;
-
     // Nested calls join the outermost transaction. A nested rollback dooms it: the
     // outermost commit then rolls back and throws.
     void beginTransaction();
@@ -128,6 +118,17 @@ public:
     static void setStatementLogging(bool on);
 
 private:
+    // Statements run only through a Session, which names the side.
+    friend class Session;
+    // Runs a query and fetches every row. Values are bound to the '?' marks in order;
+    // a count of values other than the count of marks throws DbError. On the
+    // shop-floor side a '' literal in the text is sent as NULL, like a bound ''.
+    Recordset query(const QString& sql, const QVariantList& params, Side side) const;
+    // Runs a write; returns the number of rows affected.
+    int execute(const QString& sql, const QVariantList& params, Side side) const;
+    // First field of the first row (e.g. a count); NULL when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params, Side side) const;
+
     QVariant bindValue(const QVariant& v, Side side) const;
     QString name_;
     QString text_;

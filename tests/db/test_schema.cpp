@@ -271,7 +271,7 @@ private slots:
         if (built) {
             db::Connection c("sqlite:" + file, {}, {});
             c.open();
-            QVERIFY(c.query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'", {}, db::Side::Personnel).RecordCount() == 1);
+            QVERIFY(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount() == 1);
         }
     }
 };

@@ -165,7 +165,7 @@ private slots:
     // A text with a NUL is refused, never stored cut at it (the ODBC drivers would).
     void textWithNulIsRefused() {
         const QString withNul = QStringLiteral("Ab") + QChar(0) + QStringLiteral("cd");
-        QVERIFY_THROWS_EXCEPTION(DbError, c().execute(kInsertUser, {"NUL1", withNul, "PROD", "1", "1", "ADMIN", kStamp}));
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().execute(kInsertUser, {"NUL1", withNul, "PROD", "1", "1", "ADMIN", kStamp}));
         QCOMPARE(count("SELECT count(*) FROM user_list WHERE user_id = ?", {"NUL1"}), 0);
         QVERIFY_THROWS_EXCEPTION(DbError, count("SELECT count(*) FROM user_list WHERE user_name = ?", {withNul}));
     }

@@ -20,7 +20,7 @@ TestDb::TestDb(Data data) {
         {
             db::Connection admin(odbc, QString(), QString());
             admin.open();
-            admin.execute("CREATE SCHEMA " + schema_, {}, db::Side::Personnel);
+            db::Session(admin, db::Side::Personnel).execute("CREATE SCHEMA " + schema_);
         }
         // Every connection of this test, the login's included, sees only its schema.
         // (pqopt is a libpq connection text: its "options" carry the server setting.)
@@ -49,7 +49,7 @@ TestDb::~TestDb() {
         try {
             db::Connection admin(qEnvironmentVariable("HRMS_TEST_ODBC"), QString(), QString());
             admin.open();
-            admin.execute("DROP SCHEMA " + schema_ + " CASCADE", {}, db::Side::Personnel);
+            db::Session(admin, db::Side::Personnel).execute("DROP SCHEMA " + schema_ + " CASCADE");
         } catch (...) {
         }
     }

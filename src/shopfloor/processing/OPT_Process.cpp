@@ -14,6 +14,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/processing/LotMoves.h"
@@ -422,7 +423,7 @@ void OPT_Process::cmdSearch_Click() {
         txtQTY->setText(QString::number(GoodQty));
 
         // Serial numbers.
-        SerialComplete = IsLotSerialComplete(lot, MaxChips);
+        SerialComplete = sfcommon::IsLotSerialComplete(session(), lot, MaxChips);
         if (hasChipMap(ActionCode) && !SerialComplete && isSerialStep(s, lblProc->text())) {
             ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
             cmdMap->setEnabled(false);
@@ -490,8 +491,8 @@ void OPT_Process::ShowMachinePicker() {
     if (txtLot->text().isEmpty() || proc.isEmpty()) return;
     inPicker_ = true;
     try {
-        if (!Module::DistinctValueExists(txtLot->text(), QStringLiteral("lot_master"), QStringLiteral("lot_no"),
-                                         db::Side::ShopFloor) ||
+        if (!Module::DistinctValueExists(session(), txtLot->text(), QStringLiteral("lot_master"),
+                                         QStringLiteral("lot_no")) ||
             MoveDirection != kMoveIn) {
             inPicker_ = false;
             return;
@@ -499,8 +500,7 @@ void OPT_Process::ShowMachinePicker() {
         // A choice made: any machine that some usage-control row names will do; the
         // chosen machine is the one written.
         if (!MachineID.isEmpty() && !OperatorID.isEmpty() &&
-            Module::RecordExists(txtMC->text(), QStringLiteral("equip_list"), QStringLiteral("MC_ID"),
-                                 db::Side::ShopFloor)) {
+            Module::RecordExists(session(), txtMC->text(), QStringLiteral("equip_list"), QStringLiteral("MC_ID"))) {
             cmdContinue->setEnabled(true);
             inPicker_ = false;
             return;
@@ -600,7 +600,7 @@ void OPT_Process::cmdContinue_Click() {
         const db::Session s = session();
 
         if (hasChipMap(ActionCode)) {
-            SerialComplete = IsLotSerialComplete(lot, MaxChips);
+            SerialComplete = sfcommon::IsLotSerialComplete(session(), lot, MaxChips);
             if (!SerialComplete && isSerialStep(s, proc)) {
                 ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
                 cmdMap->setEnabled(false);
