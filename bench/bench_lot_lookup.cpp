@@ -186,7 +186,7 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot + kLongSteps;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot + kLongSteps;
     } catch (const db::DbError&) {
         return false;
     }

@@ -139,14 +139,14 @@ struct Fixture {
 
     // One row's columns as text, "|"-joined; "(none)" without a row.
     QString row(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.conn().query(sql, params);
+        const db::Recordset rs = db.personnel().query(sql, params);
         if (rs.isEmpty()) return QStringLiteral("(none)");
         QStringList out;
         for (int i = 0; i < rs.fieldCount(); ++i) out << rs.textAt(0, i);
         return out.join('|');
     }
     QStringList column(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.conn().query(sql, params);
+        const db::Recordset rs = db.personnel().query(sql, params);
         QStringList out;
         for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
         return out;

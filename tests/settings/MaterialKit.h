@@ -29,7 +29,7 @@ struct MaterialFixture : Fixture {
     // The day's prefix by the database's clock.
     QString todayPrefix() {
         const QDateTime now =
-            db.conn().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
+            db.personnel().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
         return materials::idPrefix(now.date());
     }
 };

@@ -47,7 +47,7 @@ struct Factory : Fixture {
     }
     // A part's route as stored: "seq:proc" in route order.
     QStringList route(const QString& part, const QString& subItem = "1.SMT phase") {
-        const db::Recordset rs = db.conn().query(
+        const db::Recordset rs = db.personnel().query(
             "SELECT proc_seq, proc_id FROM proc_seq WHERE ltcc_pn = ? AND sub_item = ? ORDER BY proc_seq",
             {part, subItem});
         QStringList out;

@@ -160,7 +160,7 @@ void TestMaterialChanges::saveRecordsTheChange() {
         QCOMPARE(w->txtCode->text(), QString());
     }
     // Recorded twice: two rows.
-    const db::Recordset rs = f.db.conn().query(
+    const db::Recordset rs = f.db.personnel().query(
         "SELECT comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user, update_time FROM component_chg_hist");
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs.row(0).mid(0, 4), (QVector<QVariant>{"401020001", "P1", "A", "M3"}));

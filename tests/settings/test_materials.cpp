@@ -278,7 +278,7 @@ void TestMaterials::newMaterialAsTyped() {
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
 
-    const db::Recordset m = f.db.conn().query(
+    const db::Recordset m = f.db.personnel().query(
         "SELECT comp_code, vendor_lot_no, vendor_id, ship_date, rt_no, ref_designator, polarity_check, proc_id, "
         "update_user, update_time FROM component_list WHERE comp_id = ?",
         {id});
@@ -286,7 +286,7 @@ void TestMaterials::newMaterialAsTyped() {
     QCOMPARE(m.row(0).mid(0, 9), (QVector<QVariant>{"Paste 1", "LOT 7 ", "NEWV", "2024/05/06", "RT-1", "R9",
                                                     "Notch up", "P1", "ADMIN"}));
     QVERIFY(f.secondsFromDbNow(m.at(0, 9)) < 120);
-    const db::Recordset v = f.db.conn().query("SELECT vendor_desc, vendor_pn, update_user FROM vendor_list");
+    const db::Recordset v = f.db.personnel().query("SELECT vendor_desc, vendor_pn, update_user FROM vendor_list");
     QCOMPARE(v.row(0), (QVector<QVariant>{"New one", "NPN", "ADMIN"}));
     QCOMPARE(listColumn(w.get(), 1), QStringList{id});
     QCOMPARE(listColumn(w.get(), 13), QStringList{"Administrator"});

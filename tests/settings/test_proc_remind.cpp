@@ -50,7 +50,7 @@ struct Stored {
 };
 
 Stored stored(Factory& f, const QString& part, const QString& proc) {
-    const db::Recordset rs = f.db.conn().query(
+    const db::Recordset rs = f.db.personnel().query(
         "SELECT send_msg, std_queue_time, remind_time, update_user FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?",
         {part, proc});
     auto num = [&](int i) { return rs.isNull(i) ? QString("NULL") : QString::number(rs.value(i).toDouble()); };

@@ -275,7 +275,7 @@ void TestProcSeq::saveWritesTheRouteAndClearsQueueTimes() {
                      "send_msg IS NULL AND std_queue_time IS NULL AND remind_time IS NULL AND update_user = 'ADMIN'"),
              3);
     QCOMPARE(f.route("A", "2.SIP phase"), QStringList{"1:P4"});
-    const db::Recordset rs = f.db.conn().query("SELECT update_time FROM proc_seq WHERE ltcc_pn = 'A' AND proc_id = 'P3'");
+    const db::Recordset rs = f.db.personnel().query("SELECT update_time FROM proc_seq WHERE ltcc_pn = 'A' AND proc_id = 'P3'");
     QVERIFY(f.secondsFromDbNow(rs.value(0)) < 600);
     // The lists stay as they were.
     QCOMPARE(items(w->lvSelectedProcess), (QStringList{"1|P2|Laminating", "2|P1|Printing", "3|P3|"}));

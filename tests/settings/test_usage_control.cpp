@@ -179,7 +179,7 @@ void TestUsageControl::newAddsARow() {
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.stored(), (QStringList{"P1 M2 LEE 10.0.0.2 -", "P2 M1 ADMIN 10.0.0.1 -"}));
     const db::Recordset rs =
-        f.db.conn().query("SELECT update_user, update_time FROM equip_list WHERE proc_id = 'P1'");
+        f.db.personnel().query("SELECT update_user, update_time FROM equip_list WHERE proc_id = 'P1'");
     QCOMPARE(rs.textAt(0, 0), QString("ADMIN"));
     QVERIFY(f.secondsFromDbNow(rs.value(1)) < 600);
     // Back to browsing, the list read again.

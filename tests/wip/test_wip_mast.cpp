@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!w.frameDefect->isVisibleTo(&w));
         QVERIFY(!w.frmRemark->isVisibleTo(&w));
         // Seven production days that end at 06:59:59 of the database's date.
-        const QDate today = db_->conn().query("SELECT " + db_->conn().dialect().now()).dateTime(0).date();
+        const QDate today = db_->personnel().query("SELECT " + db_->conn().dialect().now()).dateTime(0).date();
         QCOMPARE(w.dtpTo->dateTime(), QDateTime(today, QTime(6, 59, 59)));
         QCOMPARE(w.dtpFr->dateTime(), QDateTime(today.addDays(-7), QTime(7, 0, 0)));
         QCOMPARE(w.Msfginfo->cols(), 19);
