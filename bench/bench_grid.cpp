@@ -4,16 +4,20 @@
 //   bench_grid [database file]     (default: $TMPDIR/hrms_bench_grid.db, kept between runs)
 //
 // Prints the bare fetch time, the query + grid fill time, their ratio and the peak
-// memory (VmHWM). Targets: ratio within 2.5, peak under 150 MB.
+// memory (VmHWM), for a plain grid and for one with three merged and three frozen
+// columns (scrolled to the last row and the last column and drawn again). Targets:
+// ratio within 2.5, peak under 150 MB, for both.
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -154,8 +158,13 @@ double bareFetch(db::Connection& c, int* rows) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// The screens' way: the data layer's query, then the grid filled and shown.
-double gridFill(db::Connection& c, int* rows, bool rowByRow) {
+enum class Look { Plain, Merged };
+
+// The screens' way: the data layer's query, then the grid filled and shown. Merged:
+// lot number, master lot and priority merge down (restricted to the columns), the
+// sequence, lot number and step stay at the left; the grid is also drawn scrolled
+// to its last row and its last column.
+double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::Plain) {
     QElapsedTimer t;
     t.start();
     FlexGrid g("msfgBench");
@@ -163,6 +172,11 @@ double gridFill(db::Connection& c, int* rows, bool rowByRow) {
     g.setRows(1);
     g.setCols(13);
     g.setTextMatrix(0, 0, "Seq");
+    if (look == Look::Merged) {
+        g.setFixedCols(3);
+        g.setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+        for (int col : {1, 11, 12}) g.setMergeCol(col, true);
+    }
     {
         const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart});
         if (rowByRow) {
@@ -183,6 +197,13 @@ double gridFill(db::Connection& c, int* rows, bool rowByRow) {
     g.show();
     QApplication::processEvents();
     g.view()->viewport()->repaint();
+    if (look == Look::Merged) {
+        g.setTopRow(g.rows() - 1);
+        g.view()->horizontalScrollBar()->setValue(g.view()->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        g.view()->viewport()->repaint();
+        g.view()->horizontalHeader()->viewport()->repaint();
+    }
     *rows = g.rows() - 1;
     const double ms = t.nsecsElapsed() / 1e6;
     return ms;
@@ -232,22 +253,30 @@ int main(int argc, char** argv) {
     int gridRows = 0;
     for (int i = 0; i < 3; ++i) bulk.append(gridFill(c, &gridRows, false));
     const long bulkPeakKb = statusKb("VmHWM:");
+    // Merged and frozen columns: the same fill, the peak since the start.
+    QVector<double> merged;
+    int mergedRows = 0;
+    for (int i = 0; i < 3; ++i) merged.append(gridFill(c, &mergedRows, false, Look::Merged));
+    const long mergedPeakKb = statusKb("VmHWM:");
     int byRowRows = 0;
     for (int i = 0; i < 3; ++i) byRow.append(gridFill(c, &byRowRows, true));
     const long peakKb = statusKb("VmHWM:");
 
-    const double b = median(bare), g = median(bulk), r = median(byRow);
+    const double b = median(bare), g = median(bulk), r = median(byRow), m = median(merged);
     std::printf("database           %s\n", qPrintable(file));
     std::printf("rows               %d (grid %d, row by row %d)\n", rows, gridRows, byRowRows);
     std::printf("bare fetch         %8.1f ms\n", b);
     std::printf("query + grid fill  %8.1f ms   ratio %.2f (target <= 2.5)\n", g, g / b);
     std::printf("row-by-row fill    %8.1f ms   ratio %.2f\n", r, r / b);
+    std::printf("merged and frozen  %8.1f ms   ratio %.2f (target <= 2.5)\n", m, m / b);
     std::printf("memory at start    %8.1f MB\n", baseKb / 1024.0);
     std::printf("peak, bare fetch   %8.1f MB\n", barePeakKb / 1024.0);
     std::printf("peak, query alone  %8.1f MB\n", queryPeakKb / 1024.0);
     std::printf("peak, bulk fill    %8.1f MB (target < 150)\n", bulkPeakKb / 1024.0);
+    std::printf("peak, merged fill  %8.1f MB (target < 150)\n", mergedPeakKb / 1024.0);
     std::printf("peak, all          %8.1f MB\n", peakKb / 1024.0);
-    const bool ok = gridRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024;
+    const bool ok = gridRows == rows && mergedRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024 &&
+                    m / b <= 2.5 && mergedPeakKb < 150 * 1024;
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 1;
 }

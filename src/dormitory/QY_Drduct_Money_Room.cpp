@@ -78,6 +78,9 @@ void QY_Drduct_Money_Room::InitGrids() {
     g->setRows(1);
     g->setCols(19);
     FormatFlexGrid(g, true);
+    // Rows of one period, record and employee show one cell for each.
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c = 1; c <= 3; ++c) g->setMergeCol(c, true);
     for (int c = 0; c < 19; ++c) {
         g->setTextMatrix(0, c, QString::fromUtf8(kColumns[c].heading));
         g->setColWidth(c, kColumns[c].width);

@@ -102,6 +102,8 @@ void OPT_HR_Enquery1::InitGrid() {
     MsfgInfo->setFixedRows(1);
     MsfgInfo->setRows(1);
     MsfgInfo->setCols(int(std::size(kColumns)));
+    MsfgInfo->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {1, 2, 3, 4, 5, 8, 9}) MsfgInfo->setMergeCol(c, true);
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         MsfgInfo->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].head));
         MsfgInfo->setColWidth(c, kColumns[c].width);

@@ -301,6 +301,8 @@ void QY_HR_Enquery::InitGrids() {
     msfgPhoto->setFixedRows(1);
     msfgPhoto->setRows(2);
     msfgPhoto->setCols(4);
+    msfgPhoto->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c = 0; c <= 2; ++c) msfgPhoto->setMergeCol(c, true);
     const QStringList photoHeads{QStringLiteral("姓名"), QStringLiteral("家庭住"), QStringLiteral("出生日期"),
                                  QStringLiteral("离职日期")};
     const int photoWidths[] = {830, 900, 1100, 1620};
@@ -315,6 +317,9 @@ void QY_HR_Enquery::InitGrids() {
     msfgResult->setFixedRows(1);
     msfgResult->setRows(1);  // the header row alone: every result row goes
     msfgResult->setCols(14);
+    // Repeated job numbers, names and sexes of one employee show as one cell.
+    msfgResult->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c = 1; c <= 3; ++c) msfgResult->setMergeCol(c, true);
     const QStringList heads{QStringLiteral("Seq"),      QStringLiteral("工号"),     QStringLiteral("姓名"),
                             QStringLiteral("性别"),     QStringLiteral("类型"),     QStringLiteral("组别"),
                             QStringLiteral("职务"),     QStringLiteral("在职"),     QStringLiteral("部门"),

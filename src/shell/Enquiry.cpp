@@ -238,10 +238,12 @@ void Enquiry::InitGrid() {
     FlexGrid* g = msfginfo;
     FormatFlexGrid(g, true);
     g->setFixedCols(0);
+    // Equal neighbours down the window's merged columns show as one cell, each only
+    // within the runs of the merged column before it.
+    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     g->setRows(1);
     g->setCols(kGridColumns);
-    g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
-    for (int c : merged_) g->setMergeCol(c, true);
+    for (int c = 0; c < kGridColumns; ++c) g->setMergeCol(c, merged_.contains(c));
     for (int c = 0; c < kGridColumns; ++c) {
         const Column col = c < columns_.size() ? columns_[c] : Column{};
         g->setTextMatrix(0, c, c == 0 ? QStringLiteral("Seq") : col.header);

@@ -32,42 +32,66 @@ size_t qHash(const FlexGrid::CellStyle& s, size_t seed) {
     return qHashMulti(seed, s.back.rgba(), s.fore.rgba(), s.fontName, s.fontSize, s.bold, s.align);
 }
 
-// ---- header: the fixed row ----
+// ---- header: the fixed rows ----
+
+// Moves a mouse event sideways by dx (the header scrolls its sections by its offset;
+// the frozen columns do not move).
+static QMouseEvent shifted(const QMouseEvent* e, int dx) {
+    return QMouseEvent(e->type(), e->position() + QPointF(dx, 0), e->scenePosition(), e->globalPosition(),
+                       e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+}
 
 class FlexGridHeader : public QHeaderView {
 public:
     FlexGridHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal), grid_(grid) {}
 
+    QSize sizeHint() const override {
+        return QSize(QHeaderView::sizeHint().width(), grid_->fixedRowsHeight());
+    }
+
 protected:
-    void paintSection(QPainter* p, const QRect& rect, int logical) const override {
-        if (!rect.isValid()) return;
-        FlexGridModel* m = grid_->model_;
-        p->save();
-        p->fillRect(rect, qvariant_cast<QBrush>(m->cellData(0, logical, Qt::BackgroundRole)));
-        p->setPen(grid_->gridColorFixed_);
-        p->drawLine(rect.topRight(), rect.bottomRight());
-        p->drawLine(rect.bottomLeft(), rect.bottomRight());
-        const QVariant font = m->cellData(0, logical, Qt::FontRole);
-        p->setFont(font.isValid() ? qvariant_cast<QFont>(font) : grid_->font());
-        p->setPen(qvariant_cast<QBrush>(m->cellData(0, logical, Qt::ForegroundRole)).color());
-        const auto align = Qt::Alignment(m->cellData(0, logical, Qt::TextAlignmentRole).toInt());
-        const QRect tr = rect.adjusted(3, 1, -3, -1);
-        const QString text = p->fontMetrics().elidedText(
-            m->cellData(0, logical, Qt::DisplayRole).toString(), Qt::ElideRight, tr.width());
-        p->drawText(tr, int(align), text);
-        p->restore();
+    void paintEvent(QPaintEvent* e) override;
+
+    // Over the frozen columns the header's own hit test (which adds the scroll offset)
+    // is given the position the frozen sections really have, so that resizing them
+    // works while the grid is scrolled. A drag keeps the shift it started with.
+    void mousePressEvent(QMouseEvent* e) override {
+        dragShift_ = shiftAt(e->position().x());
+        QMouseEvent m = shifted(e, dragShift_);
+        QHeaderView::mousePressEvent(&m);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        QMouseEvent m = shifted(e, e->buttons() ? dragShift_ : shiftAt(e->position().x()));
+        QHeaderView::mouseMoveEvent(&m);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QMouseEvent m = shifted(e, dragShift_);
+        dragShift_ = 0;
+        QHeaderView::mouseReleaseEvent(&m);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QMouseEvent m = shifted(e, shiftAt(e->position().x()));
+        QHeaderView::mouseDoubleClickEvent(&m);
     }
 
 private:
+    int shiftAt(qreal x) const { return x < grid_->frozenWidth() ? -offset() : 0; }
+
     FlexGrid* grid_;
+    int dragShift_ = 0;
 };
 
 // Fixed cells are never drawn as selected. The delegate also draws the grid lines,
-// in the grid's own colours whatever the style.
+// in the grid's own colours whatever the style; for a merged cell, around the whole
+// cell (lines) while the content goes in the part that is in view (option.rect).
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        paintCell(p, option, index, option.rect);
+    }
+    void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& lines) const {
         const bool fixed = index.column() < grid_->fixedCols();
         if (fixed) {
             QStyleOptionViewItem o(option);
@@ -77,11 +101,10 @@ public:
             QStyledItemDelegate::paint(p, option, index);
         }
         if (fixed || grid_->gridLines()) {
-            const QRect& r = option.rect;
             p->save();
             p->setPen(fixed ? grid_->gridColorFixed() : grid_->gridColor());
-            p->drawLine(r.topRight(), r.bottomRight());
-            p->drawLine(r.bottomLeft(), r.bottomRight());
+            p->drawLine(lines.topRight(), lines.bottomRight());
+            p->drawLine(lines.bottomLeft(), lines.bottomRight());
             p->restore();
         }
     }
@@ -89,6 +112,225 @@ public:
 private:
     FlexGrid* grid_;
 };
+
+// ---- the cells' view ----
+
+// A table view that keeps the fixed columns at the left while the others scroll, and
+// draws each merged cell once over its whole extent.
+class FlexGridView : public QTableView {
+public:
+    explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid) {}
+
+    QRect visualRect(const QModelIndex& index) const override {
+        if (!index.isValid() || index.model() != model()) return {};
+        const FlexGrid* g = grid_;
+        const QRect range = g->mergedRange(index.row() + g->fixedRows_, index.column());
+        if (range.isEmpty()) return {};
+        if (range.width() == 1 && range.height() == 1 &&
+            (isRowHidden(index.row()) || isColumnHidden(index.column())))
+            return {};
+        return g->rangeViewRect(range);
+    }
+
+    QModelIndex indexAt(const QPoint& pos) const override {
+        const FlexGrid* g = grid_;
+        const int c = g->colAtViewX(pos.x());
+        const int vr = rowAt(pos.y());
+        if (c < 0 || vr < 0) return {};
+        const QRect range = g->mergedRange(vr + g->fixedRows_, c);
+        return model()->index(range.top() - g->fixedRows_, range.left());
+    }
+
+    // The header's height follows the fixed rows: the cells move down with it.
+    void relayout() { updateGeometries(); }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        if (!index.isValid()) return;
+        const int before = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (grid_->fixedCols_ == 0) return;
+        // Frozen columns need no scrolling; the others must come out from under them.
+        QHeaderView* h = horizontalHeader();
+        const int c = index.column();
+        int offset = before;
+        if (c >= grid_->fixedCols_ && !h->isSectionHidden(c)) {
+            const int frozen = grid_->frozenWidth();
+            const int pos = h->sectionPosition(c), w = h->sectionSize(c);
+            const int room = viewport()->width();
+            if (pos - offset < frozen) offset = pos - frozen;
+            else if (pos + w - offset > room) offset = std::min(pos + w - room, pos - frozen);
+        }
+        horizontalScrollBar()->setValue(offset);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        // Frozen columns do not move with the rest, and a merged cell's text stays in
+        // the part of it that is in view: draw everything again.
+        if (grid_->fixedCols_ > 0 || grid_->mergeActive()) {
+            viewport()->update();
+            if (dx) grid_->header_->viewport()->update();
+        }
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection&) const override {
+        // Merged cells reach beyond the rows selected; the visible cells are few.
+        return QRegion(viewport()->rect());
+    }
+
+private:
+    void paintCells(QPainter& p, const QStyleOptionViewItem& base, const QRect& area, int firstRow, int lastRow,
+                    int firstCol, int lastCol, QSet<quint64>& drawn);
+
+    FlexGrid* grid_;
+};
+
+namespace {
+
+quint64 cellKey(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+
+}  // namespace
+
+void FlexGridView::paintEvent(QPaintEvent* e) {
+    FlexGrid* g = grid_;
+    const int nRows = model()->rowCount(), nCols = model()->columnCount();
+    if (nRows == 0 || nCols == 0) return;
+    QHeaderView* vh = verticalHeader();
+    const QRect dirty = e->rect();
+    const int firstRow = vh->logicalIndexAt(std::max(dirty.top(), 0));
+    if (firstRow < 0) return;
+    int lastRow = vh->logicalIndexAt(dirty.bottom());
+    if (lastRow < 0) lastRow = nRows - 1;
+
+    QPainter p(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QRect all = viewport()->rect();
+    const int frozen = std::min(g->frozenWidth(), all.width());
+    const int fixedCols = std::min(g->fixedCols_, nCols);
+    QSet<quint64> drawn;
+
+    // The scrolling columns, then the frozen ones over them.
+    const QRect scrollArea(frozen, 0, all.width() - frozen, all.height());
+    if (!scrollArea.isEmpty() && dirty.right() >= frozen && fixedCols < nCols) {
+        QHeaderView* h = horizontalHeader();
+        int first = h->logicalIndexAt(std::max(dirty.left(), frozen));
+        int last = h->logicalIndexAt(dirty.right());
+        if (last < 0) last = nCols - 1;
+        if (first >= 0) {
+            p.save();
+            p.setClipRegion(e->region().intersected(scrollArea));
+            paintCells(p, base, scrollArea, firstRow, lastRow, std::max(first, fixedCols), last, drawn);
+            p.restore();
+        }
+    }
+    const QRect frozenArea(0, 0, frozen, all.height());
+    if (frozen > 0 && dirty.left() < frozen) {
+        p.save();
+        p.setClipRegion(e->region().intersected(frozenArea));
+        paintCells(p, base, frozenArea, firstRow, lastRow, 0, fixedCols - 1, drawn);
+        p.restore();
+    }
+}
+
+void FlexGridView::paintCells(QPainter& p, const QStyleOptionViewItem& base, const QRect& area, int firstRow,
+                              int lastRow, int firstCol, int lastCol, QSet<quint64>& drawn) {
+    FlexGrid* g = grid_;
+    const int f = g->fixedRows_;
+    const bool merging = g->mergeActive();
+    auto* delegate = static_cast<FlexGridDelegate*>(itemDelegate());
+    QItemSelectionModel* sm = selectionModel();
+    const QModelIndex current = currentIndex();
+    const bool focus = hasFocus() || viewport()->hasFocus();
+    QStyleOptionViewItem opt;
+    for (int vr = firstRow; vr <= lastRow; ++vr) {
+        if (isRowHidden(vr)) continue;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            if (isColumnHidden(c)) continue;
+            QRect range(QPoint(c, vr + f), QPoint(c, vr + f));
+            if (merging) {
+                range = g->mergedRange(vr + f, c);
+                if (range.width() > 1 || range.height() > 1) {
+                    const quint64 key = cellKey(range.top(), range.left());
+                    if (drawn.contains(key)) continue;
+                    drawn.insert(key);
+                }
+            }
+            const QModelIndex index = model()->index(range.top() - f, range.left());
+            const bool single = range.width() == 1 && range.height() == 1;
+            const QRect full = g->rangeViewRect(range);
+            opt = base;
+            opt.rect = single ? full : full.intersected(area);
+            if (sm && sm->isSelected(index)) opt.state |= QStyle::State_Selected;
+            if (opt.state & QStyle::State_Enabled) opt.palette.setCurrentColorGroup(QPalette::Normal);
+            if (focus && current.isValid() && range.contains(current.column(), current.row() + f))
+                opt.state |= QStyle::State_HasFocus;
+            delegate->paintCell(&p, opt, index, full);
+        }
+    }
+}
+
+void FlexGridHeader::paintEvent(QPaintEvent* e) {
+    FlexGrid* g = grid_;
+    QPainter p(viewport());
+    p.fillRect(e->rect(), g->backColorBkg_);
+    const int nCols = count();
+    if (nCols == 0 || g->fixedRows_ == 0) return;
+    FlexGridModel* m = g->model_;
+    const QRect all = viewport()->rect();
+    const int frozen = std::min(g->frozenWidth(), all.width());
+    const int fixedCols = std::min(g->fixedCols_, nCols);
+    const bool merging = g->mergeActive();
+    QSet<quint64> drawn;
+
+    auto paintBand = [&](const QRect& area, int first, int last) {
+        p.save();
+        p.setClipRegion(e->region().intersected(area));
+        for (int r = 0; r < g->fixedRows_ && r < g->rows_; ++r) {
+            if (g->fixedRowHeightPx(r) <= 0) continue;
+            for (int c = first; c <= last; ++c) {
+                if (isSectionHidden(c)) continue;
+                QRect range(QPoint(c, r), QPoint(c, r));
+                if (merging) {
+                    range = g->mergedRange(r, c);
+                    if (range.width() > 1 || range.height() > 1) {
+                        const quint64 key = cellKey(range.top(), range.left());
+                        if (drawn.contains(key)) continue;
+                        drawn.insert(key);
+                    }
+                }
+                const int tr = range.top(), tc = range.left();
+                const QRect full = g->rangeHeaderRect(range);
+                const QRect shown = full.intersected(area);
+                p.fillRect(full, qvariant_cast<QBrush>(m->cellData(tr, tc, Qt::BackgroundRole)));
+                p.setPen(g->gridColorFixed_);
+                p.drawLine(full.topRight(), full.bottomRight());
+                p.drawLine(full.bottomLeft(), full.bottomRight());
+                const QVariant font = m->cellData(tr, tc, Qt::FontRole);
+                p.setFont(font.isValid() ? qvariant_cast<QFont>(font) : g->font());
+                p.setPen(qvariant_cast<QBrush>(m->cellData(tr, tc, Qt::ForegroundRole)).color());
+                const auto align = Qt::Alignment(m->cellData(tr, tc, Qt::TextAlignmentRole).toInt());
+                const QRect textRect = shown.adjusted(3, 1, -3, -1);
+                const QString text = p.fontMetrics().elidedText(
+                    m->cellData(tr, tc, Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+                p.drawText(textRect, int(align), text);
+            }
+        }
+        p.restore();
+    };
+
+    const QRect scrollArea(frozen, 0, all.width() - frozen, all.height());
+    if (!scrollArea.isEmpty() && e->rect().right() >= frozen && fixedCols < nCols) {
+        const int first = logicalIndexAt(std::max(e->rect().left(), frozen));
+        int last = logicalIndexAt(e->rect().right());
+        if (last < 0) last = nCols - 1;
+        if (first >= 0) paintBand(scrollArea, std::max(first, fixedCols), last);
+    }
+    if (frozen > 0 && e->rect().left() < frozen) paintBand(QRect(0, 0, frozen, all.height()), 0, fixedCols - 1);
+}
 
 // ---- model ----
 
@@ -154,7 +396,7 @@ QVariant FlexGridModel::cellData(int r, int c, int role) const {
 FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QWidget(parent) {
     styles_.append(CellStyle{});
     model_ = new FlexGridModel(this);
-    view_ = new QTableView(this);
+    view_ = new FlexGridView(this);
     header_ = new FlexGridHeader(this);
     view_->setHorizontalHeader(header_);
     view_->setModel(model_);
@@ -167,6 +409,9 @@ FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QWidget(parent) {
     header_->setMinimumSectionSize(0);
     view_->verticalHeader()->setMinimumSectionSize(0);
     header_->setDefaultSectionSize(64);
+    // Pixel by pixel, so that the first scrolling column comes out from under the
+    // frozen ones smoothly.
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -188,6 +433,9 @@ FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QWidget(parent) {
     // A column the user widens keeps its width when the grid is filled again.
     connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (!syncing_ && c >= 0 && c < cols_ && size > 0) colWidths_[c] = pixelsToTwips(size);
+        // Merged cells and the scrolling columns move with any width.
+        view_->viewport()->update();
+        header_->viewport()->update();
     });
 
     // The look of a new grid control.
@@ -273,6 +521,7 @@ void FlexGrid::relayout(int newRows, int newCols) {
     if (!rowHeights_.isEmpty()) rowHeights_.resize(newRows, -1);
     rows_ = newRows;
     cols_ = newCols;
+    dropMergeRuns();
 }
 
 void FlexGrid::setRows(int n) {
@@ -299,34 +548,107 @@ void FlexGrid::setMergeCells(MergeMode m) {
     cellsChanged();
 }
 
+namespace {
+
+// Switches a number in or out of a sorted list; false when nothing changed.
+bool setInSorted(QVector<int>& list, int n, bool on) {
+    const auto it = std::lower_bound(list.begin(), list.end(), n);
+    const bool has = it != list.end() && *it == n;
+    if (on == has) return false;
+    if (on) list.insert(it, n);
+    else list.erase(it);
+    return true;
+}
+
+// The nearest number of a sorted list below n, or -1.
+int before(const QVector<int>& list, int n) {
+    const auto it = std::lower_bound(list.begin(), list.end(), n);
+    return it == list.begin() ? -1 : *(it - 1);
+}
+
+}  // namespace
+
 void FlexGrid::setMergeRow(int row, bool on) {
-    if (on == mergeRows_.contains(row)) return;
-    if (on) mergeRows_.insert(row); else mergeRows_.remove(row);
+    if (row < 0 || !setInSorted(mergeRows_, row, on)) return;
     cellsChanged();
 }
 
 void FlexGrid::setMergeCol(int col, bool on) {
-    if (on == mergeCols_.contains(col)) return;
-    if (on) mergeCols_.insert(col); else mergeCols_.remove(col);
+    if (col < 0 || !setInSorted(mergeCols_, col, on)) return;
     cellsChanged();
 }
 
+bool FlexGrid::mergeActive() const {
+    return mergeMode_ != MergeMode::Never && (!mergeRows_.isEmpty() || !mergeCols_.isEmpty());
+}
+
+bool FlexGrid::joinsLeft(int r, int c) const {
+    if (c <= 0 || c >= cols_ || !mergeRow(r)) return false;
+    if ((c - 1 < fixedCols_) != (c < fixedCols_)) return false;
+    if (cellAt(r, c - 1) != cellAt(r, c)) return false;
+    if (mergeMode_ == MergeMode::RestrictRows || mergeMode_ == MergeMode::RestrictAll) {
+        const int above = before(mergeRows_, r);
+        if (above >= 0 && !joinsLeft(above, c)) return false;
+    }
+    return true;
+}
+
+bool FlexGrid::inRowRun(int r, int c) const {
+    return mergeRow(r) && (joinsLeft(r, c) || joinsLeft(r, c + 1));
+}
+
+bool FlexGrid::joinsAbove(int r, int c) const {
+    if (r <= 0 || r >= rows_ || c < 0 || c >= cols_ || !mergeCol(c)) return false;
+    if ((r - 1 < fixedRows_) != (r < fixedRows_)) return false;
+    if (cellAt(r - 1, c) != cellAt(r, c)) return false;
+    if (inRowRun(r - 1, c) || inRowRun(r, c)) return false;
+    if (mergeMode_ == MergeMode::RestrictColumns || mergeMode_ == MergeMode::RestrictAll) {
+        const int left = before(mergeCols_, c);
+        if (left >= 0 && !joinsAbove(r, left)) return false;
+    }
+    return true;
+}
+
 QRect FlexGrid::mergedRange(int row, int col) const {
-    // Drawing of merged cells is not in yet: every cell stands alone.
-    return QRect(QPoint(col, row), QPoint(col, row));
+    if (!valid(row, col)) return {};
+    const QRect single(QPoint(col, row), QPoint(col, row));
+    if (!mergeActive()) return single;
+    if (mergeRow(row)) {
+        int a = col, b = col;
+        while (joinsLeft(row, a)) --a;
+        while (joinsLeft(row, b + 1)) ++b;
+        if (a != b) return QRect(QPoint(a, row), QPoint(b, row));
+    }
+    if (mergeCol(col)) {
+        // Runs down a column can be long (a period over thousands of rows): each is
+        // walked once and kept until something changes.
+        std::map<int, int>& runs = colRuns_[col];
+        auto it = runs.upper_bound(row);
+        if (it != runs.begin() && row <= (--it)->second)
+            return QRect(QPoint(col, it->first), QPoint(col, it->second));
+        int a = row, b = row;
+        while (joinsAbove(a, col)) --a;
+        while (joinsAbove(b + 1, col)) ++b;
+        if (a != b) {
+            runs.emplace(a, b);
+            return QRect(QPoint(col, a), QPoint(col, b));
+        }
+    }
+    return single;
 }
 
 void FlexGrid::setFixedRows(int n) {
-    n = std::clamp(n, 0, 1);
+    n = std::max(n, 0);
     if (n == fixedRows_) return;
     fixedRows_ = n;
     if (rows_ < n) relayout(n, cols_);
     structureChanged(false);
     needProps_ = true;
+    clampCurrent();
 }
 
 void FlexGrid::setFixedCols(int n) {
-    n = std::clamp(n, 0, 1);
+    n = std::max(n, 0);
     if (n == fixedCols_) return;
     fixedCols_ = n;
     if (cols_ < n) {
@@ -334,6 +656,8 @@ void FlexGrid::setFixedCols(int n) {
         structureChanged(false);
     }
     cellsChanged();
+    view_->viewport()->update();
+    header_->viewport()->update();
 }
 
 void FlexGrid::clampCurrent() {
@@ -372,6 +696,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& t) {
     if (row.own.size() <= c) row.own.resize(row.base.isEmpty() ? cols_ : c + 1);
     // A written empty text is not null, so that it hides the result's field.
     row.own[c] = t.isNull() ? QStringLiteral("") : shared(t);
+    dropMergeRuns();
     if (r < fixedRows_ || r - fixedRows_ < model_->publishedRows_) cellsChanged();
 }
 
@@ -544,6 +869,8 @@ void FlexGrid::setTopRow(int r) {
 
 int FlexGrid::fontRowHeightPx() const { return QFontMetrics(font()).height() + 4; }
 
+int FlexGrid::defaultRowHeightPx() const { return std::max(fontRowHeightPx(), twipsToPixels(rowHeightMin_)); }
+
 int FlexGrid::colWidth(int c) const {
     if (c < 0 || c >= cols_) return -1;
     const int w = colWidths_[c];
@@ -607,17 +934,84 @@ void FlexGrid::setColAlignment(int c, Qt::Alignment a) {
 
 QRect FlexGrid::cellRect(int r, int c) {
     flush();
-    if (!valid(r, c) || view_->isColumnHidden(c)) return {};
-    const int x = view_->columnViewportPosition(c);
-    const int w = view_->columnWidth(c);
+    if (!valid(r, c)) return {};
+    const QRect range = mergedRange(r, c);
+    const bool single = range.width() == 1 && range.height() == 1;
+    if (single && view_->isColumnHidden(c)) return {};
     if (r < fixedRows_) {
-        if (header_->isHidden()) return {};
-        return QRect(header_->mapTo(this, QPoint(x, 0)), QSize(w, header_->height()));
+        if (header_->isHidden() || (single && fixedRowHeightPx(r) <= 0)) return {};
+        const QRect rect = rangeHeaderRect(range);
+        return QRect(header_->viewport()->mapTo(this, rect.topLeft()), rect.size());
     }
-    const int vr = r - fixedRows_;
-    if (view_->isRowHidden(vr)) return {};
-    const int y = view_->rowViewportPosition(vr);
-    return QRect(view_->viewport()->mapTo(this, QPoint(x, y)), QSize(w, view_->rowHeight(vr)));
+    if (single && view_->isRowHidden(r - fixedRows_)) return {};
+    const QRect rect = rangeViewRect(range);
+    return QRect(view_->viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+// ---- geometry ----
+
+int FlexGrid::frozenWidth() const {
+    const int n = std::min(fixedCols_, header_->count());
+    int w = 0;
+    for (int c = 0; c < n; ++c) w += header_->sectionSize(c);
+    return w;
+}
+
+int FlexGrid::colViewX(int c) const {
+    return c < fixedCols_ ? header_->sectionPosition(c) : header_->sectionViewportPosition(c);
+}
+
+int FlexGrid::colAtViewX(int x) const {
+    if (x < 0) return -1;
+    const int n = std::min(fixedCols_, header_->count());
+    int left = 0;
+    for (int c = 0; c < n; ++c) {
+        left += header_->sectionSize(c);
+        if (x < left) return c;
+    }
+    const int c = header_->logicalIndexAt(x);
+    return c >= fixedCols_ ? c : -1;
+}
+
+int FlexGrid::fixedRowHeightPx(int r) const {
+    if (r < 0 || r >= fixedRows_ || r >= rows_) return 0;
+    const int h = rowHeights_.isEmpty() ? -1 : rowHeights_[r];
+    return h >= 0 ? twipsToPixels(h) : defaultRowHeightPx();
+}
+
+int FlexGrid::fixedRowTop(int r) const {
+    int y = 0;
+    for (int i = 0; i < r; ++i) y += fixedRowHeightPx(i);
+    return y;
+}
+
+int FlexGrid::fixedRowsHeight() const { return fixedRowTop(fixedRows_); }
+
+int FlexGrid::fixedRowAt(int y) const {
+    if (y < 0) return -1;
+    int top = 0;
+    for (int r = 0; r < fixedRows_ && r < rows_; ++r) {
+        top += fixedRowHeightPx(r);
+        if (y < top) return r;
+    }
+    return -1;
+}
+
+QRect FlexGrid::rangeViewRect(const QRect& range) const {
+    const int x0 = colViewX(range.left());
+    const int x1 = colViewX(range.right()) + header_->sectionSize(range.right());
+    const int top = range.top() - fixedRows_, bottom = range.bottom() - fixedRows_;
+    const int y0 = view_->rowViewportPosition(top);
+    const int y1 = view_->rowViewportPosition(bottom) + view_->rowHeight(bottom);
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+QRect FlexGrid::rangeHeaderRect(const QRect& range) const {
+    const int x0 = colViewX(range.left());
+    const int x1 = colViewX(range.right()) + header_->sectionSize(range.right());
+    const int y0 = fixedRowTop(range.top());
+    const int y1 = fixedRowTop(range.bottom()) + fixedRowHeightPx(range.bottom());
+    return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 // ---- formatting ----
@@ -762,12 +1156,14 @@ void FlexGrid::setRedraw(bool on) {
 // ---- handing changes to the view ----
 
 void FlexGrid::structureChanged(bool appendOnly) {
+    dropMergeRuns();
     if (appendOnly) needAppend_ = true;
     else needReset_ = true;
     schedule();
 }
 
 void FlexGrid::cellsChanged() {
+    dropMergeRuns();
     needCells_ = true;
     schedule();
 }
@@ -824,16 +1220,17 @@ void FlexGrid::flush() {
 }
 
 void FlexGrid::applyViewProps(bool all) {
-    const int defRow = std::max(fontRowHeightPx(), twipsToPixels(rowHeightMin_));
+    const int defRow = defaultRowHeightPx();
     QHeaderView* vh = view_->verticalHeader();
     if (vh->defaultSectionSize() != defRow) vh->setDefaultSectionSize(defRow);
-    // The fixed row.
-    header_->setVisible(fixedRows_ > 0);
-    if (fixedRows_ > 0) {
-        const int h = (!rowHeights_.isEmpty() && rowHeights_[0] >= 0) ? twipsToPixels(rowHeights_[0]) : defRow;
-        header_->setFixedHeight(h);
-        if (h == 0) header_->hide();
+    // The fixed rows, one above the other in the header.
+    const int fixedHeight = fixedRowsHeight();
+    header_->setVisible(fixedHeight > 0);
+    if (fixedHeight > 0) {
+        header_->setFixedHeight(fixedHeight);
+        header_->viewport()->update();
     }
+    static_cast<FlexGridView*>(view_)->relayout();
     for (int c = 0; c < cols_; ++c) {
         const int w = colWidths_[c];
         if (w == 0) {
@@ -903,13 +1300,16 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
         if (onCells || onHeader) {
             flush();
             const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
-            if (onCells) {
-                const int vr = view_->rowAt(pos.y());
-                mouseRow_ = vr < 0 ? -1 : vr + fixedRows_;
-                mouseCol_ = view_->columnAt(pos.x());
-            } else {
-                mouseRow_ = 0;
-                mouseCol_ = header_->logicalIndexAt(pos.x());
+            const int vr = onCells ? view_->rowAt(pos.y()) : -1;
+            const int r = onCells ? (vr < 0 ? -1 : vr + fixedRows_) : fixedRowAt(pos.y());
+            const int c = colAtViewX(pos.x());
+            mouseRow_ = r;
+            mouseCol_ = c;
+            if (r >= 0 && c >= 0) {
+                // A merged cell answers as its first cell.
+                const QRect range = mergedRange(mouseRow_, mouseCol_);
+                mouseRow_ = range.top();
+                mouseCol_ = range.left();
             }
             if (e->type() == QEvent::MouseButtonDblClick) {
                 suppressClick_ = true;

@@ -1,8 +1,12 @@
 #pragma once
 // The flexible grid of every list, enquiry and report screen: text per cell, fixed
-// header row (row 0), optional fixed column, per-cell colours and fonts, a current
-// cell, whole-row selection. Operations carry the names the screens use (Rows, Cols,
-// TextMatrix, Row, Col, RowSel, TopRow, CellBackColor ...).
+// (frozen) rows at the top and columns at the left, merged cells, per-cell colours and
+// fonts, a current cell, whole-row selection. Operations carry the names the screens
+// use (Rows, Cols, TextMatrix, Row, Col, RowSel, TopRow, CellBackColor, MergeCells ...).
+//
+// Fixed rows are drawn in the view's horizontal header and stay in view while the data
+// rows scroll; fixed columns stay at the left while the other columns scroll under them.
+// Merged extents are worked out for the cells being drawn, when they are drawn.
 //
 // Units: widths and heights are in twips, like the screens' layouts
 // (15 twips per pixel); 0 hides a column or row.
@@ -22,6 +26,8 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <algorithm>
+#include <map>
 
 class QTableView;
 class QHeaderView;
@@ -37,8 +43,8 @@ inline int pixelsToTwips(int px) { return px * kTwipsPerPixel; }
 
 class FlexGrid;
 
-// The grid's own model. Cells are stored row-major in one vector (row 0 = fixed
-// row); the view sees the data rows only, the fixed row is drawn as the header.
+// The grid's own model. The view sees the data rows only (its row 0 is grid row
+// FixedRows); the fixed rows are drawn as the header, whose data is row 0.
 class FlexGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -81,22 +87,32 @@ public:
     int cols() const { return cols_; }
     void setCols(int n);  // never below FixedCols
     int fixedRows() const { return fixedRows_; }
-    void setFixedRows(int n);  // 0 or 1
+    void setFixedRows(int n);  // Rows grows to at least n
     int fixedCols() const { return fixedCols_; }
-    void setFixedCols(int n);  // 0 or 1
+    void setFixedCols(int n);  // Cols grows to at least n
 
     // ---- Merging ----
-    // Adjacent cells with equal texts shown as one cell, in the rows and columns
-    // whose merge switch is on. Restrict: a cell merges only where the cells
-    // before it (above for columns, to the left for rows) merge too.
+    // Adjacent cells with equal texts shown as one cell: side by side in the rows whose
+    // merge switch is on, one above the other in the columns whose switch is on.
+    //   Free: equal neighbours always merge.
+    //   RestrictRows: in a row, two cells merge only where the nearest merging row
+    //     above merges over the same two columns too (rows merge freely otherwise).
+    //   RestrictColumns: in a column, two cells merge only where the nearest merging
+    //     column to the left merges over the same two rows too.
+    //   RestrictAll: both restrictions.
+    // Fixed cells merge only with fixed cells. A cell merged along its row does not
+    // merge down its column, so every merged cell is a rectangle.
+    // A merged cell acts as its first cell: a click on it makes that cell current.
     enum class MergeMode { Never = 0, Free = 1, RestrictRows = 2, RestrictColumns = 3, RestrictAll = 4 };
     MergeMode mergeCells() const { return mergeMode_; }
     void setMergeCells(MergeMode m);
-    bool mergeRow(int row) const { return mergeRows_.contains(row); }
+    bool mergeRow(int row) const { return std::binary_search(mergeRows_.begin(), mergeRows_.end(), row); }
     void setMergeRow(int row, bool on);
-    bool mergeCol(int col) const { return mergeCols_.contains(col); }
+    bool mergeCol(int col) const { return std::binary_search(mergeCols_.begin(), mergeCols_.end(), col); }
     void setMergeCol(int col, bool on);
-    // The cells shown as one with (row, col): top-left, bottom-right (grid coordinates).
+    // The cells shown as one with (row, col): left/top are the first column/row, right/
+    // bottom the last (grid coordinates). A cell that stands alone gives itself; a cell
+    // outside the grid an empty rectangle.
     QRect mergedRange(int row, int col) const;
 
     // ---- Text ----
@@ -155,8 +171,8 @@ public:
     Qt::Alignment colAlignment(int col) const;
     void setColAlignment(int col, Qt::Alignment a);
 
-    // Geometry of a cell in the grid's own coordinates (pixels); empty when hidden or
-    // scrolled out.
+    // Geometry of a cell in the grid's own coordinates (pixels): the whole merged cell
+    // where it is merged; empty when hidden.
     QRect cellRect(int row, int col);
     // The current cell's position and size (pixels, relative to the grid).
     int cellLeft() { return cellRect(row_, col_).left(); }
@@ -235,6 +251,7 @@ protected:
 private:
     friend class FlexGridModel;
     friend class FlexGridHeader;
+    friend class FlexGridView;
 
     // Per-cell formatting, shared by index from a small palette.
     struct CellStyle {
@@ -267,6 +284,26 @@ private:
     void onViewCurrentChanged();
     void clampCurrent();
     int fontRowHeightPx() const;
+    int defaultRowHeightPx() const;
+
+    // Merging.
+    bool mergeActive() const;
+    bool joinsLeft(int r, int c) const;   // (r, c - 1) and (r, c) shown as one
+    bool joinsAbove(int r, int c) const;  // (r - 1, c) and (r, c) shown as one
+    bool inRowRun(int r, int c) const;
+    void dropMergeRuns() { colRuns_.clear(); }
+
+    // Geometry, in pixels: x in the cells' viewport (and the header's, which lines up
+    // with it), y in the cells' viewport for data rows, in the header for fixed rows.
+    int frozenWidth() const;
+    int colViewX(int c) const;
+    int colAtViewX(int x) const;  // -1: no column
+    int fixedRowTop(int r) const;
+    int fixedRowHeightPx(int r) const;
+    int fixedRowsHeight() const;
+    int fixedRowAt(int y) const;  // -1: none
+    QRect rangeViewRect(const QRect& range) const;  // data rows
+    QRect rangeHeaderRect(const QRect& range) const;  // fixed rows
 
     FlexGridModel* model_;
     QTableView* view_;
@@ -293,7 +330,10 @@ private:
     QVector<int> rowHeights_;            // twips, -1 default; empty until one is set
     QVector<int> colWidths_;             // twips, -1 default
     MergeMode mergeMode_ = MergeMode::Never;
-    QSet<int> mergeRows_, mergeCols_;
+    QVector<int> mergeRows_, mergeCols_;  // sorted
+    // Vertical merged runs found so far, per column: first row -> last row. Only runs
+    // of two rows or more; dropped on every change of texts, shape or merge settings.
+    mutable QHash<int, std::map<int, int>> colRuns_;
     QVector<int> colAlign_;              // Qt::Alignment values
 
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;

@@ -220,6 +220,14 @@ void ReportWindow::InitGrids() {
         FormatFlexGrid(msfgResult, true);
         msfgResult->setRows(3);
         msfgResult->setCols(4);
+        // Two header rows and three key columns stay in view; the heading row and the
+        // two key columns merge equal neighbours (column 1 within column 0's runs).
+        msfgResult->setFixedRows(2);
+        msfgResult->setFixedCols(3);
+        msfgResult->setMergeCells(FlexGrid::MergeMode::RestrictAll);
+        msfgResult->setMergeRow(0, true);
+        msfgResult->setMergeCol(0, true);
+        msfgResult->setMergeCol(1, true);
         msfgResult->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
         msfgResult->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         setUpResultHeaders();
@@ -236,12 +244,6 @@ void ReportWindow::InitGrids() {
 void ReportWindow::ResetOutputResult() {
     msfgResult->setRows(2);
     msfgResult->setCols(texts_.resetCols);
-    // The second header row looks like the first.
-    for (int c = 0; c < msfgResult->cols(); ++c) {
-        msfgResult->setCellBackColor(1, c, msfgResult->backColorFixed());
-        msfgResult->setCellForeColor(1, c, msfgResult->foreColorFixed());
-        msfgResult->setCellAlignment(1, c, Qt::AlignCenter);
-    }
     if (texts_.filterInUse) {
         {
             QSignalBlocker b(filterCombo);
@@ -389,6 +391,7 @@ bool ReportWindow::buildPeriodLayout(const PeriodLayout& layout) {
         FormatFlexGrid(msfgw, true);
         msfgw->setRows(3);
         msfgw->setCols(3);
+        msfgw->setFixedRows(2);
         msfgw->setColWidth(1, 2360);
         msfgw->setTextMatrix(0, 1, QStringLiteral("Part No"));
         msfgw->setTextMatrix(1, 0, QStringLiteral("Process ID"));
@@ -522,8 +525,6 @@ void ReportWindow::layOutDayColumns() {
         const QString head = from.addDays(d).toString(QStringLiteral("MM/dd/yyyy"));
         msfgResult->setTextMatrix(0, c, head);
         msfgResult->setColWidth(c, 90 * int(head.size()));
-        msfgResult->setCellBackColor(1, c, msfgResult->backColorFixed());
-        msfgResult->setCellForeColor(1, c, msfgResult->foreColorFixed());
     }
 }
 

@@ -4,7 +4,7 @@
 // Chart and Export with a drawn chart. A report states its names and texts, its
 // loader, its layout and its computation; everything else lives here.
 //
-// Result grid rows: 0 and 1 are the two header rows (row 1 is painted as a header),
+// Result grid rows: 0 and 1 are the two fixed header rows, columns 0 to 2 fixed key columns;
 // data rows start at row 2, day columns at column 3. Column 0 of a data row holds the
 // value the filter combo compares with.
 

@@ -81,6 +81,36 @@ private slots:
         QCOMPARE(w.msfgResult->textMatrix(1, 0), QString("1"));
     }
 
+    // Consecutive rows of one period show one period cell; a record number repeated over
+    // two periods keeps a cell per period.
+    void periodsMerge() {
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.frmHeader->optDept->click();
+        w.cmdGenerate->click();
+        FlexGrid* g = w.msfgResult;
+        QCOMPARE(g->rows(), 5);
+        for (int r = 1; r < g->rows(); ++r) {
+            int top = r, bottom = r;
+            while (top > 1 && g->textMatrix(top - 1, 1) == g->textMatrix(r, 1)) --top;
+            while (bottom + 1 < g->rows() && g->textMatrix(bottom + 1, 1) == g->textMatrix(r, 1)) ++bottom;
+            QCOMPARE(g->mergedRange(r, 1), QRect(QPoint(1, top), QPoint(1, bottom)));
+            QCOMPARE(g->cellRect(r, 1), g->cellRect(top, 1));
+        }
+        // E2's two charges, one above the other, are of different periods (the database
+        // orders them): one record number, two cells.
+        QCOMPARE(g->textMatrix(2, 3), QString("E2"));
+        QCOMPARE(g->textMatrix(3, 3), QString("E2"));
+        QCOMPARE(g->mergedRange(2, 2), QRect(QPoint(2, 2), QPoint(2, 2)));
+        QCOMPARE(g->mergedRange(3, 3), QRect(QPoint(3, 3), QPoint(3, 3)));
+        // Reset keeps the settings.
+        w.cmdReset->click();
+        QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        for (int c = 0; c < g->cols(); ++c) QCOMPARE(g->mergeCol(c), c >= 1 && c <= 3);
+    }
+
     void departmentWithoutCharges() {
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;

@@ -146,6 +146,31 @@ private slots:
         QCOMPARE(g->textMatrix(1, 1), QString("2024"));
     }
 
+    // The window's merged columns: equal periods one above the other show as one cell;
+    // the other columns keep a cell per row.
+    void mergedColumnsShowOneCell() {
+        RecordingPrompt p;
+        LeaveLookup w;
+        QCOMPARE(w.msfginfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        QVERIFY(w.msfginfo->mergeCol(1));
+        QVERIFY(!w.msfginfo->mergeCol(2));
+        w.withCheck = false;
+        w.resultSql = "SELECT period, empno, c1 FROM xj_empinit WHERE empno <> ? ORDER BY period, empno";
+        w.txtKey->setText("9");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cmdSearch_Click();
+        FlexGrid* g = w.msfginfo;
+        QCOMPARE(g->rows(), 5);
+        QCOMPARE(g->textMatrix(2, 1), QString("2024"));
+        QCOMPARE(g->textMatrix(3, 1), QString("2024"));
+        QCOMPARE(g->mergedRange(3, 1), QRect(QPoint(1, 2), QPoint(1, 3)));
+        QCOMPARE(g->cellRect(3, 1), g->cellRect(2, 1));
+        QCOMPARE(g->cellRect(2, 1).height(), g->cellRect(2, 2).height() + g->cellRect(3, 2).height());
+        QCOMPARE(g->mergedRange(2, 2), QRect(QPoint(2, 2), QPoint(2, 2)));
+        QCOMPARE(g->mergedRange(1, 1), QRect(QPoint(1, 1), QPoint(1, 1)));
+    }
+
     void recordOfNullsStillGetsItsRow() {
         db_->exec("INSERT INTO xj_empinit (period) VALUES (NULL)");
         LeaveLookup w;

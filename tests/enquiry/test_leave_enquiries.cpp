@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.msfginfo->textMatrix(0, 8), QString("Join Date"));
         QCOMPARE(w.msfginfo->colWidth(9), 0);
+        QCOMPARE(w.msfginfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        for (int c = 0; c < w.msfginfo->cols(); ++c) QCOMPARE(w.msfginfo->mergeCol(c), c >= 1 && c <= 3);
         const QDateTime preset(QDate(2004, 11, 12), QTime(19, 59, 59));
         QCOMPARE(w.dtpFrom->dateTime(), preset);
         QCOMPARE(w.dtpTo->dateTime(), preset);
@@ -203,6 +205,28 @@ private slots:
         for (int i = 0; i < periods.size(); ++i) expected << empnos[i] + periods[i];
         QCOMPARE(sorted, expected);
         if (!messages.isEmpty()) QCOMPARE(w.focusWidget(), w.txtEmployeeNo);
+    }
+
+    // Periods, employee numbers and IC numbers merge down the grid, each within the runs
+    // of the column before it: one employee's rows of different periods stay apart.
+    void byYearMergesWithinPeriods() {
+        RecordingPrompt p;
+        QY_LEAVE_BYYEAR w;
+        FlexGrid* g = w.msfginfo;
+        QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        for (int c = 0; c < g->cols(); ++c) QCOMPARE(g->mergeCol(c), c >= 1 && c <= 3);
+        w.txtEmployeeNo->setText("ALICE");
+        w.cmdSearch_Click();
+        QCOMPARE(g->rows(), 6);
+        for (int r = 1; r < g->rows(); ++r) {
+            // The period cell reaches over the neighbours with the same period.
+            int top = r, bottom = r;
+            while (top > 1 && g->textMatrix(top - 1, 1) == g->textMatrix(r, 1)) --top;
+            while (bottom + 1 < g->rows() && g->textMatrix(bottom + 1, 1) == g->textMatrix(r, 1)) ++bottom;
+            QCOMPARE(g->mergedRange(r, 1), QRect(QPoint(1, top), QPoint(1, bottom)));
+            // E001 has three rows in a row, but each of another period.
+            QCOMPARE(g->mergedRange(r, 2), QRect(QPoint(2, r), QPoint(2, r)));
+        }
     }
 
     void byYearRowAndExport() {

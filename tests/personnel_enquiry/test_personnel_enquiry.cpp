@@ -138,6 +138,29 @@ private slots:
         QVERIFY(prompt_->messages.isEmpty());
     }
 
+    // An employee listed twice in a row shows one job-number, name and sex cell; equal
+    // sexes of two employees stay apart.
+    void repeatedEmployeeMerges() {
+        QY_HR_Enquery w;
+        QCOMPARE(w.msfgResult->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        QCOMPARE(w.msfgPhoto->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        for (int c = 0; c < 4; ++c) QCOMPARE(w.msfgPhoto->mergeCol(c), c <= 2);
+        w.optDept->click();
+        generateDepartment(w, "P1");
+        generateDepartment(w, "Q1");
+        generateDepartment(w, "Q1");
+        FlexGrid* g = w.msfgResult;
+        QCOMPARE(column(g, 1), (QStringList{"E01", "E02", "E03", "E03"}));
+        const QRect twice(QPoint(1, 3), QPoint(1, 4));
+        QCOMPARE(g->mergedRange(4, 1), twice);
+        QCOMPARE(g->mergedRange(4, 2), twice.translated(1, 0));
+        QCOMPARE(g->mergedRange(4, 3), twice.translated(2, 0));
+        QCOMPARE(g->mergedRange(4, 4), QRect(QPoint(4, 4), QPoint(4, 4)));
+        QCOMPARE(g->textMatrix(2, 3), g->textMatrix(3, 3));
+        QCOMPARE(g->mergedRange(2, 3), QRect(QPoint(3, 2), QPoint(3, 2)));
+        QCOMPARE(g->mergedRange(4, 0), QRect(QPoint(0, 4), QPoint(0, 4)));
+    }
+
     void departmentWithoutRowsKeepsTheGrid() {
         QY_HR_Enquery w;
         w.optDept->click();
@@ -361,6 +384,9 @@ private slots:
     void firstFormSearchesByDepartmentName() {
         OPT_HR_Enquery1 w;
         QCOMPARE(w.windowTitle(), QString("Operation - Lot Incoming"));
+        QCOMPARE(w.MsfgInfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
+        const QList<int> merged{1, 2, 3, 4, 5, 8, 9};
+        for (int c = 0; c < w.MsfgInfo->cols(); ++c) QCOMPARE(w.MsfgInfo->mergeCol(c), merged.contains(c));
         QCOMPARE(w.cmdGenerate->text(), QString("Search"));
         QVERIFY(w.optEmpno->isChecked());
         w.optDept->click();

@@ -2,6 +2,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QTreeWidget>
 #include <QtTest>
@@ -129,6 +130,32 @@ private slots:
         QCOMPARE(p.busyDepth, 0);
         QCOMPARE(rowTexts(w.msfgw, 2), (QStringList{"1:1", "1:1 Man-Hour", ""}));
         QCOMPARE(rowTexts(w.msfgw, 3), (QStringList{"D01", "Production hours", ""}));
+    }
+
+    // The two "Man-Hour" headings show as one over the key columns, which stay in view.
+    void headingsMergeAndStay() {
+        seed();
+        RecordingPrompt p;
+        QY_TURN_OUT_FOR_SUM_WORKTIME w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        FlexGrid* g = w.msfgResult;
+        QCOMPARE(g->mergedRange(0, 1), QRect(QPoint(0, 0), QPoint(1, 0)));
+        QCOMPARE(g->mergedRange(0, 2), QRect(QPoint(2, 0), QPoint(2, 0)));
+        QCOMPARE(g->mergedRange(1, 0), QRect(QPoint(0, 1), QPoint(0, 1)));
+        const QRect manHour = g->cellRect(0, 0);
+        QCOMPARE(manHour, g->cellRect(0, 1));
+        QCOMPARE(manHour.width(), g->cellRect(1, 0).width() + g->cellRect(1, 1).width());
+        QCOMPARE(g->cellRect(1, 0).top(), manHour.bottom() + 1);
+        const QRect byDepartment = g->cellRect(1, 2);
+        QScrollBar* bar = g->view()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(g->cellRect(0, 0), manHour);
+        QCOMPARE(g->cellRect(1, 2), byDepartment);
     }
 
     void twoDepartmentsMerge() {

@@ -367,6 +367,46 @@ private slots:
         QCOMPARE(shell::statusText(), QString("Ready"));
     }
 
+    // Two heading rows and three key columns stay in view; equal process ids merge down
+    // column 0, descriptions down column 1 only within them.
+    void resultKeepsHeadingsAndKeysInView() {
+        RecordingPrompt p;
+        FakeReport w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FlexGrid* g = w.msfgResult;
+        QCOMPARE(g->fixedRows(), 2);
+        QCOMPARE(g->fixedCols(), 3);
+        QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictAll);
+        QVERIFY(g->mergeRow(0));
+        QVERIFY(!g->mergeRow(1));
+        QVERIFY(g->mergeCol(0) && g->mergeCol(1) && !g->mergeCol(2));
+        w.itemElements["P1"] = {"10100|Printing"};
+        clickCell(w.tickGrid, 1, 0);
+        shell::ReportWindow::setPicker(w.dtpFr, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 1)));
+        shell::ReportWindow::setPicker(w.dtpTo, QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+        w.resultRows = {{"10100", "Printing", "P1"}, {"10100", "Printing", "P2"}, {"20100", "Printing", "P1"}};
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(w.msfgw->fixedRows(), 2);
+        QCOMPARE(g->rows(), 5);
+        QCOMPARE(g->cols(), 34);
+        QCOMPARE(g->mergedRange(3, 0), QRect(QPoint(0, 2), QPoint(0, 3)));
+        QCOMPARE(g->mergedRange(3, 1), QRect(QPoint(1, 2), QPoint(1, 3)));
+        QCOMPARE(g->mergedRange(4, 1), QRect(QPoint(1, 4), QPoint(1, 4)));  // another process
+        QCOMPARE(g->mergedRange(3, 2), QRect(QPoint(2, 3), QPoint(2, 3)));
+        QCOMPARE(g->mergedRange(1, 0), QRect(QPoint(0, 1), QPoint(0, 1)));  // headings stay apart from data
+
+        // Scrolled to the last day, the headings and key columns are where they were.
+        const QRect heading = g->cellRect(1, 1), key = g->cellRect(4, 2), day = g->cellRect(0, 3);
+        g->view()->horizontalScrollBar()->setValue(g->view()->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(g->cellRect(1, 1), heading);
+        QCOMPARE(g->cellRect(4, 2), key);
+        QVERIFY(g->cellRect(0, 3).left() < day.left());
+        QVERIFY(g->cellRect(0, 33).right() < g->width());
+        QCOMPARE(g->view()->accessibleName(), QString("msfgResult"));
+    }
+
     void filterComboHidesRows() {
         RecordingPrompt p;
         FakeReport w;

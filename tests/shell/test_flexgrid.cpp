@@ -1,4 +1,5 @@
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -30,6 +31,35 @@ void fill(FlexGrid& g, int dataRows, int cols) {
 QPoint cellCentre(FlexGrid& g, int row, int col) {
     QTableView* v = g.view();
     return v->visualRect(v->model()->index(row - g.fixedRows(), col)).center();
+}
+
+// A grid without fixed cells holding the rows given, one text per character.
+void fillChars(FlexGrid& g, const QStringList& rows) {
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setRows(rows.size());
+    g.setCols(rows.value(0).size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) g.setTextMatrix(r, c, rows[r].mid(c, 1));
+}
+
+// Styles shade a selection a little: equal within a few steps per channel.
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 && std::abs(a.blue() - b.blue()) <= 6;
+}
+
+QRect cells(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+
+// Rows of an image (within x0..x1) that hold a pixel darker than the cell's background.
+QSet<int> inkRows(const QImage& img, int x0, int x1, int y0, int y1) {
+    QSet<int> ys;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                ys.insert(y);
+                break;
+            }
+    return ys;
 }
 
 }  // namespace
@@ -341,6 +371,329 @@ private slots:
         QCOMPARE(g.cellHeight(), cell.height());
         g.setColWidth(1, 0);
         QVERIFY(g.cellRect(2, 1).isEmpty());
+    }
+
+    // The cells shown as one with a cell, by merge mode and merge switches, on
+    //   a a a b
+    //   a a c c
+    //   a d c c
+    //   e d d d
+    //   e d d d
+    void mergeModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("mergeRows");
+        QTest::addColumn<QList<int>>("mergeCols");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QRect>("range");
+        using L = QList<int>;
+        const int never = 0, free = 1, rows = 2, cols = 3, all = 4;
+        QTest::newRow("never merges") << never << L{0, 1, 2, 3, 4} << L{0, 1, 2, 3} << 1 << 0 << cells(0, 1, 0, 1);
+        QTest::newRow("switches off: alone") << free << L{} << L{} << 0 << 0 << cells(0, 0, 0, 0);
+        QTest::newRow("free: along a row") << free << L{0} << L{} << 0 << 1 << cells(0, 0, 2, 0);
+        QTest::newRow("free: other rows stay") << free << L{0} << L{} << 1 << 0 << cells(0, 1, 0, 1);
+        QTest::newRow("free: down a column") << free << L{} << L{0} << 1 << 0 << cells(0, 0, 0, 2);
+        QTest::newRow("free: across a change to the left") << free << L{} << L{0, 1} << 3 << 1 << cells(1, 2, 1, 4);
+        QTest::newRow("restrict rows: within the row above's run") << rows << L{0, 1} << L{} << 1 << 1
+                                                                  << cells(0, 1, 1, 1);
+        QTest::newRow("restrict rows: not where the row above splits") << rows << L{0, 1} << L{} << 1 << 2
+                                                                      << cells(2, 1, 2, 1);
+        QTest::newRow("restrict rows: first merging row is free") << rows << L{1} << L{} << 1 << 2
+                                                                 << cells(2, 1, 3, 1);
+        QTest::newRow("restrict rows: chain over rows not merging") << rows << L{1, 3} << L{} << 3 << 2
+                                                                   << cells(2, 3, 3, 3);
+        QTest::newRow("restrict rows: columns stay free") << rows << L{} << L{0, 1} << 3 << 1 << cells(1, 2, 1, 4);
+        QTest::newRow("restrict columns: within the run to the left") << cols << L{} << L{0, 1} << 3 << 1
+                                                                     << cells(1, 3, 1, 4);
+        QTest::newRow("restrict columns: top of the column") << cols << L{} << L{0, 1} << 0 << 1 << cells(1, 0, 1, 1);
+        QTest::newRow("restrict columns: first merging column is free") << cols << L{} << L{1} << 3 << 1
+                                                                        << cells(1, 2, 1, 4);
+        QTest::newRow("restrict columns: nearest merging column rules") << cols << L{} << L{1, 3} << 2 << 3
+                                                                       << cells(3, 2, 3, 2);
+        QTest::newRow("restrict columns: nearest merging column agrees") << cols << L{} << L{1, 3} << 4 << 3
+                                                                        << cells(3, 3, 3, 4);
+        QTest::newRow("restrict columns: rows stay free") << cols << L{0, 1} << L{} << 1 << 3 << cells(2, 1, 3, 1);
+        QTest::newRow("restrict all: row run first") << all << L{0} << L{0, 1} << 0 << 0 << cells(0, 0, 2, 0);
+        QTest::newRow("restrict all: a row run does not merge down") << all << L{0} << L{0, 1} << 1 << 0
+                                                                     << cells(0, 1, 0, 2);
+        QTest::newRow("restrict all: column within the run to the left") << all << L{0} << L{0, 1} << 4 << 1
+                                                                         << cells(1, 3, 1, 4);
+        QTest::newRow("restrict all: row within the row above") << all << L{3, 4} << L{} << 4 << 1
+                                                                << cells(1, 4, 3, 4);
+    }
+    void mergeModes() {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, mergeRows);
+        QFETCH(QList<int>, mergeCols);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QRect, range);
+        FlexGrid g;
+        fillChars(g, {"aaab", "aacc", "adcc", "eddd", "eddd"});
+        g.setMergeCells(FlexGrid::MergeMode(mode));
+        for (int r : mergeRows) g.setMergeRow(r, true);
+        for (int c : mergeCols) g.setMergeCol(c, true);
+        QCOMPARE(g.mergedRange(row, col), range);
+        // Every cell of the range answers the same range.
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            for (int c = range.left(); c <= range.right(); ++c) QCOMPARE(g.mergedRange(r, c), range);
+    }
+
+    void mergingFollowsChanges() {
+        FlexGrid g;
+        fillChars(g, {"ab", "ab", "ab", "ab"});
+        QCOMPARE(g.mergeCells(), FlexGrid::MergeMode::Never);
+        g.setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+        g.setMergeCol(0, true);
+        QVERIFY(g.mergeCol(0));
+        QVERIFY(!g.mergeCol(1));
+        QCOMPARE(g.mergedRange(2, 0), cells(0, 0, 0, 3));
+        g.setTextMatrix(2, 0, "x");  // splits the run
+        QCOMPARE(g.mergedRange(0, 0), cells(0, 0, 0, 1));
+        QCOMPARE(g.mergedRange(2, 0), cells(0, 2, 0, 2));
+        QCOMPARE(g.mergedRange(3, 0), cells(0, 3, 0, 3));
+        g.setTextMatrix(2, 0, "a");
+        g.addItem("a\tb");
+        QCOMPARE(g.mergedRange(1, 0), cells(0, 0, 0, 4));
+        g.removeItem(0);
+        QCOMPARE(g.mergedRange(1, 0), cells(0, 0, 0, 3));
+        g.setMergeCol(0, false);
+        QCOMPARE(g.mergedRange(1, 0), cells(0, 1, 0, 1));
+        QCOMPARE(g.mergedRange(9, 0), QRect());  // outside the grid
+        // Fixed cells merge only with fixed cells.
+        g.setMergeCol(0, true);
+        g.setMergeRow(1, true);
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setTextMatrix(1, 1, "a");
+        QCOMPARE(g.mergedRange(0, 0), cells(0, 0, 0, 0));
+        QCOMPARE(g.mergedRange(1, 0), cells(0, 1, 0, 3));
+        QCOMPARE(g.mergedRange(1, 1), cells(1, 1, 1, 1));
+    }
+
+    // A long run down a column, as a period over a big result, is found from any row.
+    void longRunsAtBigSizes() {
+        FlexGrid g;
+        g.setCols(3);
+        QVector<QStringList> rows;
+        for (int i = 0; i < 100000; ++i)
+            rows.append({QString(), QStringLiteral("2024-01"), QString::number(i / 10)});
+        g.loadRows(rows);
+        g.setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+        g.setMergeCol(1, true);
+        g.setMergeCol(2, true);
+        QCOMPARE(g.mergedRange(100000, 1), cells(1, 1, 1, 100000));
+        QCOMPARE(g.mergedRange(50000, 1), cells(1, 1, 1, 100000));
+        QCOMPARE(g.mergedRange(55555, 2), cells(2, 55551, 2, 55560));
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(90000);
+        QCOMPARE(g.topRow(), 90000);
+        // The merged period cell reaches from the first data row to the last.
+        const QRect period = g.cellRect(90005, 1);
+        QCOMPARE(period, g.cellRect(1, 1));
+        QVERIFY(period.top() < 0);
+        QVERIFY(!g.view()->grab().isNull());
+    }
+
+    // What a user sees: one cell over the merged rows, its text drawn once, in the
+    // middle; no grid line between its rows.
+    void mergedCellIsDrawnAsOne() {
+        FlexGrid g("msfgResult");
+        g.setAccessibleName("Result list");
+        g.setRows(1);
+        g.setCols(3);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 1500);
+        g.setFixedCols(0);
+        for (const char* row : {"\tP1\t1", "\tP1\t2", "\tP1\t3", "\tP2\t4"}) g.addItem(row);
+        g.setMergeCells(FlexGrid::MergeMode::Free);
+        g.setMergeCol(1, true);
+        g.setCurrentCell(4, 2);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.mergedRange(2, 1), cells(1, 1, 1, 3));
+        const QRect one = g.cellRect(1, 2), three = g.cellRect(3, 2);
+        const QRect merged = g.cellRect(2, 1);
+        QCOMPARE(merged.top(), one.top());
+        QCOMPARE(merged.bottom(), three.bottom());
+        QCOMPARE(merged.width(), one.width());
+        QCOMPARE(g.cellRect(4, 1).height(), one.height());
+        QTableView* v = g.view();
+        QCOMPARE(v->visualRect(v->model()->index(2, 1)).height(), 3 * v->rowHeight(0));
+
+        // Row boundaries inside the merged cell carry no grid line; beside it they do.
+        const QImage img = v->viewport()->grab().toImage();
+        const QPoint to = v->viewport()->mapFrom(&g, QPoint(0, 0));
+        const int lineY = one.bottom() + to.y();
+        const int mergedX = merged.right() - 3 + to.x(), plainX = one.right() - 3 + to.x();
+        QCOMPARE(QColor(img.pixel(plainX, lineY)), g.gridColor());
+        QCOMPARE(QColor(img.pixel(mergedX, lineY)), g.backColor());
+        // The text is drawn once, in the middle row of the three.
+        const QSet<int> ink = inkRows(img, merged.left() + to.x() + 1, merged.right() + to.x() - 1,
+                                      merged.top() + to.y(), merged.bottom() + to.y());
+        QVERIFY(!ink.isEmpty());
+        for (int y : ink) {
+            QVERIFY2(y > one.bottom() + to.y() && y < three.top() + to.y(), qPrintable(QString::number(y)));
+        }
+        QCOMPARE(v->accessibleName(), QString("Result list"));
+    }
+
+    // A click anywhere on a merged cell chooses its first cell; keys still move row by row.
+    void clicksOnMergedCells() {
+        FlexGrid g;
+        g.setRows(1);
+        g.setCols(3);
+        for (const char* row : {"\tA\t1", "\tA\t2", "\tA\t3", "\tB\t4", "\tB\t5"}) g.addItem(row);
+        g.setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+        g.setMergeCol(1, true);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy clicked(&g, &FlexGrid::clicked);
+        QWidget* vp = g.view()->viewport();
+        const QRect merged = g.view()->visualRect(g.view()->model()->index(1, 1));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(merged.center().x(), merged.bottom() - 2));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.mouseRow(), 1);
+        QCOMPARE(g.mouseCol(), 1);
+        QCOMPARE(g.selectedRows(), QVector<int>{1});
+        // The merged cell shows as chosen with its first row, B's cell does not.
+        const QImage img = vp->grab().toImage();
+        const QRect beside = g.view()->visualRect(g.view()->model()->index(0, 2));
+        const QColor chosen = img.pixel(beside.right() - 3, beside.bottom() - 3);
+        QVERIFY(near(img.pixel(merged.right() - 3, merged.bottom() - 3), chosen));
+        QVERIFY(near(chosen, g.backColorSel()));
+        const QRect b = g.view()->visualRect(g.view()->model()->index(3, 1));
+        QCOMPARE(QColor(img.pixel(b.right() - 3, b.bottom() - 3)), g.backColor());
+        // Another column of the same row is a cell of its own.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellCentre(g, 3, 2));
+        QCOMPARE(g.row(), 3);
+        QCOMPARE(g.col(), 2);
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, cellCentre(g, 5, 1));
+        QCOMPARE(g.mouseRow(), 4);
+        QCOMPARE(g.row(), 4);
+        g.view()->setFocus();
+        QTest::keyClick(g.view(), Qt::Key_Down);
+        QCOMPARE(g.row(), 5);
+        QTest::keyClick(g.view(), Qt::Key_Up);
+        QTest::keyClick(g.view(), Qt::Key_Up);
+        QCOMPARE(g.row(), 3);
+    }
+
+    // Any number of fixed rows and columns; the view sees the other rows only.
+    void fixedRowsAndColumns() {
+        FlexGrid g;
+        fill(g, 5, 4);
+        g.setFixedRows(2);
+        g.setFixedCols(3);
+        QCOMPARE(g.fixedRows(), 2);
+        QCOMPARE(g.fixedCols(), 3);
+        QCOMPARE(g.view()->model()->rowCount(), 4);
+        QCOMPARE(g.view()->model()->index(0, 1).data().toString(), QString("r2c1"));
+        QCOMPARE(g.view()->model()->headerData(1, Qt::Horizontal).toString(), QString("H1"));
+        QCOMPARE(g.cellBackColor(1, 3), g.backColorFixed());
+        QCOMPARE(g.cellBackColor(2, 2), g.backColorFixed());
+        QCOMPARE(g.cellBackColor(2, 3), g.backColor());
+        g.setRows(0);  // never below the fixed rows
+        QCOMPARE(g.rows(), 2);
+        g.setFixedRows(4);
+        QCOMPARE(g.rows(), 4);
+        g.setFixedCols(6);
+        QCOMPARE(g.cols(), 6);
+        QCOMPARE(g.view()->model()->rowCount(), 0);
+    }
+
+    // Frozen rows stay at the top while the data rows scroll, and answer clicks.
+    void frozenRowsStayInView() {
+        FlexGrid g("msfgResult");
+        fill(g, 200, 3);
+        g.setFixedRows(2);
+        g.setTextMatrix(1, 1, "Second heading");
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect first = g.cellRect(0, 1), second = g.cellRect(1, 1);
+        QCOMPARE(second.top(), first.bottom() + 1);
+        QCOMPARE(g.view()->horizontalHeader()->height(), first.height() + second.height());
+        QCOMPARE(g.topRow(), 2);
+        QVERIFY(g.cellRect(2, 1).top() > second.bottom());
+        g.setTopRow(150);
+        QCOMPARE(g.topRow(), 150);
+        QCOMPARE(g.cellRect(0, 1), first);
+        QCOMPARE(g.cellRect(1, 1), second);
+        QVERIFY(g.cellRect(150, 1).top() > second.bottom());
+        // The second heading row is drawn: its cell holds the heading's colour and text.
+        QWidget* hv = g.view()->horizontalHeader()->viewport();
+        const QImage img = hv->grab().toImage();
+        const QPoint at = hv->mapFrom(&g, second.topLeft());
+        QCOMPARE(QColor(img.pixel(at.x() + second.width() - 3, at.y() + 2)), g.backColorFixed());
+        QVERIFY(!inkRows(img, at.x() + 1, at.x() + second.width() - 2, at.y(), at.y() + second.height() - 2).isEmpty());
+        // A click on it reports the second fixed row.
+        const int current = g.row();
+        QTest::mouseClick(hv, Qt::LeftButton, {}, at + QPoint(5, second.height() / 2));
+        QCOMPARE(g.mouseRow(), 1);
+        QCOMPARE(g.mouseCol(), 1);
+        QCOMPARE(g.row(), current);
+        QCOMPARE(g.view()->accessibleName(), QString("msfgResult"));
+    }
+
+    // Frozen columns stay at the left while the others scroll under them.
+    void frozenColumnsStayInView() {
+        FlexGrid g("msfgResult");
+        fill(g, 30, 20);
+        for (int c = 0; c < 20; ++c) g.setColWidth(c, 1200);  // 80 pixels
+        g.setFixedCols(2);
+        g.setFixedRows(2);
+        g.setMergeCells(FlexGrid::MergeMode::RestrictAll);
+        g.setMergeRow(0, true);
+        g.setTextMatrix(0, 0, "Process");
+        g.setTextMatrix(0, 1, "Process");
+        g.resize(500, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect key = g.cellRect(5, 1), heading = g.cellRect(0, 0);
+        QCOMPARE(heading.width(), 2 * key.width());  // the two "Process" headings as one
+        const QRect scrolling = g.cellRect(5, 2);
+        QCOMPARE(scrolling.left(), key.right() + 1);
+        QScrollBar* bar = g.view()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(g.cellRect(5, 1), key);
+        QCOMPARE(g.cellRect(0, 0), heading);
+        QVERIFY(g.cellRect(5, 2).left() < scrolling.left());
+        // The last column is in view at the right, next to the frozen ones.
+        const QRect last = g.cellRect(5, 19);
+        QVERIFY(last.left() > key.right());
+        QVERIFY(last.right() <= g.view()->viewport()->mapTo(&g, QPoint(g.view()->viewport()->width(), 0)).x());
+        // What the user sees at the left is still the key column, in the fixed colour.
+        QWidget* vp = g.view()->viewport();
+        const QImage img = vp->grab().toImage();
+        const QPoint k = vp->mapFrom(&g, key.topLeft());
+        QCOMPARE(QColor(img.pixel(k.x() + key.width() - 3, k.y() + 2)), g.backColorFixed());
+        // Clicks find the frozen and the scrolled cells where they are drawn.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, k + QPoint(5, 5));
+        QCOMPARE(g.mouseCol(), 1);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.row(), 5);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, vp->mapFrom(&g, last.center()));
+        QCOMPARE(g.col(), 19);
+        QWidget* hv = g.view()->horizontalHeader()->viewport();
+        QTest::mouseClick(hv, Qt::LeftButton, {}, hv->mapFrom(&g, heading.center()));
+        QCOMPARE(g.mouseRow(), 0);
+        QCOMPARE(g.mouseCol(), 0);
+        // Choosing a scrolled-out column by key brings it out from under the frozen ones.
+        g.view()->setFocus();
+        g.setCurrentCell(5, 3);
+        QTest::keyClick(g.view(), Qt::Key_Left);
+        QCOMPARE(g.col(), 2);
+        QCOMPARE(g.cellRect(5, 2).left(), scrolling.left());
+        QCOMPARE(g.view()->accessibleName(), QString("msfgResult"));
     }
 
     // Rows added at the end reach the view without a rebuild: the view's own state

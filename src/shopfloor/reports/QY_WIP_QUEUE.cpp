@@ -183,6 +183,9 @@ void QY_WIP_QUEUE::setUpResultHeaders() {
     g->setFixedCols(2);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     g->setMergeRow(0, true);
+    // Only the heading row merges here, not the report window's two key columns.
+    g->setMergeCol(0, false);
+    g->setMergeCol(1, false);
     g->setColWidth(1, 2360);
     g->setTextMatrix(0, 1, QStringLiteral("Part No"));
     g->setTextMatrix(1, 0, QStringLiteral("Process ID"));
