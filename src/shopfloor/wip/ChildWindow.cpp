@@ -8,6 +8,7 @@
 
 #include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
+#include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 
 namespace wip {
@@ -47,6 +48,21 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths) {
     for (int c = 0; c < headings.size() && c < g->cols(); ++c) g->setTextMatrix(0, c, headings[c]);
     for (int c = 0; c < widths.size() && c < g->cols(); ++c) g->setColWidth(c, widths[c]);
+}
+
+void formatRemarkGrid(FlexGrid* r) {
+    FormatFlexGrid(r, true);
+    r->setRows(1);
+    r->setCols(12);
+    wip::setHeadings(r,
+                 {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
+                  QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
+                  QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
+                  QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
+                 {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
+    for (int c = 1; c <= 11; ++c) r->setColAlignment(c, Qt::AlignCenter);
+    r->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
+    r->setColAlignment(9, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click) {

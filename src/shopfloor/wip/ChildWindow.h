@@ -31,6 +31,9 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 // A grid's headings and widths (twips) from column 0, and the alignment of columns.
 void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths);
 
+// The remark pop-up's grid of the lot-history windows: headings, widths, alignment.
+void formatRemarkGrid(FlexGrid* r);
+
 // Runs a drop-down list's Click on every selection: the user's (also of the entry already
 // shown) and one that code makes by writing the list's text (setting its index, as the
 // drill-downs do). Code that only fills the list blocks the list's signals.

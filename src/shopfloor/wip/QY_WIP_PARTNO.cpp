@@ -155,19 +155,7 @@ void QY_WIP_PARTNO::InitGrids() {
                      {1100, 1000, 1000, 900, 800});
     for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
 
-    FlexGrid* r = msfgRemark;
-    FormatFlexGrid(r, true);
-    r->setRows(1);
-    r->setCols(12);
-    wip::setHeadings(r,
-                     {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
-                      QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
-                      QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
-                      QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
-                     {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
-    for (int c = 1; c <= 11; ++c) r->setColAlignment(c, Qt::AlignCenter);
-    r->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
-    r->setColAlignment(9, Qt::AlignLeft | Qt::AlignVCenter);
+    wip::formatRemarkGrid(msfgRemark);
 
     frameDefect->hide();
     frmRemark->hide();
