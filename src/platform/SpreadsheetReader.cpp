@@ -263,6 +263,12 @@ private:
 class XlsFactory : public ReaderFactory {
 public:
     std::unique_ptr<SheetReader> openFirstSheet(const QString& path) override {
+        // An .xlsx is a zip archive; anything else goes to the .xls reader.
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4)) {
+            f.close();
+            return openXlsxFirstSheet(path);
+        }
         return std::make_unique<XlsSheet>(path);
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The spreadsheet reader: the first worksheet of a workbook as texts per cell, for the
-// imports. .xls workbooks are read with freexl.
+// imports. .xls workbooks are read with freexl, .xlsx with minizip and QXmlStreamReader.
 //
 // Rows and columns are 1-based, as the spreadsheet numbers them: cell (1, 1) is A1.
 // Failures are thrown as spreadsheet::Error (number and description).
@@ -37,9 +37,13 @@ public:
     virtual std::unique_ptr<SheetReader> openFirstSheet(const QString& path) = 0;
 };
 
-// The first worksheet of the workbook at path (.xls). Throws Error when it cannot be
-// read, or when it declares more than kMaxCells cells. Cells are read when asked.
+// The first worksheet of the workbook at path: an .xls (freexl) or an .xlsx, told
+// apart by their contents. Throws Error when it cannot be read, or when it declares or
+// holds more than kMaxCells cells. .xls cells are read when asked; an .xlsx sheet is
+// read whole (its numbers come as numbers, dates included).
 std::unique_ptr<SheetReader> openFirstSheet(const QString& path);
+// The .xlsx reader alone.
+std::unique_ptr<SheetReader> openXlsxFirstSheet(const QString& path);
 
 // Installs another factory (tests); returns the previous one. Null restores freexl.
 ReaderFactory* setReaderFactory(ReaderFactory* factory);

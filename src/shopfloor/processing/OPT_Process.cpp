@@ -138,13 +138,7 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
     place(MsfgInfo, 60, 1080, 12255, 6315);
 
     // ---- defect entry frame ----
-    frameMap = new MovableFrame(QStringLiteral("frameMap"), this);
-    paint(frameMap, QColor(0x00, 0xC0, 0x00));
-    place(frameMap, 2100, 1900, 8400, 5300);
-    msfgMap = new FlexGrid(QStringLiteral("msfgMap"), frameMap);
-    msfgMap->setAccessibleName(QStringLiteral("Defect Entry"));
-    place(msfgMap, 60, 1200, 8280, 3600);
-    frameMap->hide();
+    buildDefectFrame();
 
     // ---- machine picker ----
     frameMC = new MovableFrame(QStringLiteral("frameMC"), this);
@@ -192,6 +186,8 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
     connect(cmdSearch, &QPushButton::clicked, this, &OPT_Process::cmdSearch_Click);
     connect(cmdContinue, &QPushButton::clicked, this, &OPT_Process::cmdContinue_Click);
     connect(cmdExit, &QPushButton::clicked, this, &OPT_Process::cmdExit_Click);
+    connect(cmdMap, &QPushButton::clicked, this, &OPT_Process::cmdMap_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &OPT_Process::cmdImport_Click);
     connect(msfgMC, &FlexGrid::clicked, this, &OPT_Process::TickSingleRow);
     connect(cmdOk, &QPushButton::clicked, this, &OPT_Process::ConfirmMachineChoice);
     connect(cmdCancel, &QPushButton::clicked, this, &OPT_Process::CancelMachineChoice);
@@ -258,6 +254,11 @@ bool OPT_Process::eventFilter(QObject* o, QEvent* e) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && w && w->isEnabled()) {
             if (o == txtLot) txtLot_LostFocus();
             else if (o == txtMC) txtMC_LostFocus();
+            else if (o == txtSerial) txtSerial_LostFocus();
+            else if (o == txtValue) txtValue_LostFocus();
+            else if (o == txtPanel) txtPanel_LostFocus();
+            else if (o == txtDefectcode) txtDefectcode_LostFocus();
+            else if (o == txtDefectQty) txtDefectQty_LostFocus();
         }
     }
     return QWidget::eventFilter(o, e);

@@ -4,6 +4,7 @@
 // picker) or out of the step it is in. After the Move Out of the route's last step
 // the lot is complete. The defect screens hand the lot back through cmdSearch_Click.
 
+#include <QSet>
 #include <QWidget>
 
 #include "platform/Db.h"
@@ -45,7 +46,23 @@ public:
 
     // Defect entry frame.
     MovableFrame* frameMap;
+    QLabel* lblMapCaption;
+    QLineEdit* txtValue;
+    QLabel* lblSerial;
+    QLineEdit* txtSerial;
+    QLabel* lblPanel;
+    QLineEdit* txtPanel;
+    QLabel* lblDefectcode;
+    QLineEdit* txtDefectcode;
+    QLabel* lblDefectQty;
+    QLineEdit* txtDefectQty;
+    QPushButton* cmdMapSave;
+    QPushButton* cmdMapCancel;
+    QPushButton* cmdClose;
     FlexGrid* msfgMap;
+    QLabel* spSerial;
+    QLabel* Shape2;
+    QLabel* Shape1;
 
     // Machine picker.
     MovableFrame* frameMC;
@@ -68,8 +85,15 @@ public:
     QString MachineID;
     QString OperatorID;
     QString GatewayIP;
+    // The map cell under the cell editor, and what it shows again when the typed
+    // code is refused.
+    int EditRow = 0;
+    int EditCol = 0;
+    QString EditOldText;
 
     db::Session session() const;
+    // Whether the frame is in quantity mode (a part without chip map).
+    bool quantityMode() const;
 
 public slots:
     // The lot lookup; other windows call it to refresh this one.
@@ -91,6 +115,23 @@ public slots:
     void DragFrame(Qt::MouseButtons buttons, double x, double y);
     void KeepFrameInside();
 
+    // Defects: the gate and the hand-over to the defect screens.
+    void cmdMap_Click();
+    void cmdImport_Click();
+    // The defect frame.
+    void txtSerial_LostFocus();
+    void msfgMap_Click();
+    void txtValue_LostFocus();
+    void cmdMapSave_Click();
+    void cmdMapCancel_Click();
+    void cmdClose_Click();
+    void txtPanel_LostFocus();
+    void txtDefectcode_LostFocus();
+    void txtDefectQty_LostFocus();
+    // Gives the header, "Import Defect", "Move In / Out", "Exit" and the history back
+    // (the defect screens call it when they close).
+    void giveControlsBack();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -100,7 +141,27 @@ private:
     // Enables or disables the controls the picker and the defect screens lock.
     void setHeaderEnabled(bool on);
     void clearMachineChoice();
+    // The defect side.
+    void buildDefectFrame();
+    bool defectGate(bool import);
+    void openDefectFrame();
+    void ShowSerialPanelMap(const QString& panelNo, const QString& serialNo);
+    void LoadPanelDefectList();
+    void clearFrameBoxes();
+    void saveSerialMap();
+    void saveQuantity();
+    // Quantity-mode checks; false when the box was refused.
+    bool checkPanelBox();
+    qint64 markedSum();
+    bool refuseOverLimit(qint64 qty);
+    void hideEditor();
 
     processing::FrameDrag drag_;
+    processing::FrameDrag mapDrag_;
     bool inPicker_ = false;
+    bool inEditorCheck_ = false;
+    bool inBoxCheck_ = false;
+    bool serialMapShown_ = false;
+    // Positions (map_id) whose cell took a code or was emptied since the panel was shown.
+    QSet<int> editedCells_;
 };

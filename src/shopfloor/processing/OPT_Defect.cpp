@@ -1,0 +1,557 @@
+#include "shopfloor/processing/OPT_Defect.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+#include "platform/Prompt.h"
+#include "shell/FlexGrid.h"
+#include "shell/ListEdit.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Defects.h"
+#include "shopfloor/common/Lots.h"
+#include "shopfloor/processing/OPT_Process.h"
+
+using namespace sfcommon;
+
+namespace {
+
+const QString kAll = QStringLiteral("<ALL>");
+
+void place(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+void paint(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OPT_Defect"));
+    setWindowTitle(QStringLiteral("Operation - Defect Modification"));
+    setFixedSize(twipsToPixels(7872), twipsToPixels(5760));
+
+    frmHeader = new QWidget(this);
+    frmHeader->setObjectName(QStringLiteral("frmHeader"));
+    paint(frmHeader, kHeaderBack);
+    place(frmHeader, 60, 60, 7740, 560);
+
+    auto label = [&](const char* name, const QString& text, QWidget* parent, int x, int y, int width) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        place(l, x, y, width, 300);
+        return l;
+    };
+    auto box = [&](const char* name, int x, int width, int maxLength) {
+        auto* b = new QLineEdit(frmHeader);
+        b->setObjectName(QLatin1String(name));
+        b->setMaxLength(maxLength);
+        place(b, x, 90, width, 375);
+        return b;
+    };
+    Label1 = label("Label1", QStringLiteral("LTCC Lot No"), frmHeader, 90, 130, 1300);
+    txtLot = box("txtLot", 1400, 1300, 11);
+    cmdSearch = new QPushButton(QStringLiteral("Search"), frmHeader);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    place(cmdSearch, 2740, 90, 800, 375);
+    Label3 = label("Label3", QStringLiteral("Master Lot No"), frmHeader, 3640, 130, 1350);
+    txtMasterLot = box("txtMasterLot", 5000, 1400, 15);
+    txtMasterLot->setEnabled(false);
+    Label4 = label("Label4", QStringLiteral("Qty"), frmHeader, 6500, 130, 400);
+    txtQTY = box("txtQTY", 6900, 800, 5);
+    txtQTY->setReadOnly(true);
+    Label1->setBuddy(txtLot);
+    Label3->setBuddy(txtMasterLot);
+    Label4->setBuddy(txtQTY);
+
+    msfgPanel = new FlexGrid(QStringLiteral("msfgPanel"), this);
+    msfgPanel->setAccessibleName(QStringLiteral("Panels of the lot"));
+    place(msfgPanel, 60, 700, 2820, 4250);
+    Label6 = label("Label6", QStringLiteral("Double click for modification"), this, 60, 5000, 2820);
+
+    Label2 = label("Label2", QStringLiteral("Process"), this, 3000, 740, 800);
+    cboProc = new QComboBox(this);
+    cboProc->setObjectName(QStringLiteral("cboProc"));
+    place(cboProc, 3800, 700, 1800, 375);
+    Label2->setBuddy(cboProc);
+
+    msfgMap = new FlexGrid(QStringLiteral("msfgMap"), this);
+    msfgMap->setAccessibleName(QStringLiteral("Chip map of the panel"));
+    place(msfgMap, 3000, 1140, 4800, 3560);
+
+    auto legend = [&](QLabel*& shape, const char* shapeName, QLabel*& text, const char* textName, const QColor& c,
+                      const QString& caption, int x) {
+        shape = new QLabel(this);
+        shape->setObjectName(QLatin1String(shapeName));
+        shape->setFrameShape(QFrame::Box);
+        shape->setAccessibleName(caption);
+        paint(shape, c);
+        place(shape, x, 4790, 240, 240);
+        text = label(textName, caption, this, x + 320, 4760, 1600);
+    };
+    legend(Shape2, "Shape2", Label5, "Label5", kLegendCurrentProcess, QStringLiteral("Current Process"), 3000);
+    legend(Shape1, "Shape1", Label7, "Label7", kLegendOtherProcess, QStringLiteral("Other Process"), 5100);
+
+    txtValue = new QLineEdit(this);
+    txtValue->setObjectName(QStringLiteral("txtValue"));
+    txtValue->setAccessibleName(QStringLiteral("Defect code of the chip"));
+    txtValue->setMaxLength(5);
+    txtValue->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
+    txtValue->hide();
+
+    auto button = [&](const char* name, const QString& caption, int x) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        place(b, x, 5180, 1200, 420);
+        return b;
+    };
+    cmdMapSave = button("cmdMapSave", QStringLiteral("Save Defect"), 3600);
+    cmdMapCancel = button("cmdMapCancel", QStringLiteral("Cancel"), 4950);
+    cmdExit = button("cmdExit", QStringLiteral("Exit"), 6300);
+
+    setTabOrder(txtLot, cmdSearch);
+    setTabOrder(cmdSearch, msfgPanel->view());
+    setTabOrder(msfgPanel->view(), cboProc);
+    setTabOrder(cboProc, msfgMap->view());
+    setTabOrder(msfgMap->view(), cmdMapSave);
+    setTabOrder(cmdMapSave, cmdMapCancel);
+    setTabOrder(cmdMapCancel, cmdExit);
+
+    auto* lotKeys = KeyAsciiFilter::install(txtLot, false, true);
+    connect(lotKeys, &KeyAsciiFilter::keyPress, this, [this](int key) {
+        if (key == 13) cmdSearch_Click();
+    });
+    auto* valueKeys = KeyAsciiFilter::install(txtValue, false, true);
+    connect(valueKeys, &KeyAsciiFilter::keyPress, this, [this](int key) {
+        if (key == 13) txtValue_LostFocus();
+    });
+    txtLot->installEventFilter(this);
+    txtValue->installEventFilter(this);
+    connect(txtLot, &QLineEdit::textChanged, this, &OPT_Defect::txtLot_Change);
+    connect(cmdSearch, &QPushButton::clicked, this, &OPT_Defect::cmdSearch_Click);
+    connect(msfgPanel, &FlexGrid::clicked, this, &OPT_Defect::msfgPanel_Click);
+    connect(msfgPanel, &FlexGrid::selectionChanged, this, [this] {
+        if (!msfgPanel->changingFromCode()) msfgPanel_Click();
+    });
+    connect(msfgPanel, &FlexGrid::doubleClicked, this, &OPT_Defect::msfgPanel_DblClick);
+    connect(cboProc, &QComboBox::activated, this, &OPT_Defect::cboProc_Click);
+    connect(msfgMap, &FlexGrid::clicked, this, &OPT_Defect::msfgMap_Click);
+    connect(cmdMapSave, &QPushButton::clicked, this, &OPT_Defect::cmdMapSave_Click);
+    connect(cmdMapCancel, &QPushButton::clicked, this, &OPT_Defect::cmdMapCancel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &OPT_Defect::cmdExit_Click);
+
+    shell::PlaceChildForm(this);
+    InitDefectScreen();
+}
+
+db::Session OPT_Defect::session() const { return Module::shopFloor(); }
+
+QString OPT_Defect::lot() const { return txtLot->text().trimmed(); }
+
+QString OPT_Defect::chosenProcess() const {
+    const QString t = cboProc->currentText();
+    if (t == kAll) return QString();
+    return processStored(t);
+}
+
+void OPT_Defect::showEvent(QShowEvent* e) {
+    // Closed only through Exit, so that a locked use always hands the lot back.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QWidget::showEvent(e);
+}
+
+void OPT_Defect::InitDefectScreen() {
+    FormatFlexGrid(msfgPanel, true);
+    msfgPanel->setRows(1);
+    msfgPanel->setCols(3);
+    const char* headers[] = {"", "Panel", "Qty"};
+    const int widths[] = {0, 1700, 800};
+    for (int c = 0; c < 3; ++c) {
+        msfgPanel->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+        msfgPanel->setColWidth(c, widths[c]);
+        if (c > 0) msfgPanel->setColAlignment(c, Qt::AlignCenter);
+    }
+    BuildPanelMapGrid(msfgMap, 1, 1, 1);
+    msfgMap->setRows(1);
+    txtLot->setEnabled(true);
+    cmdSearch->setEnabled(true);
+    msfgPanel->setEnabled(true);
+    cboProc->setEnabled(false);
+    msfgMap->setEnabled(false);
+    cmdMapSave->setEnabled(false);
+    cmdMapCancel->setEnabled(false);
+    LockedProcess.clear();
+}
+
+bool OPT_Defect::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (o == txtLot && txtLot->isEnabled() && !lot().isEmpty() && msfgPanel->rows() <= 1) cmdSearch_Click();
+            else if (o == txtValue) txtValue_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void OPT_Defect::txtLot_Change() {
+    txtQTY->clear();
+    txtMasterLot->clear();
+    cboProc->clear();
+    msfgPanel->setRows(1);
+    msfgMap->setRows(1);
+    txtLot->setEnabled(true);
+    cmdSearch->setEnabled(true);
+    msfgPanel->setEnabled(true);
+    cboProc->setEnabled(false);
+    msfgMap->setEnabled(false);
+    cmdMapSave->setEnabled(false);
+    cmdMapCancel->setEnabled(false);
+}
+
+// ---------------- the lot ----------------
+
+void OPT_Defect::sSearchResult(const QString& procId) {
+    txtQTY->clear();
+    cboProc->setEnabled(false);
+    msfgMap->setEnabled(false);
+    cmdMapSave->setEnabled(false);
+    cmdMapCancel->setEnabled(false);
+    const QString lotNo = lot();
+    if (lotNo.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please Enter Lot No"));
+        txtLot->setFocus();
+        return;
+    }
+    try {
+        const db::Session s = session();
+        const LotHeader header = lotHeader(s, lotNo);
+        if (!header.found) {
+            ui::msgBox(QStringLiteral("This Lot No cannot be found"), ui::Buttons::Ok, ui::Icon::Critical);
+            txtMasterLot->clear();
+            txtLot->clear();
+            txtLot->setFocus();
+            return;
+        }
+        txtMasterLot->setText(header.masterLot);
+        const QString status = lotStatus(s, lotNo, header.masterLot);
+        if (status == QLatin1String(kLotCompleted)) {
+            ui::msgBox(QStringLiteral("This Lot No has completed all Processes already"), ui::Buttons::Ok,
+                       ui::Icon::Critical);
+            return;
+        }
+        if (status == QLatin1String(kLotOnHold)) {
+            ui::msgBox(QStringLiteral("This Lot No is on hold now"));
+            return;
+        }
+
+        // One entry per history row, with its step number: a process passed twice is
+        // two entries, and each stands for its own step.
+        const db::Recordset steps = lotSteps(s, lotNo);
+        {
+            QSignalBlocker block(cboProc);
+            cboProc->clear();
+            cboProc->addItem(kAll);
+            for (int i = 0; i < steps.RecordCount(); ++i)
+                cboProc->addItem(processShown(steps.textAt(i, 1)), steps.at(i, 0));
+        }
+        if (!procId.isEmpty()) {
+            // The lot screen passes the process of the open step: the latest entry.
+            QSignalBlocker block(cboProc);
+            for (int i = cboProc->count() - 1; i > 0; --i) {
+                if (cboProc->itemText(i) == procId) {
+                    cboProc->setCurrentIndex(i);
+                    break;
+                }
+            }
+            LockedProcess = procId;
+            txtLot->setEnabled(false);
+            cmdSearch->setEnabled(false);
+        } else {
+            txtLot->setEnabled(true);
+            cmdSearch->setEnabled(true);
+        }
+
+        const LotPart part = lotPart(s, lotNo);
+        if (!part.found) {
+            MaxChips = PanelRows = PanelCols = 0;
+            ui::msgBox(QStringLiteral("Please check the LTCC part no setting!"));
+            return;
+        }
+        MaxChips = part.maxChips;
+        PanelRows = part.panelRows;
+        PanelCols = part.panelCols;
+        if (!hasChipMap(part.actionCode)) {
+            ui::msgBox(QStringLiteral("This Lot No. does not need to record defect mapping"), ui::Buttons::Ok,
+                       ui::Icon::Critical);
+            return;
+        }
+        LoadLotPanels(lotNo);
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+void OPT_Defect::LoadLotPanels(const QString& lotNo) {
+    if (lotNo.isEmpty() || MaxChips <= 0) return;
+    BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    msfgPanel->setEnabled(true);
+    msfgMap->setEnabled(false);
+    cmdMapSave->setEnabled(false);
+    cmdMapCancel->setEnabled(false);
+    const db::Recordset rs = lotPanelGoodCounts(session(), lotNo);
+    msfgPanel->setRows(1);
+    if (rs.isEmpty()) {
+        ui::msgBox(QStringLiteral("No available Panel Mapping can be found"));
+        return;
+    }
+    msfgPanel->setRedraw(false);
+    qint64 total = 0;
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = msfgPanel->rows();
+        msfgPanel->setRows(r + 1);
+        StripeGridRow(msfgPanel, r);
+        msfgPanel->setTextMatrix(r, 1, rs.textAt(i, 0));
+        msfgPanel->setTextMatrix(r, 2, rs.at(i, 1).isNull() ? QStringLiteral("0") : rs.textAt(i, 1));
+        total += rs.at(i, 1).toLongLong();
+    }
+    msfgPanel->setRedraw(true);
+    txtQTY->setText(QString::number(total));
+}
+
+// ---------------- a panel on the map ----------------
+
+void OPT_Defect::msfgPanel_Click() { showPanel(false); }
+
+void OPT_Defect::msfgPanel_DblClick() { showPanel(true); }
+
+void OPT_Defect::showPanel(bool editing) {
+    const int r = msfgPanel->row();
+    if (msfgPanel->rows() <= 1 || r < 1 || r >= msfgPanel->rows() || !msfgPanel->isEnabled()) return;
+    try {
+        PanelCells = QVector<QPair<QString, QString>>(std::max(MaxChips, 0) + 1);
+        const db::Recordset rs = panelChips(session(), msfgPanel->textMatrix(r, 1));
+        for (int k = 1; k <= rs.RecordCount() && k <= MaxChips; ++k)
+            PanelCells[k] = {rs.textAt(k - 1, 1), rs.textAt(k - 1, 2)};
+        drawMap();
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    if (!editing) {
+        txtLot->setEnabled(false);
+        cmdSearch->setEnabled(false);
+        cmdMapCancel->setEnabled(true);
+        return;
+    }
+    cboProc->setEnabled(LockedProcess.isEmpty());
+    msfgMap->setEnabled(true);
+    msfgMap->view()->setFocus();
+    cmdMapSave->setEnabled(true);
+    cmdMapCancel->setEnabled(true);
+    txtLot->setEnabled(false);
+    cmdSearch->setEnabled(false);
+    msfgPanel->setEnabled(false);
+}
+
+void OPT_Defect::drawMap() {
+    if (PanelCells.size() <= 1) return;
+    const QString proc = chosenProcess();
+    msfgMap->setRedraw(false);
+    for (int r = 1; r < msfgMap->rows(); ++r) {
+        for (int c = 1; c < msfgMap->cols(); ++c) {
+            const int k = chipMapId(r, c, PanelCols);
+            const auto cell = k < PanelCells.size() ? PanelCells[k] : QPair<QString, QString>();
+            msfgMap->setTextMatrix(r, c, cell.first);
+            QColor back = msfgMap->backColor();
+            QColor fore = Qt::black;
+            if (!cell.first.isEmpty()) {
+                if (!proc.isEmpty() && cell.second == proc) {
+                    back = kCurrentProcessBack;
+                } else {
+                    back = kOtherProcessBack;
+                    fore = Qt::white;
+                }
+            }
+            msfgMap->setCellBackColor(r, c, back);
+            msfgMap->setCellForeColor(r, c, fore);
+            msfgMap->setCellFontBold(r, c, true);
+        }
+    }
+    msfgMap->setRedraw(true);
+}
+
+void OPT_Defect::cboProc_Click() {
+    const QString text = cboProc->currentText();
+    if (text.isEmpty()) return;
+    if (text != kAll) {
+        bool granted = false;
+        try {
+            granted = Module::CheckProcessGrant(processStored(text));
+        } catch (const db::DbError& e) {
+            shell::ShowDbError(e);
+        }
+        if (!granted) {
+            QSignalBlocker block(cboProc);
+            cboProc->setCurrentIndex(0);
+        }
+    }
+    hideEditor();
+    drawMap();
+}
+
+// ---------------- the cell editor ----------------
+
+void OPT_Defect::hideEditor() {
+    QScopedValueRollback<bool> guard(inEditorCheck_, true);
+    if (txtValue->hasFocus()) msfgMap->view()->setFocus();
+    txtValue->clear();
+    txtValue->hide();
+}
+
+void OPT_Defect::msfgMap_Click() {
+    FlexGrid* g = msfgMap;
+    const int r = g->row();
+    const int c = g->col();
+    if (g->rows() <= 1 || r < 1 || c < 1 || r >= g->rows() || c >= g->cols()) return;
+    if (chosenProcess().isEmpty()) return;
+    if (!g->textMatrix(r, c).isEmpty() && g->cellBackColor(r, c) == kOtherProcessBack) return;
+    EditRow = r;
+    EditCol = c;
+    QScopedValueRollback<bool> guard(inEditorCheck_, true);
+    ShowCellEditor(g, txtValue);
+}
+
+void OPT_Defect::txtValue_LostFocus() {
+    if (inEditorCheck_ || !txtValue->isVisible()) return;
+    const QString code = txtValue->text();
+    if (code.isEmpty()) return;
+    QScopedValueRollback<bool> guard(inEditorCheck_, true);
+    try {
+        if (isDefectCode(session(), code)) {
+            msfgMap->setTextMatrix(EditRow, EditCol, code);
+            // The grid takes the focus before the editor goes, so that the focus does
+            // not pass on to the next box.
+            msfgMap->view()->setFocus();
+            txtValue->clear();
+            txtValue->hide();
+            return;
+        }
+        msfgMap->setTextMatrix(EditRow, EditCol, QString());
+        ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
+        txtValue->clear();
+        txtValue->setFocus();
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+}
+
+// ---------------- save, cancel, exit ----------------
+
+void OPT_Defect::cmdMapSave_Click() {
+    hideEditor();
+    const QString proc = chosenProcess();
+    if (proc.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose a Process ID"));
+        cboProc->setFocus();
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
+    const QString lotNo = lot();
+    const QString panel = msfgPanel->textMatrix(msfgPanel->row(), 1);
+    const qint64 fromSeq = cboProc->currentData().toLongLong();
+    try {
+        const db::Session s = session();
+        struct Write {
+            int mapId;
+            QString code;
+            QString place;
+        };
+        QVector<Write> writes;
+        for (int r = 1; r < msfgMap->rows(); ++r) {
+            for (int c = 1; c < msfgMap->cols(); ++c) {
+                const QString text = msfgMap->textMatrix(r, c);
+                const QColor back = msfgMap->cellBackColor(r, c);
+                if (back == kOtherProcessBack) continue;
+                const Write w{chipMapId(r, c, PanelCols), text,
+                              chipColumnLetters(c) + QString::number(chipRowLabel(r, PanelRows))};
+                if (!text.isEmpty()) {
+                    if (isDefectCode(s, text)) writes << w;
+                    else ui::msgBox(QStringLiteral("This Defect code '") + text + QStringLiteral("' cannot be found"));
+                } else if (back == kCurrentProcessBack) {
+                    writes << w;
+                }
+            }
+        }
+        QStringList unwritten;
+        {
+            // The positions and the quantities that follow from them land together.
+            db::Transaction t(s);
+            for (const Write& w : writes)
+                if (writeChipDefect(s, panel, w.mapId, proc, w.code, Module::CurrentUserID) == 0) unwritten << w.place;
+            rebalanceStepQuantities(s, lotNo, fromSeq);
+            t.commit();
+        }
+        if (!unwritten.isEmpty())
+            ui::msgBox(QStringLiteral("These positions have no chip, so their defect codes were not saved: ") +
+                           unwritten.join(QStringLiteral(", ")),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Save completed"));
+    cmdMapCancel_Click();
+}
+
+void OPT_Defect::cmdMapCancel_Click() {
+    const int top = msfgPanel->rows() > 1 ? msfgPanel->topRow() : 1;
+    const int selected = msfgPanel->row();
+    PanelCells = QVector<QPair<QString, QString>>(2);
+    try {
+        LoadLotPanels(lot());
+    } catch (const db::DbError& e) {
+        shell::ShowDbError(e);
+    }
+    hideEditor();
+    if (msfgPanel->rows() > 1) {
+        msfgPanel->setTopRow(qBound(1, top, msfgPanel->rows() - 1));
+        const int r = qBound(1, selected, msfgPanel->rows() - 1);
+        msfgPanel->setRow(r);
+        msfgPanel->setCol(1);
+        msfgPanel->setRowSel(r);
+        msfgPanel->setEnabled(true);
+    }
+    txtLot->setEnabled(LockedProcess.isEmpty());
+    cmdSearch->setEnabled(LockedProcess.isEmpty());
+    msfgPanel->setEnabled(true);
+    cboProc->setEnabled(false);
+    msfgMap->setEnabled(false);
+    cmdMapSave->setEnabled(false);
+    cmdMapCancel->setEnabled(false);
+}
+
+void OPT_Defect::cmdExit_Click() {
+    if (!LockedProcess.isEmpty()) {
+        if (auto* w = qobject_cast<OPT_Process*>(shell::findScreen(QStringLiteral("OPT_Process")))) {
+            w->giveControlsBack();
+            w->cmdSearch_Click();
+        }
+    }
+    shell::ExitClosingSharedRs(this);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Defect modification: a lot's chip defects corrected panel by panel on the chip map
+// for one process step, then the lot's step quantities brought in line with the new
+// defect counts from that step on. Free use from the main window; locked use (lot
+// and process fixed) from the lot screen's "Defect" button.
+
+#include <QPair>
+#include <QVector>
+#include <QWidget>
+
+#include "platform/Db.h"
+
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class OPT_Defect : public QWidget {
+    Q_OBJECT
+public:
+    explicit OPT_Defect(QWidget* parent = nullptr);
+
+    QWidget* frmHeader;
+    QLabel* Label1;
+    QLineEdit* txtLot;
+    QPushButton* cmdSearch;
+    QLabel* Label3;
+    QLineEdit* txtMasterLot;
+    QLabel* Label4;
+    QLineEdit* txtQTY;
+    FlexGrid* msfgPanel;
+    QLabel* Label6;
+    QLabel* Label2;
+    QComboBox* cboProc;
+    FlexGrid* msfgMap;
+    QLabel* Shape2;
+    QLabel* Label5;
+    QLabel* Shape1;
+    QLabel* Label7;
+    QLineEdit* txtValue;
+    QPushButton* cmdMapSave;
+    QPushButton* cmdMapCancel;
+    QPushButton* cmdExit;
+
+    int MaxChips = 0;
+    int PanelRows = 0;
+    int PanelCols = 0;
+    // The process given by the lot screen; empty in free use.
+    QString LockedProcess;
+    // Position k: its loaded defect code and the process that recorded it.
+    QVector<QPair<QString, QString>> PanelCells;
+    int EditRow = 0;
+    int EditCol = 0;
+
+    db::Session session() const;
+
+    // The chosen process as stored ("INCOMING" is '00000'); "" for "<ALL>" or none.
+    QString chosenProcess() const;
+
+public slots:
+    // Looks the lot in txtLot up; a process locks the lot and the process.
+    void sSearchResult(const QString& procId);
+    void cmdSearch_Click() { sSearchResult(QString()); }
+    void txtLot_Change();
+    void msfgPanel_Click();
+    void msfgPanel_DblClick();
+    void cboProc_Click();
+    void msfgMap_Click();
+    void txtValue_LostFocus();
+    void cmdMapSave_Click();
+    void cmdMapCancel_Click();
+    void cmdExit_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void InitDefectScreen();
+    void LoadLotPanels(const QString& lotNo);
+    void showPanel(bool editing);
+    void drawMap();
+    void hideEditor();
+    QString lot() const;
+
+    bool inEditorCheck_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// Defect import: the defects of a lot's serialised chips read from a workbook (serial
+// number in column A, defect code in column B, from row 2 down to the first empty
+// serial), each row classified as this lot, another lot or no lot, the codes of this
+// lot's rows corrected where needed, and saved at one chosen process step; the lot's
+// step quantities then follow from its incoming step on. Free use from the main
+// window; locked use (lot and process fixed) from the lot screen's "Import Defect".
+
+#include <QWidget>
+
+#include "platform/Db.h"
+
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class OPT_DefectImport : public QWidget {
+    Q_OBJECT
+public:
+    explicit OPT_DefectImport(QWidget* parent = nullptr);
+
+    QWidget* frmHeader;
+    QLabel* Label1;
+    QLineEdit* txtLot;
+    QPushButton* cmdSearch;
+    QLabel* Label3;
+    QLineEdit* txtMasterLot;
+    QLabel* Label2;
+    QComboBox* cboProc;
+    FlexGrid* msfgData;
+    FlexGrid* msfgImport;
+    QLabel* Shape2;
+    QLabel* Label5;
+    QLabel* Shape3;
+    QLabel* Label4;
+    QLabel* Shape1;
+    QLabel* Label7;
+    QLineEdit* txtValue;
+    QPushButton* cmdNew;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+    QPushButton* cmdExport;
+    QPushButton* cmdExit;
+
+    // Import grid columns; kRefused holds why a row of this lot is not written.
+    enum ImportColumn { kLot = 0, kProc = 1, kSerial = 2, kCode = 3, kRefused = 4 };
+
+    QString LockedProcess;
+    int EditRow = 0;
+    int EditCol = 0;
+
+    db::Session session() const;
+    // The chosen process as stored ("INCOMING" is '00000'); "" for "<ALL>" or none.
+    QString chosenProcess() const;
+
+public slots:
+    // Looks the lot in txtLot up. procId (as the list shows it) locks the lot and the
+    // process; otherwise reselect is chosen again after the reload ("<ALL>" when empty).
+    void sSearchResult(const QString& procId, const QString& reselect);
+    void cmdSearch_Click() { sSearchResult(QString(), QString()); }
+    void txtLot_Change();
+    void cboProc_Click();
+    void cmdNew_Click();
+    void msfgImport_Click();
+    void txtValue_LostFocus();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdExport_Click();
+    void cmdExit_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void InitImportGrids();
+    void ResetImportScreen();
+    void LoadDefectWorkbook(const QString& path);
+    void markCode(int row, const QString& refusal);
+    void hideEditor();
+    void setHeaderOpen(bool on);
+
+    bool inEditorCheck_ = false;
+};

@@ -1,0 +1,228 @@
+// The defect import driven as a user drives it: a lot looked up and a process chosen,
+// a workbook (.xls or .xlsx) loaded and its rows classified, a code corrected, the
+// rows of this lot written at the chosen process and the step quantities following
+// from the incoming step on; rows without a usable code leave their chip alone, a
+// hostile serial number is just an unknown one, a failing write leaves the lot as it
+// was, and a workbook longer than 32,767 rows is read to its end.
+
+#include <QComboBox>
+
+#include "ProcessKit.h"
+#include "platform/SpreadsheetReader.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Defects.h"
+#include "shopfloor/processing/OPT_DefectImport.h"
+#include "shopfloor/processing/Register.h"
+#include "support/ComboPick.h"
+
+using namespace pkit;
+
+namespace {
+
+QString data(const QString& name) { return QStringLiteral(DEFECT_DATA "/") + name; }
+
+bool isErrorBox(const RecordedMessage& m) {
+    return m.icon == ui::Icon::Exclamation && m.title == "Information" && m.text.endsWith(" ...");
+}
+
+QString chipsOf(Fixture& f, const QString& lot) {
+    return f.column("SELECT p.sn_no || ':' || COALESCE(p.defect_id, '-') || '/' || COALESCE(p.proc_id, '-') || '/' || "
+                    "p.defect_qty FROM panel_info p JOIN lot_master m ON m.panel_no = p.panel_no "
+                    "WHERE m.lot_no = ? AND (p.defect_id IS NOT NULL OR p.proc_id IS NOT NULL) ORDER BY p.sn_no",
+                    {lot})
+        .join(' ');
+}
+
+QString steps(Fixture& f, const QString& lot) {
+    return f.column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
+                    "WHERE lot_no = ? ORDER BY proc_seq",
+                    {lot})
+        .join(", ");
+}
+
+// An import grid row as the user sees it: lot | process | serial [colour] | code | refusal.
+QString importRow(FlexGrid* g, int r) {
+    const QColor back = g->cellBackColor(r, OPT_DefectImport::kSerial);
+    QString colour = "?";
+    if (back == sfcommon::kCurrentProcessBack) colour = "yellow";
+    else if (back == sfcommon::kMarkedChipBack) colour = "cyan";
+    else if (back == sfcommon::kOtherProcessBack) colour = "red";
+    QString code = g->textMatrix(r, OPT_DefectImport::kCode);
+    if (g->cellBackColor(r, OPT_DefectImport::kCode) == sfcommon::kOtherProcessBack) code += " [red]";
+    return QStringList{g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2) + " [" + colour + "]", code,
+                       g->textMatrix(r, 4)}
+        .join(" | ");
+}
+
+QStringList importRows(FlexGrid* g) {
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r) out << importRow(g, r);
+    return out;
+}
+
+// L1: two panels of the chip-map part (serials L1101.., L1201..), through P30 (the
+// serial-number step) and inside P40; L1102 rejected at P10, L1103 at P30. L2 beside it.
+void lotThroughSerialStep(Fixture& f) {
+    f.rows("defect_code", "defect_id", {{"D1"}, {"D2"}, {"D3"}});
+    f.lot("L1", "CHIP", 2);
+    f.step("L1", 1, "00000", 12, 12);
+    f.step("L1", 2, "P10", 12, 11);
+    f.step("L1", 3, "P20", 11, 11);
+    f.step("L1", 4, "P30", 11, 10);
+    f.step("L1", 5, "P40", 10, kNull);
+    f.defect("L1-1", 2, "P10", "D1");
+    f.defect("L1-1", 3, "P30", "D3");
+    f.db.exec("UPDATE panel_info SET update_user = 'ADMIN'");
+    f.lot("L2", "CHIP");
+    f.step("L2", 1, "00000", 6, 6);
+}
+
+OPT_DefectImport* openImport(const QString& lot, const QString& proc) {
+    auto* w = qobject_cast<OPT_DefectImport*>(shell::showScreen("OPT_DefectImport"));
+    if (!QTest::qWaitForWindowActive(w)) qWarning("the import window did not become active");
+    w->txtLot->setFocus();
+    QTest::keyClicks(w->txtLot, lot);
+    QTest::keyClick(w->txtLot, Qt::Key_Return);
+    if (!proc.isEmpty() && !support::pick(w->cboProc, proc)) qWarning("the process is not offered");
+    return w;
+}
+
+// A workbook of many rows, made in memory.
+class LongSheet : public spreadsheet::SheetReader, public spreadsheet::ReaderFactory {
+public:
+    QVector<QPair<QString, QString>> rows;  // from row 2
+    int rowCount() const override { return int(rows.size()) + 1; }
+    int columnCount() const override { return 2; }
+    QString text(int row, int col) const override {
+        if (row < 2 || row - 2 >= rows.size() || col < 1 || col > 2) return QString();
+        return col == 1 ? rows[row - 2].first : rows[row - 2].second;
+    }
+    std::unique_ptr<spreadsheet::SheetReader> openFirstSheet(const QString&) override {
+        auto copy = std::make_unique<LongSheet>();
+        copy->rows = rows;
+        return copy;
+    }
+};
+
+}  // namespace
+
+class TestDefectImport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerProcessingScreens(); }
+    void cleanup() {
+        shell::unloadScreen("OPT_DefectImport");
+        Module::resetState();
+    }
+
+    void lookupAndProcesses();
+    void loadCorrectAndSave_data();
+    void loadCorrectAndSave();
+    void failingSaveLeavesLotUnchanged();
+    void workbookBeyondSixteenBitRows();
+};
+
+void TestDefectImport::lookupAndProcesses() {
+    Fixture f;
+    lotThroughSerialStep(f);
+    OPT_DefectImport* w = openImport("L1", "");
+    QVERIFY(f.prompt.messages.isEmpty());
+    // The steps from the route's serial-number step on.
+    QStringList offered;
+    for (int i = 0; i < w->cboProc->count(); ++i) offered << w->cboProc->itemText(i);
+    QCOMPARE(offered, (QStringList{"<ALL>", "P30", "P40"}));
+    QCOMPARE(w->msfgData->rows() - 1, 12);  // every serialised chip under "<ALL>"
+    w->cmdNew->click();
+    QCOMPARE(shown(f.prompt), QStringList{"Please choose a Process ID"});
+    QVERIFY(support::pick(w->cboProc, "P30"));
+    QCOMPARE(gridColumn(w->msfgData, 3), QStringList{"L1103"});
+    QVERIFY(w->cmdExport->isEnabled());
+}
+
+void TestDefectImport::loadCorrectAndSave_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << "defects.xls";
+    QTest::newRow("xlsx") << "defects.xlsx";
+}
+
+void TestDefectImport::loadCorrectAndSave() {
+    QFETCH(QString, file);
+    Fixture f;
+    lotThroughSerialStep(f);
+    const QString lot2 = chipsOf(f, "L2");
+    const long long chipRows = f.count("SELECT count(*) FROM panel_info");
+    OPT_DefectImport* w = openImport("L1", "P40");
+    f.prompt.fileNames << data(file);
+    w->cmdNew->click();
+    QVERIFY(f.prompt.messages.isEmpty());
+    QCOMPARE(importRows(w->msfgImport),
+             (QStringList{" |  | ZZ999 [red] | D1 | ",
+                          " |  | L1'; DELETE FROM panel_info; -- [red] | D1 | ",
+                          "L1 |  | L1101 [yellow] | D1 | ",
+                          "L1 | P10 | L1102 [yellow] |  [red] | No defect code",
+                          "L1 | P30 | L1103 [yellow] | d2 [red] | Unknown defect code",
+                          "L1 |  | L1105 [yellow] | D2 | ",
+                          "L1 |  | L1105 [yellow] | D3 | ",
+                          "L2 |  | L2101 [cyan] | D1 | "}));
+    QVERIFY(w->cmdSave->isEnabled());
+    QVERIFY(!w->cmdNew->isEnabled() && !w->frmHeader->isEnabled());
+
+    // Another lot's row takes no code; a refused row takes one typed in lower case.
+    support::clickCell(w->msfgImport, 8, OPT_DefectImport::kCode);
+    QVERIFY(!w->txtValue->isVisible());
+    support::clickCell(w->msfgImport, 5, OPT_DefectImport::kCode);
+    QVERIFY(w->txtValue->isVisible());
+    w->txtValue->selectAll();
+    QTest::keyClicks(w->txtValue, "d2");
+    QTest::keyClick(w->txtValue, Qt::Key_Return);
+    QCOMPARE(importRow(w->msfgImport, 5), QString("L1 | P30 | L1103 [yellow] | D2 | "));
+
+    w->cmdSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    // L1102 had no code in the workbook: it keeps its defect. L1105's lower row stands.
+    QCOMPARE(chipsOf(f, "L1"), QString("L1101:D1/P40/1 L1102:D1/P10/1 L1103:D2/P40/1 L1105:D3/P40/1"));
+    QCOMPARE(chipsOf(f, "L2"), lot2);
+    QCOMPARE(f.count("SELECT count(*) FROM panel_info"), chipRows);
+    // From the incoming step on: P30 lost its defect to P40.
+    QCOMPARE(steps(f, "L1"), QString("00000 12/12, P10 12/11, P20 11/11, P30 11/11, P40 11/-1"));
+    // Reset: the same lot and process again, the import grid empty.
+    QCOMPARE(w->cboProc->currentText(), QString("P40"));
+    QCOMPARE(w->msfgImport->rows(), 1);
+    QCOMPARE(gridColumn(w->msfgData, 3), (QStringList{"L1101", "L1103", "L1105"}));
+}
+
+void TestDefectImport::failingSaveLeavesLotUnchanged() {
+    Fixture f;
+    lotThroughSerialStep(f);
+    OPT_DefectImport* w = openImport("L1", "P40");
+    f.prompt.fileNames << data("defects.xls");
+    w->cmdNew->click();
+    // The chips are written, then the re-balance fails at the open step.
+    f.failOn("wip_info", "UPDATE", "proc_id", "P40");
+    const QString before = chipsOf(f, "L1") + " | " + steps(f, "L1");
+    w->cmdSave->click();
+    QCOMPARE(f.prompt.messages.size(), 2);
+    QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
+    QCOMPARE(chipsOf(f, "L1") + " | " + steps(f, "L1"), before);
+    QVERIFY(w->cmdSave->isEnabled());  // the rows stay for another try
+}
+
+void TestDefectImport::workbookBeyondSixteenBitRows() {
+    Fixture f;
+    lotThroughSerialStep(f);
+    LongSheet sheet;
+    for (int i = 0; i < 40000; ++i) sheet.rows.append(qMakePair("X" + QString::number(i), QStringLiteral("D1")));
+    sheet.rows.append(qMakePair(QStringLiteral("L1206"), QStringLiteral("D2")));
+    spreadsheet::ReaderFactory* previous = spreadsheet::setReaderFactory(&sheet);
+    OPT_DefectImport* w = openImport("L1", "P40");
+    f.prompt.fileNames << "long.xls";
+    w->cmdNew->click();
+    spreadsheet::setReaderFactory(previous);
+    QCOMPARE(w->msfgImport->rows(), 40002);
+    QCOMPARE(importRow(w->msfgImport, 40001), QString("L1 |  | L1206 [yellow] | D2 | "));
+    w->cmdSave->click();
+    QCOMPARE(chipsOf(f, "L1"), QString("L1102:D1/P10/1 L1103:D3/P30/1 L1206:D2/P40/1"));
+}
+
+QTEST_MAIN(TestDefectImport)
+#include "test_defect_import.moc"

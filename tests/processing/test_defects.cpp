@@ -1,0 +1,581 @@
+// Defects on the lot screen and the defect modification window, driven as a user
+// drives them: the gate, serial-mode entry on the chip map, the hand-over to the
+// defect windows and back, modification per panel for "<ALL>" and a chosen process,
+// the step-quantity re-balance over several kinds of history, quantity mode for parts
+// without chip map, and a failing write leaving the lot as it was.
+
+#include <QComboBox>
+
+#include "ProcessKit.h"
+#include "shell/Shell.h"
+#include "shopfloor/common/Defects.h"
+#include "shopfloor/processing/OPT_Defect.h"
+#include "shopfloor/processing/OPT_DefectImport.h"
+#include "shopfloor/processing/Register.h"
+#include "support/ComboPick.h"
+
+using namespace pkit;
+
+namespace {
+
+bool isErrorBox(const RecordedMessage& m) {
+    return m.icon == ui::Icon::Exclamation && m.title == "Information" && m.text.endsWith(" ...");
+}
+
+// The chip rows of a panel: "map_id:defect/proc/qty", in position order.
+QString chips(Fixture& f, const QString& panel) {
+    return f.column("SELECT map_id || ':' || COALESCE(defect_id, '-') || '/' || COALESCE(proc_id, '-') || '/' || "
+                    "COALESCE(defect_qty, -1) FROM panel_info WHERE panel_no = ? ORDER BY map_id",
+                    {panel})
+        .join(' ');
+}
+
+// The lot's steps: "proc in/out", in history order.
+QString steps(Fixture& f, const QString& lot) {
+    return f.column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
+                    "WHERE lot_no = ? ORDER BY proc_seq",
+                    {lot})
+        .join(", ");
+}
+
+// A map cell as the user sees it: its text and, when coloured, the colour's name.
+QString cell(FlexGrid* g, int r, int c) {
+    const QColor back = g->cellBackColor(r, c);
+    QString colour;
+    if (back == sfcommon::kCurrentProcessBack) colour = "yellow";
+    else if (back == sfcommon::kOtherProcessBack) colour = "red";
+    else if (back == sfcommon::kMarkedChipBack) colour = "cyan";
+    return colour.isEmpty() ? g->textMatrix(r, c) : g->textMatrix(r, c) + " [" + colour + "]";
+}
+
+// Every chip cell of a map, row by row.
+QStringList cells(FlexGrid* g) {
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r)
+        for (int c = 1; c < g->cols(); ++c) out << cell(g, r, c);
+    return out;
+}
+
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+// Opens the cell editor on a map cell and types a code, ending with Enter.
+void typeCode(FlexGrid* g, QLineEdit* editor, int r, int c, const QString& code) {
+    support::clickCell(g, r, c);
+    QVERIFY2(editor->isVisible(), "the cell opens the editor");
+    QTest::keyClicks(editor, code);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// A chip-map lot L1 (two panels of 2 x 3 chips, serials L1101..L1106, L1201..) inside
+// P20, P10 done with a defect on L1-1 position 2; a second lot L2 beside it.
+void chipLotInsideP20(Fixture& f, bool serials = true) {
+    f.rows("defect_code", "defect_id", {{"D1"}, {"D2"}, {"D3"}});
+    f.lot("L1", "CHIP", 2, serials);
+    f.step("L1", 1, "00000", 12, 12);
+    f.step("L1", 2, "P10", 12, 11);
+    f.step("L1", 3, "P20", 11, kNull);
+    f.defect("L1-1", 2, "P10", "D1");
+    f.lot("L2", "CHIP");
+    f.step("L2", 1, "00000", 6, 6);
+}
+
+OPT_Process* lotScreen(const QString& lot) {
+    auto* w = qobject_cast<OPT_Process*>(shell::showScreen("OPT_Process"));
+    if (!QTest::qWaitForWindowActive(w)) qWarning("the lot screen did not become active");
+    lookup(w, lot);
+    return w;
+}
+
+void closeAll() {
+    for (const char* n : {"OPT_Process", "OPT_Defect", "OPT_DefectImport"}) shell::unloadScreen(n);
+}
+
+}  // namespace
+
+class TestDefects : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerProcessingScreens(); }
+    void cleanup() {
+        closeAll();
+        Module::resetState();
+    }
+
+    void rebalance_data();
+    void rebalance();
+
+    void gate_data();
+    void gate();
+    void serialLookup_data();
+    void serialLookup();
+    void serialEntryAndSave();
+    void codeOnPositionWithoutChipIsReported();
+    void failingSerialSaveLeavesPanelUnchanged();
+
+    void handOverAndBack();
+    void modificationWithAllAndAProcess();
+    void modificationRebalancesRepeatedProcess();
+    void failingModificationLeavesLotUnchanged();
+
+    void quantityChecks_data();
+    void quantityChecks();
+    void quantityDeleteOnZero();
+
+    void demoLots();
+};
+
+// ---------------- the re-balance ----------------
+
+void TestDefects::rebalance_data() {
+    // History: "seq proc in/out" rows, out "-" for an open step; defects "proc=n".
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("defects");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QStringList>("written");
+    const QStringList worked{"1 00000 100/100", "2 A 100/98", "3 B 98/97", "4 C 97/-"};
+    QTest::newRow("from the chosen step") << worked << "A=3 B=1" << 2 << QStringList{"2 100/97", "3 97/96", "4 96/-"};
+    QTest::newRow("from incoming") << worked << "A=2 B=4" << 1
+                                   << QStringList{"1 100/100", "2 100/98", "3 98/94", "4 94/-"};
+    QTest::newRow("open chosen step writes nothing") << worked << "C=2" << 4 << QStringList{};
+    QTest::newRow("process passed twice counts once")
+        << QStringList{"1 00000 10/10", "2 A 10/9", "3 B 9/9", "4 A 9/8", "5 C 8/-"} << "A=2" << 1
+        << QStringList{"1 10/10", "2 10/8", "3 8/8", "4 8/8", "5 8/-"};
+    QTest::newRow("hold rows each get their own quantity")
+        << QStringList{"1 00000 10/10", "2 A 10/10", "3 HOLD 10/10", "4 B 10/10", "5 HOLD 10/10", "6 C 10/-"}
+        << "A=1 B=2" << 2 << QStringList{"2 10/9", "3 9/9", "4 9/7", "5 7/7", "6 7/-"};
+    QTest::newRow("second passage chosen") << QStringList{"1 00000 10/10", "2 A 10/9", "3 A 9/9", "4 B 9/-"} << "A=3"
+                                           << 3 << QStringList{"3 9/6", "4 6/-"};
+    QTest::newRow("unknown start") << worked << "A=1" << 9 << QStringList{};
+}
+
+void TestDefects::rebalance() {
+    QFETCH(QStringList, history);
+    QFETCH(QString, defects);
+    QFETCH(int, from);
+    QFETCH(QStringList, written);
+    QVector<sfcommon::StepQuantity> h;
+    for (const QString& row : history) {
+        const QStringList p = row.split(' ');
+        const QStringList q = p[2].split('/');
+        sfcommon::StepQuantity s;
+        s.seq = p[0].toLongLong();
+        s.procId = p[1];
+        s.inQty = q[0].toLongLong();
+        if (q[1] != "-") s.outQty = q[1].toLongLong();
+        h << s;
+    }
+    QHash<QString, qint64> counts;
+    for (const QString& d : defects.split(' ', Qt::SkipEmptyParts)) counts[d.section('=', 0, 0)] = d.section('=', 1).toLongLong();
+    QStringList out;
+    for (const auto& s : sfcommon::rebalancedSteps(h, counts, from))
+        out << QString::number(s.seq) + ' ' + QString::number(*s.inQty) + '/' +
+                   (s.outQty ? QString::number(*s.outQty) : QString("-"));
+    QCOMPARE(out, written);
+}
+
+// ---------------- the gate ----------------
+
+void TestDefects::gate_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("serial mode") << "" << "cmdMap" << QStringList{} << "frameMap";
+    QTest::newRow("serials missing: modification") << "no serials" << "cmdMap" << QStringList{} << "OPT_Defect";
+    QTest::newRow("serials missing: no import")
+        << "no serials" << "cmdImport" << QStringList{"Serial No. is not ready for this Lot No. [critical]"} << "";
+    QTest::newRow("import") << "" << "cmdImport" << QStringList{} << "OPT_DefectImport";
+    QTest::newRow("held since the lookup")
+        << "held later" << "cmdMap" << QStringList{"This LTCC is on hold now"} << "";
+    QTest::newRow("process not granted")
+        << "lee" << "cmdMap" << QStringList{"You are not allowed to operate this Process"} << "";
+    QTest::newRow("process left the route") << "off route" << "cmdMap"
+                                            << QStringList{"This Process ID cannot be found"} << "";
+}
+
+void TestDefects::gate() {
+    QFETCH(QString, setup);
+    QFETCH(QString, button);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, opened);
+    Fixture f;
+    chipLotInsideP20(f, setup != "no serials");
+    if (setup == "lee") Module::CurrentUserID = "LEE";
+    OPT_Process* w = lotScreen("L1");
+    QVERIFY(f.prompt.messages.isEmpty());
+    if (setup == "held later") f.db.exec("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
+    if (setup == "off route") f.db.exec("DELETE FROM proc_seq WHERE ltcc_pn = 'CHIP' AND proc_id = 'P20'");
+    if (setup == "lee") f.db.exec("UPDATE user_list SET user_group = 'PROD' WHERE user_id = 'LEE'");
+    w->findChild<QPushButton*>(button)->click();
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(!w->frameMap->isHidden(), opened == "frameMap");
+    QCOMPARE(shell::findScreen("OPT_Defect") != nullptr, opened == "OPT_Defect");
+    QCOMPARE(shell::findScreen("OPT_DefectImport") != nullptr, opened == "OPT_DefectImport");
+    // Opened: the lot screen's header waits; refused: it stays usable.
+    QCOMPARE(w->frmHeader->isEnabled(), opened.isEmpty());
+    QCOMPARE(w->cmdExit->isEnabled(), opened.isEmpty());
+}
+
+// ---------------- serial mode ----------------
+
+void TestDefects::serialLookup_data() {
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("own chip") << "L1105" << QStringList{} << "L1-1";
+    QTest::newRow("chip rejected here") << "L1203" << QStringList{} << "L1-2";
+    QTest::newRow("unknown") << "ZZ999" << QStringList{"This Serial No cannot be found"} << "";
+    QTest::newRow("another lot's") << "L2101" << QStringList{"This Serial No cannot be matched"} << "";
+    QTest::newRow("rejected at another process")
+        << "L1102" << QStringList{"Defect D1 had been assigned for this Serial No already"} << "";
+}
+
+void TestDefects::serialLookup() {
+    QFETCH(QString, serial);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, panel);
+    Fixture f;
+    chipLotInsideP20(f);
+    f.defect("L1-2", 3, "P20", "D2");
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    typeInto(w->txtSerial, serial.toLower());  // typed in lower case, upper-cased by the box
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(w->txtPanel->text(), panel);
+    QCOMPARE(w->cmdMapSave->isEnabled(), !panel.isEmpty());
+    if (panel.isEmpty()) {
+        QCOMPARE(w->txtSerial->text(), QString());
+        QCOMPARE(cells(w->msfgMap).join(""), QString());
+    }
+}
+
+void TestDefects::serialEntryAndSave() {
+    Fixture f;
+    chipLotInsideP20(f);
+    f.defect("L1-1", 4, "P20", "D2");
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    typeInto(w->txtSerial, "L1105");
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    QCOMPARE(cells(w->msfgMap), (QStringList{"L1101", "L1102,D1 [red]", "L1103", "L1104,D2 [yellow]",
+                                             "L1105 [cyan]", "L1106"}));
+    // A red cell and another serial's good chip open no editor.
+    support::clickCell(w->msfgMap, 1, 2);
+    QVERIFY(!w->txtValue->isVisible());
+    support::clickCell(w->msfgMap, 1, 1);
+    QVERIFY(!w->txtValue->isVisible());
+    // A refused code on the yellow cell puts its old text back.
+    typeCode(w->msfgMap, w->txtValue, 2, 1, "d9");
+    QCOMPARE(shown(f.prompt), QStringList{"Defect code cannot be found"});
+    w->txtValue->clear();
+    QTest::keyClick(w->txtValue, Qt::Key_Escape);
+    support::clickCell(w->msfgMap, 1, 1);
+    QCOMPARE(cell(w->msfgMap, 2, 1), QString("L1104,D2 [yellow]"));
+    // The typed serial's cell takes a code (typed in lower case).
+    typeCode(w->msfgMap, w->txtValue, 2, 2, "d3");
+    QCOMPARE(cell(w->msfgMap, 2, 2), QString("D3 [cyan]"));
+    f.prompt.messages.clear();
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:-/-/0 4:D2/P20/1 5:D3/P20/1 6:-/-/0"));
+    // The lot screen writes no step quantity.
+    QCOMPARE(steps(f, "L1"), QString("00000 12/12, P10 12/11, P20 11/-1"));
+    QCOMPARE(cells(w->msfgMap).join(""), QString());
+    QVERIFY(!w->cmdMapSave->isEnabled());
+
+    // A refused code on the typed serial's cell empties it: saved as a removed defect.
+    typeInto(w->txtSerial, "L1105");
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    QCOMPARE(cell(w->msfgMap, 2, 2), QString("L1105,D3 [cyan]"));
+    f.prompt.messages.clear();
+    typeCode(w->msfgMap, w->txtValue, 2, 2, "X");
+    QCOMPARE(cell(w->msfgMap, 2, 2), QString(" [cyan]"));
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Defect code cannot be found", "Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:-/-/0 4:D2/P20/1 5:-/P20/0 6:-/-/0"));
+
+    // Close gives the header back and looks the lot up again.
+    w->cmdClose->click();
+    QVERIFY(w->frameMap->isHidden());
+    QVERIFY(w->frmHeader->isEnabled());
+    QVERIFY(w->cmdExit->isEnabled());
+    QCOMPARE(w->txtQTY->text(), QString("10"));
+}
+
+void TestDefects::codeOnPositionWithoutChipIsReported() {
+    Fixture f;
+    chipLotInsideP20(f);
+    // The lot keeps its chip count, but position 6 of L1-1 has no chip row.
+    f.db.exec("UPDATE panel_info SET panel_no = 'L1-2', map_id = 7 WHERE panel_no = 'L1-1' AND map_id = 6");
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    typeInto(w->txtSerial, "L1101");
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    QCOMPARE(cell(w->msfgMap, 2, 3), QString());
+    typeCode(w->msfgMap, w->txtValue, 2, 3, "D1");
+    QCOMPARE(cell(w->msfgMap, 2, 3), QString("D1"));
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Confirm to Save? [yes/no]",
+                          "These positions have no chip, so their defect codes were not saved: C1 [exclamation]",
+                          "Save completed"}));
+}
+
+void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
+    Fixture f;
+    chipLotInsideP20(f);
+    f.defect("L1-1", 4, "P20", "D2");
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    typeInto(w->txtSerial, "L1105");
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    typeCode(w->msfgMap, w->txtValue, 2, 2, "D3");   // position 5
+    typeCode(w->msfgMap, w->txtValue, 2, 1, "D1");   // position 4, written first
+    f.failOn("panel_info", "UPDATE", "defect_id", "D3");
+    const QString before = chips(f, "L1-1");
+    w->cmdMapSave->click();
+    QCOMPARE(f.prompt.messages.size(), 2);
+    QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
+    QCOMPARE(chips(f, "L1-1"), before);
+    QCOMPARE(cell(w->msfgMap, 2, 2), QString("D3 [cyan]"));  // the frame keeps the entries
+}
+
+// ---------------- the defect windows ----------------
+
+void TestDefects::handOverAndBack() {
+    Fixture f;
+    chipLotInsideP20(f, false);
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    auto* d = qobject_cast<OPT_Defect*>(shell::findScreen("OPT_Defect"));
+    QVERIFY(d);
+    QCOMPARE(d->txtLot->text(), QString("L1"));
+    QCOMPARE(d->cboProc->currentText(), QString("P20"));
+    QCOMPARE(d->LockedProcess, QString("P20"));
+    QVERIFY(!d->txtLot->isEnabled());
+    QCOMPARE(gridColumn(d->msfgPanel, 1), (QStringList{"L1-1", "L1-2"}));
+    QCOMPARE(d->txtQTY->text(), QString("11"));
+    QVERIFY(!w->frmHeader->isEnabled() && !w->cmdImport->isEnabled() && !w->MsfgInfo->isEnabled());
+    // Locked use: after a save the lot box and the process stay fixed.
+    support::doubleClickCell(d->msfgPanel, 2);
+    QVERIFY(!d->cboProc->isEnabled());
+    d->cmdMapCancel->click();
+    QVERIFY(!d->txtLot->isEnabled());
+    d->cmdExit->click();
+    QVERIFY(w->frmHeader->isEnabled() && w->cmdExit->isEnabled() && w->MsfgInfo->isEnabled());
+    QCOMPARE(w->txtQTY->text(), QString("11"));
+
+    // The import window hands the lot back the same way.
+    f.db.exec("UPDATE panel_info SET sn_no = 'S' || panel_no || map_id");
+    lookup(w, "L1");
+    w->cmdImport->click();
+    auto* i = qobject_cast<OPT_DefectImport*>(shell::findScreen("OPT_DefectImport"));
+    QVERIFY(i);
+    QCOMPARE(i->LockedProcess, QString("P20"));
+    QVERIFY(!w->frmHeader->isEnabled());
+    i->cmdExit->click();
+    QVERIFY(w->frmHeader->isEnabled() && w->cmdImport->isEnabled());
+}
+
+void TestDefects::modificationWithAllAndAProcess() {
+    Fixture f;
+    chipLotInsideP20(f);
+    f.db.exec("UPDATE wip_info SET out_qty = 11 WHERE lot_no = 'L1' AND proc_seq = 3");
+    f.step("L1", 4, "P30", 11, kNull);
+    f.defect("L1-1", 4, "P20", "D2");
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    typeInto(d->txtLot, " L1 ");
+    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    QCOMPARE(gridColumn(d->msfgPanel, 2), (QStringList{"4", "6"}));
+    QCOMPARE(d->cboProc->currentText(), QString("<ALL>"));
+    support::doubleClickCell(d->msfgPanel, 1);
+    QCOMPARE(cells(d->msfgMap), (QStringList{"", "D1 [red]", "", "D2 [red]", "", ""}));
+    support::clickCell(d->msfgMap, 1, 1);
+    QVERIFY(!d->txtValue->isVisible());
+    d->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), QStringList{"Please choose a Process ID"});
+
+    // P20: its own defect turns yellow; a typed code is upper-cased.
+    support::pick(d->cboProc, "P20");
+    QCOMPARE(cells(d->msfgMap), (QStringList{"", "D1 [red]", "", "D2 [yellow]", "", ""}));
+    typeCode(d->msfgMap, d->txtValue, 1, 3, "d3");
+    QCOMPARE(cell(d->msfgMap, 1, 3), QString("D3"));
+    f.prompt.messages.clear();
+    d->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:D3/P20/1 4:D2/P20/1 5:-/-/0 6:-/-/0"));
+    // From P20 on: P20 out = 11 - 2, P30 in = 9; earlier steps untouched.
+    QCOMPARE(steps(f, "L1"), QString("00000 12/12, P10 12/11, P20 11/9, P30 9/-1"));
+    QCOMPARE(d->txtQTY->text(), QString("9"));
+    QVERIFY(d->txtLot->isEnabled());
+}
+
+void TestDefects::modificationRebalancesRepeatedProcess() {
+    // P10 passed twice with a hold between: each row is written by its own step.
+    Fixture f;
+    f.rows("defect_code", "defect_id", {{"D1"}});
+    f.lot("L1", "CHIP");
+    f.step("L1", 1, "00000", 6, 6);
+    f.step("L1", 2, "P10", 6, 6);
+    f.step("L1", 3, "HOLD", 6, 6, "LH");
+    f.step("L1", 4, "P10", 6, 6);
+    f.step("L1", 5, "HOLD", 6, 6, "LH");
+    f.step("L1", 6, "P20", 6, kNull);
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    typeInto(d->txtLot, "L1");
+    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    QCOMPARE(d->cboProc->count(), 7);
+    support::doubleClickCell(d->msfgPanel, 1);
+    d->cboProc->setCurrentIndex(2);  // the first P10
+    d->cboProc_Click();
+    typeCode(d->msfgMap, d->txtValue, 1, 1, "D1");
+    d->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(steps(f, "L1"), QString("00000 6/6, P10 6/5, HOLD 5/5, P10 5/5, HOLD 5/5, P20 5/-1"));
+}
+
+void TestDefects::failingModificationLeavesLotUnchanged() {
+    Fixture f;
+    chipLotInsideP20(f);
+    f.db.exec("UPDATE wip_info SET out_qty = 11 WHERE lot_no = 'L1' AND proc_seq = 3");
+    f.step("L1", 4, "P30", 11, kNull);
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    typeInto(d->txtLot, "L1");
+    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::doubleClickCell(d->msfgPanel, 1);
+    support::pick(d->cboProc, "P10");
+    typeCode(d->msfgMap, d->txtValue, 1, 1, "D2");
+    // The positions are written, then the re-balance fails at the open step.
+    f.failOn("wip_info", "UPDATE", "proc_id", "P30");
+    const QString before = chips(f, "L1-1") + " | " + steps(f, "L1");
+    d->cmdMapSave->click();
+    QCOMPARE(f.prompt.messages.size(), 2);
+    QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
+    QCOMPARE(chips(f, "L1-1") + " | " + steps(f, "L1"), before);
+    QVERIFY(d->cmdMapSave->isEnabled());  // still editing
+}
+
+// ---------------- quantity mode ----------------
+
+void TestDefects::quantityChecks_data() {
+    // Panel L1-1 of a 10-chip part holds 7 rejected chips: D1 5 at P20, D2 2 at P10.
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("written");
+    const QString none = "L1-1 P20 D1 5";
+    QTest::newRow("within the limit") << "L1-1" << "D2" << "3" << QStringList{"Confirm to Save? [yes/no]", "Save completed"}
+                                      << "L1-1 P20 D1 5,L1-1 P20 D2 3";
+    QTest::newRow("over the limit")
+        << "L1-1" << "D2" << "4"
+        << QStringList{"The total defect cannot exceed 10 within this panel, remaining 3 chips can be marked"} << none;
+    QTest::newRow("already marked") << "L1-1" << "D1" << "1"
+                                    << QStringList{"This kind of defect was marked 5 chips, you must be empty it before reassign"}
+                                    << none;
+    QTest::newRow("panel of another lot") << "L2-1" << "D2" << "1"
+                                          << QStringList{"This Panel No was assigned to Lot No of L2"} << none;
+    QTest::newRow("unknown panel") << "NOPE" << "D2" << "1" << QStringList{"This Panel No cannot be found"} << none;
+    QTest::newRow("unknown code") << "L1-1" << "D9" << "1" << QStringList{"This Defect Code cannot be found"} << none;
+    QTest::newRow("zero without a row") << "L1-1" << "D2" << "0" << QStringList{"Please entry the Defect Qty"} << none;
+    QTest::newRow("no panel") << "" << "D2" << "1" << QStringList{"Please entry the Panel No."} << none;
+}
+
+void TestDefects::quantityChecks() {
+    QFETCH(QString, panel);
+    QFETCH(QString, code);
+    QFETCH(QString, qty);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, written);
+    Fixture f;
+    f.rows("defect_code", "defect_id", {{"D1"}, {"D2"}});
+    f.lot("L1", "NOMAP", 2);
+    f.step("L1", 1, "00000", 20, 20, "LP", "NOMAP");
+    f.step("L1", 2, "P10", 20, 18, "LP", "NOMAP");
+    f.step("L1", 3, "P20", 18, kNull, "LP", "NOMAP");
+    f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty",
+           {{"L1-1", 0, "P20", "D1", 5}, {"L1-1", 0, "P10", "D2", 2}});
+    f.lot("L2", "NOMAP");
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    QVERIFY(!w->frameMap->isHidden());
+    QVERIFY(w->txtSerial->isReadOnly());
+    QCOMPARE(gridColumn(w->msfgMap, 3), QStringList{"D1"});
+    // Typed straight into the boxes, then Save checks everything again itself.
+    w->txtPanel->setText(panel);
+    w->txtDefectcode->setText(code);
+    w->txtDefectQty->setText(qty);
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(f.column("SELECT panel_no || ' ' || proc_id || ' ' || defect_id || ' ' || defect_qty FROM panel_info "
+                      "WHERE proc_id = 'P20' ORDER BY panel_no, defect_id")
+                 .join(','),
+             written);
+    QCOMPARE(steps(f, "L1"), QString("00000 20/20, P10 20/18, P20 18/-1"));
+}
+
+void TestDefects::quantityDeleteOnZero() {
+    Fixture f;
+    f.rows("defect_code", "defect_id", {{"D1"}});
+    f.lot("L1", "NOMAP");
+    f.step("L1", 1, "00000", 10, 10, "LP", "NOMAP");
+    f.step("L1", 2, "P10", 10, kNull, "LP", "NOMAP");
+    f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty", {{"L1-1", 0, "P10", "D1", 4}});
+    OPT_Process* w = lotScreen("L1");
+    w->cmdMap->click();
+    // Leaving the code box for the quantity box checks the code against the quantity.
+    typeInto(w->txtPanel, "L1-1");
+    QTest::keyClick(w->txtPanel, Qt::Key_Return);
+    QTest::keyClicks(w->txtDefectcode, "d1");
+    QTest::keyClick(w->txtDefectcode, Qt::Key_Return);
+    QTest::keyClicks(w->txtDefectQty, "-3");
+    QCOMPARE(w->txtDefectQty->text(), QString("3"));
+    support::clickCell(w->msfgMap, 1, 1);  // leaving for the grid runs the check
+    QCOMPARE(shown(f.prompt),
+             QStringList{"This kind of defect was marked 4 chips, you must be empty it before reassign"});
+    QCOMPARE(w->txtDefectQty->text(), QString("0"));
+    f.prompt.messages.clear();
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to empty this defect qty? [yes/no]", "Save completed"}));
+    QCOMPARE(f.count("SELECT count(*) FROM panel_info"), 0LL);
+    QCOMPARE(w->msfgMap->rows(), 1);
+}
+
+void TestDefects::demoLots() {
+    // A demo user records a defect on a chip of the serialised demo lot, then a
+    // quantity on a panel of the demo lot without chip map.
+    Fixture f(TestDb::Data::Demo);
+    OPT_Process* w = lotScreen("A2404001");
+    QCOMPARE(shown(f.prompt), QStringList{});
+    QCOMPARE(w->lblProc->text(), QString("40100"));
+    w->cmdMap->click();
+    typeInto(w->txtSerial, "AS4001105");
+    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    QCOMPARE(w->txtPanel->text(), QString("A2404001-01"));
+    QCOMPARE(cell(w->msfgMap, 3, 2), QString("AS4001112,D03 [yellow]"));
+    typeCode(w->msfgMap, w->txtValue, 1, 5, "D02");
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(f.row("SELECT defect_id, proc_id FROM panel_info WHERE sn_no = 'AS4001105'"), QString("D02|40100"));
+    w->cmdClose->click();
+    QCOMPARE(w->txtQTY->text(), QString("35"));
+
+    f.prompt.messages.clear();
+    lookup(w, "A2402002");
+    w->cmdMap->click();
+    QCOMPARE(gridColumn(w->msfgMap, 3), (QStringList{"D02", "D04"}));
+    w->txtPanel->setText("A2402002-01");
+    w->txtDefectcode->setText("D05");
+    w->txtDefectQty->setText("5");
+    w->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(gridColumn(w->msfgMap, 4), (QStringList{"3", "5", "1"}));
+}
+
+QTEST_MAIN(TestDefects)
+#include "test_defects.moc"
