@@ -21,6 +21,8 @@ constexpr qint64 kMaxPartBytes = 128LL * 1024 * 1024;
 constexpr qint64 kMaxPackRatio = 200;
 constexpr qint64 kRatioFloor = 1024 * 1024;  // small parts may pack as tightly as they like
 constexpr int kBlock = 64 * 1024;
+// Texts kept in all (the cells' and the shared ones), in characters.
+constexpr qsizetype kMaxTextChars = 16LL * 1024 * 1024;
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
 
@@ -163,7 +165,7 @@ private:
     // Each cell keeps its place in one text buffer, so that many small cells stay small.
     struct Cell {
         int row, col;
-        qsizetype offset, length;
+        int offset, length;  // within kMaxTextChars
     };
 
     static QString firstSheetPart(Archive& zip, const QString& path) {
@@ -204,7 +206,9 @@ private:
                 }
             } else if (x.isEndElement()) {
                 if (name == QLatin1String("si") && inItem) {
-                    if (shared_.size() >= kMaxCells) refuse(path, QStringLiteral("it holds too many texts"));
+                    sharedChars_ += current.size();
+                    if (shared_.size() >= kMaxCells || sharedChars_ > kMaxTextChars)
+                        refuse(path, QStringLiteral("it holds too many texts"));
                     shared_ << current;
                     inItem = false;
                 } else if (name == QLatin1String("rPh")) {
@@ -293,13 +297,15 @@ private:
         if (cells_.size() >= kMaxCells)
             refuse(path, QStringLiteral("it holds more cells than a worksheet may hold here (%1)").arg(kMaxCells));
         if (value.isEmpty()) return;
-        cells_.push_back({row, col, texts_.size(), value.size()});
+        if (texts_.size() + value.size() > kMaxTextChars) refuse(path, QStringLiteral("it holds too much text"));
+        cells_.push_back({row, col, int(texts_.size()), int(value.size())});
         texts_ += value;
         rows_ = std::max(rows_, row);
         cols_ = std::max(cols_, col);
     }
 
     QStringList shared_;
+    qsizetype sharedChars_ = 0;
     QVector<Cell> cells_;
     QString texts_;
     int rows_ = 0;

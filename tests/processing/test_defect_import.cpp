@@ -10,6 +10,8 @@
 #include "ProcessKit.h"
 #include "platform/SpreadsheetReader.h"
 #include "shell/Shell.h"
+#include "shell/frmMain.h"
+#include "support/MenuCommand.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"
@@ -120,6 +122,8 @@ private slots:
     void loadCorrectAndSave();
     void failingSaveLeavesLotUnchanged();
     void workbookBeyondSixteenBitRows();
+    void commandsOpenTheWindows_data();
+    void commandsOpenTheWindows();
 };
 
 void TestDefectImport::lookupAndProcesses() {
@@ -222,6 +226,33 @@ void TestDefectImport::workbookBeyondSixteenBitRows() {
     QCOMPARE(importRow(w->msfgImport, 40001), QString("L1 |  | L1206 [yellow] | D2 | "));
     w->cmdSave->click();
     QCOMPARE(chipsOf(f, "L1"), QString("L1102:D1/P10/1 L1103:D3/P30/1 L1206:D2/P40/1"));
+}
+
+void TestDefectImport::commandsOpenTheWindows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("modification") << "CMD_OPT_CDEFECT" << "OPT_Defect" << "Operation - Defect Modification";
+    QTest::newRow("import") << "CMD_OPT_CIMPORT" << "OPT_DefectImport" << "Operation - Defect Import";
+}
+
+void TestDefectImport::commandsOpenTheWindows() {
+    QFETCH(QString, command);
+    QFETCH(QString, screen);
+    QFETCH(QString, title);
+    TestDb db(TestDb::Data::Demo);
+    RecordingPrompt p;
+    db.installAsHRConn("WONG", "QA", "Wong Siu Ling");
+    QAction* a = frmMain::instance()->action(command);
+    QVERIFY(a);
+    a->trigger();
+    QVERIFY(p.messages.isEmpty());
+    QWidget* w = shell::findScreen(screen);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), title);
+    QTest::mouseClick(w->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+    QTRY_VERIFY(!shell::findScreen(screen));
+    support::closeMainWindow();
 }
 
 QTEST_MAIN(TestDefectImport)

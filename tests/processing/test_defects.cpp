@@ -324,6 +324,21 @@ void TestDefects::codeOnPositionWithoutChipIsReported() {
              (QStringList{"Confirm to Save? [yes/no]",
                           "These positions have no chip, so their defect codes were not saved: C1 [exclamation]",
                           "Save completed"}));
+
+    // The same in the defect modification window.
+    w->cmdClose->click();
+    f.prompt.messages.clear();
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    typeInto(d->txtLot, "L1");
+    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::doubleClickCell(d->msfgPanel, 1);
+    QVERIFY(support::pick(d->cboProc, "P20"));
+    typeCode(d->msfgMap, d->txtValue, 2, 3, "D2");
+    d->cmdMapSave->click();
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Confirm to Save? [yes/no]",
+                          "These positions have no chip, so their defect codes were not saved: C1 [exclamation]",
+                          "Save completed"}));
 }
 
 void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
