@@ -23,6 +23,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shopfloor/common/Defects.h"
+#include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/OPT_Process.h"
 
@@ -307,7 +308,7 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
                        ui::Icon::Critical);
             return;
         }
-        if (!IsLotSerialComplete(lot, part.maxChips)) {
+        if (!IsLotSerialComplete(s, lot, part.maxChips)) {
             ui::msgBox(QStringLiteral("Serial No. is not ready for this Lot No."), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }

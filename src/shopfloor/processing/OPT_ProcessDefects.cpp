@@ -19,6 +19,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shopfloor/common/Defects.h"
+#include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/processing/OPT_Defect.h"
@@ -182,8 +183,7 @@ bool OPT_Process::defectGate(bool import) {
     const QString lot = txtLot->text().trimmed();
     if (lot.isEmpty()) return false;
     const db::Session s = session();
-    if (!Module::DistinctValueExists(lot, QStringLiteral("lot_master"), QStringLiteral("lot_no"),
-                                     db::Side::ShopFloor))
+    if (!Module::DistinctValueExists(s, lot, QStringLiteral("lot_master"), QStringLiteral("lot_no")))
         return false;
     const QString status = lotStatus(s, lot, txtMasterLot->text());
     if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
@@ -215,7 +215,7 @@ bool OPT_Process::defectGate(bool import) {
         return false;
     }
     if (!Module::CheckProcessGrant(proc)) return false;
-    if (import && !IsLotSerialComplete(lot, MaxChips)) {
+    if (import && !IsLotSerialComplete(s, lot, MaxChips)) {
         ui::msgBox(QStringLiteral("Serial No. is not ready for this Lot No."), ui::Buttons::Ok, ui::Icon::Critical);
         return false;
     }
