@@ -80,6 +80,8 @@ void build(db::Connection& c, int chips) {
     run("INSERT INTO proc_list (proc_id, proc_type) VALUES ('P10', NULL)", {});
     run("INSERT INTO proc_list (proc_id, proc_type) VALUES ('P20', 'SN')", {});
     run("INSERT INTO proc_list (proc_id, proc_type) VALUES ('P30', NULL)", {});
+    for (const char* p : {"P10", "P20", "P30"})
+        run("INSERT INTO proc_grant (proc_id, user_group) VALUES (?, 'SYSADMIN')", {QString::fromLatin1(p)});
     run("INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, action1, action2) "
         "VALUES (?, 4, 5, 20, 'L', 'U')",
         {kPart});

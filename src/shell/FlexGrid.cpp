@@ -851,6 +851,11 @@ void FlexGrid::onViewCurrentChanged() {
     if (!i.isValid()) return;
     const int r = i.row() + fixedRows_;
     moveCurrent(r, i.column(), r, i.column(), false);
+    // The view selects a clicked cell itself; free selection shows a lone cell unpainted.
+    if (view_->selectionBehavior() == QAbstractItemView::SelectItems) {
+        needCurrent_ = true;
+        schedule();
+    }
 }
 
 int FlexGrid::topRow() {
@@ -1277,8 +1282,19 @@ void FlexGrid::syncView() {
         const int a = std::max(std::min(row_, rowSel_), f) - f;
         const int b = std::max(row_, rowSel_) - f;
         sm->setCurrentIndex(model_->index(row_ - f, col_), QItemSelectionModel::NoUpdate);
-        sm->select(QItemSelection(model_->index(a, 0), model_->index(b, cols_ - 1)),
-                   QItemSelectionModel::ClearAndSelect);
+        if (view_->selectionBehavior() == QAbstractItemView::SelectItems) {
+            // Free selection: the cells from (Row, Col) to (RowSel, ColSel). A lone current
+            // cell is not painted over, so its own colours (a chip map's) stay readable.
+            const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+            if (a == b && c1 == c2)
+                sm->clearSelection();
+            else
+                sm->select(QItemSelection(model_->index(a, c1), model_->index(b, c2)),
+                           QItemSelectionModel::ClearAndSelect);
+        } else {
+            sm->select(QItemSelection(model_->index(a, 0), model_->index(b, cols_ - 1)),
+                       QItemSelectionModel::ClearAndSelect);
+        }
     } else {
         sm->clear();
     }

@@ -5,6 +5,7 @@
 // without chip map, and a failing write leaving the lot as it was.
 
 #include <QComboBox>
+#include <QFontMetrics>
 
 #include "ProcessKit.h"
 #include "shell/Shell.h"
@@ -53,6 +54,16 @@ QStringList cells(FlexGrid* g) {
     QStringList out;
     for (int r = 1; r < g->rows(); ++r)
         for (int c = 1; c < g->cols(); ++c) out << cell(g, r, c);
+    return out;
+}
+
+// The chip cells whose text is wider than their column, in the font they are drawn with.
+QStringList cutCells(FlexGrid* g) {
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r)
+        for (int c = 1; c < g->cols(); ++c)
+            if (QFontMetrics(g->cellFont(r, c)).horizontalAdvance(g->textMatrix(r, c)) >= g->view()->columnWidth(c))
+                out << g->textMatrix(r, c);
     return out;
 }
 
@@ -573,6 +584,7 @@ void TestDefects::demoLots() {
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(w->txtPanel->text(), QString("A2404001-01"));
     QCOMPARE(cell(w->msfgMap, 3, 2), QString("AS4001112,D03 [yellow]"));
+    QCOMPARE(cutCells(w->msfgMap), QStringList{});  // a serial with its code is read whole
     typeCode(w->msfgMap, w->txtValue, 1, 5, "D02");
     w->cmdMapSave->click();
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));

@@ -202,6 +202,39 @@ private slots:
         QVERIFY(!g.view()->isColumnHidden(2));
     }
 
+    void freeSelectionPaintsOnlyTheChosenCells() {
+        // A grid with free selection (a chip map) shows its current cell in the cell's
+        // own colours and a range from (Row, Col) to (RowSel, ColSel) as those cells only.
+        FlexGrid g;
+        g.view()->setSelectionBehavior(QAbstractItemView::SelectItems);
+        fill(g, 4, 4);
+        g.resize(400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto selected = [&] {
+            QStringList out;
+            for (const QModelIndex& i : g.view()->selectionModel()->selectedIndexes())
+                out << QStringLiteral("%1,%2").arg(i.row() + 1).arg(i.column());
+            out.sort();
+            return out;
+        };
+        g.setCurrentCell(2, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.view()->currentIndex().row(), 1);
+        QCOMPARE(selected(), QStringList{});
+        g.setRowSel(3);
+        g.setColSel(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(selected(), (QStringList{"2,1", "2,2", "3,1", "3,2"}));
+        // A cell the user clicks is current without being painted over.
+        const QRect r = g.view()->visualRect(g.view()->model()->index(3, 3));
+        QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();
+        QCOMPARE(g.row(), 4);
+        QCOMPARE(g.col(), 3);
+        QCOMPARE(selected(), QStringList{});
+    }
+
     void currentCellFromCode() {
         FlexGrid g;
         fill(g, 10, 3);

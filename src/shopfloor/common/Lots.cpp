@@ -1,7 +1,9 @@
 #include "shopfloor/common/Lots.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QTableView>
+#include <algorithm>
 
 #include "shell/FlexGrid.h"
 #include "shell/ScreenServices.h"
@@ -53,6 +55,10 @@ QString chipColumnLetters(int j) {
 
 // ---- chip-map grids ----
 
+namespace {
+constexpr int kChipColumnWidth = 1400;
+}
+
 void BuildPanelMapGrid(FlexGrid* grid, int maxChips, int panelRows, int panelCols) {
     if (!grid || maxChips <= 0) return;
     FormatFlexGrid(grid, true);
@@ -71,7 +77,7 @@ void BuildPanelMapGrid(FlexGrid* grid, int maxChips, int panelRows, int panelCol
     for (int i = 1; i <= panelRows; ++i) grid->setTextMatrix(i, 0, QString::number(chipRowLabel(i, panelRows)));
     for (int j = 1; j <= panelCols; ++j) {
         grid->setTextMatrix(0, j, chipColumnLetters(j));
-        grid->setColWidth(j, 1400);
+        grid->setColWidth(j, kChipColumnWidth);
         grid->setColAlignment(j, Qt::AlignCenter);
     }
     ClearPanelMap(grid);
@@ -87,6 +93,21 @@ void ClearPanelMap(FlexGrid* grid) {
             grid->setCellFontBold(r, c, true);
         }
     }
+}
+
+void FitChipColumns(FlexGrid* grid) {
+    if (!grid) return;
+    int widest = 0;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        for (int c = grid->fixedCols(); c < grid->cols(); ++c) {
+            const QString text = grid->textMatrix(r, c);
+            if (!text.isEmpty())
+                widest = std::max(widest, QFontMetrics(grid->cellFont(r, c)).horizontalAdvance(text));
+        }
+    // Room for the cell's margins and grid line on both sides.
+    const int twips = std::max(kChipColumnWidth, pixelsToTwips(widest + 12));
+    for (int c = grid->fixedCols(); c < grid->cols(); ++c)
+        if (grid->colWidth(c) < twips) grid->setColWidth(c, twips);
 }
 
 void BuildDefectListGrid(FlexGrid* grid) {

@@ -73,6 +73,9 @@ QString chipColumnLetters(int gridCol);
 void BuildPanelMapGrid(FlexGrid* grid, int maxChips, int panelRows, int panelCols);
 // Every chip cell of the map emptied: no text, the grid's back colour, black bold text.
 void ClearPanelMap(FlexGrid* grid);
+// Widens the chip columns, all alike, until the longest chip text fits (a serial number
+// with its code); never narrower than the map is built.
+void FitChipColumns(FlexGrid* grid);
 // The defect quantity list of a part without chip map: a hidden column 0, then
 // "Panel No", "Process", "Defect Code" and "Defect Qty"; the first three merge.
 void BuildDefectListGrid(FlexGrid* grid);

@@ -47,6 +47,9 @@ void textColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
+// Wide enough for five chip columns of serial numbers with their codes.
+constexpr int kMapFrameWidth = 9500;
+
 // The message that a panel, process and code already hold a quantity.
 QString alreadyMarked(qint64 sum) {
     return QStringLiteral("This kind of defect was marked ") + QString::number(sum) +
@@ -60,7 +63,7 @@ bool OPT_Process::quantityMode() const { return !hasChipMap(ActionCode); }
 void OPT_Process::buildDefectFrame() {
     frameMap = new MovableFrame(QStringLiteral("frameMap"), this);
     paint(frameMap, kDefectFrameBack);
-    place(frameMap, 2100, 1900, 8400, 5300);
+    place(frameMap, 2100, 1900, kMapFrameWidth, 5300);
 
     const QFont captionFont = shell::makeFont(QStringLiteral("Arial"), 9, true);
     lblMapCaption = new QLabel(QStringLiteral("Defect Entry"), frameMap);
@@ -104,7 +107,7 @@ void OPT_Process::buildDefectFrame() {
 
     msfgMap = new FlexGrid(QStringLiteral("msfgMap"), frameMap);
     msfgMap->setAccessibleName(QStringLiteral("Defect Entry"));
-    place(msfgMap, 60, 1200, 8280, 3600);
+    place(msfgMap, 60, 1200, kMapFrameWidth - 120, 3600);
 
     // The cell editor lies over the map's cells.
     txtValue = new QLineEdit(frameMap);
@@ -295,7 +298,7 @@ void OPT_Process::openDefectFrame() {
     txtDefectQty->setReadOnly(!qty);
     cmdMapSave->setEnabled(qty);
     cmdMapCancel->setEnabled(qty);
-    place(frameMap, 2100, 1900, 8400, 5300);
+    place(frameMap, 2100, 1900, kMapFrameWidth, 5300);
     paint(spSerial, kMarkedChipBack);
     frameMap->show();
     frameMap->raise();
@@ -390,6 +393,7 @@ void OPT_Process::ShowSerialPanelMap(const QString& panelNo, const QString& seri
         msfgMap->setCellBackColor(cell.row, cell.col, back);
         msfgMap->setCellForeColor(cell.row, cell.col, fore);
     }
+    FitChipColumns(msfgMap);
     msfgMap->setRedraw(true);
     serialMapShown_ = true;
     cmdMapSave->setEnabled(true);
