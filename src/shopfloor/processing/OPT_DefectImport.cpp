@@ -229,7 +229,7 @@ void OPT_DefectImport::InitImportGrids() {
     msfgImport->setRows(1);
     msfgImport->setCols(5);
     static const Column import[] = {
-        {"LTCC Lot No", 1000}, {"Process", 900}, {"Serial No", 1200}, {"Defect Code", 1020}, {"Refused", 1700}};
+        {"LTCC Lot No", 1000}, {"Process", 900}, {"Serial No", 1200}, {"Defect Code", 1020}, {"Refused", 2200}};
     for (int c = 0; c < 5; ++c) {
         msfgImport->setTextMatrix(0, c, QString::fromLatin1(import[c].header));
         msfgImport->setColWidth(c, import[c].width);
