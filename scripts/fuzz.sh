@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-60}
 shift || true
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-TARGETS=(fuzz_xls fuzz_zip fuzz_version fuzz_cardfile fuzz_template fuzz_settings)
+TARGETS=(fuzz_xls fuzz_xlsx fuzz_zip fuzz_version fuzz_cardfile fuzz_template fuzz_settings)
 (($#)) && TARGETS=("$@")
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
