@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sql.h>
+#include <sqlext.h>
+
 namespace db {
 
 namespace {
@@ -294,28 +297,96 @@ static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QV
     return q;
 }
 
-Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
-    QSqlQuery q = prepareAndRun(name_, sql, params, side,
-                                [&](const QVariant& v) { return bindValue(v, side); });
-    auto data = std::make_shared<Recordset::Data>();
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    data->names.reserve(n);
-    for (int i = 0; i < n; ++i) data->names.append(rec.fieldName(i));
-    while (q.next()) {
-        QVector<QVariant> r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i) r.append(q.value(i));
-        data->rows.append(std::move(r));
+namespace {
+
+constexpr int kConnectionLostNumber = -2147467259;
+
+DbError lostInTransaction() {
+    return DbError(kConnectionLostNumber,
+                   QStringLiteral("The connection to the database server was lost, so nothing of this save was "
+                                  "written. Please try again; if this message comes back, log in again (F9)."));
+}
+
+}  // namespace
+
+bool Connection::driverSaysDead() const {
+    if (dialect_->kind() == SqlDialect::Kind::SQLite || !QSqlDatabase::contains(name_)) return false;
+    const QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (!d.isOpen() || !d.driver()) return false;
+    const QVariant h = d.driver()->handle();
+    if (!h.isValid() || !h.data()) return false;
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(h.constData());
+    if (!dbc) return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r = SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(r) && dead == SQL_CD_TRUE;
+}
+
+bool Connection::connectionLost() const { return lost_ || driverSaysDead(); }
+
+void Connection::reopenIfLost() {
+    if (!lost_ || txDepth_ > 0) return;
+    try {
+        open();
+    } catch (const DbError&) {
+        throw DbError(kConnectionLostNumber,
+                      QStringLiteral("The connection to the database server was lost and could not be opened "
+                                     "again. Please log in again (F9)."));
     }
-    if (q.lastError().isValid()) throw toError(q.lastError());
-    return Recordset(std::move(data));
+    lost_ = false;
+}
+
+template <class F>
+auto Connection::guarded(bool resendable, F&& run) const -> decltype(run()) {
+    auto* self = const_cast<Connection*>(this);
+    if (lost_) {
+        if (txDepth_ > 0) throw lostInTransaction();
+        self->reopenIfLost();
+    }
+    try {
+        return run();
+    } catch (const DbError&) {
+        if (!driverSaysDead()) throw;
+        self->lost_ = true;
+        if (txDepth_ > 0) throw lostInTransaction();
+        self->reopenIfLost();
+        if (!resendable)
+            throw DbError(kConnectionLostNumber,
+                          QStringLiteral("The connection to the database server was lost and has been opened "
+                                         "again; the change may not have been saved. Please check it and try "
+                                         "again."));
+        return run();
+    }
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
+    return guarded(true, [&] {
+        QSqlQuery q = prepareAndRun(name_, sql, params, side,
+                                    [&](const QVariant& v) { return bindValue(v, side); });
+        auto data = std::make_shared<Recordset::Data>();
+        const QSqlRecord rec = q.record();
+        const int n = rec.count();
+        data->names.reserve(n);
+        for (int i = 0; i < n; ++i) data->names.append(rec.fieldName(i));
+        while (q.next()) {
+            QVector<QVariant> r;
+            r.reserve(n);
+            for (int i = 0; i < n; ++i) r.append(q.value(i));
+            data->rows.append(std::move(r));
+        }
+        if (q.lastError().isValid()) throw toError(q.lastError());
+        return Recordset(std::move(data));
+    });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
-    QSqlQuery q = prepareAndRun(name_, sql, params, side,
-                                [&](const QVariant& v) { return bindValue(v, side); });
-    return q.numRowsAffected();
+    return guarded(false, [&] {
+        QSqlQuery q = prepareAndRun(name_, sql, params, side,
+                                    [&](const QVariant& v) { return bindValue(v, side); });
+        const int n = q.numRowsAffected();
+        if (txDepth_ > 0 && n > 0) changes_ += n;
+        return n;
+    });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params, Side side) const {
@@ -329,18 +400,32 @@ void Connection::beginTransaction() {
         ++txDepth_;
         return;
     }
+    reopenIfLost();
     if (!QSqlDatabase::contains(name_)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name_, false);
     if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
-    if (!d.transaction()) throw toError(d.lastError());
+    if (dialect_->kind() == SqlDialect::Kind::SQLite) {
+        // A deferred transaction that has read cannot wait for the write lock: SQLite
+        // refuses its first write at once rather than risk a deadlock.
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw toError(q.lastError());
+    } else if (!d.transaction()) {
+        throw toError(d.lastError());
+    }
     txDepth_ = 1;
     txDoomed_ = false;
+    changes_ = 0;
 }
 
 void Connection::commit() {
     if (txDepth_ <= 0) throw DbError(3704, "No transaction is active.");
     if (--txDepth_ > 0) return;
     QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (lost_) {
+        txDoomed_ = false;
+        d.rollback();
+        throw lostInTransaction();
+    }
     if (txDoomed_) {
         txDoomed_ = false;
         d.rollback();
@@ -348,6 +433,13 @@ void Connection::commit() {
     }
     if (!d.commit()) {
         const DbError e = toError(d.lastError());
+        if (driverSaysDead()) {
+            lost_ = true;
+            throw DbError(kConnectionLostNumber,
+                          QStringLiteral("The connection to the database server was lost while the save was "
+                                         "being written; it may not have been saved. Please check it and try "
+                                         "again; if this message comes back, log in again (F9)."));
+        }
         d.rollback();
         throw e;
     }

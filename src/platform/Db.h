@@ -104,11 +104,22 @@ public:
     QString connectionName() const { return name_; }
 
     // Nested calls join the outermost transaction. A nested rollback dooms it: the
-    // outermost commit then rolls back and throws.
+    // outermost commit then rolls back and throws. On SQLite the transaction takes the
+    // write lock at once, so a save that reads before it writes waits (busy timeout)
+    // for another workstation's save instead of failing at its first write.
     void beginTransaction();
     void commit();
     void rollback();
     bool inTransaction() const { return txDepth_ > 0; }
+    // Rows the writes of the current (or last) transaction changed.
+    long long changesInTransaction() const { return changes_; }
+
+    // A server that dropped the connection: outside a transaction the connection is
+    // opened again once and a query sent again; a write is not sent twice. Inside a
+    // transaction every further statement fails until the transaction ends, and the
+    // next statement after it opens the connection again. Each case ends in a DbError
+    // that says in words what happened and, when opening again fails, to log in again.
+    bool connectionLost() const;
 
     // Runs a script of statements separated by ';' at line ends (schema, demo data).
     void executeScript(const QString& script);
@@ -130,6 +141,12 @@ private:
     QVariant scalar(const QString& sql, const QVariantList& params, Side side) const;
 
     QVariant bindValue(const QVariant& v, Side side) const;
+    // The driver's word that the connection is gone (ODBC only).
+    bool driverSaysDead() const;
+    void reopenIfLost();
+    // Runs a statement with the rules for a dropped connection above.
+    template <class F>
+    auto guarded(bool resendable, F&& run) const -> decltype(run());
     QString name_;
     QString text_;
     QString user_;
@@ -138,6 +155,8 @@ private:
     std::unique_ptr<SqlDialect> dialect_;
     int txDepth_ = 0;
     bool txDoomed_ = false;
+    bool lost_ = false;
+    mutable long long changes_ = 0;
 };
 
 // A connection bound to one side's meaning: every statement run through it carries

@@ -1,4 +1,7 @@
 #include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <memory>
 
 #include "platform/Db.h"
@@ -234,6 +237,98 @@ private slots:
         QCOMPARE(count(groups), 3);
     }
 
+    // A save counts the rows its writes changed, so that one that changed none is known.
+    void changesOfATransaction() {
+        const db::Session s(c(), Side::Personnel);
+        {
+            db::Transaction t(c());
+            s.execute("UPDATE user_list SET user_name = ? WHERE user_group = ?", {"x", "PROD"});
+            s.execute("DELETE FROM user_list WHERE user_id = ?", {"NOBODY"});
+            QCOMPARE(c().changesInTransaction(), 2LL);
+        }
+        db::Transaction t(c());
+        QCOMPARE(c().changesInTransaction(), 0LL);
+        s.execute("UPDATE user_list SET user_name = ? WHERE user_id = ?", {"x", "NOBODY"});
+        QCOMPARE(c().changesInTransaction(), 0LL);
+    }
+
+    // A transaction holds the write lock from its start: another workstation's save
+    // waits for it rather than reading first and then failing at its first write.
+    void transactionsStartAsWriters() {
+        if (db_->isPostgres()) QSKIP("SQLite's locks");
+        db::Transaction t(c());
+        // A second connection to the same file that does not wait at all.
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "writer_probe");
+        probe.setDatabaseName(db_->connectionText().mid(QStringLiteral("sqlite:").size()));
+        probe.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        QVERIFY(probe.open());
+        {
+            QSqlQuery q(probe);
+            const bool began = q.exec("BEGIN IMMEDIATE");
+            QVERIFY2(!began, "the transaction did not hold the write lock");
+            QVERIFY2(q.lastError().text().contains("locked"), qPrintable(q.lastError().text()));
+        }
+        t.commit();
+        {
+            QSqlQuery q(probe);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            QVERIFY(q.exec("ROLLBACK"));
+        }
+        probe.close();
+        probe = QSqlDatabase();
+        QSqlDatabase::removeDatabase("writer_probe");
+    }
+
+    // The server drops the connection (another session ends it): a query opens it again
+    // and is answered; a save in a transaction is lost whole, and the user is told so
+    // in words; the next statement works on a new connection.
+    void droppedConnection() {
+        if (!db_->isPostgres()) QSKIP("a server connection");
+        db::Connection admin(db_->connectionText(), {}, {});
+        admin.open();
+        const db::Session s(c(), Side::Personnel);
+        // The backend of c() ended from the other connection; its pid when it ended.
+        auto drop = [&]() -> QVariant {
+            const QVariant pid = s.scalar("SELECT pg_backend_pid()");
+            const db::Session other(admin, Side::Personnel);
+            return other.scalar("SELECT pg_terminate_backend(?, 5000)", {pid}).toBool() ? pid : QVariant();
+        };
+        const QVariant first = drop();
+        QVERIFY(first.isValid());
+        QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
+        QVERIFY(s.scalar("SELECT pg_backend_pid()") != first);
+        QVERIFY(!c().connectionLost());
+
+        QVERIFY(drop().isValid());
+        {
+            db::Transaction t(c());
+            try {
+                s.execute(kInsertGroup, {"G1", "one", "ADMIN", kStamp});
+                QFAIL("a statement on a dropped connection succeeded");
+            } catch (const DbError& e) {
+                QVERIFY2(e.description().contains("connection to the database server was lost"),
+                         qPrintable(e.description()));
+                QVERIFY2(e.description().contains("log in again (F9)"), qPrintable(e.description()));
+            }
+            // The rest of the save fails as well: nothing of it lands on a new connection.
+            QVERIFY_THROWS_EXCEPTION(DbError, s.execute(kInsertGroup, {"G2", "two", "ADMIN", kStamp}));
+            QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+        }
+        QCOMPARE(count("SELECT count(*) FROM user_group"), 0);
+
+        // A write outside a transaction is not sent twice; the connection is open again.
+        QVERIFY(drop().isValid());
+        try {
+            s.execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+            QFAIL("a write on a dropped connection was reported as done");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("may not have been saved"), qPrintable(e.description()));
+        }
+        QCOMPARE(count("SELECT count(*) FROM user_group"), 0);
+        s.execute(kInsertGroup, {"G3", "three", "ADMIN", kStamp});
+        QCOMPARE(count("SELECT count(*) FROM user_group"), 1);
+    }
+
     void recordChecks() {
         db_->installAsHRConn();
         db::Connection::setStatementLogging(true);
@@ -326,6 +421,11 @@ private slots:
         QTest::addColumn<bool>("production");
         QTest::newRow("missing SQLite file, test") << "sqlite:/nonexistent/hrms/none.db" << false;
         QTest::newRow("missing SQLite file, production") << "sqlite:/nonexistent/hrms/none.db" << true;
+        // SQLite would create the file in a folder that exists.
+        QTest::newRow("missing SQLite file, existing folder")
+            << "sqlite:" + QDir::tempPath() + "/hrms-missing-" + QString::number(QCoreApplication::applicationPid()) +
+                   ".db"
+            << true;
         QTest::newRow("unreachable server")
             << "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=hrms;" << true;
         QTest::newRow("unknown driver") << "Driver={No Such Driver};Server=127.0.0.1;" << false;
@@ -345,6 +445,7 @@ private slots:
         QVERIFY2(form.match(m.text).hasMatch(), qPrintable(m.text));
         QCOMPARE(m.icon, ui::Icon::None);
         QCOMPARE(m.buttons, ui::Buttons::Ok);
+        if (text.startsWith("sqlite:")) QVERIFY(!QFile::exists(text.mid(7)));
     }
 
     void openConnectionSucceeds() {
