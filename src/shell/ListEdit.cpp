@@ -326,6 +326,7 @@ void ListEdit::loadList() {
 }
 
 void ListEdit::enterMode(const QString& mode) {
+    if (mode != QLatin1String("Del")) deleteArmed_ = false;
     EditMode = mode;
     states_.apply(StateTable::modeOf(mode), hasRows());
 }
@@ -405,31 +406,94 @@ void ListEdit::cmdDelete_Click() {
     if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
 
     if (variants_.deleteKind == DeleteKind::ThroughSave) {
+        const QString confirmed = rowIdentity(chosenRow());
         enterMode(QStringLiteral("Del"));
+        confirmedRow_ = confirmed;
+        deleteArmed_ = !confirmed.isEmpty();
+        deleting_ = true;
         cmdSave_Click();
+        deleting_ = false;
         return;
     }
-    if (!runWrite(QStringLiteral("Del"))) return;
+    switch (runWrite(QStringLiteral("Del"))) {
+    case Written::Failed: return;
+    case Written::NothingChanged: reportNothingChanged(QStringLiteral("Del")); return;
+    case Written::Yes: break;
+    }
     afterWrite(QStringLiteral("Del"));
     ReloadKeepingSelection();
 }
 
-bool ListEdit::runWrite(const QString& mode) {
+ListEdit::Written ListEdit::runWrite(const QString& mode) {
     try {
-        db::Transaction t(session());
+        db::Connection& c = session().connection();
+        db::Transaction t(c);
         write(mode);
+        // Nothing to keep: the row was changed or removed elsewhere since it was listed.
+        // (A delete that named no row, with nothing chosen, deletes nothing quietly.)
+        const bool namedARow = mode != QLatin1String("Del") || deleteArmed_ || !keyText().trimmed().isEmpty();
+        if (c.changesInTransaction() == 0 && namedARow) return Written::NothingChanged;
         t.commit();
-        return true;
+        return Written::Yes;
     } catch (const db::DbError& e) {
         ShowDbError(e);
         afterWriteFailed(mode);
+        return Written::Failed;
+    }
+}
+
+void ListEdit::reportNothingChanged(const QString& mode) {
+    QString text;
+    if (mode == QLatin1String("Del"))
+        text = QStringLiteral("Nothing was deleted: the row is no longer there. Another workstation may have "
+                              "deleted it meanwhile; the list has been reloaded.");
+    else if (mode == QLatin1String("New"))
+        text = QStringLiteral("Nothing was saved: no row was added. The list has been reloaded.");
+    else
+        text = QStringLiteral("Nothing was saved: the row is no longer there as it was listed. Another "
+                              "workstation may have changed or deleted it meanwhile; the list has been reloaded.");
+    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Exclamation);
+    cmdCancel_Click();
+    if (!EditMode.isEmpty()) enterBrowse();  // the reload failed
+}
+
+QString ListEdit::rowIdentity(int row) const {
+    if (!grid_) return keyText();
+    if (row <= 0 || row >= grid_->rows()) return QString();
+    QStringList cells;
+    for (int c = 0; c < grid_->cols(); ++c) cells << grid_->textMatrix(row, c);
+    return cells.join(QChar(0x1f));
+}
+
+bool ListEdit::deleteStillConfirmed() {
+    if (!deleteArmed_) return true;
+    const QString chosen = rowIdentity(chosenRow());
+    if (chosen.isEmpty() || chosen != confirmedRow_) {
+        ui::msgBox(QStringLiteral("Nothing was deleted: the chosen row is not the one confirmed for deletion. "
+                                  "Choose it and delete it again."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        cmdCancel_Click();
+        if (!EditMode.isEmpty()) enterBrowse();
         return false;
     }
+    if (deleting_) return true;  // checked by the Delete a moment ago
+    bool allowed = false;
+    try {
+        allowed = canDelete();
+    } catch (const db::DbError& e) {
+        ShowDbError(e);
+    }
+    if (!allowed) {
+        cmdCancel_Click();
+        if (!EditMode.isEmpty()) enterBrowse();
+    }
+    return allowed;
 }
 
 void ListEdit::cmdSave_Click() {
     const QString mode = EditMode;
     if (mode.isEmpty()) return;
+    if (mode == QLatin1String("Del") && !deleteStillConfirmed()) return;
     try {
         if (!validate(mode)) return;
         if (variants_.confirmSave && mode != QLatin1String("Del") &&
@@ -441,7 +505,11 @@ void ListEdit::cmdSave_Click() {
         afterWriteFailed(mode);
         return;
     }
-    if (!runWrite(mode)) return;
+    switch (runWrite(mode)) {
+    case Written::Failed: return;
+    case Written::NothingChanged: reportNothingChanged(mode); return;
+    case Written::Yes: break;
+    }
     afterWrite(mode);
     finishSave();
 }

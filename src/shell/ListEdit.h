@@ -218,6 +218,9 @@ protected:
     virtual void afterWriteFailed(const QString& mode) {}
     // Reselection after the reload of the reselecting Cancel.
     virtual void reselect(int topRow, int rememberedRow);
+    // What identifies a list row for the delete through Save (every cell of the row);
+    // "" when there is no such row.
+    virtual QString rowIdentity(int row) const;
 
     // ---- helpers for screens ----
     void enterMode(const QString& mode);
@@ -247,10 +250,18 @@ protected:
 
     bool loading() const { return loading_; }
 
+    // A save whose statements changed no row: the user is told, and the list reloaded
+    // (Cancel's reload, back to browsing).
+    void reportNothingChanged(const QString& mode);
+
 private:
     void wire();
-    bool runWrite(const QString& mode);
+    enum class Written { Yes, NothingChanged, Failed };
+    Written runWrite(const QString& mode);
     void finishSave();
+    // Save in "Del" after a Delete of this shape: false (and back to browsing) when the
+    // chosen row is no longer the confirmed one or a delete check now refuses it.
+    bool deleteStillConfirmed();
 
     QVBoxLayout* main_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
@@ -264,6 +275,10 @@ private:
     Variants variants_;
     bool loading_ = false;
     bool wired_ = false;
+    // The row confirmed at Delete; Save in "Del" deletes it and no other.
+    bool deleteArmed_ = false;
+    bool deleting_ = false;  // Save runs straight from the Delete that confirmed
+    QString confirmedRow_;
 };
 
 }  // namespace shell

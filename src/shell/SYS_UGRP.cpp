@@ -101,6 +101,11 @@ void SYS_UGRP::copyRow(int row) {
     txtUGDesc->setText(it->text(2));
 }
 
+QString SYS_UGRP::rowIdentity(int row) const {
+    QTreeWidgetItem* it = row > 0 ? lvUserGroup->topLevelItem(row - 1) : nullptr;
+    return it ? it->text(1) + QChar(0x1f) + it->text(2) : QString();
+}
+
 void SYS_UGRP::lvUserGroup_Click() {
     // In every mode: a click while typing replaces the boxes.
     const int r = chosenRow();

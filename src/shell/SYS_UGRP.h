@@ -27,6 +27,7 @@ protected:
     bool hasRows() const override;
     int chosenRow() const override;
     void copyRow(int row) override;
+    QString rowIdentity(int row) const override;
     bool canDelete() override;
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;

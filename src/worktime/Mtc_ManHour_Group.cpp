@@ -101,11 +101,15 @@ void Mtc_ManHour_Group::reloadList() {
 void Mtc_ManHour_Group::cmdSave_Click() {
     const QString mode = EditMode;
     if (mode.isEmpty()) return;
+    bool changed = false;
     try {
         if (!validate(mode)) return;
-        db::Transaction t(Module::personnel());
+        db::Connection& c = Module::personnel().connection();
+        db::Transaction t(c);
         write(mode);
-        t.commit();
+        // A delete with an empty box names no row: it deletes nothing, quietly.
+        changed = c.changesInTransaction() > 0 || (mode == QLatin1String("Del") && groupCode().isEmpty());
+        if (changed) t.commit();
     } catch (const db::DbError& e) {
         // Every statement that fails still ends in browse: the list first, then the box.
         try {
@@ -114,6 +118,10 @@ void Mtc_ManHour_Group::cmdSave_Click() {
         }
         msfgManHourGroup->setEnabled(true);
         shell::ShowDbError(e);
+        return;
+    }
+    if (!changed) {
+        reportNothingChanged(mode);
         return;
     }
     clearEditBoxes();

@@ -61,6 +61,17 @@ inline void failOn(TestDb& db, const QString& table, const QString& event, const
     }
 }
 
+// Lifts a failOn.
+inline void stopFailing(TestDb& db, const QString& table, const QString& event) {
+    const QString name = "fail_" + table + "_" + event.toLower();
+    if (db.isPostgres()) {
+        db.exec("DROP TRIGGER " + name + " ON " + table);
+        db.exec("DROP FUNCTION " + name + "()");
+    } else {
+        db.exec("DROP TRIGGER " + name);
+    }
+}
+
 inline QStringList column(TestDb& db, const QString& sql, const QVariantList& params = {}) {
     const db::Recordset rs = db.personnel().query(sql, params);
     QStringList out;

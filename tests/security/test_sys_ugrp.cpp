@@ -185,6 +185,50 @@ private slots:
         QCOMPARE(desc("ADMIN") == "none", false);
         QCOMPARE(w.EditMode, QString());
     }
+
+    // Save in "Del" after a failed delete: only the confirmed group, and only when the
+    // delete checks still let it go.
+    void saveInDelKeepsTheDeleteChecks() {
+        kit::failOn(*db_, "user_group", "DELETE", "user_group", "TEMP");
+        SYS_UGRP& w = open("SYSADMIN");  // ADMIN, PROD, QA, SYSADMIN, TEMP
+        kit::clickItem(w.lvUserGroup, 4);
+        kit::click(btn("cmdDelete"));
+        QCOMPARE(w.EditMode, QString("Del"));
+        kit::clickItem(w.lvUserGroup, 2);  // QA, in use
+        prompt_->clear();
+        kit::click(btn("cmdSave"));
+        QCOMPARE(prompt_->texts(), QStringList{"Nothing was deleted: the chosen row is not the one confirmed for "
+                                               "deletion. Choose it and delete it again."});
+        QCOMPARE(desc("QA"), QString("QA group|"));
+
+        // The group is taken into use before Save is pressed again: refused.
+        kit::clickItem(w.lvUserGroup, 4);
+        kit::click(btn("cmdDelete"));
+        QCOMPARE(w.EditMode, QString("Del"));
+        kit::stopFailing(*db_, "user_group", "DELETE");
+        kit::addUser(*db_, "NEW", "Newcomer", "TEMP");
+        prompt_->clear();
+        kit::click(btn("cmdSave"));
+        QCOMPARE(prompt_->texts(), QStringList{"This Group cannot be removed, 1 User is in use"});
+        QCOMPARE(desc("TEMP"), QString("TEMP group|"));
+        QCOMPARE(w.EditMode, QString());
+    }
+
+    // An Edit of a group removed elsewhere is not reported as an update.
+    void editOfAGroupRemovedElsewhere() {
+        SYS_UGRP& w = open("ADMIN");
+        kit::clickItem(w.lvUserGroup, 3);  // TEMP
+        kit::click(btn("cmdEdit"));
+        kit::retype(w.txtUGDesc, "Temporary");
+        db_->exec("DELETE FROM user_group WHERE user_group = 'TEMP'");
+        kit::click(btn("cmdSave"));
+        QCOMPARE(prompt_->texts(), QStringList{"Nothing was saved: the row is no longer there as it was listed. "
+                                               "Another workstation may have changed or deleted it meanwhile; the "
+                                               "list has been reloaded."});
+        QCOMPARE(desc("TEMP"), QString("none"));
+        QCOMPARE(items(), (QStringList{"1:ADMIN", "2:PROD", "3:QA"}));
+        QCOMPARE(w.EditMode, QString());
+    }
 };
 
 QTEST_MAIN(TestSysUgrp)

@@ -267,6 +267,67 @@ private slots:
         QCOMPARE(w.txtFullName->text(), QString("Bad Row"));
     }
 
+    // After a failed delete, Save deletes the row confirmed at Delete and no other: a
+    // user who may not delete administrators cannot delete one by choosing it then.
+    void saveInDelDeletesOnlyTheConfirmedRow() {
+        kit::failOn(*db_, "user_list", "DELETE", "user_id", "LEE");
+        SYS_USER& w = open("MAY", "QA");  // ADMIN, AMY (ADMIN), LEE
+        kit::clickRow(w.msfgUser, 3);
+        kit::click(btn("cmdDelete"));
+        QCOMPARE(w.EditMode, QString("Del"));
+        kit::clickRow(w.msfgUser, 2);
+        QCOMPARE(w.txtUserID->text(), QString("AMY"));
+        prompt_->clear();
+        kit::click(btn("cmdSave"));
+        QCOMPARE(prompt_->texts(), QStringList{"Nothing was deleted: the chosen row is not the one confirmed for "
+                                               "deletion. Choose it and delete it again."});
+        QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
+        QCOMPARE(w.EditMode, QString());
+
+        // The confirmed row itself is deleted once the database takes it.
+        kit::clickRow(w.msfgUser, 3);
+        kit::click(btn("cmdDelete"));
+        QCOMPARE(w.EditMode, QString("Del"));
+        kit::stopFailing(*db_, "user_list", "DELETE");
+        kit::click(btn("cmdSave"));
+        QCOMPARE(row("LEE"), QString("none"));
+        QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
+        QCOMPARE(w.EditMode, QString());
+    }
+
+    // A save whose row another workstation removed meanwhile says that nothing was
+    // written, and the list is reloaded.
+    void saveOfARowRemovedElsewhere_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Edit") << "cmdEdit"
+                              << "Nothing was saved: the row is no longer there as it was listed. Another workstation "
+                                 "may have changed or deleted it meanwhile; the list has been reloaded.";
+        QTest::newRow("Delete") << "cmdDelete"
+                                << "Nothing was deleted: the row is no longer there. Another workstation may have "
+                                   "deleted it meanwhile; the list has been reloaded.";
+    }
+    void saveOfARowRemovedElsewhere() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        SYS_USER& w = open("SYSADMIN", "SYSADMIN");  // ADMIN, AMY, LEE, MAY
+        kit::clickRow(w.msfgUser, 3);
+        db_->exec("DELETE FROM user_list WHERE user_id = 'LEE'");
+        if (action == "cmdEdit") {
+            kit::click(btn("cmdEdit"));
+            kit::retype(w.txtFullName, "Lee Again");
+            kit::click(btn("cmdSave"));
+        } else {
+            kit::click(btn("cmdDelete"));
+            prompt_->messages.removeFirst();  // the confirmation
+        }
+        QCOMPARE(prompt_->texts(), QStringList{message});
+        QCOMPARE(prompt_->messages[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(row("LEE"), QString("none"));
+        QCOMPARE(kit::gridColumn(w.msfgUser, 1), (QStringList{"ADMIN", "AMY", "MAY"}));
+        QCOMPARE(w.EditMode, QString());
+    }
+
     void exportWritesTheListWithBarCodeKeys() {
         RecordingSpreadsheet sheet;
         SYS_USER& w = open("ADMIN", "ADMIN");

@@ -229,12 +229,19 @@ void MasterDataScreen::cmdDelete_Click() {
         clearEditBoxes();
         return;
     }
+    bool changed = false;
     try {
-        db::Transaction t(session());
+        db::Connection& c = session().connection();
+        db::Transaction t(c);
         write(del);
-        t.commit();
+        changed = c.changesInTransaction() > 0;
+        if (changed) t.commit();
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
+        return;
+    }
+    if (!changed) {
+        reportNothingChanged(del);
         return;
     }
     afterWrite(del);
