@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "shell/ScreenServices.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hrms");
     QApplication::setApplicationVersion("1.1.1");
+    installTextBoxGuard(&app);
     const bool firstStart = settings::ensureFile();
 
     // The embedded databases are built with their demo data on the first start only.

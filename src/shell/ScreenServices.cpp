@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -205,6 +206,52 @@ int FilterKeyAscii(int k, bool numbersOnly, bool upperCase) {
     return 0;
 }
 
+bool ControlCharacterValidator::isControl(QChar c) {
+    const ushort u = c.unicode();
+    return u < 32 || (u >= 127 && u < 160);
+}
+
+QValidator::State ControlCharacterValidator::validate(QString& text, int&) const {
+    for (QChar c : text)
+        if (isControl(c)) return Invalid;
+    return Acceptable;
+}
+
+namespace {
+
+class TextBoxGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Shown: every way text comes in by hand needs the box on screen.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::Show) {
+            auto* edit = qobject_cast<QLineEdit*>(o);
+            if (edit && !edit->validator()) edit->setValidator(new ControlCharacterValidator(edit));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void installTextBoxGuard(QCoreApplication* app) {
+    static QPointer<TextBoxGuard> installed;
+    if (!app || installed) return;
+    installed = new TextBoxGuard(app);
+    app->installEventFilter(installed);
+}
+
+QString KeyAsciiFilter::filterText(const QString& in, bool numbersOnly, bool upperCase) {
+    QString out;
+    for (QChar c : in) {
+        const int r = FilterKeyAscii(c.isSurrogate() ? 0x10000 : int(c.unicode()), numbersOnly, upperCase);
+        if (r >= 32 && !ControlCharacterValidator::isControl(QChar(r))) out += QChar(r);
+    }
+    return out;
+}
+
 KeyAsciiFilter::KeyAsciiFilter(bool numbersOnly, bool upperCase, QObject* parent)
     : QObject(parent), numbersOnly_(numbersOnly), upperCase_(upperCase) {}
 
@@ -213,6 +260,7 @@ KeyAsciiFilter* KeyAsciiFilter::install(QLineEdit* edit, bool numbersOnly, bool 
     auto* f = new KeyAsciiFilter(numbersOnly, upperCase, edit);
     edit->installEventFilter(f);
     edit->setAcceptDrops(false);
+    if (!edit->validator()) edit->setValidator(new ControlCharacterValidator(edit));
     return f;
 }
 
@@ -284,11 +332,7 @@ bool KeyAsciiFilter::eventFilter(QObject* o, QEvent* e) {
         auto* ie = static_cast<QInputMethodEvent*>(e);
         const QString in = ie->commitString();
         if (in.isEmpty()) return false;
-        QString out;
-        for (QChar c : in) {
-            const int r = FilterKeyAscii(c.isSurrogate() ? 0x10000 : int(c.unicode()), numbersOnly_, upperCase_);
-            if (r >= 32) out += QChar(r);
-        }
+        const QString out = filterText(in, numbersOnly_, upperCase_);
         if (out == in) return false;
         QInputMethodEvent changed(ie->preeditString(), ie->attributes());
         changed.setCommitString(out, ie->replacementStart(), ie->replacementLength());

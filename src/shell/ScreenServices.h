@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QValidator>
 
 class FlexGrid;
 class QComboBox;
@@ -13,6 +14,7 @@ class QDate;
 class QDateTime;
 class QKeyEvent;
 class QLineEdit;
+class QCoreApplication;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -65,6 +67,20 @@ int FilterKeyAscii(int keyAscii, bool numbersOnly = false, bool upperCase = true
 // rules (dropped or upper-cased), and pasting is refused whatever the way (keys,
 // context menu, middle button, drag and drop). Keys that do not type text (Tab, Esc,
 // arrows, Delete) keep their usual effect.
+// Refuses a text that holds a control character (codes below the blank, DEL and the
+// codes 128-159): a box it guards takes no such text whatever way it comes in (paste,
+// middle button, input method). The key filter's boxes carry it.
+class ControlCharacterValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& pos) const override;
+    static bool isControl(QChar c);
+};
+
+// Guards every text box of the application that has no validator of its own with a
+// ControlCharacterValidator (set when the box is first shown).
+void installTextBoxGuard(QCoreApplication* app);
+
 class KeyAsciiFilter : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +95,9 @@ public:
     static int keyAsciiOf(const QKeyEvent* e);
     // The box's context menu without its paste entry.
     static QMenu* contextMenuFor(QLineEdit* edit);
+    // A text that arrives whole (an input method's commit) through the rule: each
+    // character as a typed key, those the rule drops and control characters left out.
+    static QString filterText(const QString& in, bool numbersOnly, bool upperCase);
 
     bool numbersOnly() const { return numbersOnly_; }
     bool upperCase() const { return upperCase_; }

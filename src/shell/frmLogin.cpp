@@ -1,9 +1,12 @@
 #include "shell/frmLogin.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -112,14 +115,36 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);  // no paste from the menu
         box->setAcceptDrops(false);
+        box->setValidator(new ControlCharacterValidator(box));
     }
     txtUserName->setFocus();
 }
 
 bool frmLogin::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && (o == txtUserName || o == txtPassword))
+    if (o != txtUserName && o != txtPassword) return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::KeyPress:
         return handleKey(static_cast<QLineEdit*>(o), static_cast<QKeyEvent*>(e));
-    return QDialog::eventFilter(o, e);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // The middle button pastes the X11 selection past the key rule.
+        return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
+    case QEvent::InputMethod: {
+        auto* ie = static_cast<QInputMethodEvent*>(e);
+        const QString in = ie->commitString();
+        const QString out = KeyAsciiFilter::filterText(in, false, true);
+        if (out == in) return false;
+        QInputMethodEvent changed(ie->preeditString(), ie->attributes());
+        changed.setCommitString(out, ie->replacementStart(), ie->replacementLength());
+        static_cast<QLineEdit*>(o)->removeEventFilter(this);
+        QCoreApplication::sendEvent(o, &changed);
+        static_cast<QLineEdit*>(o)->installEventFilter(this);
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(o, e);
+    }
 }
 
 bool frmLogin::handleKey(QLineEdit* box, QKeyEvent* e) {

@@ -191,6 +191,41 @@ private slots:
         QVERIFY(!e.acceptDrops());
     }
 
+    // Control characters reach no guarded box, whatever way they come (a paste, the
+    // middle button's selection, code inserting): the key filter's boxes carry the
+    // guard, and the application guards every other text box.
+    void textBoxesRefuseControlCharacters_data() {
+        QTest::addColumn<bool>("keyFilter");
+        QTest::newRow("key filter box") << true;
+        QTest::newRow("other box") << false;
+    }
+    void textBoxesRefuseControlCharacters() {
+        QFETCH(bool, keyFilter);
+        installTextBoxGuard(QCoreApplication::instance());
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        if (keyFilter) KeyAsciiFilter::install(e, false, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        e->setText("AB");
+        e->setCursorPosition(2);
+        for (const QString& bad : {QString("x") + QChar(0) + "y", QString("a\tb"), QString("\x7f"),
+                                   QString(QChar(0x85))}) {
+            e->insert(bad);
+            QCOMPARE(e->text(), QString("AB"));
+        }
+        e->insert(QString::fromUtf8("c\u00e9"));
+        QCOMPARE(e->text(), QString::fromUtf8("ABc\u00e9"));
+        if (!keyFilter) {  // this box takes a paste, but not one with a control character
+            QGuiApplication::clipboard()->setText("1\r\n2");
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(e->text(), QString::fromUtf8("ABc\u00e9"));
+            QGuiApplication::clipboard()->setText("12");
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(e->text(), QString::fromUtf8("ABc\u00e912"));
+        }
+    }
+
     // ---- grids ----
 
     void formatFlexGrid() {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -82,6 +83,80 @@ private slots:
         QCOMPARE(w.txtPassword->text(), QString("SECRET"));
         QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
         QVERIFY(w.OptAdmin->isChecked());
+    }
+
+    // The login boxes hold to the key rule whatever way text comes: the middle
+    // button (the X11 selection's paste) does nothing, an input method's text goes
+    // through the rule, and a control character is refused.
+    void loginBoxesKeepTheKeyRule() {
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QLineEdit* box : {w.txtUserName, w.txtPassword}) {
+            box->setText("LEE");
+            box->setCursorPosition(3);
+            QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
+            QCOMPARE(box->cursorPosition(), 3);  // the box never saw the button
+            QInputMethodEvent ime;
+            ime.setCommitString(QString::fromUtf8("x'\x01\u4e2dy"));
+            QCoreApplication::sendEvent(box, &ime);
+            QCOMPARE(box->text(), QString("LEEXY"));
+            box->insert(QString("a") + QChar(0));
+            QCOMPARE(box->text(), QString("LEEXY"));
+        }
+    }
+
+    // An error raised by the login check is shown in the error box; the window stays.
+    void loginCheckErrorIsShown() {
+        RecordingPrompt p;
+        db_->exec("DROP TABLE user_list");
+        frmLogin w;
+        w.show();
+        w.txtUserName->setText("LEE");
+        w.txtPassword->setText("SECRET");
+        w.cmdLogin_Click();
+        QCOMPARE(p.messages.size(), 1);
+        static const QRegularExpression box("^-?\\d+, .+ \\.\\.\\.$", QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(box.match(p.lastText()).hasMatch(), qPrintable(p.lastText()));
+        QCOMPARE(p.messages[0].title, QString("Information"));
+        QVERIFY(!w.LoginSucceeded);
+        QVERIFY(w.isVisible());
+        QVERIFY(Module::CurrentUserID.isEmpty());
+        QCOMPARE(ended_, 0);
+    }
+
+    // The function check: an empty id is refused without a statement, the system
+    // administrator passes without one, and only the exact id "SYSADMIN" does.
+    void functionGrantCheck_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList refused{"You are not allowed to access this function"};
+        QTest::newRow("empty id") << "LEE" << "" << false << 0 << QStringList{};
+        QTest::newRow("granted") << "LEE" << "SYS_USER" << true << 1 << QStringList{};
+        QTest::newRow("not granted") << "LEE" << "SYS_UGRP" << false << 1 << refused;
+        QTest::newRow("system administrator") << "SYSADMIN" << "SYS_UGRP" << true << 0 << QStringList{};
+        QTest::newRow("system administrator, empty id") << "SYSADMIN" << "" << false << 0 << QStringList{};
+        QTest::newRow("lower-case sysadmin") << "sysadmin" << "SYS_UGRP" << false << 1 << refused;
+    }
+    void functionGrantCheck() {
+        QFETCH(QString, user);
+        QFETCH(QString, function);
+        QFETCH(bool, granted);
+        QFETCH(int, statements);
+        QFETCH(QStringList, messages);
+        RecordingPrompt p;
+        db_->installAsHRConn(user, "PROD", user);
+        db::Connection::setStatementLogging(true);
+        const bool result = Module::CheckFunctionGrant(function);
+        const int sent = db::Connection::statementLog().size();
+        db::Connection::setStatementLogging(false);
+        QCOMPARE(result, granted);
+        QCOMPARE(sent, statements);
+        QCOMPARE(p.texts(), messages);
     }
 
     void okChecks_data() {
