@@ -93,6 +93,21 @@ private slots:
         QVERIFY(!w.cmdExport->isEnabled());
     }
 
+    // A type shorter than two characters is padded with blanks (no type at all gives
+    // two blanks); a longer one is shown whole, never cut.
+    void typesArePaddedNotCut() {
+        db_->exec("DELETE FROM hrt_employee");
+        db_->exec("INSERT INTO hrt_employee (rno, empno, rname, C14) VALUES ('R7','E7','A',NULL), ('R8','E8','B','X'), "
+                  "('R9','E9','C','TEMPORARY')");
+        RecordingPrompt prompt;
+        QY_Deduct_Money w;
+        w.chkDept->click();
+        QStringList shown;
+        for (int i = 0; i < w.lstType->topLevelItemCount(); ++i) shown << w.lstType->topLevelItem(i)->text(1);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"  ", "TEMPORARY", "X "}));
+    }
+
     void chartAndExportFindNothing() {
         RecordingPrompt prompt;
         QY_Deduct_Money w;

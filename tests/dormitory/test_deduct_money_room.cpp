@@ -140,6 +140,29 @@ private slots:
         QCOMPARE(charges(), refreshed);
     }
 
+    // The department's rows land together: one refused row leaves none of the others.
+    void departmentModeLandsWholeOrNotAtAll() {
+        if (db_->isPostgres()) {
+            db_->exec("CREATE FUNCTION refuse_r3() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; "
+                      "END $$ LANGUAGE plpgsql");
+            db_->exec("CREATE TRIGGER refuse_r3 BEFORE INSERT ON room_deduct_money FOR EACH ROW WHEN "
+                      "(NEW.rno = 'R3') EXECUTE FUNCTION refuse_r3()");
+        } else {
+            db_->exec("CREATE TRIGGER refuse_r3 BEFORE INSERT ON room_deduct_money FOR EACH ROW WHEN NEW.rno = 'R3' "
+                      "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+        }
+        RecordingPrompt prompt;
+        OPT_DeductMoney_Room w;
+        EmployeePicker* p = w.frmHeader;
+        p->cboPeriod->setCurrentText("P1");
+        QTest::mouseClick(p->optDept, Qt::LeftButton);
+        p->cboDept->setCurrentText("<ALL>");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);  // R1 and R2 come before R3
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.lastText().contains("forced failure"), qPrintable(prompt.lastText()));
+        QVERIFY(charges().isEmpty());
+    }
+
     void departmentModeWithoutResidents() {
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;

@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -11,6 +12,46 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
+
+namespace {
+
+// A first sheet of meter rows, room after room from the list, down to lastRow.
+class MeterSheet : public spreadsheet::SheetReader {
+public:
+    MeterSheet(QStringList rooms, int lastRow) : rooms_(std::move(rooms)), lastRow_(lastRow) {}
+    int rowCount() const override { return lastRow_; }
+    int columnCount() const override { return 9; }
+    QString text(int row, int col) const override {
+        if (row == 1) return QStringLiteral("heading");
+        if (row < 2 || row > lastRow_ || col < 1 || col > 9) return QString();
+        if (col == 1) return QStringLiteral("P1");
+        if (col == 2) return QStringLiteral("A");
+        if (col == 3) return rooms_[(row - 2) % rooms_.size()];
+        return col == 9 ? QStringLiteral("new") : QStringLiteral("7");
+    }
+
+private:
+    QStringList rooms_;
+    int lastRow_;
+};
+
+class MeterSheets : public spreadsheet::ReaderFactory {
+public:
+    MeterSheets(QStringList rooms, int lastRow) : rooms_(std::move(rooms)), lastRow_(lastRow) {
+        previous_ = spreadsheet::setReaderFactory(this);
+    }
+    ~MeterSheets() override { spreadsheet::setReaderFactory(previous_); }
+    std::unique_ptr<spreadsheet::SheetReader> openFirstSheet(const QString&) override {
+        return std::make_unique<MeterSheet>(rooms_, lastRow_);
+    }
+
+private:
+    QStringList rooms_;
+    int lastRow_;
+    spreadsheet::ReaderFactory* previous_ = nullptr;
+};
+
+}  // namespace
 
 // The meter workbook reader and the import into the rooms' rows.
 class TestImportPower : public QObject {
@@ -68,6 +109,10 @@ private slots:
         QCOMPARE(prompt.messages.size(), 2);
         QCOMPARE(prompt.messages[0].text, QString("The success import 3 records."));
         QVERIFY(prompt.messages[1].text.startsWith("Please check the error log file "));
+        // The file named is the one the missing rooms went to.
+        QCOMPARE(prompt.messages[1].text, "Please check the error log file " +
+                                              QDir::toNativeSeparators(DayLogPath(QDate::currentDate())));
+        QVERIFY(QFile::exists(DayLogPath(QDate::currentDate())));
         // The second row for 101 wins; blanks are dropped; c2 is not set; empty cells
         // write empty text; the rows after the first empty A are never read.
         QCOMPARE(room("P1", "101"), QString("4|130|55|12|3500|110|O'Brien"));
@@ -123,6 +168,45 @@ private slots:
         QFETCH(QString, file);
         QVERIFY_THROWS_EXCEPTION(spreadsheet::Error,
                                  spreadsheet::openFirstSheet(QStringLiteral(FUZZ_XLS_DATA "/") + file));
+    }
+
+    // The import lands whole or not at all: a sheet filled down to the last row the
+    // import reads stops there with an error, and a row the database refuses undoes
+    // the rows before it.
+    void importLandsWholeOrNotAtAll_data() {
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<bool>("refuse102");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("filled to the sheet's end") << OPT_Import_Power::kLastSheetRow + 10 << false << "Overflow";
+        QTest::newRow("a row refused") << 5 << true << "forced failure";
+    }
+    void importLandsWholeOrNotAtAll() {
+        QFETCH(int, lastRow);
+        QFETCH(bool, refuse102);
+        QFETCH(QString, message);
+        // The stop is the reader's, the same on every database; a server would take
+        // minutes for the tens of thousands of statements before it.
+        if (lastRow > OPT_Import_Power::kLastSheetRow && db_->isPostgres()) QSKIP("the sheet's end on SQLite only");
+        if (refuse102) {
+            if (db_->isPostgres()) {
+                db_->exec("CREATE FUNCTION refuse_room() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                          "'forced failure'; END $$ LANGUAGE plpgsql");
+                db_->exec("CREATE TRIGGER refuse_room BEFORE UPDATE ON rom_rent_dbf FOR EACH ROW WHEN "
+                          "(NEW.room_dbf = '102') EXECUTE FUNCTION refuse_room()");
+            } else {
+                db_->exec("CREATE TRIGGER refuse_room BEFORE UPDATE ON rom_rent_dbf FOR EACH ROW WHEN "
+                          "NEW.room_dbf = '102' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+            }
+        }
+        MeterSheets sheets({"101", "102"}, lastRow);
+        RecordingPrompt prompt;
+        OPT_Import_Power w;
+        prompt.fileNames << "meters.xls";
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages[0].text.contains(message), qPrintable(prompt.messages[0].text));
+        QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
+        QCOMPARE(room("P1", "102"), QString("1|0|55|0|0|0|old"));
     }
 
     void menuCommandOpensTheWindow() {

@@ -199,6 +199,35 @@ private slots:
                  QString("李小红"));
     }
 
+    // Save without a lookup: with no job number the employee columns are written as
+    // empty texts; a job number typed but never looked up is refused.
+    void registerSaveWithoutLookup_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("nothing typed") << "" << QStringList{"Save completed"} << "||||";
+        QTest::newRow("typed, no Enter") << "10001" << QStringList{"员工工号已改变,请按回车键重新查询员工资料!"}
+                                         << "none";
+    }
+    void registerSaveWithoutLookup() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, row);
+        OPT_Finger_Register w;
+        initialise(&w);
+        enrol(&w, w.cmdEnroll, 1);
+        typeJobNo(w.txtOperatorID, typed, false);
+        w.cmdSave->click();
+        QCOMPARE(prompt_->texts(), messages);
+        const auto rs = db_->personnel().query("SELECT RNo, USER_ID, User_Name, IDENTITY_CARD, "
+                                          "CASE WHEN RNo IS NULL OR USER_ID IS NULL OR User_Name IS NULL OR "
+                                          "IDENTITY_CARD IS NULL THEN 'NULL' END FROM FINGER_VERIFY");
+        QStringList got;
+        for (int c = 0; c < 5 && !rs.isEmpty(); ++c) got << rs.textAt(0, c);
+        QCOMPARE(rs.isEmpty() ? QString("none") : got.join('|'), row);
+        QCOMPARE(count("FINGER_VERIFY_N"), rs.isEmpty() ? 0 : 1);
+    }
+
     void registerTakesIdsWhenSaving() {
         OPT_Finger_Register w;
         initialise(&w);
@@ -434,6 +463,20 @@ private slots:
         QVERIFY(b.FingerTemplateText.isEmpty());
         QVERIFY(b.ZKFPEngX1->hasCache(b.FingerCacheHandle));
         QCOMPARE(b.ZKFPEngX1->cacheSize(b.FingerCacheHandle), 0);
+
+        // The other window, initialised too, identifies the same finger against its own
+        // cache, which the enrolment never reached.
+        const QString enrolled = a.FingerTemplateText;
+        VirtualFinger second;  // the other workstation's sensor
+        initialise(&b);
+        b.cmdIdentify->click();
+        QSignalSpy judged(b.ZKFPEngX1, &fp::FingerprintEngine::quality);
+        QVERIFY(second.press(pressOf(1, 60)));
+        QVERIFY(judged.wait(10000));
+        QCOMPARE(prompt_->texts(), QStringList{kNoMatch});
+        QVERIFY(b.ZKFPEngX1->compare(b.ZKFPEngX1->templateText(), enrolled));  // the same finger
+        QCOMPARE(b.ZKFPEngX1->cacheSize(b.FingerCacheHandle), 0);
+        QCOMPARE(a.FingerTemplateText, enrolled);
     }
 
     void exitUnloadsTheWindow_data() {
