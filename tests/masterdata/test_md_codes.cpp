@@ -34,6 +34,7 @@ private slots:
     void groupDelete_data();
     void groupDelete();
     void groupDuplicateIsRefusedByTheDatabase();
+    void groupRemovedElsewhereIsNotReportedDeleted();
 
     void processSaveChecks_data();
     void processSaveChecks();
@@ -91,6 +92,21 @@ void TestCodes::groupDuplicateIsRefusedByTheDatabase() {
     QCOMPARE(f.prompt.messages[0].title, QString("Information"));
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());  // reloaded: browse
     QCOMPARE(f.column("SELECT group_desc FROM proc_group WHERE proc_group = 'G2'"), QStringList{"Group two"});
+}
+
+// A delete whose row another workstation removed meanwhile says so and reloads.
+void TestCodes::groupRemovedElsewhereIsNotReportedDeleted() {
+    Fixture f;
+    f.standardRows();
+    auto w = open<Mtc_PGRP>();
+    clickRow(w.get(), rowOf(w.get(), "G3"));
+    f.db.exec("DELETE FROM proc_group WHERE proc_group = 'G3'");
+    press(w.get(), "cmdDelete");
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to delete? [yes/no]",
+                                           "Nothing was deleted: the row is no longer there. Another workstation "
+                                           "may have deleted it meanwhile; the list has been reloaded. [exclamation]"}));
+    QCOMPARE(gridColumn(w.get(), 1), (QStringList{"G1", "G2"}));
+    QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
 }
 
 // ---- processes ----

@@ -212,6 +212,41 @@ private slots:
         if (confirmed) QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
     }
 
+    // An Edit or Delete of a group another workstation removed meanwhile says that
+    // nothing was written, and the list is reloaded.
+    void groupRemovedElsewhere_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Edit") << "cmdEdit"
+                              << "Nothing was saved: the row is no longer there as it was listed. Another workstation "
+                                 "may have changed or deleted it meanwhile; the list has been reloaded.";
+        QTest::newRow("Delete") << "cmdDelete"
+                                << "Nothing was deleted: the row is no longer there. Another workstation may have "
+                                   "deleted it meanwhile; the list has been reloaded.";
+    }
+    void groupRemovedElsewhere() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        RecordingPrompt p;
+        Mtc_ManHour_Group w;
+        w.show();
+        clickCell(w.msfgManHourGroup, 2);
+        db_->exec("DELETE FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'GONE'");
+        click(&w, qPrintable(action));
+        if (action == "cmdEdit") {
+            w.txtDesc->selectAll();
+            QTest::keyClicks(w.txtDesc, "Archived");
+            click(&w, "cmdSave");
+        } else {
+            p.messages.removeFirst();  // the confirmation
+        }
+        QCOMPARE(p.texts(), QStringList{message});
+        QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 1);
+        QCOMPARE(w.msfgManHourGroup->rows(), 2);
+        QCOMPARE(w.EditMode, QString());
+    }
+
     void cancelAndExitWriteNothing() {
         RecordingPrompt p;
         Mtc_ManHour_Group w;
