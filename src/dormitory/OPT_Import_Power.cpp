@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <new>
+
 #include "dormitory/DormLook.h"
 #include "platform/Prompt.h"
 #include "platform/SpreadsheetReader.h"
@@ -132,6 +134,9 @@ void OPT_Import_Power::ImportPowerLimit() {
             failure = e.description();
         } catch (const db::DbError& e) {
             failure = e.description();
+        } catch (const std::bad_alloc&) {
+            // A workbook too big for this workstation: the rows roll back like any failure.
+            failure = QStringLiteral("Out of memory");
         }
     }
     if (!failure.isEmpty()) {

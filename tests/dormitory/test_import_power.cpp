@@ -15,13 +15,16 @@
 
 namespace {
 
-// A first sheet of meter rows, room after room from the list, down to lastRow.
+// A first sheet of meter rows, room after room from the list, down to lastRow; with
+// outOfMemoryAt, reading that row runs out of memory.
 class MeterSheet : public spreadsheet::SheetReader {
 public:
-    MeterSheet(QStringList rooms, int lastRow) : rooms_(std::move(rooms)), lastRow_(lastRow) {}
+    MeterSheet(QStringList rooms, int lastRow, int outOfMemoryAt)
+        : rooms_(std::move(rooms)), lastRow_(lastRow), outOfMemoryAt_(outOfMemoryAt) {}
     int rowCount() const override { return lastRow_; }
     int columnCount() const override { return 9; }
     QString text(int row, int col) const override {
+        if (row == outOfMemoryAt_) throw std::bad_alloc();
         if (row == 1) return QStringLiteral("heading");
         if (row < 2 || row > lastRow_ || col < 1 || col > 9) return QString();
         if (col == 1) return QStringLiteral("P1");
@@ -33,21 +36,24 @@ public:
 private:
     QStringList rooms_;
     int lastRow_;
+    int outOfMemoryAt_;
 };
 
 class MeterSheets : public spreadsheet::ReaderFactory {
 public:
-    MeterSheets(QStringList rooms, int lastRow) : rooms_(std::move(rooms)), lastRow_(lastRow) {
+    MeterSheets(QStringList rooms, int lastRow, int outOfMemoryAt = 0)
+        : rooms_(std::move(rooms)), lastRow_(lastRow), outOfMemoryAt_(outOfMemoryAt) {
         previous_ = spreadsheet::setReaderFactory(this);
     }
     ~MeterSheets() override { spreadsheet::setReaderFactory(previous_); }
     std::unique_ptr<spreadsheet::SheetReader> openFirstSheet(const QString&) override {
-        return std::make_unique<MeterSheet>(rooms_, lastRow_);
+        return std::make_unique<MeterSheet>(rooms_, lastRow_, outOfMemoryAt_);
     }
 
 private:
     QStringList rooms_;
     int lastRow_;
+    int outOfMemoryAt_;
     spreadsheet::ReaderFactory* previous_ = nullptr;
 };
 
@@ -171,18 +177,21 @@ private slots:
     }
 
     // The import lands whole or not at all: a sheet filled down to the last row the
-    // import reads stops there with an error, and a row the database refuses undoes
-    // the rows before it.
+    // import reads stops there with an error, and a row the database refuses or a row
+    // that runs out of memory undoes the rows before it, with the error box.
     void importLandsWholeOrNotAtAll_data() {
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<bool>("refuse102");
+        QTest::addColumn<int>("outOfMemoryAt");
         QTest::addColumn<QString>("message");
-        QTest::newRow("filled to the sheet's end") << OPT_Import_Power::kLastSheetRow + 10 << false << "Overflow";
-        QTest::newRow("a row refused") << 5 << true << "forced failure";
+        QTest::newRow("filled to the sheet's end") << OPT_Import_Power::kLastSheetRow + 10 << false << 0 << "Overflow";
+        QTest::newRow("a row refused") << 5 << true << 0 << "forced failure";
+        QTest::newRow("out of memory") << 5 << false << 4 << "Out of memory";
     }
     void importLandsWholeOrNotAtAll() {
         QFETCH(int, lastRow);
         QFETCH(bool, refuse102);
+        QFETCH(int, outOfMemoryAt);
         QFETCH(QString, message);
         // The stop is the reader's, the same on every database; a server would take
         // minutes for the tens of thousands of statements before it.
@@ -198,7 +207,7 @@ private slots:
                           "NEW.room_dbf = '102' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
             }
         }
-        MeterSheets sheets({"101", "102"}, lastRow);
+        MeterSheets sheets({"101", "102"}, lastRow, outOfMemoryAt);
         RecordingPrompt prompt;
         OPT_Import_Power w;
         prompt.fileNames << "meters.xls";
