@@ -226,6 +226,20 @@ private slots:
         QCOMPARE(Module::isSchemaIdentifier(name), accepted);
     }
 
+    // The first start is the one that creates the settings file; every later start,
+    // the file there, is not, whatever the databases' files look like.
+    void firstStartIsTheOneThatCreatesTheSettings() {
+        QTemporaryDir dir;
+        const QByteArray before = qgetenv("HRMS_CONFIG");
+        qputenv("HRMS_CONFIG", QFile::encodeName(dir.filePath("new/hrms.ini")));
+        const bool first = settings::ensureFile();
+        const bool second = settings::ensureFile();
+        qputenv("HRMS_CONFIG", before);
+        QVERIFY(first);
+        QVERIFY(!second);
+        QVERIFY(QFile::exists(dir.filePath("new/hrms.ini")));
+    }
+
     // A missing embedded database is built on the first start only; later it is
     // named, and built only when the user says so.
     void missingEmbeddedDatabase_data() {
