@@ -137,16 +137,32 @@ private:
 // The longest record a BIFF8 stream may hold (the CONTINUE limit).
 constexpr int kMaxBiffRecord = 8224;
 
+// What the look into a workbook answers besides a cell count.
+constexpr qint64 kNotAWorkbook = -1;
+constexpr qint64 kDamaged = -2;
+
+// Whether the text at `at` of a record body ends inside the record: its character
+// count (countBytes wide), in BIFF8 a flags byte (bit 0: two bytes a character), then
+// the characters. freexl copies such texts by their declared count.
+bool textFits(const char* body, int len, int at, int countBytes, bool biff8) {
+    const int head = countBytes + (biff8 ? 1 : 0);
+    if (at + head > len) return false;
+    const int count = countBytes == 1 ? quint8(body[at]) : qFromLittleEndian<quint16>(body + at);
+    const int width = biff8 && (quint8(body[at + countBytes]) & 1) ? 2 : 1;
+    return at + head + count * width <= len;
+}
+
 // The largest cell count a DIMENSIONS record of the workbook declares (0 when none);
-// -1 when the workbook cannot be looked into.
+// kNotAWorkbook when it cannot be looked into, kDamaged when its records are unsound.
 qint64 largestDeclaredSheet(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (!f.open(QIODevice::ReadOnly)) return kNotAWorkbook;
     if (f.size() > kMaxWorkbookBytes) return kMaxCells + 1;
     CompoundFile cf(f.readAll());
     QByteArray wb;
-    if (!cf.workbookStream(&wb)) return -1;
+    if (!cf.workbookStream(&wb)) return kNotAWorkbook;
     qint64 largest = 0;
+    bool biff8 = true;
     QSet<qint64> bofs;
     QList<qint64> sheetStarts;
     for (qint64 off = 0; off + 4 <= wb.size();) {
@@ -155,8 +171,17 @@ qint64 largestDeclaredSheet(const QString& path) {
         const char* body = wb.constData() + off + 4;
         // A record longer than the format allows, or running past the stream, is
         // refused here: freexl reads such records past its own buffers.
-        if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return -1;
-        if (id == 0x0809) bofs.insert(off);
+        if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return kDamaged;
+        if (id == 0x0809) {
+            bofs.insert(off);
+            if (len >= 2) biff8 = qFromLittleEndian<quint16>(body) >= 0x0600;
+        }
+        // Texts freexl copies by their declared length: a format's code, a sheet's
+        // name, a cell's text.
+        if ((id == 0x041E && !textFits(body, len, 2, biff8 ? 2 : 1, biff8)) ||
+            (id == 0x0085 && !textFits(body, len, 6, 1, biff8)) ||
+            ((id == 0x0204 || id == 0x00D6) && !textFits(body, len, 6, 2, biff8)))
+            return kDamaged;
         // A sheet's position that is not a BOF record makes freexl read text out of
         // whatever bytes lie there, past its buffers.
         if (id == 0x0085 && len >= 4) sheetStarts << qFromLittleEndian<quint32>(body);
@@ -180,7 +205,7 @@ qint64 largestDeclaredSheet(const QString& path) {
         off += 4 + len;
     }
     for (qint64 start : sheetStarts)
-        if (!bofs.contains(start)) return -1;
+        if (!bofs.contains(start)) return kDamaged;
     return largest;
 }
 
@@ -190,6 +215,8 @@ class XlsSheet : public SheetReader {
 public:
     explicit XlsSheet(const QString& path) {
         const qint64 declared = largestDeclaredSheet(path);
+        if (declared == kDamaged)
+            throw Error(kErrCannotOpen, QStringLiteral("The workbook '%1' is damaged and cannot be read.").arg(path));
         if (declared < 0)
             throw Error(kErrCannotOpen, QStringLiteral("Cannot open the workbook '%1'.").arg(path));
         if (declared > kMaxCells)

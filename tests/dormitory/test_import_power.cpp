@@ -166,14 +166,24 @@ private slots:
     // Workbooks whose structure freexl would follow past its own buffers.
     void malformedWorkbooksAreRefused_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("record past the stream") << "regression-record-past-buffer.xls";
-        QTest::newRow("directory name longer than an entry") << "regression-directory-name-length-only.xls";
-        QTest::newRow("sheet position off any record") << "regression-sheet-position.xls";
+        QTest::addColumn<bool>("damaged");  // refused by its records before freexl reads them
+        QTest::newRow("record past the stream") << "regression-record-past-buffer.xls" << false;
+        QTest::newRow("directory name longer than an entry") << "regression-directory-name-length-only.xls" << false;
+        QTest::newRow("sheet position off any record") << "regression-sheet-position.xls" << false;
+        QTest::newRow("format text longer than its record") << "regression-format-length-only.xls" << true;
+        QTest::newRow("format text longer, as fuzzed") << "regression-format-length.xls" << true;
     }
     void malformedWorkbooksAreRefused() {
         QFETCH(QString, file);
-        QVERIFY_THROWS_EXCEPTION(spreadsheet::Error,
-                                 spreadsheet::openFirstSheet(QStringLiteral(FUZZ_XLS_DATA "/") + file));
+        QFETCH(bool, damaged);
+        const QString path = QStringLiteral(FUZZ_XLS_DATA "/") + file;
+        QVERIFY_THROWS_EXCEPTION(spreadsheet::Error, spreadsheet::openFirstSheet(path));
+        if (!damaged) return;
+        try {
+            spreadsheet::openFirstSheet(path);
+        } catch (const spreadsheet::Error& e) {
+            QCOMPARE(e.description(), QString("The workbook '%1' is damaged and cannot be read.").arg(path));
+        }
     }
 
     // The import lands whole or not at all: a sheet filled down to the last row the
