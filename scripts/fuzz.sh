@@ -20,7 +20,14 @@ export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
 # The process's size counts the sanitizer's shadow and quarantine, which differ from
 # machine to machine; a memory bomb shows as one large allocation, which is capped.
-export ASAN_OPTIONS="quarantine_size_mb=64:${ASAN_OPTIONS:-}"
+# Allocation stacks are kept two frames deep: the fast unwinder walks on through Qt's
+# frames, built without frame pointers, and picks up stale stack words, so deeper stacks
+# differ on every run and the sanitizer's stack store, which never shrinks, grows by
+# 1.3 KB or more a run (the settings target passed 256 MB within 90,000 runs while its
+# own heap stayed flat; two frames deep it stays flat too). Two frames still name the
+# allocating function; rerun a finding with ASAN_OPTIONS=malloc_context_size=30 for
+# the whole stack.
+export ASAN_OPTIONS="quarantine_size_mb=64:malloc_context_size=2:allocator_release_to_os_interval_ms=500:${ASAN_OPTIONS:-}"
 run_one() {
   local t=$1 work="$BUILD/corpus/$1" dict=()
   rm -rf "$work"; mkdir -p "$work"
@@ -29,7 +36,7 @@ run_one() {
   # FUZZ_RUNS=-1 and FUZZ_SEED=0 for open-ended runs.
   if "$BUILD/fuzz/$t" "$work" "tests/fuzz/$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" \
       -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:--1}" \
-      -rss_limit_mb=1024 -malloc_limit_mb=128 -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
+      -rss_limit_mb="${FUZZ_RSS_MB:-1024}" -malloc_limit_mb="${FUZZ_MALLOC_MB:-128}" -timeout=10 -max_len=65536 -artifact_prefix="$BUILD/findings/$t-" \
       -print_final_stats=1 >"$BUILD/findings/$t.log" 2>&1; then
     echo "$t: $(grep -E 'stat::number_of_executed_units' "$BUILD/findings/$t.log" | awk '{print $2}') runs, clean"
   else
@@ -37,5 +44,5 @@ run_one() {
   fi
 }
 export -f run_one
-export BUILD SECONDS_PER_TARGET FUZZ_SEED FUZZ_RUNS
+export BUILD SECONDS_PER_TARGET FUZZ_SEED FUZZ_RUNS FUZZ_RSS_MB FUZZ_MALLOC_MB
 printf '%s\n' "${TARGETS[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
