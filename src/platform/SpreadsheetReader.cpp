@@ -152,6 +152,28 @@ bool textFits(const char* body, int len, int at, int countBytes, bool biff8) {
     return at + head + count * width <= len;
 }
 
+// The fewest bytes a record freexl interprets holds in every sound workbook. freexl
+// reads such records into one buffer and takes their fields whatever their length, so
+// a short record hands it what the record before left there: a DIMENSIONS record of
+// no bytes made it allocate some 300 MB of cells.
+int shortestRecord(quint16 id, bool biff8) {
+    switch (id) {
+    case 0x0809: return 8;             // BOF
+    case 0x0022:                       // DATEMODE
+    case 0x0042: return 2;             // CODEPAGE
+    case 0x00FC: return 8;             // SST
+    case 0x00E0: return biff8 ? 20 : 16;  // XF
+    case 0x0200: return biff8 ? 14 : 10;  // DIMENSIONS
+    case 0x0006: return 20;            // FORMULA
+    case 0x0203: return 14;            // NUMBER
+    case 0x027E:                       // RK
+    case 0x00FD: return 10;            // LABELSST
+    case 0x00BD: return 12;            // MULRK
+    case 0x0205: return 8;             // BOOLERR
+    default: return 0;
+    }
+}
+
 // The largest cell count a DIMENSIONS record of the workbook declares (0 when none);
 // kNotAWorkbook when it cannot be looked into, kDamaged when its records are unsound.
 qint64 largestDeclaredSheet(const QString& path) {
@@ -172,6 +194,7 @@ qint64 largestDeclaredSheet(const QString& path) {
         // A record longer than the format allows, or running past the stream, is
         // refused here: freexl reads such records past its own buffers.
         if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return kDamaged;
+        if (len < shortestRecord(id, biff8)) return kDamaged;
         if (id == 0x0809) {
             bofs.insert(off);
             if (len >= 2) biff8 = qFromLittleEndian<quint16>(body) >= 0x0600;

@@ -172,6 +172,10 @@ private slots:
         QTest::newRow("sheet position off any record") << "regression-sheet-position.xls" << false;
         QTest::newRow("format text longer than its record") << "regression-format-length-only.xls" << true;
         QTest::newRow("format text longer, as fuzzed") << "regression-format-length.xls" << true;
+        QTest::newRow("sheet name longer than its record") << "regression-sheet-name-length.xls" << true;
+        QTest::newRow("cell text longer than its record") << "regression-cell-text-length.xls" << true;
+        QTest::newRow("dimensions shorter than their record") << "regression-dimensions-length.xls" << true;
+        QTest::newRow("dimensions shorter, as fuzzed") << "regression-oom-dimensions.xls" << true;
     }
     void malformedWorkbooksAreRefused() {
         QFETCH(QString, file);
