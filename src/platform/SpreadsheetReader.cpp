@@ -219,11 +219,13 @@ qint64 largestDeclaredSheet(const QString& path) {
                 cols = qint64(qFromLittleEndian<quint16>(body + 6)) - qFromLittleEndian<quint16>(body + 4);
             }
             // freexl allocates the last row and column, whatever the first.
-            const qint64 alloc = qint64(len >= 14 ? qFromLittleEndian<quint32>(body + 4)
-                                                  : qFromLittleEndian<quint16>(body + 2)) *
-                                 (len >= 14 ? qFromLittleEndian<quint16>(body + 10)
-                                            : qFromLittleEndian<quint16>(body + 6));
-            largest = std::max({largest, rows * cols, alloc});
+            const qint64 lastRow = len >= 14 ? qFromLittleEndian<quint32>(body + 4) : qFromLittleEndian<quint16>(body + 2);
+            const qint64 lastCol = len >= 14 ? qFromLittleEndian<quint16>(body + 10) : qFromLittleEndian<quint16>(body + 6);
+            // A worksheet holds at most 65,536 rows of 256 columns. freexl allocates
+            // whatever a sheet declares and, for some such workbooks, never frees it:
+            // megabytes lost each time one is opened.
+            if (lastRow > 65536 || lastCol > 256) return kDamaged;
+            largest = std::max({largest, rows * cols, lastRow * lastCol});
         }
         off += 4 + len;
     }

@@ -176,6 +176,8 @@ private slots:
         QTest::newRow("cell text longer than its record") << "regression-cell-text-length.xls" << true;
         QTest::newRow("dimensions shorter than their record") << "regression-dimensions-length.xls" << true;
         QTest::newRow("dimensions shorter, as fuzzed") << "regression-oom-dimensions.xls" << true;
+        QTest::newRow("more columns than a worksheet holds") << "regression-dimensions-columns.xls" << true;
+        QTest::newRow("more columns, as fuzzed") << "regression-oom-columns.xls" << true;
     }
     void malformedWorkbooksAreRefused() {
         QFETCH(QString, file);
