@@ -174,6 +174,62 @@ int shortestRecord(quint16 id, bool biff8) {
     }
 }
 
+// Whether the shared texts of the SST record at `off` (and the CONTINUE records after
+// it) all end inside those records: freexl copies each by its declared length. A text
+// cut by a CONTINUE goes on after a new flags byte there.
+bool sharedTextsFit(const QByteArray& wb, qint64 off) {
+    QList<QByteArrayView> parts;
+    for (qint64 at = off; at + 4 <= wb.size();) {
+        const quint16 id = qFromLittleEndian<quint16>(wb.constData() + at);
+        const quint16 len = qFromLittleEndian<quint16>(wb.constData() + at + 2);
+        if ((at != off && id != 0x003C) || at + 4 + len > wb.size()) break;
+        parts << QByteArrayView(wb.constData() + at + 4, len);
+        at += 4 + len;
+    }
+    int part = 0;
+    qint64 pos = 8;
+    auto byte = [&](quint8* b) {
+        while (part < parts.size() && pos >= parts[part].size()) ++part, pos = 0;
+        if (part >= parts.size()) return false;
+        *b = quint8(parts[part][pos++]);
+        return true;
+    };
+    auto skip = [&](qint64 n) {
+        for (quint8 b; n > 0; --n)
+            if (!byte(&b)) return false;
+        return true;
+    };
+    const quint32 count = qFromLittleEndian<quint32>(parts[0].data() + 4);
+    for (quint32 i = 0; i < count; ++i) {
+        quint8 lo, hi, flags, b;
+        if (!byte(&lo) || !byte(&hi) || !byte(&flags)) return false;
+        qint64 chars = lo | (hi << 8), runs = 0, ext = 0;
+        if (flags & 0x08) {
+            if (!byte(&lo) || !byte(&hi)) return false;
+            runs = lo | (hi << 8);
+        }
+        for (int k = 0; k < 4 && (flags & 0x04); ++k) {
+            if (!byte(&b)) return false;
+            ext |= qint64(b) << (8 * k);
+        }
+        while (chars > 0) {
+            if (part >= parts.size()) return false;
+            if (pos >= parts[part].size()) {
+                if (++part >= parts.size()) return false;
+                pos = 0;
+                if (!byte(&flags)) return false;  // a text cut here starts again with its flags
+            }
+            const qint64 width = (flags & 1) ? 2 : 1;
+            const qint64 here = std::min(chars, (parts[part].size() - pos) / width);
+            if (here == 0) return false;
+            pos += here * width;
+            chars -= here;
+        }
+        if (!skip(4 * runs + ext)) return false;
+    }
+    return true;
+}
+
 // The largest cell count a DIMENSIONS record of the workbook declares (0 when none);
 // kNotAWorkbook when it cannot be looked into, kDamaged when its records are unsound.
 qint64 largestDeclaredSheet(const QString& path) {
@@ -195,6 +251,7 @@ qint64 largestDeclaredSheet(const QString& path) {
         // refused here: freexl reads such records past its own buffers.
         if (len > kMaxBiffRecord || off + 4 + len > wb.size()) return kDamaged;
         if (len < shortestRecord(id, biff8)) return kDamaged;
+        if (id == 0x00FC && !sharedTextsFit(wb, off)) return kDamaged;
         if (id == 0x0809) {
             bofs.insert(off);
             if (len >= 2) biff8 = qFromLittleEndian<quint16>(body) >= 0x0600;
