@@ -280,8 +280,9 @@ qint64 largestDeclaredSheet(const QString& path) {
             const qint64 lastCol = len >= 14 ? qFromLittleEndian<quint16>(body + 10) : qFromLittleEndian<quint16>(body + 6);
             // A worksheet holds at most 65,536 rows of 256 columns. freexl allocates
             // whatever a sheet declares and, for some such workbooks, never frees it:
-            // megabytes lost each time one is opened.
-            if (lastRow > 65536 || lastCol > 256) return kDamaged;
+            // megabytes lost each time one is opened. So it does for a first row or
+            // column past the last.
+            if (lastRow > 65536 || lastCol > 256 || rows < 0 || cols < 0) return kDamaged;
             largest = std::max({largest, rows * cols, lastRow * lastCol});
         }
         off += 4 + len;

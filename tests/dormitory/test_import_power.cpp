@@ -178,6 +178,8 @@ private slots:
         QTest::newRow("dimensions shorter, as fuzzed") << "regression-oom-dimensions.xls" << true;
         QTest::newRow("more columns than a worksheet holds") << "regression-dimensions-columns.xls" << true;
         QTest::newRow("more columns, as fuzzed") << "regression-oom-columns.xls" << true;
+        QTest::newRow("first row past the last") << "regression-dimensions-order.xls" << true;
+        QTest::newRow("first row past the last, as fuzzed") << "regression-oom-row-order.xls" << true;
         QTest::newRow("shared text longer than its records") << "regression-shared-text-length.xls" << true;
         QTest::newRow("shared text longer, as fuzzed") << "regression-shared-text-overread.xls" << true;
     }
