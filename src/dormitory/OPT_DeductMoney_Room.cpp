@@ -56,8 +56,8 @@ OPT_DeductMoney_Room::OPT_DeductMoney_Room(QWidget* parent) : QWidget(parent) {
     resize(twipsToPixels(9780), twipsToPixels(3768));
     setFont(QFont(QStringLiteral("Arial"), 9));
 
-    frmHeader = new EmployeePicker(EmployeePicker::Variant::Registration,
-                                   QStringLiteral("Deduct Room Money for Production Line Operators"), this);
+    frmHeader = new shell::EmployeePicker({shell::EmployeePicker::Departments::Number, true}, this);
+    frmHeader->layOutAsPanel(QStringLiteral("Deduct Room Money for Production Line Operators"));
     cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
     cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
 

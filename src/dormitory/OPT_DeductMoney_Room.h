@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "dormitory/EmployeePicker.h"
+#include "shell/EmployeePicker.h"
 
 class QPushButton;
 
@@ -13,7 +13,7 @@ class OPT_DeductMoney_Room : public QWidget {
 public:
     explicit OPT_DeductMoney_Room(QWidget* parent = nullptr);
 
-    EmployeePicker* frmHeader;
+    shell::EmployeePicker* frmHeader;
     QPushButton* cmdGenerate;
     QPushButton* cmdExit;
 

@@ -42,8 +42,8 @@ QY_Drduct_Money_Room::QY_Drduct_Money_Room(QWidget* parent) : QWidget(parent) {
     setFont(QFont(QStringLiteral("Arial"), 9));
     resize(twipsToPixels(13128), twipsToPixels(8892));
 
-    frmHeader = new EmployeePicker(EmployeePicker::Variant::Enquiry, QStringLiteral("Room Deduct Money by Operators"),
-                                   this);
+    frmHeader = new shell::EmployeePicker({shell::EmployeePicker::Departments::Group, true}, this);
+    frmHeader->layOutAsPanel(QStringLiteral("Room Deduct Money by Operators"));
     cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), frmHeader);
     cmdReset = dorm::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), frmHeader);
     cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), frmHeader);
@@ -51,7 +51,7 @@ QY_Drduct_Money_Room::QY_Drduct_Money_Room(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdGenerate, cmdReset, cmdExport, cmdExit}) buttons->addWidget(b);
     buttons->addStretch();
-    if (auto* grid = qobject_cast<QGridLayout*>(frmHeader->layout())) grid->addLayout(buttons, 0, 4, 4, 1);
+    if (QGridLayout* grid = frmHeader->panelGrid()) grid->addLayout(buttons, 0, 4, 4, 1);
 
     msfgResult = new FlexGrid(QStringLiteral("msfgResult"), this);
     msfgResult->setAccessibleName(QStringLiteral("msfgResult"));

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "dormitory/EmployeePicker.h"
+#include "shell/EmployeePicker.h"
 
 class FlexGrid;
 class QPushButton;
@@ -14,7 +14,7 @@ class QY_Drduct_Money_Room : public QWidget {
 public:
     explicit QY_Drduct_Money_Room(QWidget* parent = nullptr);
 
-    EmployeePicker* frmHeader;
+    shell::EmployeePicker* frmHeader;
     QPushButton* cmdGenerate;
     QPushButton* cmdReset;
     QPushButton* cmdExport;

@@ -38,7 +38,7 @@ const Column kColumns[] = {
 
 }  // namespace
 
-OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : PersonnelPicker(parent) {
+OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_HR_Enquery1"));
     setWindowTitle(QStringLiteral("Operation - Lot Incoming"));
     setFixedSize(twipsToPixels(12444), twipsToPixels(8628));
@@ -50,7 +50,17 @@ OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : PersonnelPicker(parent) {
     frmItem->setPalette(p);
     frmItem->setAutoFillBackground(true);
     place(frmItem, 90, 90, 12270, 3345);
-    buildPicker(frmItem, 3360, 3315, 1308);
+    picker = new shell::EmployeePicker({shell::EmployeePicker::Departments::Name, false}, frmItem);
+    picker->placeInPanel(3360, 3315, 1308);
+    optDept = picker->optDept;
+    cboDept = picker->cboDept;
+    optEmpno = picker->optEmpno;
+    txtEmpno = picker->txtEmpno;
+    txtName1 = picker->txtName1;
+    frmFood = picker->frmFood;
+    optNumber = picker->optNumber;
+    optName = picker->optName;
+    lstSN = picker->lstSN;
 
     auto button = [this](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, frmItem);
@@ -79,14 +89,8 @@ OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : PersonnelPicker(parent) {
 
     shell::PlaceChildForm(this);
     InitForm();
-    InitEmployeePickerForm();
+    picker->init();
 }
-
-QString OPT_HR_Enquery1::departmentListSql() const {
-    return QStringLiteral("SELECT depno,depname FROM hrt_employee where depno<>'' group by depno,depname "
-                          "ORDER BY depno,depname");
-}
-QString OPT_HR_Enquery1::departmentListField() const { return QStringLiteral("depname"); }
 
 void OPT_HR_Enquery1::InitForm() {
     try {
@@ -115,7 +119,7 @@ void OPT_HR_Enquery1::InitGrid() {
 void OPT_HR_Enquery1::SearchByDepartment() {
     QVector<db::Recordset> results;
     try {
-        if (departmentMode()) {
+        if (picker->departmentMode()) {
             const QString d = cboDept->currentText().trimmed();
             results << (d == QStringLiteral("<ALL>")
                             ? Module::personnel().query(kSelect)
@@ -127,9 +131,9 @@ void OPT_HR_Enquery1::SearchByDepartment() {
                 lstSN->setFocus();
                 return;
             }
-            const QString sql = kSelect + (numberInput() ? QStringLiteral(" where empno=? order by empno ")
+            const QString sql = kSelect + (picker->byNumber() ? QStringLiteral(" where empno=? order by empno ")
                                                          : QStringLiteral(" where rname=? order by empno "));
-            for (const QString& e : entries()) results << Module::personnel().query(sql, {e.trimmed()});
+            for (const QString& e : picker->entries()) results << Module::personnel().query(sql, {e.trimmed()});
         }
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);

@@ -2,14 +2,36 @@
 // Operation - Lot Incoming: the earlier personnel enquiry by department name, with the
 // employee picker panel; each search replaces the grid's rows.
 
-#include "personnel/QY_HR_Enquery.h"
+#include <QWidget>
 
-class OPT_HR_Enquery1 : public PersonnelPicker {
+#include "platform/Db.h"
+#include "shell/EmployeePicker.h"
+
+class FlexGrid;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class OPT_HR_Enquery1 : public QWidget {
     Q_OBJECT
 public:
     explicit OPT_HR_Enquery1(QWidget* parent = nullptr);
 
     QWidget* frmItem;
+    shell::EmployeePicker* picker;
+    // The picker's controls, as the window names them.
+    QRadioButton* optDept;
+    QComboBox* cboDept;
+    QRadioButton* optEmpno;
+    QLineEdit* txtEmpno;
+    QLineEdit* txtName1;
+    QGroupBox* frmFood;
+    QRadioButton* optNumber;
+    QRadioButton* optName;
+    QListWidget* lstSN;
     QPushButton* cmdGenerate;
     QPushButton* cmdExit;
     FlexGrid* MsfgInfo;
@@ -17,10 +39,6 @@ public:
 public slots:
     void SearchByDepartment();
     void cmdExit_Click();
-
-protected:
-    QString departmentListSql() const override;
-    QString departmentListField() const override;
 
 private:
     void InitForm();

@@ -44,129 +44,6 @@ const QString kSelect = QStringLiteral(
 
 }  // namespace
 
-// ---------------- the picker panel ----------------
-
-PersonnelPicker::PersonnelPicker(QWidget* parent) : QWidget(parent) {}
-
-void PersonnelPicker::buildPicker(QWidget* panel, int listWidthTwips, int boxWidthTwips, int listHeightTwips) {
-    optDept = new QRadioButton(QStringLiteral("部门选择:"), panel);
-    optDept->setObjectName(QStringLiteral("optDept"));
-    place(optDept, 120, 120, 1300, 360);
-    cboDept = new QComboBox(panel);
-    cboDept->setObjectName(QStringLiteral("cboDept"));
-    cboDept->setAccessibleName(QStringLiteral("部门选择:"));
-    place(cboDept, 1440, 120, listWidthTwips, 360);
-
-    optEmpno = new QRadioButton(QStringLiteral("雇员选择:"), panel);
-    optEmpno->setObjectName(QStringLiteral("optEmpno"));
-    place(optEmpno, 120, 600, 1300, 360);
-    txtEmpno = new QLineEdit(panel);
-    txtEmpno->setObjectName(QStringLiteral("txtEmpno"));
-    txtEmpno->setAccessibleName(QStringLiteral("雇员选择:"));
-    place(txtEmpno, 1440, 600, boxWidthTwips, 360);
-    txtName1 = new QLineEdit(panel);
-    txtName1->setObjectName(QStringLiteral("txtName1"));
-    txtName1->setAccessibleName(QStringLiteral("txtName1"));
-    txtName1->setEnabled(false);
-    place(txtName1, 1440, 600, boxWidthTwips, 375);
-
-    frmFood = new QGroupBox(QStringLiteral("录入方式"), panel);
-    frmFood->setObjectName(QStringLiteral("frmFood"));
-    place(frmFood, 120, 1080, 1215, 1455);
-    optNumber = new QRadioButton(QStringLiteral("编号"), frmFood);
-    optNumber->setObjectName(QStringLiteral("optNumber"));
-    place(optNumber, 120, 360, 1000, 360);
-    optName = new QRadioButton(QStringLiteral("姓名"), frmFood);
-    optName->setObjectName(QStringLiteral("optName"));
-    place(optName, 120, 840, 1000, 360);
-
-    lstSN = new QListWidget(panel);
-    lstSN->setObjectName(QStringLiteral("lstSN"));
-    lstSN->setAccessibleName(QStringLiteral("lstSN"));
-    place(lstSN, 1440, 1080, listWidthTwips, listHeightTwips);
-
-    connect(optDept, &QRadioButton::clicked, this, &PersonnelPicker::SelectDepartmentMode);
-    connect(optEmpno, &QRadioButton::clicked, this, &PersonnelPicker::SelectEmployeeMode);
-    // Letters upper-cased as typed; quotes and pasting refused; Enter adds the entry.
-    auto* filter = KeyAsciiFilter::install(txtEmpno, false, true);
-    connect(filter, &KeyAsciiFilter::keyPress, this, [this](int key) {
-        if (key == 13) AddEmployeeToList();
-    });
-}
-
-void PersonnelPicker::InitEmployeePickerForm() {
-    txtName1->hide();
-    cboDept->setEnabled(false);
-    optEmpno->setChecked(true);
-    SelectEmployeeMode();
-    optNumber->setChecked(true);
-}
-
-bool PersonnelPicker::departmentMode() const { return optDept->isChecked(); }
-bool PersonnelPicker::numberInput() const { return optNumber->isChecked(); }
-
-QStringList PersonnelPicker::entries() const {
-    QStringList out;
-    for (int i = 0; i < lstSN->count(); ++i) out << lstSN->item(i)->text();
-    return out;
-}
-
-void PersonnelPicker::SelectDepartmentMode() {
-    txtEmpno->hide();
-    txtEmpno->clear();
-    txtName1->show();
-    cboDept->setEnabled(true);
-    lstSN->clear();
-    try {
-        const db::Recordset rs = Module::personnel().query(departmentListSql());
-        cboDept->clear();
-        cboDept->addItem(kAll);
-        for (int r = 0; r < rs.RecordCount(); ++r) cboDept->addItem(rs.textAt(r, rs.fieldIndex(departmentListField())));
-        cboDept->setCurrentIndex(0);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
-    }
-}
-
-void PersonnelPicker::SelectEmployeeMode() {
-    cboDept->clear();
-    cboDept->setEnabled(false);
-    txtEmpno->show();
-    txtName1->hide();
-}
-
-void PersonnelPicker::AddEmployeeToList() {
-    const QString t = txtEmpno->text().trimmed();
-    if (t.isEmpty()) {
-        ui::msgBox(QStringLiteral("请输入员工工号!"));
-        txtEmpno->setFocus();
-        return;
-    }
-    const bool byNumber = numberInput();
-    db::Recordset rs;
-    try {
-        rs = byNumber ? Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all "
-                                                       "WHERE rno = ? or empno = ?"),
-                                        {t, t})
-                      : Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"), {t});
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
-        return;
-    }
-    if (rs.isEmpty()) {
-        ui::msgBox(QStringLiteral("The operator ") + t + QStringLiteral(" not exist..."));
-        txtEmpno->clear();
-        txtEmpno->setFocus();
-        return;
-    }
-    // A job number typed again moves to the end of the list.
-    for (int i = lstSN->count() - 1; i >= 0; --i)
-        if (lstSN->item(i)->text() == t) delete lstSN->takeItem(i);
-    lstSN->addItem(rs.text(byNumber ? QStringLiteral("empno") : QStringLiteral("rname")));
-    txtEmpno->clear();
-    txtEmpno->setFocus();
-}
-
 // ---------------- the detail frame's mouse ----------------
 
 static double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }
@@ -178,7 +55,7 @@ void InfoFrame::mouseReleaseEvent(QMouseEvent* e) { emit mouseUp(e->button(), tw
 
 // ---------------- the enquiry window ----------------
 
-QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : PersonnelPicker(parent) {
+QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QY_HR_Enquery"));
     setWindowTitle(QStringLiteral("QY_HR_Enquery"));
     setFont(shell::makeFont(QStringLiteral("Tahoma"), 9.6));
@@ -188,7 +65,17 @@ QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : PersonnelPicker(parent) {
     frmHeader->setObjectName(QStringLiteral("frmHeader"));
     paint(frmHeader, QColor(0xE0, 0xE0, 0xE0));
     place(frmHeader, 120, 120, 6135, 3225);
-    buildPicker(frmHeader, 3000, 3000, 1416);
+    picker = new shell::EmployeePicker({shell::EmployeePicker::Departments::Group, false}, frmHeader);
+    picker->placeInPanel(3000, 3000, 1416);
+    optDept = picker->optDept;
+    cboDept = picker->cboDept;
+    optEmpno = picker->optEmpno;
+    txtEmpno = picker->txtEmpno;
+    txtName1 = picker->txtName1;
+    frmFood = picker->frmFood;
+    optNumber = picker->optNumber;
+    optName = picker->optName;
+    lstSN = picker->lstSN;
 
     auto button = [this](const char* name, const QString& caption, int y) {
         auto* b = new QPushButton(caption, frmHeader);
@@ -278,13 +165,8 @@ QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : PersonnelPicker(parent) {
     // Window load.
     shell::PlaceChildForm(this);
     ResetScreen();
-    InitEmployeePickerForm();
+    picker->init();
 }
-
-QString QY_HR_Enquery::departmentListSql() const {
-    return QStringLiteral("SELECT C13 FROM hrt_employee where C13<>'' group by C13 ORDER BY C13 desc");
-}
-QString QY_HR_Enquery::departmentListField() const { return QStringLiteral("C13"); }
 
 void QY_HR_Enquery::ResetScreen() {
     InitGrids();
@@ -347,7 +229,7 @@ void QY_HR_Enquery::appendRows(const db::Recordset& rs) {
 }
 
 void QY_HR_Enquery::GenerateResult() {
-    if (!departmentMode()) {
+    if (!picker->departmentMode()) {
         GenerateByEmployee();
         return;
     }
@@ -376,11 +258,11 @@ void QY_HR_Enquery::GenerateByEmployee() {
         lstSN->setFocus();
         return;
     }
-    const bool byNumber = numberInput();
+    const bool byNumber = picker->byNumber();
     const QString sql = kSelect + (byNumber ? QStringLiteral("FROM hrt_employee where hrt_employee.empno=? ")
                                             : QStringLiteral("FROM hrt_employee where hrt_employee.rname=? ")) +
                         QStringLiteral("order by hrt_employee.empno ");
-    for (const QString& entry : entries()) {
+    for (const QString& entry : picker->entries()) {
         try {
             const db::Recordset rs = Module::personnel().query(sql, {entry.trimmed()});
             if (rs.isEmpty()) {

@@ -2,14 +2,12 @@
 // Personnel enquiry: lists hrt_employee records of one department (or all) or of a
 // list of employees built up entry by entry, shows one employee's details with the
 // photo in a movable frame, and exports the list.
-//
-// PersonnelPicker is the employee picker panel shared with the earlier department
-// enquiry: a department mode and an employee-list mode with its input method.
 
 #include <QFrame>
 #include <QWidget>
 
 #include "platform/Db.h"
+#include "shell/EmployeePicker.h"
 
 class FlexGrid;
 class QComboBox;
@@ -19,41 +17,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-
-class PersonnelPicker : public QWidget {
-    Q_OBJECT
-public:
-    explicit PersonnelPicker(QWidget* parent = nullptr);
-
-    QRadioButton* optDept;
-    QComboBox* cboDept;
-    QRadioButton* optEmpno;
-    QLineEdit* txtEmpno;
-    QLineEdit* txtName1;
-    QGroupBox* frmFood;
-    QRadioButton* optNumber;
-    QRadioButton* optName;
-    QListWidget* lstSN;
-
-    bool departmentMode() const;
-    bool numberInput() const;
-    // The list's entries, in the order added.
-    QStringList entries() const;
-
-public slots:
-    void SelectDepartmentMode();
-    void SelectEmployeeMode();
-    void AddEmployeeToList();
-
-protected:
-    // Builds the picker's controls inside panel (twip positions of the window).
-    void buildPicker(QWidget* panel, int listWidthTwips, int boxWidthTwips, int listHeightTwips);
-    // Load: employee-list mode with number input.
-    void InitEmployeePickerForm();
-    // The department list's statement and the field shown.
-    virtual QString departmentListSql() const = 0;
-    virtual QString departmentListField() const = 0;
-};
 
 // The detail frame: its own mouse events, in twips relative to the frame.
 class InfoFrame : public QFrame {
@@ -71,12 +34,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-class QY_HR_Enquery : public PersonnelPicker {
+class QY_HR_Enquery : public QWidget {
     Q_OBJECT
 public:
     explicit QY_HR_Enquery(QWidget* parent = nullptr);
 
     QWidget* frmHeader;
+    shell::EmployeePicker* picker;
+    // The picker's controls, as the window names them.
+    QRadioButton* optDept;
+    QComboBox* cboDept;
+    QRadioButton* optEmpno;
+    QLineEdit* txtEmpno;
+    QLineEdit* txtName1;
+    QGroupBox* frmFood;
+    QRadioButton* optNumber;
+    QRadioButton* optName;
+    QListWidget* lstSN;
     QPushButton* cmdGenerate;
     QPushButton* cmdReset;
     QPushButton* cmdExport;
@@ -113,10 +87,6 @@ public slots:
     void RememberDragStart(double x, double y);
     void DragFrame(Qt::MouseButtons buttons, double x, double y);
     void KeepFrameInside();
-
-protected:
-    QString departmentListSql() const override;
-    QString departmentListField() const override;
 
 private:
     void InitGrids();

@@ -56,7 +56,7 @@ private slots:
 
     void opensInEmployeeModeWithPeriodsUnchosen() {
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         QCOMPARE(dormfix::sortedItems(p->cboPeriod), (QStringList{"P1", "P2"}));
         QCOMPARE(p->cboPeriod->currentText(), QString());
         QVERIFY(p->optEmpno->isChecked());
@@ -68,7 +68,7 @@ private slots:
     void departmentListsAndModeSwitches() {
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         dormfix::typeEnter(p->txtEmpno, "e1");
         QCOMPARE(list(p->lstSN), QStringList{"E1"});
         QTest::mouseClick(p->optDept, Qt::LeftButton);
@@ -85,7 +85,7 @@ private slots:
     void addingEmployees() {
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         dormfix::typeEnter(p->txtEmpno, "E1");
         dormfix::typeEnter(p->txtEmpno, "E2");
         dormfix::typeEnter(p->txtEmpno, "E1");  // moves to the end
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QStringList, expected);
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P1");
         QTest::mouseClick(p->optDept, Qt::LeftButton);
         p->cboDept->setCurrentText(dept);
@@ -175,7 +175,7 @@ private slots:
     void employeeModeRegistersTheList() {
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), (QStringList{"Please input the rname/empno.", "Save completed"}));
         prompt.clear();
@@ -191,7 +191,7 @@ private slots:
     void employeeModeRefusesAnExistingRegistrationWhole() {
         TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P1");
         dormfix::typeEnter(p->txtEmpno, "E1");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
@@ -211,7 +211,7 @@ private slots:
     void employeeModeNamesAnEntryWithoutRoom() {
         TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P2");
         dormfix::typeEnter(p->txtEmpno, "E1");
         dormfix::typeEnter(p->txtEmpno, "E2");

@@ -199,7 +199,7 @@ private slots:
         w.show();
         if (byName) w.optName->click();
         for (const QString& t : typed) typeEntry(w.txtEmpno, t);
-        QCOMPARE(w.entries(), list);
+        QCOMPARE(w.picker->entries(), list);
         QCOMPARE(prompt_->texts(), messages);
         QCOMPARE(w.txtEmpno->text(), messages.isEmpty() || messages.first().startsWith("The") ? QString() : typed.last());
     }
