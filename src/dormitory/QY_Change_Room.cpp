@@ -16,6 +16,7 @@
 #include "shell/Enquiry.h"
 #include "shell/FlexGrid.h"
 #include "shell/ListEdit.h"
+#include "shell/PeriodPickers.h"
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
@@ -136,8 +137,9 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
 
     connect(cboHostelNo, &QComboBox::activated, this, [this] { cboHostelNo_Click(); });
     connect(cboRoomNo, &QComboBox::activated, this, [this] { cboRoomNo_Click(); });
-    connect(dtpFm, &QDateTimeEdit::dateTimeChanged, this, [this] { dtpFm_Click(); });
-    connect(dtpTo, &QDateTimeEdit::dateTimeChanged, this, [this] { dtpTo_Click(); });
+    period = new shell::PeriodPickers(dtpFm, dtpTo, [] { return Module::personnel(); },
+                                      QStringLiteral("v_rom_changeout_dbf"), QStringLiteral("go_date"),
+                                      shell::PeriodPickers::ToBound::Latest, this);
     connect(cmdSearch, &QPushButton::clicked, this, &QY_Change_Room::cmdSearch_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_Change_Room::cmdExport_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QY_Change_Room::cmdExit_Click);
@@ -187,29 +189,14 @@ void QY_Change_Room::cboRoomNo_Click() {
 }
 
 void QY_Change_Room::InitDateRange() {
-    const QSignalBlocker a(dtpFm), b(dtpTo);
-    const QDateTime now = QDateTime::currentDateTime();
-    dtpFm->setDateTime(QDateTime(now.date().addDays(-100), QTime(0, 0, 1)));
-    dtpTo->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    const QDateTime now = shell::nowToSecond();
+    shell::setPickerQuietly(dtpFm, QDateTime(now.date().addDays(-100), QTime(0, 0, 1)));
+    shell::setPickerQuietly(dtpTo, now);
 }
 
-void QY_Change_Room::dtpFm_Click() {
-    try {
-        shell::ClampDateToData(Module::personnel(), dtpFm, dtpTo, shell::PickerEnd::From, QStringLiteral("v_rom_changeout_dbf"),
-                               QStringLiteral("go_date"));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
-    }
-}
+void QY_Change_Room::dtpFm_Click() { period->clamp(shell::PickerEnd::From); }
 
-void QY_Change_Room::dtpTo_Click() {
-    try {
-        shell::ClampDateToData(Module::personnel(), dtpFm, dtpTo, shell::PickerEnd::To, QStringLiteral("v_rom_changeout_dbf"),
-                               QStringLiteral("go_date"));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
-    }
-}
+void QY_Change_Room::dtpTo_Click() { period->clamp(shell::PickerEnd::To); }
 
 void QY_Change_Room::cmdSearch_Click() {
     ui::BusyCursor busy;

@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace shell {
+class PeriodPickers;
+}
+
 class QY_Change_Room : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +29,7 @@ public:
     QRadioButton* optChangeRoom;
     QDateTimeEdit* dtpFm;
     QDateTimeEdit* dtpTo;
+    shell::PeriodPickers* period;
     QPushButton* cmdSearch;
     QPushButton* cmdExport;
     QPushButton* cmdExit;

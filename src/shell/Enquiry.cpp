@@ -51,41 +51,7 @@ QPushButton* makePanelButton(const QString& name, const QString& caption, QWidge
     return b;
 }
 
-// Sets a picker from code: its clamp does not run again.
-void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
-    const QSignalBlocker block(p);
-    p->setDateTime(t);
-}
-
-// An error caught in a handler, shown once the hourglass is gone.
 }  // namespace
-
-// ---- the clamp ----
-
-void ClampDateToData(const db::Session& session, QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
-                     const QString& column) {
-    if (!from || !to) return;
-    if (!Module::isSchemaIdentifier(table) || !Module::isSchemaIdentifier(column))
-        throw db::DbError(-2147217900, QStringLiteral("Invalid object name '%1.%2'.").arg(table, column));
-    const bool isFrom = changed == PickerEnd::From;
-    const QString sql = QStringLiteral("SELECT ") + (isFrom ? "MIN(" : "MAX(") + column + ") as dFrdate " +
-                        " FROM " + table;
-    const db::Recordset rs = session.query(sql);
-    const QDateTime bound = rs.isEmpty() ? QDateTime() : rs.dateTime(QStringLiteral("dFrdate"));
-    const QDateTime now = QDateTime::currentDateTime();
-
-    QDateTimeEdit* self = isFrom ? from : to;
-    QDateTime v = self->dateTime();
-    if (isFrom) {
-        if (bound.isValid() && v < bound) v = bound;
-        if (v > to->dateTime()) v = to->dateTime();
-    } else {
-        if (bound.isValid() && v > bound) v = bound;
-        if (v < from->dateTime()) v = from->dateTime();
-    }
-    if (v > now) v = now;
-    if (v != self->dateTime()) setQuietly(self, v);
-}
 
 // ---- the export ----
 
@@ -190,8 +156,6 @@ QComboBox* Enquiry::addSearchList(const QString& name, const QString& label, int
 
 void Enquiry::addPeriodPickers(int column, const QDateTime& preset, const QString& table,
                                const QString& column_) {
-    pickTable_ = table;
-    pickColumn_ = column_;
     auto make = [&](const QString& name) {
         auto* d = new QDateTimeEdit(preset, Picture1);
         d->setObjectName(name);
@@ -208,8 +172,8 @@ void Enquiry::addPeriodPickers(int column, const QDateTime& preset, const QStrin
     panel_->addWidget(makeBoldLabel(QStringLiteral("To"), dtpTo, Picture1), 2, column);
     panel_->addWidget(dtpTo, 3, column);
     // A value set by code runs no clamp; every change the user makes does.
-    connect(dtpFrom, &QDateTimeEdit::dateTimeChanged, this, &Enquiry::dtpFrom_Change);
-    connect(dtpTo, &QDateTimeEdit::dateTimeChanged, this, &Enquiry::dtpTo_Change);
+    period = new PeriodPickers(dtpFrom, dtpTo, [this] { return session(); }, table, column_,
+                               PeriodPickers::ToBound::Latest, this);
 }
 
 void Enquiry::handleSearchBoxKeys(QLineEdit* box) {
@@ -317,19 +281,11 @@ void Enquiry::cmdexport_Click() { ExportEnquiryGrid(msfginfo, exportKeyCells());
 void Enquiry::cmdExit_Click() { ExitClosingSharedRs(this); }
 
 void Enquiry::dtpFrom_Change() {
-    try {
-        ClampDateToData(session(), dtpFrom, dtpTo, PickerEnd::From, pickTable_, pickColumn_);
-    } catch (const db::DbError& e) {
-        reportError(e);
-    }
+    if (period) period->clamp(PickerEnd::From);
 }
 
 void Enquiry::dtpTo_Change() {
-    try {
-        ClampDateToData(session(), dtpFrom, dtpTo, PickerEnd::To, pickTable_, pickColumn_);
-    } catch (const db::DbError& e) {
-        reportError(e);
-    }
+    if (period) period->clamp(PickerEnd::To);
 }
 
 void Enquiry::reportError(const db::DbError& e) { ui::ShowErrorBox(e.number(), e.description()); }

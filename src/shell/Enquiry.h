@@ -2,7 +2,7 @@
 // The simple-search enquiry shape: a grey panel of search boxes (and optional period
 // pickers) with Search / Export / Exit on its right, a result grid below it. The shape
 // owns the layout, the grid's set-up, the steps of Search, the search box's keys, the
-// pickers' clamp to the data, the export under a title row and Exit. A window states
+// pickers held within the data, the export under a title row and Exit. A window states
 // its caption, size, boxes, statements, columns and key cells, and only what differs.
 // The windows only read.
 
@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/Db.h"
+#include "shell/PeriodPickers.h"
 
 class FlexGrid;
 class QComboBox;
@@ -26,17 +27,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace shell {
-
-// Which picker of a pair the user changed.
-enum class PickerEnd { From, To };
-
-// Keeps a pair of period pickers within the data: the changed picker is held between the
-// earliest (From) or latest (To) value of table.column, the other picker and the present
-// moment, in that order, so that a later rule wins. The pickers' own signals stay quiet
-// while it sets them. table and column must be names of the schema (DbError otherwise);
-// a failing statement throws DbError and leaves the picker as it was.
-void ClampDateToData(const db::Session& session, QDateTimeEdit* from, QDateTimeEdit* to, PickerEnd changed, const QString& table,
-                     const QString& column);
 
 // One cell of the export's title row: a label and the text of a search box, untrimmed.
 struct KeyCell {
@@ -61,6 +51,7 @@ public:
     // Optional period pickers (null without them).
     QDateTimeEdit* dtpFrom = nullptr;
     QDateTimeEdit* dtpTo = nullptr;
+    PeriodPickers* period = nullptr;
 
     // A grid column: its header, width in twips (0 hides it) and the field that fills it
     // (empty: not filled).
@@ -133,7 +124,7 @@ protected:
     // The export's key cells.
     virtual QList<KeyCell> exportKeyCells() const { return {}; }
 
-    // A failing list loader or clamp statement.
+    // A failing list loader.
     static void reportError(const db::DbError& e);
 
     QGridLayout* panelLayout() const { return panel_; }
@@ -147,8 +138,6 @@ private:
     QGridLayout* panel_ = nullptr;
     QVector<Column> columns_;
     QList<int> merged_;
-    QString pickTable_;
-    QString pickColumn_;
     bool shown_ = false;
 };
 

@@ -30,12 +30,6 @@ const QString kAll = QStringLiteral("<ALL>");
 const QString kPickerFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 const QString kNoData = QStringLiteral("No data can be found...");
 
-QDateTime nowToSecond() {
-    QDateTime n = QDateTime::currentDateTime();
-    n.setTime(QTime(n.time().hour(), n.time().minute(), n.time().second()));
-    return n;
-}
-
 // The numeric value of a cell as the reports read it: anything that is no number is 0.
 double cellValue(const QString& text) {
     bool ok = false;
@@ -127,9 +121,13 @@ void ReportWindow::buildControls() {
     place(dtpTo, 6000, 1065, 2145, 330);
     Label3 = reportLabel(texts_.toCaption, dtpTo, this, 6000, 825);
     Label3->setObjectName(QStringLiteral("Label3"));
-    // Change signals come for code too; code sets the pickers under a blocker.
-    connect(dtpFr, &QDateTimeEdit::dateTimeChanged, this, &ReportWindow::dtpFr_Change);
-    connect(dtpTo, &QDateTimeEdit::dateTimeChanged, this, &ReportWindow::dtpTo_Change);
+    // Each change the user makes is held within the data, then resets the result; code
+    // sets the pickers quietly.
+    period_ = new PeriodPickers(dtpFr, dtpTo, [this] { return session(); }, texts_.dateTable, texts_.dateColumn,
+                                texts_.toBound == QLatin1String("MIN") ? PeriodPickers::ToBound::Earliest
+                                                                       : PeriodPickers::ToBound::Latest,
+                                this);
+    connect(period_, &PeriodPickers::changed, this, [this] { selectionChanged(); });
 
     filterCombo = new QComboBox(this);
     filterCombo->setObjectName(texts_.filterName);
@@ -260,11 +258,6 @@ void ReportWindow::ResetOutputResult() {
     ChartDataState = 1;
 }
 
-void ReportWindow::setPicker(QDateTimeEdit* p, const QDateTime& value) {
-    QSignalBlocker b(p);
-    p->setDateTime(value);
-}
-
 void ReportWindow::InitDateRange(int days) {
     const QDateTime now = nowToSecond();
     setPicker(dtpFr, QDateTime(now.date().addDays(-days), QTime(0, 0, 1)));
@@ -272,49 +265,13 @@ void ReportWindow::InitDateRange(int days) {
 }
 
 void ReportWindow::dtpFr_Change() {
-    clamp(true);
+    period_->clamp(PickerEnd::From);
     selectionChanged();
 }
 
 void ReportWindow::dtpTo_Change() {
-    clamp(false);
+    period_->clamp(PickerEnd::To);
     selectionChanged();
-}
-
-void ReportWindow::clamp(bool fromPicker) {
-    if (texts_.dateTable.isEmpty() || !Module::isSchemaIdentifier(texts_.dateTable) ||
-        !Module::isSchemaIdentifier(texts_.dateColumn))
-        return;
-    QDateTime bound;
-    trapped([&] {
-        const QString sql = QStringLiteral("SELECT %1(%2) as dFrdate  FROM %3")
-                                .arg(fromPicker || texts_.toBound == QLatin1String("MIN") ? QStringLiteral("MIN")
-                                                                                          : QStringLiteral("MAX"),
-                                     texts_.dateColumn,
-                                     texts_.dateTable);
-        db::Recordset rs = session().query(sql);
-        if (!rs.EOF_()) bound = rs.dateTime(0);
-    });
-    const QDateTime now = nowToSecond();
-    if (fromPicker) {
-        QDateTime v = dtpFr->dateTime();
-        if (bound.isValid() && v < bound) v = bound;
-        if (v > dtpTo->dateTime()) v = dtpTo->dateTime();
-        if (v > now) v = now;
-        setPicker(dtpFr, v);
-    } else if (texts_.toBound == QLatin1String("MIN")) {
-        // A cut-off: not before the earliest time, not after now.
-        QDateTime v = dtpTo->dateTime();
-        if (bound.isValid() && v < bound) v = bound;
-        if (v > now) v = now;
-        setPicker(dtpTo, v);
-    } else {
-        QDateTime v = dtpTo->dateTime();
-        if (bound.isValid() && v > bound) v = bound;
-        if (v < dtpFr->dateTime()) v = dtpFr->dateTime();
-        if (v > now) v = now;
-        setPicker(dtpTo, v);
-    }
 }
 
 void ReportWindow::ToggleTickRow() {

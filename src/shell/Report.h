@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "platform/Db.h"
+#include "shell/PeriodPickers.h"
 
 class FlexGrid;
 class QCheckBox;
@@ -171,7 +172,8 @@ public:
     void dtpFr_Change();
     void dtpTo_Change();
     // Sets a picker from code: runs neither the clamp nor a reset.
-    static void setPicker(QDateTimeEdit* p, const QDateTime& value);
+    static void setPicker(QDateTimeEdit* p, const QDateTime& value) { setPickerQuietly(p, value); }
+    PeriodPickers* period() const { return period_; }
 
     // The lot pop-up.
     const LotFrameLayout& lotFrame() const { return lotFrame_; }
@@ -250,12 +252,12 @@ protected:
 
 private:
     void buildControls();
-    void clamp(bool fromPicker);
     void buildLotFrame();
     void initLotGrid();
     bool eventFilter(QObject* o, QEvent* e) override;
     ReportTexts texts_;
     LotFrameLayout lotFrame_;
+    PeriodPickers* period_ = nullptr;
 };
 
 }  // namespace shell

@@ -110,6 +110,27 @@ private slots:
         QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-10));
     }
 
+    // The present moment to the second; a failing statement shows the error box and
+    // leaves the pickers as they are.
+    void pickersEndAtNowOrStayOnAFailure() {
+        RecordingPrompt prompt;
+        db_->exec("INSERT INTO rom_changeout_dbf (rno, go_date) VALUES ('R9', ?)", {now_.addDays(30)});
+        QY_Change_Room w;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        w.dtpTo->setDateTime(now_.addDays(20));
+        QVERIFY(w.dtpTo->dateTime() >= before && w.dtpTo->dateTime() <= QDateTime::currentDateTime());
+        QCOMPARE(w.dtpTo->dateTime().time().msec(), 0);
+        QVERIFY(prompt.messages.isEmpty());
+
+        const QDateTime to = w.dtpTo->dateTime();
+        db_->exec("DROP VIEW v_rom_changeout_dbf");
+        w.dtpFm->setDateTime(to.addDays(1));  // later than To
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].title, QString("Information"));
+        QCOMPARE(w.dtpFm->dateTime(), to.addDays(1));
+        QCOMPARE(w.dtpTo->dateTime(), to);
+    }
+
     void exportUnderATitle() {
         RecordingPrompt prompt;
         RecordingSpreadsheet sheets;

@@ -297,6 +297,7 @@ private slots:
             QCOMPARE(picker->dateTime(), expected);
         } else {
             QVERIFY(picker->dateTime() >= before.addSecs(-1) && picker->dateTime() <= after);
+            QCOMPARE(picker->dateTime().time().msec(), 0);  // the present moment to the second
         }
         QCOMPARE(other->dateTime(), otherBefore);
     }

@@ -267,6 +267,26 @@ private slots:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // A clamp whose statement fails shows the error box and leaves both pickers as they
+    // are; the result is reset all the same.
+    void failingClampKeepsThePickers() {
+        seed();
+        RecordingPrompt p;
+        QY_TURN_OUT_FOR_SUM_WORKTIME w;
+        const QDateTime from(QDate(2024, 1, 3), QTime(9, 0)), to(QDate(2024, 1, 4), QTime(9, 0));
+        shell::ReportWindow::setPicker(w.dtpFr, from);
+        shell::ReportWindow::setPicker(w.dtpTo, to);
+        db_->exec("DROP TABLE fpc_check_deal");
+        const QDateTime typed(QDate(2024, 2, 1), QTime(0, 0));  // after To
+        w.dtpFr->setDateTime(typed);
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(p.messages[0].title, QString("Information"));
+        QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(w.dtpFr->dateTime(), typed);
+        QCOMPARE(w.dtpTo->dateTime(), to);
+        QCOMPARE(w.msfgResult->rows(), 2);
+    }
+
     void toBeforeFromGivesOneDayColumn() {
         seed();
         RecordingPrompt p;
