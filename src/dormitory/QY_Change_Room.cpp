@@ -254,32 +254,13 @@ void QY_Change_Room::cmdSearch_Click() {
 }
 
 void QY_Change_Room::cmdExport_Click() {
-    FlexGrid* g = msfginfo;
-    if (g->rows() <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found to export"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    int number = 0;
-    QString text;
-    try {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setText(1, 1, QString::fromUtf8("离换房记录:"));
-        sheet->setText(1, 3, QStringLiteral("Export on:") + shell::ClientNowText());
-        sheet->freezePanes(4, 1);
-        for (int r = 0; r < g->rows(); ++r)
-            for (int c = 1; c < kCols; ++c) sheet->setValue(r + 3, c, g->textMatrix(r, c));
-        const int last = g->rows() + 2;
-        sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, last, 1), spreadsheet::HAlign::Left);
-        sheet->autofitColumns(spreadsheet::Range(1, 1, last, kCols - 1));
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
-    } catch (const spreadsheet::Error& e) {
-        number = e.number();
-        text = e.description();
-    }
-    if (number != 0) ui::ShowErrorBox(number, text);
+    shell::EnquiryExport layout;
+    layout.titleCells = {{1, QStringLiteral("离换房记录:")}, {3, QStringLiteral("Export on:") + shell::ClientNowText()}};
+    layout.firstColumn = 1;  // the hidden sequence column stays out
+    layout.fitRow = 1;
+    layout.fitColumn = 1;
+    layout.leftAlignColumnA = true;
+    shell::ExportEnquiryGrid(msfginfo, layout);
 }
 
 void QY_Change_Room::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

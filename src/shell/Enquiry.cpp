@@ -55,7 +55,7 @@ QPushButton* makePanelButton(const QString& name, const QString& caption, QWidge
 
 // ---- the export ----
 
-void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells) {
+void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
     if (!grid) return;
     const int rows = grid->rows();
     const int cols = grid->cols();
@@ -68,13 +68,16 @@ void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells) {
     const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
-        sheet->setValue(1, 1, QStringLiteral("WIP info"));
-        for (const KeyCell& k : keyCells) sheet->setValue(1, k.column, k.text);
+        for (const KeyCell& k : layout.titleCells) sheet->setValue(1, k.column, k.text);
         sheet->freezePanes(4, 1);
+        const int shift = 1 - layout.firstColumn;  // grid column -> sheet column
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) sheet->setValue(r + 3, c + 1, grid->textMatrix(r, c));
-        // Columns A and B keep the sheet's width.
-        if (cols >= 3) sheet->autofitColumns(spreadsheet::Range(3, 3, rows + 2, cols));
+            for (int c = layout.firstColumn; c < cols; ++c) sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
+        const int lastCol = cols - 1 + shift;
+        if (layout.leftAlignColumnA)
+            sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows + 2, 1), spreadsheet::HAlign::Left);
+        if (lastCol >= layout.fitColumn)
+            sheet->autofitColumns(spreadsheet::Range(layout.fitRow, layout.fitColumn, rows + 2, lastCol));
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });
@@ -276,7 +279,11 @@ void Enquiry::cmdSearch_Click() {
     if (failure) ui::ShowErrorBox(failure->number, failure->text);
 }
 
-void Enquiry::cmdexport_Click() { ExportEnquiryGrid(msfginfo, exportKeyCells()); }
+void Enquiry::cmdexport_Click() {
+    EnquiryExport layout;
+    layout.titleCells = QList<KeyCell>{{1, QStringLiteral("WIP info")}} + exportKeyCells();
+    ExportEnquiryGrid(msfginfo, layout);
+}
 
 void Enquiry::cmdExit_Click() { ExitClosingSharedRs(this); }
 

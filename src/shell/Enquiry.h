@@ -34,10 +34,21 @@ struct KeyCell {
     QString text;
 };
 
-// The enquiry export: "WIP info" in A1, the key cells in row 1, the grid (column 0 and
-// hidden columns too) from row 3 with its header there, panes frozen below row 3,
-// columns from C fitted. An empty grid is announced; failures show the error box.
-void ExportEnquiryGrid(FlexGrid* grid, const QList<KeyCell>& keyCells);
+// The layout of an enquiry export: the title row's cells (row 1), the grid from row 3
+// with its header there, from grid column firstColumn on in sheet column A onwards,
+// panes frozen below row 3; widths fitted from the cell (fitRow, fitColumn) to the
+// grid's last row and column.
+struct EnquiryExport {
+    QList<KeyCell> titleCells;
+    int firstColumn = 0;
+    int fitRow = 3;
+    int fitColumn = 3;  // A and B keep the sheet's width
+    bool leftAlignColumnA = false;
+};
+
+// The enquiry export. An empty grid is announced; every failure (writer, database or
+// other) shows the error box.
+void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout);
 
 class Enquiry : public QWidget {
     Q_OBJECT
@@ -121,7 +132,7 @@ protected:
     // Fills the grid from the result: by default one row per record, numbered in
     // column 0, each column from its field. A failure throws; rows added stay.
     virtual void fillResult(const db::Recordset& rs) { fill(rs); }
-    // The export's key cells.
+    // The export's key cells, beside "WIP info" in A1.
     virtual QList<KeyCell> exportKeyCells() const { return {}; }
 
     // A failing list loader.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <stdexcept>
 
 #include "Fixture.h"
 #include "dormitory/QY_Change_Room.h"
@@ -150,7 +151,26 @@ private slots:
         QCOMPARE(b.cell(4, 1), QString("R2"));
         QCOMPARE(b.frozenRow(), 3);
         QVERIFY(!b.hasCell(2, 1));
+        QCOMPARE(b.alignment(4, 1), spreadsheet::HAlign::Left);
+        QCOMPARE(b.autofits, (QList<spreadsheet::Range>{spreadsheet::Range(1, 1, w.msfginfo->rows() + 2, 16)}));
         QVERIFY(b.shown);
+    }
+
+    // Whatever stops the export, the error box says so and the window stays.
+    void exportFailureIsReported() {
+        struct FailingSheets : RecordingSpreadsheet {
+            std::unique_ptr<spreadsheet::SpreadsheetWriter> create() override {
+                throw std::runtime_error("out of room");
+            }
+        };
+        RecordingPrompt prompt;
+        QY_Change_Room w;
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        FailingSheets sheets;
+        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), (QStringList{"Confirm to export?",
+                                              QString::number(spreadsheet::kErrWriter) + ", out of room ..."}));
+        QCOMPARE(prompt.busyDepth, 0);
     }
 
     void menuCommandOpensTheWindow() {
