@@ -153,7 +153,7 @@ private slots:
         }
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        EmployeePicker* p = w.frmHeader;
+        shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P1");
         QTest::mouseClick(p->optDept, Qt::LeftButton);
         p->cboDept->setCurrentText("<ALL>");
