@@ -8,6 +8,8 @@ CREATE INDEX ix_wip_info_in_time ON wip_info (in_time);
 CREATE INDEX ix_wip_info_out_time ON wip_info (out_time);
 CREATE INDEX ix_wip_info_status_out ON wip_info (status, out_time);
 CREATE INDEX ix_wip_info_master_lot ON wip_info (master_lot);
+-- Whether a lot has moved out of a given step (by a time): one probe per lot.
+CREATE INDEX ix_wip_info_lot_proc_out ON wip_info (lot_no, proc_id, out_time);
 
 CREATE INDEX ix_lot_master_master_lot ON lot_master (master_lot);
 CREATE INDEX ix_lot_master_marking ON lot_master (marking_id);

@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("a second before the next") << QDateTime(QDate(2024, 3, 2), QTime(6, 59, 59)) << "03/01/2024";
         QTest::newRow("the next day") << at(2, 7) << "03/02/2024";
         QTest::newRow("before the period") << at(1, 6) << "";
+        QTest::newRow("after the last day") << at(3, 7) << "";
     }
     void productionDays() {
         QFETCH(QDateTime, out);

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHash>
+#include <QPair>
 #include <QTreeWidget>
 #include <limits>
 
@@ -17,7 +19,6 @@
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 const QString kIncoming = QStringLiteral("INCOMING");
 
 shell::ReportTexts outputTexts() {
@@ -57,17 +58,18 @@ shell::LotFrameLayout outputLotFrame() {
 }
 
 // The move-outs of a part in the period: an LTCC lot counts when its priority is ticked,
-// a packing part's move-outs when their lot is a packing lot.
+// a packing part's move-outs when their lot is a packing lot. Joined rather than
+// filtered through a list of lots, so that the part's move-outs in the period lead.
 const char* const kLtccMoveOuts =
-    "SELECT proc_id, lot_no, out_time, out_qty, proc_seq FROM wip_info "
-    "WHERE ltcc_pn = ? AND proc_id <> 'HOLD' AND out_time BETWEEN ? AND ? "
-    "AND lot_no IN (SELECT lot_no FROM lot_info WHERE priority IN (%1)) "
-    "ORDER BY proc_id, out_time, lot_no";
+    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty, w.proc_seq FROM wip_info w, lot_info l "
+    "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+    "AND l.lot_no = w.lot_no AND l.priority IN (%1) "
+    "ORDER BY w.proc_id, w.out_time, w.lot_no";
 const char* const kPackingMoveOuts =
-    "SELECT proc_id, lot_no, out_time, out_qty, proc_seq FROM wip_info "
-    "WHERE ltcc_pn = ? AND proc_id <> 'HOLD' AND out_time BETWEEN ? AND ? "
-    "AND lot_no IN (SELECT pt_no FROM pt_list) "
-    "ORDER BY proc_id, out_time, lot_no";
+    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty, w.proc_seq FROM wip_info w, pt_list q "
+    "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+    "AND q.pt_no = w.lot_no "
+    "ORDER BY w.proc_id, w.out_time, w.lot_no";
 
 qint32 checkedSum(qint64 v) {
     if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
@@ -163,13 +165,28 @@ bool QY_PROC_OUTPUT::BuildOutputLayout() {
 }
 
 QString QY_PROC_OUTPUT::productionDay(const QDateTime& t) const {
+    const int k = dayIndex(reports::wallTime(t), laidOutDays());
+    return k < 0 ? QString() : msfgResult->textMatrix(0, 3 + k);
+}
+
+int QY_PROC_OUTPUT::laidOutDays() const {
+    // The day columns run from column 3 as long as each is headed by its own date.
     const QDateTime from = dtpFr->dateTime();
-    for (int c = 3; c < msfgResult->cols(); ++c) {
-        const QDateTime start = from.addDays(c - 3);
-        if (msfgResult->textMatrix(0, c) != start.toString(QStringLiteral("MM/dd/yyyy"))) break;
-        if (start <= t && t < start.addDays(1)) return msfgResult->textMatrix(0, c);
-    }
-    return QString();
+    int days = 0;
+    for (int c = 3; c < msfgResult->cols(); ++c, ++days)
+        if (msfgResult->textMatrix(0, c) != from.addDays(c - 3).toString(QStringLiteral("MM/dd/yyyy"))) break;
+    return days;
+}
+
+int QY_PROC_OUTPUT::dayIndex(const reports::WallTime& t, int days) const {
+    // Production day k runs from the From time of day on the k-th day after From to the
+    // same time a day later, by the clock on the wall.
+    const reports::WallTime from = reports::wallTime(dtpFr->dateTime());
+    if (days <= 0 || !t.isValid() || !from.isValid()) return -1;
+    const qint64 secs = t.seconds() - from.seconds();
+    if (secs < 0) return -1;
+    const qint64 k = secs / 86400;
+    return k < days ? int(k) : -1;
 }
 
 void QY_PROC_OUTPUT::compute() {
@@ -184,6 +201,9 @@ void QY_PROC_OUTPUT::compute() {
     const QStringList ticked = reports::tickedPriorities(markingList);
     const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(reports::marks(int(ticked.size())));
     const QVariantList priorities = reports::priorityValues(ticked);
+    const int days = laidOutDays();
+    QStringList dayHeads;
+    for (int k = 0; k < days; ++k) dayHeads << g->textMatrix(0, 3 + k);
 
     for (int c = 2; c < msfgw->cols(); ++c) {
         const QString part = msfgw->textMatrix(0, c);
@@ -198,35 +218,40 @@ void QY_PROC_OUTPUT::compute() {
             rows = s.query(QString::fromLatin1(kPackingMoveOuts), {part, from, to});
         }
         SetStatusText(part + QStringLiteral(" loaded, calculating data... "));
+        const int fProc = rows.fieldIndex(QStringLiteral("proc_id"));
+        const int fLot = rows.fieldIndex(QStringLiteral("lot_no"));
+        const int fOut = rows.fieldIndex(QStringLiteral("out_time"));
+        const int fQty = rows.fieldIndex(QStringLiteral("out_qty"));
+        OutputRecords.reserve(OutputRecords.size() + rows.RecordCount());
         for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {
             OutputRecord rec;
             rec.part = part;
-            const QString proc = rows.text(QStringLiteral("proc_id"));
+            const QString proc = rows.text(fProc);
             rec.process = proc == QLatin1String("00000") ? kIncoming : proc;
-            rec.lot = rows.text(QStringLiteral("lot_no"));
-            const QDateTime out = rows.dateTime(QStringLiteral("out_time"));
-            rec.outTime = out.toString(kTimeFormat);
-            rec.outQty = rows.isNull(QStringLiteral("out_qty")) ? 0 : rows.value(QStringLiteral("out_qty")).toInt();
-            rec.day = productionDay(out);
+            rec.lot = rows.text(fLot);
+            const reports::WallTime out = reports::wallTime(rows, fOut);
+            rec.outTime = reports::wallTimeText(out);
+            rec.outQty = rows.isNull(fQty) ? 0 : rows.value(fQty).toInt();
+            const int k = dayIndex(out, days);
+            if (k >= 0) rec.day = dayHeads[k];
             OutputRecords.append(rec);
         }
     }
 
     if (!OutputRecords.isEmpty()) {
         SetStatusText(QStringLiteral("Adding data now..."));
+        // Where each day and each process of a part is, looked up once: the first column
+        // and row that match, as a search from the left and from the top finds them.
+        QHash<QString, int> colOf;
+        for (int c = g->cols() - 1; c >= 3; --c) colOf.insert(g->textMatrix(0, c), c);
+        QHash<QPair<QString, QString>, int> rowOf;
+        for (int r = g->rows() - 1; r >= 2; --r) rowOf.insert({g->textMatrix(r, 0), g->textMatrix(r, 2)}, r);
+        // Sums kept apart and written once; each starts from what its cell held.
+        QHash<QPair<int, int>, qint64> sums;
+        detailRecords.reserve(OutputRecords.size());
         for (const OutputRecord& rec : OutputRecords) {
-            int col = -1;
-            for (int c = 3; c < g->cols(); ++c)
-                if (g->textMatrix(0, c) == rec.day) {
-                    col = c;
-                    break;
-                }
-            int row = -1;
-            for (int r = 2; r < g->rows(); ++r)
-                if (g->textMatrix(r, 0) == rec.process && g->textMatrix(r, 2) == rec.part) {
-                    row = r;
-                    break;
-                }
+            const int col = colOf.value(rec.day, -1);
+            int row = rowOf.value({rec.process, rec.part}, -1);
             if (row < 0) {
                 // A move-out of a process the part's route no longer holds gets a row of
                 // its own, so that it is counted somewhere.
@@ -237,14 +262,21 @@ void QY_PROC_OUTPUT::compute() {
                 g->setTextMatrix(row, 0, rec.process);
                 g->setTextMatrix(row, 1, d.EOF_() ? QString() : d.text(0));
                 g->setTextMatrix(row, 2, rec.part);
+                rowOf.insert({rec.process, rec.part}, row);
                 if (filterCombo->findText(rec.process, Qt::MatchExactly) < 0) filterCombo->addItem(rec.process);
             }
             detailRecords.append({rec.process, rec.part, rec.day, rec.lot, rec.outTime, QString::number(rec.outQty)});
             if (col < 0) continue;
-            qint64 v = 0;
-            numberOf(g->textMatrix(row, col), &v);
-            g->setTextMatrix(row, col, QString::number(checkedSum(v + rec.outQty)));
+            auto it = sums.find({row, col});
+            if (it == sums.end()) {
+                qint64 v = 0;
+                numberOf(g->textMatrix(row, col), &v);
+                it = sums.insert({row, col}, v);
+            }
+            it.value() = checkedSum(it.value() + rec.outQty);
         }
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            g->setTextMatrix(it.key().first, it.key().second, QString::number(it.value()));
     }
 
     g->setCols(g->cols() + 1);

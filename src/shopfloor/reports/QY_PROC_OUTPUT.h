@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "shell/Report.h"
+#include "shopfloor/reports/ReportLists.h"
 
 class QY_PROC_OUTPUT : public shell::ReportWindow {
     Q_OBJECT
@@ -46,4 +47,8 @@ protected:
 
 private:
     void fillLotList(int row, int col);
+    // The day columns laid out (each headed by its date), and the column index from 0 of
+    // the production day holding t among them (-1 when none does).
+    int laidOutDays() const;
+    int dayIndex(const reports::WallTime& t, int days) const;
 };

@@ -87,12 +87,13 @@ const char* const kMasterLots =
 
 // The completed history rows of one master lot's lots: the lots listed for it (their
 // incoming row in the period), chosen again by the same conditions rather than by a
-// list of lot numbers.
+// list of lot numbers. The master lot's rows lead; each lot's part and marking is then
+// looked up, rather than every lot of the part being tried.
 const char* const kMasterLotRows =
     "SELECT lot_no, proc_id, in_qty, out_qty, in_time, out_time FROM wip_info "
     "WHERE lot_no IN (SELECT i.lot_no FROM wip_info i WHERE i.master_lot = ? AND i.proc_id = '00000' "
     "AND i.in_time BETWEEN ? AND ? "
-    "AND i.lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ? AND priority IN (%1))) "
+    "AND EXISTS (SELECT 1 FROM lot_info l WHERE l.lot_no = i.lot_no AND l.ltcc_pn = ? AND l.priority IN (%1))) "
     "AND proc_id <> 'HOLD' AND out_qty IS NOT NULL "
     "ORDER BY proc_id, lot_no";
 
@@ -433,8 +434,8 @@ void QY_PROC_YIELD::compute() {
             rec.inQty = rs.isNull(2) ? 0 : rs.value(2).toInt();
             rec.outQty = rs.isNull(3) ? 0 : rs.value(3).toInt();
             rec.defectQty = checked(qint64(rec.inQty) - rec.outQty);
-            rec.inTime = rs.dateTime(4).toString(kTimeFormat);
-            rec.outTime = rs.dateTime(5).toString(kTimeFormat);
+            rec.inTime = reports::wallTimeText(reports::wallTime(rs, 4));
+            rec.outTime = reports::wallTimeText(reports::wallTime(rs, 5));
             LotRecords.append(rec);
         }
     }

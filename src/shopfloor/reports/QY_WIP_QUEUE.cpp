@@ -86,35 +86,35 @@ void placeTwips(QWidget* w, int x, int y, int width, int height) {
 
 // A lot of an LTCC part counts at its latest step (holds passed over) that began at or
 // before the cut-off, unless its history shows it finished by then: moved out of the
-// part's last route step, or packed.
+// part's last route step, or packed. The part's lots are taken one by one and the
+// finished ones dropped first (one index probe each), so that only the few lots still
+// in process have their steps read.
 const char* const kLtccLots =
     "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
-    "FROM wip_info a, "
-    "(SELECT c.lot_no, MAX(c.proc_seq) AS proc_seq FROM wip_info c "
-    "WHERE c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ? "
-    "AND c.lot_no IN (SELECT lot_no FROM lot_info WHERE priority IN (%1)) "
-    "GROUP BY c.lot_no) b "
-    "WHERE a.lot_no = b.lot_no AND a.proc_seq = b.proc_seq "
-    "AND EXISTS (SELECT 1 FROM lot_master d WHERE d.lot_no = a.lot_no) "
-    "AND NOT EXISTS (SELECT 1 FROM wip_info e, proc_seq s "
-    "WHERE e.lot_no = a.lot_no AND e.out_time <= ? AND s.ltcc_pn = ? AND s.proc_id = e.proc_id "
-    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?)) "
+    "FROM lot_info l, wip_info a "
+    "WHERE l.ltcc_pn = ? AND l.priority IN (%1) "
+    "AND NOT EXISTS (SELECT 1 FROM wip_info e WHERE e.lot_no = l.lot_no AND e.out_time <= ? "
+    "AND e.proc_id IN (SELECT s.proc_id FROM proc_seq s WHERE s.ltcc_pn = ? "
+    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?))) "
     "AND NOT EXISTS (SELECT 1 FROM pt_detail p, pt_list q "
-    "WHERE p.lot_no = a.lot_no AND q.pt_no = p.pt_no AND q.pack_date <= ?) "
+    "WHERE p.lot_no = l.lot_no AND q.pt_no = p.pt_no AND q.pack_date <= ?) "
+    "AND EXISTS (SELECT 1 FROM lot_master d WHERE d.lot_no = l.lot_no) "
+    "AND a.lot_no = l.lot_no "
+    "AND a.proc_seq = (SELECT MAX(c.proc_seq) FROM wip_info c WHERE c.lot_no = l.lot_no "
+    "AND c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ?) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
 
 // A packing lot counts the same way; markings do not filter packing lots.
 const char* const kPackingLots =
     "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
-    "FROM wip_info a, "
-    "(SELECT c.lot_no, MAX(c.proc_seq) AS proc_seq FROM wip_info c "
-    "WHERE c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ? "
-    "AND c.lot_no IN (SELECT pt_no FROM pt_list) "
-    "GROUP BY c.lot_no) b "
-    "WHERE a.lot_no = b.lot_no AND a.proc_seq = b.proc_seq "
-    "AND NOT EXISTS (SELECT 1 FROM wip_info e, proc_seq s "
-    "WHERE e.lot_no = a.lot_no AND e.out_time <= ? AND s.ltcc_pn = ? AND s.proc_id = e.proc_id "
-    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?)) "
+    "FROM pt_list l, wip_info a "
+    "WHERE l.ltcc_pn = ? "
+    "AND NOT EXISTS (SELECT 1 FROM wip_info e WHERE e.lot_no = l.pt_no AND e.out_time <= ? "
+    "AND e.proc_id IN (SELECT s.proc_id FROM proc_seq s WHERE s.ltcc_pn = ? "
+    "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?))) "
+    "AND a.lot_no = l.pt_no "
+    "AND a.proc_seq = (SELECT MAX(c.proc_seq) FROM wip_info c WHERE c.lot_no = l.pt_no "
+    "AND c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ?) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
 
 qint32 checkedSum(qint64 v) {
@@ -263,12 +263,12 @@ void QY_WIP_QUEUE::compute() {
         const bool ltcc = type.EOF_() || type.isNull(0);
         db::Recordset lots;
         if (ltcc) {
-            QVariantList params{part, cutOff};
+            QVariantList params{part};
             params += priorities;
-            params << cutOff << part << part << cutOff;
+            params << cutOff << part << part << cutOff << part << cutOff;
             lots = s.query(ltccSql, params);
         } else {
-            lots = s.query(QString::fromLatin1(kPackingLots), {part, cutOff, cutOff, part, part});
+            lots = s.query(QString::fromLatin1(kPackingLots), {part, cutOff, part, part, part, cutOff});
         }
         SetStatusText(part + QStringLiteral(" loaded, calculating data... "));
         for (lots.MoveFirst(); !lots.EOF_(); lots.MoveNext()) {

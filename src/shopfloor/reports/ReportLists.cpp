@@ -44,6 +44,64 @@ QString marks(int count) {
     return m.join(QLatin1Char(','));
 }
 
+namespace {
+// Two digits of a text holding "yyyy-MM-dd hh:mm:ss" at i; -1 when they are not digits.
+int digits(const QChar* c, int i, int n) {
+    int v = 0;
+    for (int k = i; k < i + n; ++k) {
+        const char16_t d = c[k].unicode();
+        if (d < u'0' || d > u'9') return -1;
+        v = v * 10 + (d - u'0');
+    }
+    return v;
+}
+void put(QChar* out, int at, int value, int n) {
+    for (int k = at + n - 1; k >= at; --k, value /= 10) out[k] = QChar(u'0' + value % 10);
+}
+}  // namespace
+
+WallTime wallTime(const QDateTime& t) {
+    if (!t.isValid()) return {};
+    return {t.date(), t.time()};
+}
+
+WallTime wallTime(const db::Recordset& rs, int field) {
+    const QVariant v = rs.value(field);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' && s.at(13) == u':' &&
+            s.at(16) == u':') {
+            const QChar* c = s.constData();
+            const int y = digits(c, 0, 4), mo = digits(c, 5, 2), d = digits(c, 8, 2);
+            const int h = digits(c, 11, 2), mi = digits(c, 14, 2), se = digits(c, 17, 2);
+            if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0) {
+                const WallTime w{QDate(y, mo, d), QTime(h, mi, se)};
+                if (w.isValid()) return w;
+            }
+        }
+    }
+    return wallTime(rs.dateTime(field));  // any other form the data layer reads
+}
+
+QString wallTimeText(const WallTime& t) {
+    if (!t.isValid()) return QString();
+    if (t.date.year() < 1 || t.date.year() > 9999)
+        return QDateTime(t.date, t.time).toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    QString s(19, QLatin1Char(' '));
+    QChar* c = s.data();
+    put(c, 0, t.date.month(), 2);
+    c[2] = u'/';
+    put(c, 3, t.date.day(), 2);
+    c[5] = u'/';
+    put(c, 6, t.date.year(), 4);
+    put(c, 11, t.time.hour(), 2);
+    c[13] = u':';
+    put(c, 14, t.time.minute(), 2);
+    c[16] = u':';
+    put(c, 17, t.time.second(), 2);
+    return s;
+}
+
 QDateTime databaseNow(const db::Session& s) {
     const db::Recordset rs =
         s.query(QStringLiteral("SELECT ") + s.dialect().now() + QStringLiteral(" AS now_time") + s.dialect().fromDual());

@@ -22,6 +22,22 @@ QStringList tickedPriorities(const QTreeWidget* list);
 QVariantList priorityValues(const QStringList& priorities);
 QString marks(int count);
 
+// A date-time field as the clock on the wall shows it: SQLite keeps date-times as text,
+// other databases as date-times. Read without the system time-zone look-up a QDateTime
+// in local time makes for every value (which tells over hundreds of thousands of rows);
+// date and time are invalid for NULL or what is no date-time.
+struct WallTime {
+    QDate date;
+    QTime time;
+    bool isValid() const { return date.isValid() && time.isValid(); }
+    // Seconds from a fixed day: differences are wall-clock seconds.
+    qint64 seconds() const { return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000; }
+};
+WallTime wallTime(const db::Recordset& rs, int field);
+WallTime wallTime(const QDateTime& t);
+// "MM/dd/yyyy HH:mm:ss" (the reports' time format); empty when not valid.
+QString wallTimeText(const WallTime& t);
+
 // The database's clock.
 QDateTime databaseNow(const db::Session& s);
 // The seven production days before the current one: date - 7 at 07:00:00 to date at

@@ -1,0 +1,413 @@
+// The shop-floor report windows on a synthetic shop floor of 1,000,000 wip_info rows,
+// against the statements each Generate sends, run by the sqlite3 command-line program.
+//
+//   bench_reports [database file] [runs] [loading|yield|output]
+//       (default: $TMPDIR/hrms_bench_reports-<tag>.db, kept between runs; 3 runs; all three)
+//
+// Measured, each the median of the runs:
+//   - Process Loading Analysis (QY_WIP_QUEUE) of 10 parts, at a past cut-off and at the
+//     present one;
+//   - Process Yield (QY_PROC_YIELD) of one part and 50 master lots;
+//   - Process Output (QY_PROC_OUTPUT) of 10 parts over 30 production days.
+// Each window's Generate is timed; the statements it sent (traced in SQLite with their
+// values written in) then run in one sqlite3 session, output discarded.
+// Targets: each within 3x of sqlite3, the loading analysis under 1 s; the exit status
+// is 0 when all are met.
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "platform/Db.h"
+#include "platform/Prompt.h"
+#include "platform/Schema.h"
+#include "shell/FlexGrid.h"
+#include "shell/Module.h"
+#include "shell/ScreenServices.h"
+#include "shopfloor/reports/QY_PROC_OUTPUT.h"
+#include "shopfloor/reports/QY_PROC_YIELD.h"
+#include "shopfloor/reports/QY_WIP_QUEUE.h"
+
+namespace {
+
+constexpr int kLots = 100000;
+constexpr int kSteps = 10;  // 1,000,000 wip_info rows
+constexpr int kPanels = 2;
+constexpr int kParts = 10;
+constexpr int kLotsPerMaster = 20;  // a master lot's lots are of one part
+constexpr int kMarkings = 50;
+constexpr int kYieldMasters = 50;
+const QString kYieldPart = QStringLiteral("PN-0003");
+const QDateTime kBase(QDate(2024, 1, 1), QTime(6, 0));
+
+void check(QSqlQuery& q, bool ok) {
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        std::exit(2);
+    }
+}
+
+QString ts(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+QString procOf(int step) { return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0')); }
+QString partName(int p) { return QStringLiteral("PN-%1").arg(p, 4, 10, QLatin1Char('0')); }
+int masterOf(int lot) { return lot / kLotsPerMaster; }
+QString masterName(int m) { return QStringLiteral("M%1").arg(m, 8, 10, QLatin1Char('0')); }
+// One lot of every third master lot stops part-way (at step 2..kSteps) and goes on hold;
+// 0 for a lot that runs through.
+int stallStep(int lot) {
+    const int m = masterOf(lot);
+    return m % 3 == 0 && lot % kLotsPerMaster == 7 ? 2 + (m / 3) % (kSteps - 1) : 0;
+}
+// Names the database file, so that a change of the data builds a new one.
+constexpr int kDataVersion = 2;
+
+// Lots start every 97 s (about 112 days in all); each step takes an hour from the step
+// before and is moved out after half an hour. A stalled lot's step stays open and the
+// rest of its rows are holds. Complete master lots are packed half a day after their
+// last lot.
+void build(db::Connection& c) {
+    std::printf("building the database (once) ...\n");
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    db::createSchema(c);
+    QSqlDatabase d = QSqlDatabase::database(c.connectionName());
+    QSqlQuery(d).exec("PRAGMA journal_mode = OFF");
+    QSqlQuery(d).exec("PRAGMA synchronous = OFF");
+    d.transaction();
+    auto run = [&](const QString& sql) {
+        QSqlQuery q(d);
+        check(q, q.exec(sql));
+    };
+    for (int p = 0; p < kMarkings; ++p)
+        run(QStringLiteral("INSERT INTO marking_list (Priority, marking_id, marking_desc) VALUES (%1, 'MK%1', 'Marking %1')")
+                .arg(p));
+    run("INSERT INTO proj_info (proj_id) VALUES ('BENCH')");
+    run("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('HOLD', 'Hold')");
+    for (int s = 1; s <= kSteps; ++s)
+        run(QStringLiteral("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('%1', 'Step %2')").arg(procOf(s)).arg(s));
+    for (int p = 0; p < kParts; ++p) {
+        run(QStringLiteral("INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, max_chips, pn_type) VALUES ('%1', 'Part %2', 20, NULL)")
+                .arg(partName(p))
+                .arg(p));
+        run(QStringLiteral("INSERT INTO part_info (ltcc_pn, proj_id) VALUES ('%1', 'BENCH')").arg(partName(p)));
+        for (int s = 2; s <= kSteps; ++s)
+            run(QStringLiteral("INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) VALUES ('%1', 'S', %2, '%3')")
+                    .arg(partName(p))
+                    .arg(s - 1)
+                    .arg(procOf(s)));
+    }
+    run("INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, max_chips, pn_type) VALUES ('PK-BENCH', 'Packing', 500, 'P')");
+    run("INSERT INTO part_info (ltcc_pn, proj_id) VALUES ('PK-BENCH', 'BENCH')");
+
+    QSqlQuery li(d), lm(d), wi(d), pl(d), pd(d);
+    check(li, li.prepare("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, proc_id, proc_seq, in_time, in_qty, "
+                         "out_time, out_qty, status, priority) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    check(lm, lm.prepare("INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status, marking_id) "
+                         "VALUES (?, ?, ?, 'S', ?, ?)"));
+    check(wi, wi.prepare("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
+                         "operator_id, mc_id, ltcc_pn, status, master_lot, update_user, update_time) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, 'OP001', ?, ?, ?, ?, 'BENCH', ?)"));
+    check(pl, pl.prepare("INSERT INTO pt_list (pt_no, ltcc_pn, pack_date, chips_qty, status) VALUES (?, 'PK-BENCH', ?, ?, 'PZ')"));
+    check(pd, pd.prepare("INSERT INTO pt_detail (pt_no, lot_no, chips_qty) VALUES (?, ?, ?)"));
+    QStringList packed;
+    QDateTime lastOut;
+    int packedQty = 0;
+    for (int lot = 0; lot < kLots; ++lot) {
+        const QString lotNo = QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0'));
+        const int m = masterOf(lot);
+        const QString master = masterName(m);
+        const QString part = partName(m % kParts);
+        const QDateTime start = kBase.addSecs(qint64(lot) * 97);
+        const int stall = stallStep(lot);
+        int qty = 500;
+        QDateTime in, out;
+        int lastStep = kSteps;
+        for (int s = 1; s <= kSteps; ++s) {
+            const bool hold = stall && s > stall;
+            const bool open = s == stall;
+            in = hold ? start.addSecs(stall * 3600 + (s - stall) * 7200) : start.addSecs(s * 3600);
+            out = in.addSecs(1800);
+            const int outQty = qty - (lot + s) % 4;
+            wi.bindValue(0, lotNo);
+            wi.bindValue(1, s);
+            wi.bindValue(2, hold ? QStringLiteral("HOLD") : procOf(s));
+            wi.bindValue(3, ts(in));
+            wi.bindValue(4, qty);
+            wi.bindValue(5, open ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ts(out)));
+            wi.bindValue(6, open ? QVariant(QMetaType(QMetaType::Int)) : QVariant(outQty));
+            wi.bindValue(7, QStringLiteral("MC%1").arg(s, 3, 10, QLatin1Char('0')));
+            wi.bindValue(8, part);
+            wi.bindValue(9, hold ? QStringLiteral("LH") : QStringLiteral("LP"));
+            wi.bindValue(10, master);
+            wi.bindValue(11, ts(in));
+            check(wi, wi.exec());
+            if (!stall || s < stall) qty = outQty;
+            if (open) lastStep = s;
+        }
+        li.bindValue(0, lotNo);
+        li.bindValue(1, master);
+        li.bindValue(2, part);
+        li.bindValue(3, procOf(lastStep));
+        li.bindValue(4, lastStep);
+        li.bindValue(5, ts(start.addSecs(lastStep * 3600)));
+        li.bindValue(6, 500);
+        li.bindValue(7, stall ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ts(out)));
+        li.bindValue(8, stall ? QVariant(QMetaType(QMetaType::Int)) : QVariant(qty));
+        li.bindValue(9, stall ? QStringLiteral("LH") : QStringLiteral("LZ"));
+        li.bindValue(10, lot % kMarkings);
+        check(li, li.exec());
+        for (int p = 0; p < kPanels; ++p) {
+            lm.bindValue(0, lotNo);
+            lm.bindValue(1, lotNo + QStringLiteral("-P%1").arg(p));
+            lm.bindValue(2, master);
+            lm.bindValue(3, stall ? QStringLiteral("LH") : QStringLiteral("LZ"));
+            lm.bindValue(4, QStringLiteral("MK%1").arg(lot % kMarkings));
+            check(lm, lm.exec());
+        }
+        if (!stall) {
+            packed << lotNo;
+            packedQty += qty;
+            lastOut = out;
+        }
+        if ((lot + 1) % kLotsPerMaster == 0 && !packed.isEmpty()) {
+            const QString pt = QStringLiteral("PT%1").arg(m, 8, 10, QLatin1Char('0'));
+            pl.bindValue(0, pt);
+            pl.bindValue(1, ts(lastOut.addSecs(12 * 3600)));
+            pl.bindValue(2, packedQty);
+            check(pl, pl.exec());
+            for (const QString& l : packed) {
+                pd.bindValue(0, pt);
+                pd.bindValue(1, l);
+                pd.bindValue(2, 490);
+                check(pd, pd.exec());
+            }
+            packed.clear();
+            packedQty = 0;
+        }
+    }
+    d.commit();
+    QSqlQuery(d).exec("ANALYZE");
+    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+}
+
+bool alreadyBuilt(db::Connection& c) {
+    try {
+        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() >= qint64(kLots) * kSteps;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+// Answers every message with its default and says it was asked: none is expected.
+class SilentPrompt : public ui::Prompt {
+public:
+    int messages = 0;
+    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon, const QString&) override {
+        ++messages;
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool openDocument(const QString&, bool) override { return false; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void setBusy(bool) override {}
+};
+
+// Every statement SQLite runs on the connection while tracing is on, with its bound
+// values written in, as sqlite3 would be given it.
+struct StatementTrace {
+    bool on = false;
+    QStringList statements;
+
+    static int callback(unsigned type, void* self, void* stmt, void* text) {
+        auto* t = static_cast<StatementTrace*>(self);
+        const char* raw = static_cast<const char*>(text);
+        if (type != SQLITE_TRACE_STMT || !t->on || (raw && raw[0] == '-' && raw[1] == '-')) return 0;
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
+            t->statements << QString::fromUtf8(sql);
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+    bool attach(const QString& connectionName) {
+        const QVariant h = QSqlDatabase::database(connectionName).driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
+        sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+        return handle && sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementTrace::callback, this) == SQLITE_OK;
+    }
+    QStringList record(const std::function<void()>& f) {
+        statements.clear();
+        on = true;
+        f();
+        on = false;
+        return statements;
+    }
+};
+
+double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// sqlite3 running the statements with their output thrown away.
+double cliMs(const QString& dbFile, const QStringList& statements) {
+    const QString path = QDir::temp().filePath(QStringLiteral("hrms_bench_reports.sql"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return -1;
+    for (const QString& s : statements) f.write((s + QStringLiteral(";\n")).toUtf8());
+    f.close();
+    return timeMs([&] {
+        QProcess p;
+        p.setStandardInputFile(path);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), dbFile});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0) std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+    });
+}
+
+// Ticks the first n rows of a report's tick grid, as clicks in its tick column do.
+void tickFirst(shell::ReportWindow& w, int n) {
+    FlexGrid* g = w.tickGrid;
+    int ticked = 0;
+    for (int r = 1; r < g->rows() && ticked < n; ++r, ++ticked) ToggleGridCheck(g, r);
+    w.txtChoose->setText(QString::number(ticked));
+}
+
+struct Result {
+    double window = 0, cli = 0;
+    bool ok(double factor) const { return window <= factor * cli; }
+};
+
+// The window's Generate against its statements in sqlite3, each the median of the runs.
+Result measure(const char* name, const QString& file, StatementTrace& trace, int runs,
+               const std::function<void()>& generate, const std::function<QString()>& describe) {
+    const QStringList statements = trace.record(generate);  // also warms the caches
+    QVector<double> win, cli;
+    for (int r = 0; r < runs; ++r) {
+        win << timeMs(generate);
+        cli << cliMs(file, statements);
+    }
+    Result res{median(win), median(cli)};
+    std::printf("%-34s %s; %lld statements: window %.0f ms, sqlite3 %.0f ms, ratio %.2f\n", name,
+                qPrintable(describe()), qint64(statements.size()), res.window, res.cli, res.window / res.cli);
+    std::fflush(stdout);
+    return res;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Another schema (other indexes) or other data is a database of its own.
+    const QString schemaTag = QString::fromLatin1(
+        QCryptographicHash::hash((db::schemaScript() + QString::number(kDataVersion)).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QDir::temp().filePath(QStringLiteral("hrms_bench_reports-%1.db").arg(schemaTag));
+    const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 3;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto wanted = [&only](const char* report) { return only.isEmpty() || only == QLatin1String(report); };
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        std::fprintf(stderr, "sqlite3 is not installed\n");
+        return 2;
+    }
+    StatementTrace trace;
+    if (!QFile::exists(file)) {
+        QFile touch(file);
+        if (!touch.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(file));
+            return 2;
+        }
+    }
+    {
+        auto conn = std::make_unique<db::Connection>("sqlite:" + file, QString(), QString());
+        conn->open();
+        if (!alreadyBuilt(*conn)) build(*conn);
+        if (!trace.attach(conn->connectionName())) {
+            std::fprintf(stderr, "cannot trace the SQLite connection\n");
+            return 2;
+        }
+        Module::setHRConn(std::move(conn));
+    }
+    Module::CurrentUserID = QStringLiteral("SYSADMIN");
+    SilentPrompt prompt;
+    ui::setPrompt(&prompt);
+    bool ok = true;
+
+    // Process loading of every part, at a past cut-off and at the present.
+    if (wanted("loading")) {
+        QY_WIP_QUEUE w;
+        tickFirst(w, kParts);
+        auto lots = [&w] { return QStringLiteral("%1 lots in WIP").arg(w.WipLotRecords.size()); };
+        const QDateTime pastCutOff = kBase.addDays(80).addSecs(6 * 3600);
+        QY_WIP_QUEUE::setPicker(w.dtpTo, pastCutOff);
+        const Result past = measure("loading, past cut-off", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
+        QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
+        const Result now = measure("loading, present", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
+        ok = ok && past.ok(3) && now.ok(3) && past.window < 1000 && now.window < 1000;
+    }
+
+    // Yield of one part's first 50 master lots in a period of 12 days.
+    if (wanted("yield")) {
+        QY_PROC_YIELD w;
+        QY_PROC_YIELD::setPicker(w.dtpFr, kBase.addDays(20));
+        QY_PROC_YIELD::setPicker(w.dtpTo, kBase.addDays(32));
+        w.cboPartNo->setCurrentIndex(w.cboPartNo->findText(kYieldPart));
+        if (w.msfgLotList()->rows() - 1 < kYieldMasters) {
+            std::fprintf(stderr, "only %d master lots listed\n", w.msfgLotList()->rows() - 1);
+            return 2;
+        }
+        tickFirst(w, kYieldMasters);
+        const Result y = measure("yield, 50 master lots", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, [&w] {
+            return QStringLiteral("%1 step rows").arg(w.LotRecords.size());
+        });
+        ok = ok && y.ok(3);
+    }
+
+    // Output of every part over 30 production days.
+    if (wanted("output")) {
+        QY_PROC_OUTPUT w;
+        tickFirst(w, kParts);
+        const QDateTime from = QDateTime(kBase.date().addDays(40), QTime(7, 0));
+        QY_PROC_OUTPUT::setPicker(w.dtpFr, from);
+        QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(30).addSecs(-1));
+        const Result o = measure("output, 10 parts x 30 days", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, [&w] {
+            return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size());
+        });
+        ok = ok && o.ok(3);
+    }
+
+    if (prompt.messages) ok = false;
+    std::printf("targets (within 3x of sqlite3; loading under 1 s): %s\n", ok ? "met" : "NOT met");
+    return ok ? 0 : 1;
+}
