@@ -210,7 +210,7 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return c.scalar("SELECT count(*) FROM wip_info").toLongLong() >= qint64(kLots) * kSteps;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() >= qint64(kLots) * kSteps;
     } catch (const db::DbError&) {
         return false;
     }
