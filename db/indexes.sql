@@ -3,6 +3,8 @@
 -- Step history: by lot and step (primary key), by part and period, by process and period.
 CREATE INDEX ix_wip_info_ltcc_in ON wip_info (ltcc_pn, in_time);
 CREATE INDEX ix_wip_info_ltcc_out ON wip_info (ltcc_pn, out_time);
+-- The lots a part's steps were made for, each once.
+CREATE INDEX ix_wip_info_ltcc_lot ON wip_info (ltcc_pn, lot_no);
 CREATE INDEX ix_wip_info_proc_in ON wip_info (proc_id, in_time, master_lot);
 CREATE INDEX ix_wip_info_in_time ON wip_info (in_time);
 CREATE INDEX ix_wip_info_out_time ON wip_info (out_time);

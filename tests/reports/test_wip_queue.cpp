@@ -229,6 +229,44 @@ private slots:
         QCOMPARE(t.matrix().last(), QString("TOTAL||25|0"));
     }
 
+    // A lot counts for the part its steps were made for, whatever part its lot or
+    // packing row names.
+    void lotFollowsItsSteps_data() {
+        QTest::addColumn<QVariant>("named");
+        QTest::addColumn<bool>("packing");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("cell");
+        const QVariant none(QMetaType(QMetaType::QString));
+        QTest::newRow("lot named for another part") << QVariant("B") << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
+        QTest::newRow("lot named for no part") << none << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
+        QTest::newRow("packing lot named for another part")
+            << QVariant("A") << true << "PKA|P5|PT2|03/02/2024 09:00:00|6" << "10";
+        QTest::newRow("packing lot named for no part") << none << true << "PKA|P5|PT2|03/02/2024 09:00:00|6" << "10";
+    }
+    void lotFollowsItsSteps() {
+        QFETCH(QVariant, named);
+        QFETCH(bool, packing);
+        QFETCH(QString, record);
+        QFETCH(QString, cell);
+        Wip t;
+        const QString lot = packing ? "PT2" : "L7";
+        if (packing) {
+            t.db.exec("INSERT INTO pt_list (pt_no, ltcc_pn, status) VALUES ('PT2', ?, NULL)", {named});
+            wipfx::history(t.db, "PT2", 1, "P5", "PKA", at(2, 9), 6, {}, "");
+            QTest::mouseClick(t.w->chkPart(), Qt::LeftButton);
+        } else {
+            t.db.exec("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, priority) VALUES ('L7', 'MA', ?, 1)", {named});
+            t.db.exec("INSERT INTO lot_master (lot_no, panel_no, master_lot, status) VALUES ('L7', 'L7-01', 'MA', 'LP')");
+            wipfx::history(t.db, "L7", 1, "P2", "A", at(2, 9), 9);
+        }
+        t.generate(packing ? QStringList{"A", "B", "PKA"} : QStringList{"A", "B"}, at(2, 12));
+        QStringList recs;
+        for (const auto& r : t.w->WipLotRecords)
+            if (r.lot == lot) recs << QStringList{r.part, r.process, r.lot, r.inTime, QString::number(r.inQty)}.join('|');
+        QCOMPARE(recs, QStringList{record});
+        QCOMPARE(t.w->msfgResult->textMatrix(t.rowOf(packing ? "P5" : "P2"), packing ? 4 : 2), cell);
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<bool>("noMarking");

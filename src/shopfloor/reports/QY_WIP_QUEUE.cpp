@@ -86,13 +86,14 @@ void placeTwips(QWidget* w, int x, int y, int width, int height) {
 
 // A lot of an LTCC part counts at its latest step (holds passed over) that began at or
 // before the cut-off, unless its history shows it finished by then: moved out of the
-// part's last route step, or packed. The part's lots are taken one by one and the
-// finished ones dropped first (one index probe each), so that only the few lots still
-// in process have their steps read.
+// part's last route step, or packed. A lot belongs to the part its steps were made for,
+// whatever part lot_info names. The lots are taken one by one from the part's steps and
+// the finished ones dropped first (one index probe each), so that only the few lots
+// still in process have their steps read.
 const char* const kLtccLots =
     "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
-    "FROM lot_info l, wip_info a "
-    "WHERE l.ltcc_pn = ? AND l.priority IN (%1) "
+    "FROM (SELECT DISTINCT k.lot_no FROM wip_info k WHERE k.ltcc_pn = ?) l, wip_info a "
+    "WHERE EXISTS (SELECT 1 FROM lot_info i WHERE i.lot_no = l.lot_no AND i.priority IN (%1)) "
     "AND NOT EXISTS (SELECT 1 FROM wip_info e WHERE e.lot_no = l.lot_no AND e.out_time <= ? "
     "AND e.proc_id IN (SELECT s.proc_id FROM proc_seq s WHERE s.ltcc_pn = ? "
     "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?))) "
@@ -104,16 +105,17 @@ const char* const kLtccLots =
     "AND c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ?) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
 
-// A packing lot counts the same way; markings do not filter packing lots.
+// A packing lot counts the same way, whatever part its pt_list row names; markings do
+// not filter packing lots.
 const char* const kPackingLots =
     "SELECT a.lot_no, a.proc_seq, a.in_time, a.in_qty, a.out_time, a.out_qty, a.proc_id "
-    "FROM pt_list l, wip_info a "
-    "WHERE l.ltcc_pn = ? "
-    "AND NOT EXISTS (SELECT 1 FROM wip_info e WHERE e.lot_no = l.pt_no AND e.out_time <= ? "
+    "FROM (SELECT DISTINCT k.lot_no FROM wip_info k WHERE k.ltcc_pn = ?) l, wip_info a "
+    "WHERE EXISTS (SELECT 1 FROM pt_list q WHERE q.pt_no = l.lot_no) "
+    "AND NOT EXISTS (SELECT 1 FROM wip_info e WHERE e.lot_no = l.lot_no AND e.out_time <= ? "
     "AND e.proc_id IN (SELECT s.proc_id FROM proc_seq s WHERE s.ltcc_pn = ? "
     "AND s.proc_seq = (SELECT MAX(t.proc_seq) FROM proc_seq t WHERE t.ltcc_pn = ?))) "
-    "AND a.lot_no = l.pt_no "
-    "AND a.proc_seq = (SELECT MAX(c.proc_seq) FROM wip_info c WHERE c.lot_no = l.pt_no "
+    "AND a.lot_no = l.lot_no "
+    "AND a.proc_seq = (SELECT MAX(c.proc_seq) FROM wip_info c WHERE c.lot_no = l.lot_no "
     "AND c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ?) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
 
