@@ -241,6 +241,20 @@ private slots:
         QCOMPARE(c.series.size(), 3);
         QCOMPARE(c.valueAxis.numberFormat, QString("0%"));
     }
+
+    // A single lot record behind the result is listed too.
+    void exportSingleRecord() {
+        RecordingSpreadsheet book;
+        Yield t({});
+        t.generate({"MB"});
+        QCOMPARE(t.w->LotRecords.size(), 1);
+        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        // L = 7: the Detail block from L + 2, the Summary two rows below its one record.
+        QCOMPARE(book.cell(9, 1), QString("Detail"));
+        QCOMPARE(book.rowTexts(11), (QStringList{"INCOMING", "MB", "L3", "03/01/2024 08:00:00", "10",
+                                                 "03/01/2024 08:30:00", "10", "0"}));
+        QCOMPARE(book.cell(13, 1), QString("Summary"));
+    }
 };
 
 QTEST_MAIN(TestProcYield)

@@ -1,5 +1,5 @@
-// How the report windows differ: each member's follow-up after a tick, its pickers and
-// their defaults, and its chart-data scan; and a layout that fails stops Generate in
+// How the report windows differ: each member's follow-up after a tick, its pickers,
+// their defaults and data bounds, and its chart-data scan; and a layout that fails stops Generate in
 // every member.
 
 #include <QDateTimeEdit>
@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 
+#include "WipFixture.h"
 #include "platform/Db.h"
 #include "shell/FlexGrid.h"
 #include "shell/Report.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shopfloor/reports/QY_PROC_OUTPUT.h"
+#include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 #include "support/GridMouse.h"
 #include "support/RecordingPrompt.h"
@@ -23,11 +26,14 @@
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
 using support::clickCell;
+using wipfx::at;
 
 namespace {
 
 std::unique_ptr<shell::ReportWindow> openMember(const QString& name) {
     if (name == "QY_WIP_QUEUE") return std::make_unique<QY_WIP_QUEUE>();
+    if (name == "QY_PROC_OUTPUT") return std::make_unique<QY_PROC_OUTPUT>();
+    if (name == "QY_PROC_YIELD") return std::make_unique<QY_PROC_YIELD>();
     return std::make_unique<QY_TURN_OUT_FOR_SUM_WORKTIME>();
 }
 
@@ -102,6 +108,8 @@ private slots:
         QTest::addColumn<bool>("resultStays");
         QTest::newRow("process loading") << "QY_WIP_QUEUE" << true;
         QTest::newRow("man-hour summary") << "QY_TURN_OUT_FOR_SUM_WORKTIME" << false;
+        QTest::newRow("process output") << "QY_PROC_OUTPUT" << false;
+        QTest::newRow("process yield") << "QY_PROC_YIELD" << false;
     }
     void tickFollowUp() {
         QFETCH(QString, member);
@@ -137,6 +145,11 @@ private slots:
                                          << QDateTime(today, QTime(0, 0));
         QTest::newRow("man-hour summary") << "QY_TURN_OUT_FOR_SUM_WORKTIME" << true << "To"
                                           << QDateTime(today.addDays(-7), QTime(0, 0, 1)) << QDateTime();
+        // The seven production days before the database's present one.
+        QTest::newRow("process output") << "QY_PROC_OUTPUT" << true << "To"
+                                        << QDateTime(today.addDays(-7), QTime(7, 0)) << QDateTime(today, QTime(6, 59, 59));
+        QTest::newRow("process yield") << "QY_PROC_YIELD" << true << "To"
+                                       << QDateTime(today.addDays(-7), QTime(7, 0)) << QDateTime(today, QTime(6, 59, 59));
     }
     void pickers() {
         QFETCH(QString, member);
@@ -146,6 +159,7 @@ private slots:
         QFETCH(QDateTime, to);
         RecordingPrompt p;
         TestDb db;
+        wipfx::fill(db);
         db.installAsHRConn();
         auto w = openMember(member);
         w->show();
@@ -154,6 +168,46 @@ private slots:
         QCOMPARE(w->Label3->text(), toCaption);
         if (from.isValid()) QCOMPARE(w->dtpFr->dateTime(), from);
         if (to.isValid()) QCOMPARE(w->dtpTo->dateTime(), to);
+    }
+
+    // A picker changed by the user stays within the times of the history, on its side
+    // of the other picker. The small shop floor's move-ins run from 03/01 08:00 to 03/03
+    // 08:00, its move-outs from 03/01 08:30 to 03/03 12:00; From starts at 03/01 12:00
+    // and To at 03/02 12:00.
+    void pickerBounds_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("fromPicker");
+        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QDateTime>("kept");
+        const QString wip = "QY_WIP_QUEUE", out = "QY_PROC_OUTPUT", yield = "QY_PROC_YIELD";
+        const QDateTime early(QDate(2023, 1, 1), QTime(0, 0)), late = at(4, 0);
+        QTest::newRow("cut-off before the first move-in") << wip << false << early << at(1, 8);
+        QTest::newRow("cut-off after the last move-in") << wip << false << late << late;
+        QTest::newRow("output From before the first move-out") << out << true << early << at(1, 8, 30);
+        QTest::newRow("output From after To") << out << true << late << at(2, 12);
+        QTest::newRow("output To after the last move-out") << out << false << late << at(3, 12);
+        QTest::newRow("output To before From") << out << false << early << at(1, 12);
+        QTest::newRow("yield From before the first move-in") << yield << true << early << at(1, 8);
+        QTest::newRow("yield To after the last move-in") << yield << false << late << at(3, 8);
+        QTest::newRow("yield To before From") << yield << false << early << at(1, 12);
+    }
+    void pickerBounds() {
+        QFETCH(QString, member);
+        QFETCH(bool, fromPicker);
+        QFETCH(QDateTime, value);
+        QFETCH(QDateTime, kept);
+        RecordingPrompt p;
+        TestDb db;
+        wipfx::fill(db);
+        db.installAsHRConn();
+        auto w = openMember(member);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        shell::ReportWindow::setPicker(w->dtpFr, at(1, 12));
+        shell::ReportWindow::setPicker(w->dtpTo, at(2, 12));
+        QDateTimeEdit* picker = fromPicker ? w->dtpFr : w->dtpTo;
+        picker->setDateTime(value);  // as the user changes it
+        QCOMPARE(picker->dateTime(), kept);
     }
 
     // The result, and what HasChartData answers: first without, then with a change
@@ -173,6 +227,16 @@ private slots:
         QTest::newRow("wip: hidden rows count") << wip << QStringList{"P1|a|--|", "P2|b|3|"} << 3 << true << true;
         QTest::newRow("man-hour: hidden rows do not") << mh << QStringList{"P1|a|x||", "P2|b|x|3|"} << 3 << false
                                                       << false;
+        const QString out = "QY_PROC_OUTPUT", yield = "QY_PROC_YIELD";
+        QTest::newRow("output: from column 3") << out << QStringList{"P1|a|5|"} << -1 << false << false;
+        QTest::newRow("output: asked afresh") << out << QStringList{"P1|a|A|4|"} << -1 << true << false;
+        QTest::newRow("output: hidden rows do not") << out << QStringList{"P1|a|A||", "P2|b|A|3|"} << 3 << false
+                                                    << false;
+        QTest::newRow("yield: from column 2, kept") << yield << QStringList{"P1|a|5|"} << -1 << true << true;
+        QTest::newRow("yield: hidden rows count") << yield << QStringList{"P1|a|||", "P2|b|3||"} << 3 << true
+                                                  << true;
+        QTest::newRow("yield: percentages passed over") << yield << QStringList{"P1|a|100%|0|"} << -1 << false
+                                                        << false;
     }
     void chartScan() {
         QFETCH(QString, member);
