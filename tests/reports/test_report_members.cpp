@@ -20,7 +20,9 @@
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
+#include "shopfloor/reports/Register.h"
 #include "support/GridMouse.h"
+#include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
@@ -101,7 +103,30 @@ class TestReportMembers : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { shell::unloadAllScreens(); }
+    void cleanup() {
+        shell::unloadAllScreens();
+        support::closeMainWindow();
+    }
+
+    // The main window's commands of the output and yield reports, each checked under its
+    // own function id.
+    void commands_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("process output") << "CMD_QY_PROC_OUTPUT" << "QY_PROC_OUTPUT";
+        QTest::newRow("process yield") << "CMD_QY_PROC_YIELD" << "QY_PROC_YIELD";
+    }
+    void commands() {
+        QFETCH(QString, action);
+        QFETCH(QString, screen);
+        RecordingPrompt p;
+        TestDb db(TestDb::Data::Demo);
+        registerReportsScreens();
+        QWidget* w = nullptr;
+        support::openThroughCommand(db, p, action, screen, w);
+        QVERIFY(w);
+        QCOMPARE(qobject_cast<shell::ReportWindow*>(w)->txtChoose->text(), QString("0"));
+    }
 
     void tickFollowUp_data() {
         QTest::addColumn<QString>("member");

@@ -547,6 +547,37 @@ private slots:
         QCOMPARE(book.rowTexts(R + 7), (QStringList{"B", "INCOMING", "M1", "03/01/2024 08:00:00", "3"}));
     }
 
+    // The chart's range needs a name for the last part column: IT (sheet column 254) at
+    // most, so 252 part columns at most.
+    void exportColumnGuard_data() {
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("252 part columns") << 254 << true;
+        QTest::newRow("253 part columns") << 255 << false;
+    }
+    void exportColumnGuard() {
+        QFETCH(int, cols);
+        QFETCH(bool, written);
+        RecordingSpreadsheet book;
+        Wip t;
+        t.generate({"A", "B"}, at(2, 12));
+        FlexGrid* g = t.w->msfgResult;
+        for (int c = g->cols(); c < cols; ++c) {
+            g->setCols(c + 1);
+            g->setTextMatrix(0, c, QString("X%1").arg(c));
+        }
+        t.prompt.messages.clear();
+        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        QCOMPARE(book.workbookCount(), written ? 1 : 0);
+        if (!written) {
+            QCOMPARE(t.prompt.texts(), QStringList{"Excel cannot receive more than 252 Part No datas..."});
+            return;
+        }
+        QCOMPARE(book.charts().size(), 1);
+        QCOMPARE(book.charts()[0].series.size(), 252);
+        QCOMPARE(book.charts()[0].series.last().values, spreadsheet::Range(6, 254, 11, 254));
+    }
+
     void exportRefusals() {
         RecordingSpreadsheet book;
         Wip t;
