@@ -409,5 +409,9 @@ int main(int argc, char** argv) {
 
     if (prompt.messages) ok = false;
     std::printf("targets (within 3x of sqlite3; loading under 1 s): %s\n", ok ? "met" : "NOT met");
+    std::fflush(stdout);
+    // Closed while the application still stands: its connection would otherwise go
+    // down with the program's statics, after Qt's SQL layer.
+    Module::releaseHRConn();
     return ok ? 0 : 1;
 }
