@@ -17,6 +17,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace {
 
@@ -31,12 +32,13 @@ OPT_Import_Power::OPT_Import_Power(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QString::fromUtf8("Operation - 2009-11月宿舍水电抄表记录"));
     setFont(QFont(QStringLiteral("Arial"), 9));
     resize(twipsToPixels(12876), twipsToPixels(6672));
+    shell::setFrame(this, shell::Frame::SizableNoBox);
 
     cmdImport = dorm::makeButton(QStringLiteral("cmdImport"), QStringLiteral("&Import"), this);
     cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), this);
     cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     msfgPowerLimit = new FlexGrid(QStringLiteral("msfgPowerLimit"), this);
-    msfgPowerLimit->setAccessibleName(QStringLiteral("msfgPowerLimit"));
+    msfgPowerLimit->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdImport);

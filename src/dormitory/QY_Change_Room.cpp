@@ -20,6 +20,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
     grid->addLayout(buttons, 0, 4, 4, 1);
 
     msfginfo = new FlexGrid(QStringLiteral("msfginfo"), this);
-    msfginfo->setAccessibleName(QStringLiteral("msfginfo"));
+    msfginfo->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -140,6 +141,8 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
     period = new shell::PeriodPickers(dtpFm, dtpTo, [] { return Module::personnel(); },
                                       QStringLiteral("v_rom_changeout_dbf"), QStringLiteral("go_date"),
                                       shell::PeriodPickers::ToBound::Latest, this);
+    // Held within the data when the user clicks a picker, not on every change.
+    period->clampOnClickOnly();
     connect(cmdSearch, &QPushButton::clicked, this, &QY_Change_Room::cmdSearch_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_Change_Room::cmdExport_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QY_Change_Room::cmdExit_Click);

@@ -18,6 +18,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ QY_Deduct_Money::QY_Deduct_Money(QWidget* parent) : QWidget(parent) {
     label2->setBuddy(cboPeriodname);
     lstType = new QTreeWidget(pickers);
     lstType->setObjectName(QStringLiteral("lstType"));
-    lstType->setAccessibleName(QStringLiteral("lstType"));
+    lstType->setAccessibleName(QStringLiteral("Employee types"));
     pl->addWidget(label2, 0, 0);
     pl->addWidget(cboPeriodname, 0, 1);
     pl->addWidget(lstType, 1, 0, 1, 2);
@@ -97,7 +98,7 @@ QY_Deduct_Money::QY_Deduct_Money(QWidget* parent) : QWidget(parent) {
     grid->setColumnStretch(0, 1);
 
     msfgResult = new FlexGrid(QStringLiteral("msfgResult"), this);
-    msfgResult->setAccessibleName(QStringLiteral("msfgResult"));
+    msfgResult->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);

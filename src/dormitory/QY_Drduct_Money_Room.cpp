@@ -15,8 +15,13 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace {
+
+// A failure of the connection itself (the data layer's number when the driver gives
+// none); every other failure is a command the database refused.
+constexpr int kErrConnection = -2147467259;
 
 const QString kBase = QStringLiteral("SELECT periodname,rno,empno,rname,") + "depno,depname,checkdate,go_date, " +
                       "duty,staus,outdate, " +
@@ -54,7 +59,7 @@ QY_Drduct_Money_Room::QY_Drduct_Money_Room(QWidget* parent) : QWidget(parent) {
     if (QGridLayout* grid = frmHeader->panelGrid()) grid->addLayout(buttons, 0, 4, 4, 1);
 
     msfgResult = new FlexGrid(QStringLiteral("msfgResult"), this);
-    msfgResult->setAccessibleName(QStringLiteral("msfgResult"));
+    msfgResult->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frmHeader);
@@ -121,16 +126,21 @@ void QY_Drduct_Money_Room::GenerateByEmployee() {
         return;
     }
     const bool number = frmHeader->byNumber();
+    QString e;
     try {
         for (const QString& entry : entries) {
-            const QString e = entry.trimmed();
+            e = entry.trimmed();
             const bool found =
                 number ? appendRows(kBase + " empno=? " + QString::fromUtf8("and C14='员工' order by empno "), {e})
                        : appendRows(kBase + " rname=? " + "order by empno ", {e});
             if (!found) return;
         }
     } catch (const db::DbError& err) {
-        ui::msgBox(QString::number(err.number()) + "  " + err.description());
+        // A command the database refused names the entry whose statement failed.
+        if (err.number() != kErrConnection)
+            ui::msgBox(QStringLiteral("The Name/NO ") + e + QStringLiteral(" already exist."));
+        else
+            ui::msgBox(QString::number(err.number()) + "  " + err.description());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "personnel/FingerWindow.h"
 
+#include <QPointer>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,14 +281,19 @@ void FingerWindow::startMatching(int mode, const QString& statusText) {
 void FingerWindow::tellNoMatch() { ui::msgBox(QStringLiteral("指纹比对失败,人事系统没你的个人信息资料!")); }
 
 void FingerWindow::logMatch(const QString& sql, const QVariantList& params) {
+    // The match is told first; a log row that cannot be written is reported after it.
+    ui::msgBox(QStringLiteral("指纹比对成功,人事系统有你的个人信息资料!"));
     try {
         Module::personnel().execute(sql, params);
     } catch (const db::DbError& e) {
         shell::ShowDbError(e);
-        return;
     }
-    ui::msgBox(QStringLiteral("指纹比对成功,人事系统有你的个人信息资料!"));
 }
+
+namespace {
+// The window the sensor's presses go to: the last one initialised.
+QPointer<FingerWindow> g_sensorHolder;
+}  // namespace
 
 void FingerWindow::cmdInit_Click() {
     ZKFPEngX1->setSensorIndex(0);
@@ -296,6 +303,16 @@ void FingerWindow::cmdInit_Click() {
     StatusBar->setText(QStringLiteral("指纹仪连接"));
     cmdInit->setEnabled(false);
     MatchMode = MatchNone;
+    // One sensor serves one window: the window that had it must not go on looking ready.
+    if (g_sensorHolder && g_sensorHolder != this) g_sensorHolder->sensorTaken();
+    g_sensorHolder = this;
+}
+
+void FingerWindow::sensorTaken() {
+    if (ZKFPEngX1->isEnrolling()) ZKFPEngX1->cancelEnroll();
+    MatchMode = MatchNone;
+    StatusBar->setText(QString::fromUtf8(kSensorTakenText));
+    cmdInit->setEnabled(true);
 }
 
 void FingerWindow::cmdExit_Click() {

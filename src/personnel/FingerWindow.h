@@ -17,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+// Shown by a fingerprint window whose sensor another window took.
+inline constexpr const char* kSensorTakenText = "指纹仪已被另一个指纹窗口使用,请重新初始化";
+
 class FingerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ public:
 
 public slots:
     void cmdInit_Click();
+    // Another fingerprint window took the sensor: this one stops and asks to initialise again.
+    void sensorTaken();
     void cmdExit_Click();
 
 protected:

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "shell/FlexGrid.h"
+#include "shell/ScreenServices.h"
+#include "shell/ScreenFrame.h"
 
 OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPR_HR_Input"));
@@ -17,6 +19,7 @@ OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     setFixedSize(twipsToPixels(13752), twipsToPixels(11184));
 
     auto* grid = new FlexGrid(QStringLiteral("msfgData"), this);
+    grid->setAccessibleName(shell::CaptionSubject(windowTitle()));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("frmDetail"));
     panel->setStyleSheet(QStringLiteral("#frmDetail { background: #E0E0E0; }"));

@@ -78,6 +78,7 @@ OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : QWidget(parent) {
     Shape1->setAttribute(Qt::WA_StyledBackground);
     place(Shape1, 120, 3480, 12270, 4995);
     MsfgInfo = new FlexGrid(QStringLiteral("MsfgInfo"), this);
+    MsfgInfo->setAccessibleName(QStringLiteral("Personnel list"));
     place(MsfgInfo, 120, 3600, 12105, 4815);
 
     connect(cmdGenerate, &QPushButton::clicked, this, &OPT_HR_Enquery1::SearchByDepartment);

@@ -139,10 +139,11 @@ QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : QWidget(parent) {
     txtAddress = box("txtAddress", QStringLiteral("地址:"), 600, 1560, 4200);
     Image1 = new QLabel(Picture1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Photo"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the picture at its own size, cut at the edge
     place(Image1, 4920, 120, 1575, 1935);
     msfgPhoto = new FlexGrid(QStringLiteral("msfgPhoto"), Picture1);
+    msfgPhoto->setAccessibleName(QStringLiteral("Employee details"));
     place(msfgPhoto, 0, 2040, 4815, 735);
     cmdClose = new QPushButton(QStringLiteral("Close"), Picture1);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

@@ -85,16 +85,27 @@ void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStar
     QStringList seen;
     for (const QString& text : connectionTexts) {
         if (!text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) continue;
-        const QString file = QFileInfo(text.mid(7)).absoluteFilePath();
-        if (seen.contains(file) || QFile::exists(file)) continue;
+        const QFileInfo info(text.mid(7));
+        const QString file = info.absoluteFilePath();
+        // A file of no bytes holds no database at all (an interrupted copy, a full disk):
+        // said in those words, not as a missing table at the first statement.
+        const bool empty = info.isFile() && info.size() == 0;
+        if (seen.contains(file) || (info.exists() && !empty)) continue;
         seen << file;
-        if (!firstStart &&
-            ui::msgBox(QStringLiteral("The database file\n%1\nis missing. It may have been moved, renamed, or be on "
-                                      "a drive that is not connected.\n\nCreate a new database with the demo data "
-                                      "in its place?")
-                           .arg(QDir::toNativeSeparators(file)),
-                       ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes)
+        const QString question =
+            empty ? QStringLiteral("The database file\n%1\nis empty: it holds no data and no tables.\n\nCreate a "
+                                   "new database with the demo data in its place?")
+                  : QStringLiteral("The database file\n%1\nis missing. It may have been moved, renamed, or be on "
+                                   "a drive that is not connected.\n\nCreate a new database with the demo data "
+                                   "in its place?");
+        if (!firstStart && ui::msgBox(question.arg(QDir::toNativeSeparators(file)), ui::Buttons::YesNo,
+                                      ui::Icon::Exclamation) != ui::Answer::Yes)
             continue;
+        if (empty && !QFile::remove(file)) {
+            ui::msgBox("The database cannot be created: Cannot replace " + QDir::toNativeSeparators(file),
+                       ui::Buttons::Ok, ui::Icon::Critical);
+            continue;
+        }
         QString error;
         if (!ensureEmbeddedDatabase(file, &error))
             ui::msgBox("The database cannot be created: " + error, ui::Buttons::Ok, ui::Icon::Critical);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Prompt.h"
+#include "platform/Settings.h"
 
 namespace spreadsheet {
 
@@ -603,9 +604,27 @@ void XlsxSpreadsheetWriter::show() {
         throw;
     }
     if (!ui::prompt().openDocument(path, /*asNewDocument*/ true)) {
-        QFile::remove(path);
-        throw noProgramError();
+        // Nothing could show it: the workbook stays where the user finds it again.
+        const QString kept = keepWorkbook(path);
+        throw Error(kErrNoProgram, QStringLiteral("Cannot open the spreadsheet program. The workbook is kept as %1")
+                                       .arg(QDir::toNativeSeparators(kept)));
     }
+}
+
+QString keptWorkbooksFolder() { return settings::dataFolder() + QStringLiteral("/exports"); }
+
+QString keepWorkbook(const QString& path) {
+    const QDir dir(keptWorkbooksFolder());
+    if (!dir.mkpath(QStringLiteral("."))) return path;
+    const QString stem = QStringLiteral("export-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target = dir.filePath(stem + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(stem + QStringLiteral("-%1.xlsx").arg(n));
+    if (QFile::rename(path, target)) return target;
+    if (QFile::copy(path, target)) {
+        QFile::remove(path);
+        return target;
+    }
+    return path;
 }
 
 }  // namespace spreadsheet

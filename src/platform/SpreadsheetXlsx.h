@@ -13,6 +13,12 @@
 
 namespace spreadsheet {
 
+// Where exports that no program could open are kept: <data folder>/exports.
+QString keptWorkbooksFolder();
+// Moves a workbook there under a name of its time; its path (the old one when it
+// could not be moved).
+QString keepWorkbook(const QString& path);
+
 class XlsxSpreadsheetWriter : public SpreadsheetWriter {
 public:
     XlsxSpreadsheetWriter();
@@ -20,7 +26,8 @@ public:
 
     Range usedRange() const override;
     // Saves to a new temporary .xlsx and opens it as a new document; the file stays for
-    // the spreadsheet program and is cleared away by a later export after a day.
+    // the spreadsheet program and is cleared away by a later export after a day. When
+    // nothing opens it, it is kept in keptWorkbooksFolder() and the error names it.
     void show() override;
 
     // Writes the workbook to a file (tests and benchmarks; the exports never save).

@@ -27,7 +27,7 @@ ChartWindow::ChartWindow(const QString& name, const QString& caption, QSize size
 
     HSbar = new QScrollBar(Qt::Horizontal, this);
     HSbar->setObjectName(QStringLiteral("HSbar"));
-    HSbar->setAccessibleName(QStringLiteral("HSbar"));
+    HSbar->setAccessibleName(QStringLiteral("Chart scroll"));
     connect(HSbar, &QScrollBar::valueChanged, this, &ChartWindow::StoreScrollOffset);
     ChartLabels << QString();
 }

@@ -96,7 +96,7 @@ EmployeePicker::EmployeePicker(const Options& options, QWidget* parent) : QWidge
 
     lstSN = new QListWidget(this);
     lstSN->setObjectName(QStringLiteral("lstSN"));
-    lstSN->setAccessibleName(QStringLiteral("lstSN"));
+    lstSN->setAccessibleName(QStringLiteral("Employee list"));
     lstSN->setSortingEnabled(false);
 
     // Letters upper-cased as typed; quotes and pasting refused; Enter adds the entry.

@@ -21,6 +21,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shell/SysConfig.h"
+#include "shell/ScreenFrame.h"
 
 namespace shell {
 
@@ -126,7 +127,7 @@ Enquiry::Enquiry(const QString& windowName, const QString& caption, int widthTwi
     main->addWidget(Picture1);
 
     msfginfo = new FlexGrid(QStringLiteral("msfginfo"), this);
-    msfginfo->setAccessibleName(QStringLiteral("msfginfo"));
+    msfginfo->setAccessibleName(CaptionSubject(windowTitle()));
     main->addWidget(msfginfo, 1);
 
     connect(cmdSearch, &QPushButton::clicked, this, &Enquiry::cmdSearch_Click);

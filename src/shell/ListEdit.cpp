@@ -18,6 +18,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace shell {
 
@@ -216,7 +217,8 @@ QPushButton* ListEdit::button(const QString& name) const {
 
 FlexGrid* ListEdit::makeGrid(const QString& name, const QString& accessibleName, QWidget* parent) {
     auto* g = new FlexGrid(name, parent);
-    g->setAccessibleName(accessibleName);
+    // A grid given no name of its own is named by the table the caption names.
+    g->setAccessibleName(accessibleName == name ? CaptionSubject(windowTitle()) : accessibleName);
     return g;
 }
 

@@ -1,6 +1,9 @@
 #include "shell/PeriodPickers.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "platform/Prompt.h"
@@ -24,14 +27,34 @@ PeriodPickers::PeriodPickers(QDateTimeEdit* from, QDateTimeEdit* to, SessionSour
     : QObject(parent), from_(from), to_(to), session_(std::move(session)), table_(table), column_(column),
       toBound_(toBound) {
     // Change signals come for code too; code sets the pickers quietly.
-    connect(from_, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        clamp(PickerEnd::From);
-        emit changed(PickerEnd::From);
-    });
-    connect(to_, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        clamp(PickerEnd::To);
-        emit changed(PickerEnd::To);
-    });
+    connect(from_, &QDateTimeEdit::dateTimeChanged, this, [this] { userChanged(PickerEnd::From); });
+    connect(to_, &QDateTimeEdit::dateTimeChanged, this, [this] { userChanged(PickerEnd::To); });
+}
+
+void PeriodPickers::userChanged(PickerEnd end) {
+    if (!onClick_) clamp(end);
+    emit changed(end);
+}
+
+void PeriodPickers::clampOnClickOnly() {
+    if (onClick_) return;
+    onClick_ = true;
+    for (QDateTimeEdit* d : {from_, to_}) {
+        const PickerEnd end = d == from_ ? PickerEnd::From : PickerEnd::To;
+        d->installEventFilter(this);
+        if (auto* text = d->findChild<QLineEdit*>()) text->installEventFilter(this);
+        if (d->calendarPopup() && d->calendarWidget())
+            connect(d->calendarWidget(), &QCalendarWidget::clicked, this, [this, end] { clamp(end); });
+    }
+}
+
+bool PeriodPickers::eventFilter(QObject* watched, QEvent* event) {
+    if (onClick_ && event->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w == from_ || (w && w->parentWidget() == from_)) clamp(PickerEnd::From);
+        else if (w == to_ || (w && w->parentWidget() == to_)) clamp(PickerEnd::To);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool PeriodPickers::clamp(PickerEnd end) {

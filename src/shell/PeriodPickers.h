@@ -44,17 +44,27 @@ public:
     // are (false then).
     bool clamp(PickerEnd end);
 
+    // From now on a picker is clamped when the user clicks it (its text or its
+    // calendar), no longer on every change: typing leaves it as it is.
+    void clampOnClickOnly();
+
 signals:
     // After the clamp of a change the user made.
     void changed(shell::PickerEnd end);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void userChanged(PickerEnd end);
+
     QDateTimeEdit* from_;
     QDateTimeEdit* to_;
     SessionSource session_;
     QString table_;
     QString column_;
     ToBound toBound_;
+    bool onClick_ = false;
 };
 
 }  // namespace shell

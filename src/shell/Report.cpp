@@ -21,6 +21,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 
 namespace shell {
 
@@ -101,6 +102,7 @@ void ReportWindow::buildControls() {
     connect(chkBox, &QCheckBox::clicked, this, &ReportWindow::chkBox_Click);
 
     tickGrid = new FlexGrid(texts_.tickGridName, this);
+    tickGrid->setAccessibleName(texts_.tickLabel);
     place(tickGrid, 120, 585, 5520, 1650);
     Label1 = reportLabel(texts_.tickLabel, tickGrid, this, 120, 345);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -169,6 +171,7 @@ void ReportWindow::buildControls() {
     txtChoose->hide();
 
     msfgResult = new FlexGrid(QStringLiteral("msfgResult"), this);
+    msfgResult->setAccessibleName(CaptionSubject(texts_.caption));
     place(msfgResult, 120, 2280, 12555, 5280);
     msfgw = new FlexGrid(QStringLiteral("msfgw"), this);
     place(msfgw, 6960, 3720, 5475, 2475);

@@ -15,6 +15,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shell/SysConfig.h"
+#include "shell/ScreenFrame.h"
 
 namespace shell {
 
@@ -49,7 +50,7 @@ GrantScreen::GrantScreen(const Setup& setup, QWidget* parent) : QWidget(parent),
     top->addWidget(cboGroup, 1);
 
     grid = new FlexGrid(setup.gridName, this);
-    grid->setAccessibleName(setup.gridName);
+    grid->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
     cmdSave = makeShapeButton(QStringLiteral("cmdSave"), setup.saveCaption, this);
     cmdCancel = makeShapeButton(QStringLiteral("cmdCancel"), setup.cancelCaption, this);

@@ -14,6 +14,7 @@
 #include "shell/Module.h"
 #include "shell/Shell.h"
 #include "shell/SysConfig.h"
+#include "shell/ScreenFrame.h"
 
 std::function<void()> SYS_PWD::relogin = [] {};
 
@@ -58,6 +59,7 @@ SYS_PWD::SYS_PWD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SYS_PWD"));
     setWindowTitle(QStringLiteral("Security - Change Password"));
     resize(SysConfig::tw(4608), SysConfig::tw(2844));
+    shell::setExitButton(this, QStringLiteral("cmdCancle"));
 
     OldPWD = passwordBox(QStringLiteral("OldPWD"), this);
     NewPWD = passwordBox(QStringLiteral("NewPWD"), this);

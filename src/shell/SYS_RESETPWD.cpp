@@ -21,7 +21,7 @@ SYS_RESETPWD::SYS_RESETPWD(QWidget* parent) : QWidget(parent) {
 
     lvUser = new QTreeWidget(this);
     lvUser->setObjectName(QStringLiteral("lvUser"));
-    lvUser->setAccessibleName(QStringLiteral("lvUser"));
+    lvUser->setAccessibleName(QStringLiteral("Users"));
     lvUser->setMinimumSize(SysConfig::tw(6225), SysConfig::tw(5565) / 2);
 
     cmdReassign = shell::makeShapeButton(QStringLiteral("cmdReassign"), QStringLiteral("&Reset"), this);

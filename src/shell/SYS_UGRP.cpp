@@ -21,7 +21,7 @@ SYS_UGRP::SYS_UGRP(QWidget* parent) : ListEdit(QStringLiteral("SYS_UGRP"), QStri
 
     lvUserGroup = new QTreeWidget(this);
     lvUserGroup->setObjectName(QStringLiteral("lvUserGroup"));
-    lvUserGroup->setAccessibleName(QStringLiteral("lvUserGroup"));
+    lvUserGroup->setAccessibleName(QStringLiteral("User Groups"));
     lvUserGroup->setMinimumHeight(SysConfig::tw(4755) / 2);
 
     Frame1 = makePanel(QStringLiteral("Frame1"));

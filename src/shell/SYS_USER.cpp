@@ -129,9 +129,17 @@ bool SYS_USER::validate(const QString& mode) {
             refuse(QStringLiteral("User ID already exist..."), ui::Icon::None, {}, txtUserID, true);
             return false;
         }
-        return !refuseIfEmpty(txtUserID->text(), QStringLiteral("Please enter the User ID"),
-                              QStringLiteral("Information"), txtUserID) &&
-               !nameOrGroupRefused(QStringLiteral("Please choose User Group"));
+        if (refuseIfEmpty(txtUserID->text(), QStringLiteral("Please enter the User ID"),
+                          QStringLiteral("Information"), txtUserID))
+            return false;
+        // The id is the new user's first password: it must be a text the digest takes
+        // (a box filled by an input method or a tool bypasses the key filter).
+        if (!Module::HashPasswordChecked(txtUserID->text(), txtUserID->text())) {
+            refuse(QStringLiteral("The User ID may hold only Latin letters, digits and signs, without blanks"),
+                   ui::Icon::Information, QStringLiteral("Information"), txtUserID, true);
+            return false;
+        }
+        return !nameOrGroupRefused(QStringLiteral("Please choose User Group"));
     }
     if (mode == QLatin1String("Edit")) return !nameOrGroupRefused(QStringLiteral("Please choose a User Group"));
     return true;

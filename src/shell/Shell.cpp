@@ -1,4 +1,7 @@
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
+
+#include "platform/Db.h"
 
 #include <QApplication>
 #include <QMap>
@@ -99,6 +102,29 @@ static QWidget* placementTarget(QWidget* w) {
     return w;
 }
 
+void setFrame(QWidget* screen, Frame frame) {
+    if (screen) screen->setProperty("hrms_frame", int(frame));
+}
+
+Frame frameOf(const QWidget* screen) {
+    const QVariant v = screen ? screen->property("hrms_frame") : QVariant();
+    return v.isValid() ? Frame(v.toInt()) : Frame::FixedNoBox;
+}
+
+QString CaptionSubject(const QString& caption) {
+    const int dash = caption.indexOf(QLatin1String(" - "));
+    return (dash < 0 ? caption : caption.mid(dash + 3)).simplified();
+}
+
+void setExitButton(QWidget* screen, const QString& objectName) {
+    if (screen) screen->setProperty("hrms_exit", objectName);
+}
+
+QString exitButtonOf(const QWidget* screen) {
+    const QString n = screen ? screen->property("hrms_exit").toString() : QString();
+    return n.isEmpty() ? QStringLiteral("cmdExit") : n;
+}
+
 void PlaceChildForm(QWidget* w) {
     if (!w) return;
     QWidget* t = placementTarget(w);
@@ -129,6 +155,8 @@ void ProgressStart(int max) {
     g_bar.visible = true;
 }
 void ProgressStep(int value) {
+    // Below the bar's minimum of 0: the caller's error, as setting the bar would raise.
+    if (value < 0) throw db::DbError(380, QStringLiteral("Invalid property value"));
     if (g_host) return g_host->progressStep(value);
     g_bar.value = value > g_bar.max ? g_bar.max : value;
 }

@@ -1,5 +1,7 @@
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,11 +22,44 @@
 #include "shell/SysConfig.h"
 #include "shell/frmLogin.h"
 #include "shell/SYS_PWD.h"
+#include "shell/ScreenFrame.h"
 
 using SysConfig::tw;
 
 namespace {
 frmMain* g_main = nullptr;
+// Set while the program itself unloads screens (relogin, unloading by name).
+bool g_unloading = false;
+
+// Closing the frame of a screen without control box (Ctrl+F4, the work area's own
+// commands) goes the way of the screen's Exit; unloading by the program does not.
+class FrameCloseFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Close && !g_unloading) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(o);
+            QWidget* w = sub && !sub->property("hrms_released").toBool() ? sub->widget() : nullptr;
+            if (w && shell::frameOf(w) != shell::Frame::FixedCloseBox) {
+                if (auto* exit = w->findChild<QAbstractButton*>(shell::exitButtonOf(w))) {
+                    e->ignore();
+                    exit->click();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The work area's stock accessible interface lists its screens only; as a plain
+// widget it also leads to the background pane behind them and its quick buttons.
+QAccessibleInterface* workAreaAccessible(const QString& key, QObject* o) {
+    if (key != QLatin1String("QMdiArea") || o->objectName() != QLatin1String("MDIClient")) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(o), QAccessible::Client);
+}
 }
 
 frmMain* frmMain::instance() {
@@ -42,9 +77,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         if (g_main) g_main->OPR_RELOGIN_Click();
     };
 
+    static const bool accessibleArea = (QAccessible::installFactory(workAreaAccessible), true);
+    Q_UNUSED(accessibleArea);
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MDIClient");
     mdi_->setBackground(Qt::white);
+    // A screen larger than the work area stays within reach.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
 
     bg_ = new frmBackground(mdi_->viewport());
@@ -107,6 +147,7 @@ QAction* frmMain::addCommand(QMenu* menu, const QString& objectName, const QStri
     if (!screen.isEmpty() && !shell::hasScreen(screen)) return nullptr;
     QAction* a = menu->addAction(caption);
     a->setObjectName(objectName);
+    a->setProperty("hrms_function", functionId);
     if (!key.isEmpty()) a->setShortcut(key);
     connect(a, &QAction::triggered, this, [this, functionId, screen] { runCommand(functionId, screen); });
     return a;
@@ -163,7 +204,8 @@ void frmMain::buildMenus() {
     enq->setObjectName("KTS_ENQUIRY");
     addCommand(enq, "QY_Man_Hour_Summary", "Man-Hour Summary by Time", "QY_TURN_OUT_FOR_SUM_WORKTIME",
                "QY_TURN_OUT_FOR_SUM_WORKTIME");
-    addCommand(enq, "QY_LEAVE_BY_YEAR", "Holiday & Leave by Year", "QY_LEAVE_BY_YEAR", "QY_LEAVE_BYYEAR");
+    // "&&" shows the ampersand itself rather than marking an access key.
+    addCommand(enq, "QY_LEAVE_BY_YEAR", "Holiday && Leave by Year", "QY_LEAVE_BY_YEAR", "QY_LEAVE_BYYEAR");
     addCommand(enq, "QY_AL_Summary", "Annual Leave by Summary", "QY_AnnualLeave_Summary",
                "QY_AnnualLeave_Summary");
     addCommand(enq, "QY_HREnquery", "HR Enquery", "QY_HR_Enquery", "QY_HR_Enquery");
@@ -172,6 +214,10 @@ void frmMain::buildMenus() {
     addCommand(enq, "QY_ChangeRoom", QString::fromUtf8("换房记录查询"), "QY_Change_Room", "QY_Change_Room");
     addCommand(enq, "QY_DeductMoney", QString::fromUtf8("员工住宿扣钱登记查询"), "QY_Deduct_Money",
                "QY_Drduct_Money_Room");
+    // The deduction report by operators has no entry in the factory's menus; it is
+    // offered beside the charge enquiry, under a function id of its own.
+    addCommand(enq, "QY_DeductMoneyOperators", "Room Deduct Money by Operators", "QY_Deduct_Money_Operators",
+               "QY_Deduct_Money");
 
     QMenu* mnt = mb->addMenu("&Maintenance");
     mnt->setObjectName("KTS_MAINTANCE");
@@ -352,10 +398,18 @@ QMdiSubWindow* frmMain::frame(const QString& name, bool showIt) {
     sub->setObjectName(name + "_frame");
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    mdi_->addSubWindow(sub);
+    const shell::Frame kind = shell::frameOf(w);
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (kind == shell::Frame::FixedCloseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    sub->setWindowFlags(flags);
+    mdi_->addSubWindow(sub, flags);
+    sub->installEventFilter(new FrameCloseFilter(sub));
     screens_[name] = sub;
     // A screen that closes itself takes its frame with it.
-    connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+    connect(w, &QObject::destroyed, sub, [sub] {
+        sub->setProperty("hrms_released", true);
+        sub->close();
+    });
     if (sized) {
         const int fw = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int th = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
@@ -363,6 +417,7 @@ QMdiSubWindow* frmMain::frame(const QString& name, bool showIt) {
     } else {
         sub->adjustSize();
     }
+    if (kind != shell::Frame::SizableNoBox) sub->setFixedSize(sub->size());
     const int place = w->property("hrms_place").toInt();
     // A window wider than the main window starts at its left edge rather than off it.
     if (place == 1 || (place == 2 && !w->isMaximized())) sub->move(qMax(0, (width() - sub->width()) / 2), 0);
@@ -391,8 +446,11 @@ QWidget* frmMain::hostLoad(const QString& name) {
 
 void frmMain::hostUnload(const QString& name) {
     if (QMdiSubWindow* sub = screens_.value(name)) {
+        const bool was = g_unloading;
+        g_unloading = true;
         if (QWidget* w = sub->widget()) w->close();
         if (screens_.value(name)) sub->close();
+        g_unloading = was;
     }
     screens_.remove(name);
 }
@@ -432,6 +490,7 @@ frmBackground::frmBackground(QWidget* parent) : QWidget(parent) {
     QPalette pal = Picture1->palette();
     pal.setColor(QPalette::Window, Qt::white);
     Picture1->setPalette(pal);
+    Picture1->setAccessibleName(QStringLiteral("Quick buttons"));
     const char* captions[] = {"人事", "薪資", "考勤", "后勤", "培训"};
     const int tops[] = {30, 990, 1950, 2910, 3870};
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogDetailedView,

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/Prompt.h"
@@ -157,8 +158,13 @@ void frmSplash::unloadNow() {
 
 void frmSplash::ChooseUpdateOrLogin() {
     if (lblVersion->text() != txtLoadXMLVersion->text().trimmed() && shell::updateWizardLauncher()) {
-        ui::msgBox(QString::fromLatin1(SysConfig::kProductTitle) + ",因版本升级,请确认升级", ui::Buttons::Ok,
-                   ui::Icon::Information, "软件升级信息");
+        // The maker's name and web address (the update server's host), then the product.
+        const QUrl server(settings::updateBaseAddress());
+        QString maker = server.host();
+        if (!maker.isEmpty() && server.port() > 0) maker += u':' + QString::number(server.port());
+        ui::msgBox(QStringLiteral("Brevantis") + (maker.isEmpty() ? QString() : u' ' + maker) +
+                       QStringLiteral(" 【Fenwarel】,因版本升级,请确认升级"),
+                   ui::Buttons::Ok, ui::Icon::Information, "软件升级信息");
         shell::updateWizardLauncher()();
         return;
     }

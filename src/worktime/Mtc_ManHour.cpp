@@ -106,9 +106,8 @@ bool Mtc_ManHour::canDelete() {
 bool Mtc_ManHour::validate(const QString& mode) {
     if (mode != QLatin1String("New")) return true;
     const QString info = QStringLiteral("Information");
-    // An existing code is refused by the table's key.
-    return !refuseIfEmpty(txtID->text().trimmed(), QStringLiteral("Please enter the ManHour ID"), info, txtID) &&
-           !refuseIfEmpty(cboGroup->currentText(), QStringLiteral("Please choose ManHour Group"), info, cboGroup);
+    // An existing code is refused by the table's key; a code may belong to no group.
+    return !refuseIfEmpty(txtID->text().trimmed(), QStringLiteral("Please enter the ManHour ID"), info, txtID);
 }
 
 void Mtc_ManHour::write(const QString& mode) {

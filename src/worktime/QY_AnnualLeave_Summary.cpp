@@ -73,21 +73,39 @@ void QY_AnnualLeave_Summary::cboDeptNo_Click() {
 }
 
 std::optional<shell::Enquiry::Statement> QY_AnnualLeave_Summary::checkStatement() {
+    // "<ALL>" names no department: there is nothing to check.
+    const QString name = cboGroupNo->currentText().trimmed();
+    if (name == kAll) return std::nullopt;
     return Statement{"SELECT DISTINCT depno, depname " + QStringLiteral("  FROM HRT_EMPLOYEE ") +
                          " WHERE depname= ?",
-                     {cboGroupNo->currentText().trimmed()}};
+                     {name}};
 }
 
 shell::Enquiry::Statement QY_AnnualLeave_Summary::resultStatement() {
     const QString name = cboGroupNo->currentText().trimmed();
     const QString code = cboDeptNo->currentText().trimmed();
     const QString emp = txtEmployeeNo->text().trimmed();
+    // A list at "<ALL>" adds no condition on the department; with no list chosen and
+    // no employee typed, every employee is listed.
+    QStringList either;
+    QVariantList params;
+    if (name != kAll) {
+        either << QStringLiteral("hrt_employee.depname= ?");
+        params << name;
+    }
+    if (code != kAll) {
+        either << QStringLiteral("hrt_employee.C13= ?");
+        params << code;
+    }
+    QString where;
+    if (!either.isEmpty()) where = " WHERE (" + either.join(QStringLiteral("  OR ")) + ") or xj_empinit.empno= ? or xj_empinit.rname= ? ";
+    else if (!emp.isEmpty()) where = QStringLiteral(" WHERE xj_empinit.empno= ? or xj_empinit.rname= ? ");
+    if (!where.isEmpty()) params << emp << emp;
     return {"SELECT DISTINCT  xj_empinit.empno, xj_empinit.rno, xj_empinit.rname, hrt_employee.depno, "
             " hrt_employee.C13,hrt_employee.depname, hrt_employee.duty, xj_empinit.comedate " +
                 QStringLiteral(" FROM xj_empinit INNER JOIN  hrt_employee ON xj_empinit.rno = hrt_employee.rno ") +
-                " WHERE (hrt_employee.depname= ?  OR hrt_employee.C13= ?) " + " or xj_empinit.empno= ? " +
-                " or xj_empinit.rname= ? " + " ORDER BY xj_empinit.empno",
-            {name, code, emp, emp}};
+                where + " ORDER BY xj_empinit.empno",
+            params};
 }
 
 void QY_AnnualLeave_Summary::resultRead(const db::Recordset& rs) {

@@ -86,7 +86,8 @@ private slots:
 
     void demoReferenceData() {
         // Every command's function id, mixed case kept as the commands pass it.
-        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 58);  // with the output report's
+        // with the output report's and the deduction report by operators'
+        QCOMPARE(db_->scalar("SELECT count(*) FROM function_list").toInt(), 59);
         QCOMPARE(db_->scalar("SELECT count(*) FROM function_list WHERE func_id = 'QY_PROC_OUTPUT'").toInt(), 1);
         QCOMPARE(db_->personnel().query("SELECT func_id FROM function_list WHERE func_id = ?", {"MTC_PROCESS"}).text(0),
                  QString("MTC_Process"));
@@ -286,6 +287,44 @@ private slots:
             db::Connection c("sqlite:" + file, {}, {});
             c.open();
             QVERIFY(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount() == 1);
+        }
+    }
+
+    // An empty database file is named as empty and, when the user agrees, replaced by
+    // a new database; at the first start it is replaced without a question.
+    void emptyEmbeddedDatabase_data() {
+        QTest::addColumn<bool>("firstStart");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("first start") << true << int(ui::Answer::Yes) << false << true;
+        QTest::newRow("later, user agrees") << false << int(ui::Answer::Yes) << true << true;
+        QTest::newRow("later, user declines") << false << int(ui::Answer::No) << true << false;
+    }
+    void emptyEmbeddedDatabase() {
+        QFETCH(bool, firstStart);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, built);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("hrms.db");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingPrompt prompt;
+        prompt.answers << ui::Answer(answer);
+        db::prepareEmbeddedDatabases({"sqlite:" + file}, firstStart);
+        QCOMPARE(prompt.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY2(prompt.lastText().contains(QDir::toNativeSeparators(file)), qPrintable(prompt.lastText()));
+            QVERIFY(prompt.lastText().contains("is empty"));
+        }
+        QCOMPARE(QFileInfo(file).size() > 0, built);
+        if (built) {
+            db::Connection c("sqlite:" + file, {}, {});
+            c.open();
+            QCOMPARE(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount(), 1);
         }
     }
 };

@@ -101,13 +101,23 @@ private slots:
         if (!expected.isEmpty()) QCOMPARE(w.msfginfo->textMatrix(1, 15), QString("CHAN"));
     }
 
-    void pickersStayWithinTheData() {
+    // The user's click (on the picker's text) keeps a picker within the data; a change
+    // by typing or by code is left as it is until then.
+    void pickersStayWithinTheDataWhenClicked() {
         QY_Change_Room w;
+        w.show();
         w.dtpFm->setDateTime(now_.addDays(-400));
+        QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-400));
+        QLineEdit* fromText = w.dtpFm->findChild<QLineEdit*>();
+        QTest::mouseClick(fromText, Qt::LeftButton);
         QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-300));
         w.dtpTo->setDateTime(now_.addDays(1));
+        QCOMPARE(w.dtpTo->dateTime(), now_.addDays(1));
+        QTest::mouseClick(w.dtpTo->findChild<QLineEdit*>(), Qt::LeftButton);
         QCOMPARE(w.dtpTo->dateTime(), now_.addDays(-10));
         w.dtpFm->setDateTime(now_.addDays(-5));  // later than To
+        QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-5));
+        QTest::mouseClick(fromText, Qt::LeftButton);
         QCOMPARE(w.dtpFm->dateTime(), now_.addDays(-10));
     }
 

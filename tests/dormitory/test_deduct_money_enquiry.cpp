@@ -137,6 +137,20 @@ private slots:
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E3"});
     }
 
+    // A statement the database refuses names the entry it stopped at.
+    void refusedStatementNamesTheEntry() {
+        RecordingPrompt prompt;
+        QY_Drduct_Money_Room w;
+        dormfix::typeEnter(w.frmHeader->txtEmpno, " E3 ");
+        dormfix::typeEnter(w.frmHeader->txtEmpno, "E1");
+        db_->exec("DROP TABLE room_deduct_money");
+        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"The Name/NO E3 already exist."});
+        QCOMPARE(prompt.messages[0].icon, ui::Icon::None);
+        QCOMPARE(prompt.messages[0].title, QString());
+        QCOMPARE(w.msfgResult->rows(), 1);
+    }
+
     void byNameListsEveryType() {
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;

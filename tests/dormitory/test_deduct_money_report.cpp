@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,10 @@
 #include "Fixture.h"
 #include "dormitory/QY_Deduct_Money.h"
 #include "shell/FlexGrid.h"
+#include "dormitory/Register.h"
+#include "shell/frmMain.h"
 #include "support/GridMouse.h"
+#include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
 // The deduction report's pickers: periods, the department tick grid and the type list.
@@ -47,6 +52,20 @@ private slots:
         db_->installAsHRConn("CHAN", "HR", "Chan");
     }
     void cleanup() { db_.reset(); }
+
+    // The Enquiry menu offers the report beside the charge enquiry, checked like it.
+    void enquiryMenuOpensIt() {
+        registerDormitoryScreens();
+        TestDb demo(TestDb::Data::Demo);
+        RecordingPrompt prompt;
+        QWidget* w = nullptr;
+        support::openThroughCommand(demo, prompt, "QY_DeductMoneyOperators", "QY_Deduct_Money", w);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Enquiry - Room Deduct Money by Operators"));
+        QAction* a = frmMain::instance()->action("QY_DeductMoneyOperators");
+        QVERIFY(frmMain::instance()->menuNamed("KTS_ENQUIRY")->actions().contains(a));
+        support::closeMainWindow();
+    }
 
     void opensWithPeriodsOnly() {
         RecordingPrompt prompt;

@@ -128,8 +128,13 @@ private slots:
                                                 << QStringList{"E001", "E004"};
         QTest::newRow("a group without leave records") << "T01" << "TESTING" << "" << QStringList{"No data found."}
                                                        << QStringList();
-        QTest::newRow("<ALL> names no department") << "<ALL>" << "<ALL>" << "E001"
-                                                   << QStringList{"No data can be found"} << QStringList();
+        // "<ALL>" sets no condition on the department.
+        QTest::newRow("<ALL>: the employee alone") << "<ALL>" << "<ALL>" << "E001" << QStringList()
+                                                   << QStringList{"E001"};
+        QTest::newRow("<ALL> group: the code's employees") << "P01" << "<ALL>" << "" << QStringList()
+                                                           << QStringList{"E001", "E002"};
+        QTest::newRow("<ALL> everywhere: every employee") << "<ALL>" << "<ALL>" << "" << QStringList()
+                                                          << QStringList{"E001", "E002", "E004", "E005"};
     }
     void summarySearch() {
         QFETCH(QString, code);

@@ -340,7 +340,8 @@ private slots:
         QCOMPARE(prompt_->texts(), QStringList{kMatch});
     }
 
-    void verifyFailedLogIsNoSuccess() {
+    // The match is told as it is found; a log row that cannot be written follows it.
+    void verifyTellsTheMatchThenTheFailedLog() {
         db_->exec("INSERT INTO FINGER_VERIFY (ID, USER_ID, FINGER_TMPLATE) VALUES (1, '10001', ?)", {templateOf(1)});
         OPT_Finger_Verify w;
         initialise(&w);
@@ -348,9 +349,10 @@ private slots:
         w.cmdVerify->click();
         db_->exec("DROP TABLE FINGER_VERIFY_DETAILS");
         press(&w, 1, 22);
-        QCOMPARE(prompt_->messages.size(), 1);
-        QCOMPARE(prompt_->messages.first().title, QString("Information"));
-        QVERIFY(!prompt_->texts().contains(kMatch));
+        QCOMPARE(prompt_->messages.size(), 2);
+        QCOMPARE(prompt_->messages[0].text, kMatch);
+        QCOMPARE(prompt_->messages[1].title, QString("Information"));
+        QCOMPARE(prompt_->messages[1].icon, ui::Icon::Exclamation);
     }
 
     // ---- OPT_Finger_RegisterN and OPT_Finger_VerifyN ----
@@ -422,7 +424,7 @@ private slots:
         QCOMPARE(prompt_->texts(), QStringList{kMatch});
     }
 
-    void identifyFailedLogIsNoSuccess() {
+    void identifyTellsTheMatchThenTheFailedLog() {
         db_->exec("INSERT INTO FINGER_VERIFY_N (ID, FINGER_TMPLATE) VALUES (1, ?)", {templateOf(1)});
         OPT_Finger_VerifyN w;
         initialise(&w);
@@ -430,8 +432,26 @@ private slots:
         w.cmdIdentify->click();
         db_->exec("DROP TABLE FINGER_VERIFY_DETAILS_N");
         press(&w, 1, 41);
-        QCOMPARE(prompt_->messages.size(), 1);
-        QCOMPARE(prompt_->messages.first().title, QString("Information"));
+        QCOMPARE(prompt_->messages.size(), 2);
+        QCOMPARE(prompt_->messages[0].text, kMatch);
+        QCOMPARE(prompt_->messages[1].title, QString("Information"));
+    }
+
+    // One sensor, two windows: the window whose sensor the other took says so, stops
+    // matching, and can take it back.
+    void secondWindowTakesTheSensor() {
+        OPT_Finger_VerifyN first;
+        initialise(&first);
+        first.cmdIdentify->click();
+        QCOMPARE(first.MatchMode, 2);
+        OPT_Finger_Verify second;
+        initialise(&second);
+        QCOMPARE(first.StatusBar->text(), QString::fromUtf8(kSensorTakenText));
+        QVERIFY(first.cmdInit->isEnabled());
+        QCOMPARE(first.MatchMode, 0);
+        initialise(&first);
+        QCOMPARE(second.StatusBar->text(), QString::fromUtf8(kSensorTakenText));
+        QVERIFY(second.cmdInit->isEnabled());
     }
 
     // ---- common ----

@@ -256,20 +256,35 @@ private slots:
         QFile::remove(file);
     }
 
-    void missingProgramGivesTheError() {
+    // No export is lost: the workbook nothing could open is kept in the exports folder
+    // under the data folder (never in the temporary folder that is cleared), and the
+    // error names it.
+    void missingProgramGivesTheErrorAndKeepsTheWorkbook() {
+        const QByteArray before = qgetenv("HRMS_DATA");
+        qputenv("HRMS_DATA", path("data").toUtf8());
         RecordingPrompt prompt;
         prompt.openDocumentResult = false;
-        XlsxSpreadsheetWriter w;
-        w.setText(1, 1, "x");
-        try {
-            w.show();
-            QFAIL("no error");
-        } catch (const Error& e) {
-            QCOMPARE(e.number(), kErrNoProgram);
-            QCOMPARE(e.description(), QString("Cannot open the spreadsheet program"));
+        for (const QString& text : {QStringLiteral("first"), QStringLiteral("second")}) {
+            XlsxSpreadsheetWriter w;
+            w.setText(1, 1, text);
+            QString kept;
+            try {
+                w.show();
+                QFAIL("no error");
+            } catch (const Error& e) {
+                QCOMPARE(e.number(), kErrNoProgram);
+                const QString lead = "Cannot open the spreadsheet program. The workbook is kept as ";
+                QVERIFY2(e.description().startsWith(lead), qPrintable(e.description()));
+                kept = QDir::fromNativeSeparators(e.description().mid(lead.size()));
+            }
+            QCOMPARE(QFileInfo(kept).absolutePath(), QDir(path("data/exports")).absolutePath());
+            XlsxReadBack x(kept);
+            QVERIFY(x.ok());
+            QCOMPARE(x.cell(1, 1), text);
+            QVERIFY(!QFile::exists(prompt.openedDocuments.last()));
         }
-        QCOMPARE(prompt.openedDocuments.size(), 1);
-        QVERIFY(!QFile::exists(prompt.openedDocuments.first()));  // nothing left behind
+        QCOMPARE(QDir(path("data/exports")).entryList(QDir::Files).size(), 2);
+        qputenv("HRMS_DATA", before);
     }
 
     void unwritableFileGivesTheError() {

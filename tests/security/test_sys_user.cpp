@@ -165,6 +165,30 @@ private slots:
         QCOMPARE(row("NEW1"), QString("none"));
     }
 
+    // An id the password digest cannot take (filled in by an input method or a tool,
+    // past the key filter) is refused in words the user acts on, before anything is written.
+    void newUserIdOutsideTheDigestIsRefused_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("another script") << QString::fromUtf8("李明");
+        QTest::newRow("blank inside") << "NEW 1";
+    }
+    void newUserIdOutsideTheDigestIsRefused() {
+        QFETCH(QString, id);
+        SYS_USER& w = open("ADMIN", "ADMIN");
+        kit::click(btn("cmdNew"));
+        w.txtUserID->setText(id);
+        kit::type(w.txtFullName, "New One");
+        kit::choose(w.cboGp, "QA");
+        prompt_->clear();
+        kit::click(btn("cmdSave"));
+        QCOMPARE(prompt_->texts(),
+                 QStringList{"The User ID may hold only Latin letters, digits and signs, without blanks"});
+        QCOMPARE(prompt_->messages[0].title, QString("Information"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtUserID"));
+        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(row(id), QString("none"));
+    }
+
     // A new user logs in with the id typed as the password; the key box takes capitals.
     void newUserIsSavedAndCanLogIn() {
         SYS_USER& w = open("ADMIN", "ADMIN");

@@ -349,6 +349,15 @@ private slots:
         shell::ProgressStart(10);
         shell::ProgressStep(25);
         QCOMPARE(shell::progressValue(), 10);
+        // A value below the bar's minimum is the caller's error, and leaves the bar.
+        try {
+            shell::ProgressStep(-1);
+            QFAIL("a negative step was taken");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), 380);
+            QCOMPARE(e.description(), QString("Invalid property value"));
+        }
+        QCOMPARE(shell::progressValue(), 10);
         m->action("View_StatusBar")->trigger();
         QVERIFY(!m->sbStatusBar()->isVisible());
         QVERIFY(!shell::progressVisible());
@@ -432,12 +441,17 @@ private slots:
             frmSplash s;
             QSignalSpy login(&s, &frmSplash::loginRequested);
             s.txtLoadXMLVersion->setText("1.1.1.0");
+            // The maker's name, the update server's address, then the product.
+            settings::setValue("Update/BaseAddress", "https://updates.example:8443/soft/");
             s.close();
+            settings::setValue("Update/BaseAddress", "");
             QCOMPARE(login.count(), 0);
             QCOMPARE(wizard, 1);
             QCOMPARE(p.messages.size(), 1);
             QCOMPARE(p.messages[0].title, QString::fromUtf8("软件升级信息"));
-            QVERIFY(p.messages[0].text.endsWith(QString::fromUtf8(",因版本升级,请确认升级")));
+            QCOMPARE(p.messages[0].text,
+                     QString::fromUtf8("Brevantis updates.example:8443 【Fenwarel】,因版本升级,请确认升级"));
+            QCOMPARE(p.messages[0].icon, ui::Icon::Information);
         }
         shell::updateWizardLauncher() = nullptr;
     }

@@ -85,7 +85,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("empty code") << "" << 3 << "Please enter the ManHour ID" << "txtID" << "";
         QTest::newRow("blank code") << "  " << 3 << "Please enter the ManHour ID" << "txtID" << "";
-        QTest::newRow("no group") << "B1" << 0 << "Please choose ManHour Group" << "cboGroup" << "";
+        // A code may belong to no group: it is stored with an empty group.
+        QTest::newRow("no group") << "B1" << 0 << "" << "" << "B1";
         QTest::newRow("existing code") << "10100" << 3 << "key" << "" << "";
         QTest::newRow("blanks around") << " b1 " << 3 << "" << "" << "B1";
     }
@@ -123,9 +124,9 @@ private slots:
         } else {
             QVERIFY(p.messages.isEmpty());
             QCOMPARE(w.EditMode, QString());
-            QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = ? AND MANHOUR_GROUP = 'G2' "
+            QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = ? AND COALESCE(MANHOUR_GROUP, '') = ? "
                            "AND MANHOUR_DESC = 'Bonding' AND UPDATE_USER = 'ADMIN'",
-                           {stored}),
+                           {stored, rowShownFirst > 0 ? QString("G2") : QString("")}),
                      1);
             QCOMPARE(w.msfgPGRP->rows(), 6);
         }

@@ -23,6 +23,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 #include "shopfloor/settings/PartCascade.h"
 
 namespace {
@@ -74,6 +75,7 @@ protected:
 Set_Proc_Remind::Set_Proc_Remind(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Set_Proc_Remind"));
     setWindowTitle(QStringLiteral("Setting - Process Queue time"));
+    shell::setFrame(this, shell::Frame::FixedCloseBox);
 
     cboProject = sfsettings::makeDropDown(QStringLiteral("cboProject"), this);
     cboItemName = sfsettings::makeDropDown(QStringLiteral("cboItemName"), this);

@@ -18,6 +18,7 @@
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
+#include "shell/ScreenFrame.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
@@ -50,6 +51,7 @@ long long countOf(const db::Session& s, const QString& sql, const QString& part)
 Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Set_Proc_Seq"));
     setWindowTitle(QStringLiteral("Setting - Process Sequence"));
+    shell::setFrame(this, shell::Frame::FixedCloseBox);
 
     cboProject = sfsettings::makeDropDown(QStringLiteral("cboProject"), this);
     cboItemName = sfsettings::makeDropDown(QStringLiteral("cboItemName"), this);
