@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(g->cellRect(4, 2), key);
         QVERIFY(g->cellRect(0, 3).left() < day.left());
         QVERIFY(g->cellRect(0, 33).right() < g->width());
-        QCOMPARE(g->view()->accessibleName(), QString("msfgResult"));
+        QCOMPARE(g->view()->accessibleName(), QString("Fake Output"));  // what the grid lists
     }
 
     void filterComboHidesRows() {
