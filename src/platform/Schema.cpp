@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/Db.h"
+#include "platform/Settings.h"
 
 // The resources live in a static library: nothing would pull them in without this.
 static void initDbResources() {
@@ -83,6 +84,7 @@ bool ensureEmbeddedDatabase(const QString& file, QString* error) {
 
 void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStart) {
     QStringList seen;
+    QStringList unwritable;  // folders already reported: one message each
     for (const QString& text : connectionTexts) {
         if (!text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) continue;
         const QFileInfo info(text.mid(7));
@@ -103,6 +105,18 @@ void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStar
             continue;
         if (empty && !QFile::remove(file)) {
             ui::msgBox("The database cannot be created: Cannot replace " + QDir::toNativeSeparators(file),
+                       ui::Buttons::Ok, ui::Icon::Critical);
+            continue;
+        }
+        // A folder that cannot be written is the cause to name, once, with what to do.
+        const QString folder = info.absolutePath();
+        if (unwritable.contains(folder)) continue;
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+            unwritable << folder;
+            ui::msgBox(QStringLiteral("The database cannot be created: the folder\n%1\ncannot be written. Make it "
+                                      "writable, or point the databases of the settings file\n%2\nto another "
+                                      "place.")
+                           .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(settings::filePath())),
                        ui::Buttons::Ok, ui::Icon::Critical);
             continue;
         }

@@ -1,4 +1,5 @@
 #include "shell/ListEdit.h"
+#include "shell/RegionalTime.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -25,14 +26,8 @@ namespace shell {
 // ---- shared pieces ----
 
 QString ClientNowText() {
-    const QLocale loc;
     const QDateTime now = QDateTime::currentDateTime();
-    // The long time format without its time-zone part.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(zone);
-    QString text = loc.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                   loc.toString(now.time(), timeFormat.trimmed());
+    QString text = RegionalDateTimeText(now);
     // The column holds 30 characters; a locale with longer texts gets the plain form.
     if (text.size() > 30) text = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return text;
@@ -438,6 +433,7 @@ ListEdit::Written ListEdit::runWrite(const QString& mode) {
         t.commit();
         return Written::Yes;
     } catch (const db::DbError& e) {
+        beforeWriteErrorShown(mode);
         ShowDbError(e);
         afterWriteFailed(mode);
         return Written::Failed;
@@ -503,6 +499,7 @@ void ListEdit::cmdSave_Click() {
             return;
         if (!validateAfterConfirm(mode)) return;
     } catch (const db::DbError& e) {
+        beforeWriteErrorShown(mode);
         ShowDbError(e);
         afterWriteFailed(mode);
         return;

@@ -214,6 +214,9 @@ protected:
     virtual void write(const QString& mode) = 0;
     // After a successful write, before the reload: the screen's success message.
     virtual void afterWrite(const QString& mode) {}
+    // After a failed write, before its error box: a window that goes back to its list
+    // shows the box over the reloaded list.
+    virtual void beforeWriteErrorShown(const QString& mode) {}
     // After a failed write (the error box is shown); the mode stays.
     virtual void afterWriteFailed(const QString& mode) {}
     // Reselection after the reload of the reselecting Cancel.

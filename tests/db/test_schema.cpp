@@ -327,6 +327,22 @@ private slots:
             QCOMPARE(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount(), 1);
         }
     }
+
+    // Databases in a folder that cannot be made: one message naming the folder and what
+    // to do, not one per database file.
+    void unwritableFolderIsNamedOnce() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+        blocker.close();
+        const QString folder = dir.filePath("data");
+        RecordingPrompt prompt;
+        db::prepareEmbeddedDatabases({"sqlite:" + folder + "/hrms.db", "sqlite:" + folder + "/hrms_test.db"}, true);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.lastText().contains(QDir::toNativeSeparators(folder) + "\ncannot be written"),
+                 qPrintable(prompt.lastText()));
+        QCOMPARE(prompt.messages[0].icon, ui::Icon::Critical);
+    }
 };
 
 QTEST_MAIN(TestSchema)

@@ -39,15 +39,29 @@ QStringList controlsOf(const QString& window) {
     return buttons + inputs.value(window).split(' ');
 }
 
+// Notes, as each message shows, whether the window is back at its list.
+struct WatchingPrompt : RecordingPrompt {
+    std::function<bool()> backAtList;
+    QList<bool> atList;
+    ui::Answer message(const QString& text, ui::Buttons b, ui::Icon i, const QString& title) override {
+        atList << (backAtList && backAtList());
+        return RecordingPrompt::message(text, b, i, title);
+    }
+};
+
 }  // namespace
 
 class TestMasterDataPattern : public QObject {
     Q_OBJECT
 private slots:
+    // The writers' times show in the workstation's regional form: a fixed region here.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void modes_data();
     void modes();
     void cancelReselectsOrNot_data();
     void cancelReselectsOrNot();
+    void failedSaveShowsItsErrorOver_data();
+    void failedSaveShowsItsErrorOver();
     void exportWritesTheGrid_data();
     void exportWritesTheGrid();
     void emptyListExport_data();
@@ -155,6 +169,41 @@ void TestMasterDataPattern::cancelReselectsOrNot() {
     QCOMPARE(box(w.get(), "txtDesc")->text(), QString());
 }
 
+void TestMasterDataPattern::failedSaveShowsItsErrorOver_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("plain");
+    // The plain-Cancel windows show the error over the reloaded list; the others keep
+    // the entry with what was typed.
+    QTest::newRow("Mtc_Line") << "Mtc_Line" << "line_master|line_id" << "Z9" << true;
+    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "proc_group|proc_group" << "Z9" << true;
+    QTest::newRow("Mtc_Project") << "Mtc_Project" << "proj_info|proj_id" << "Z9" << true;
+    QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "defect_code|defect_id" << "Z9" << false;
+}
+
+void TestMasterDataPattern::failedSaveShowsItsErrorOver() {
+    QFETCH(QString, window);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(bool, plain);
+    Fixture f;
+    f.standardRows();
+    f.failOn(table.section('|', 0, 0), "INSERT", table.section('|', 1, 1), key);
+    auto w = openWindow(window);
+    WatchingPrompt watch;
+    watch.backAtList = [&] { return grid(w.get())->isEnabled() && !child<QWidget>(w.get(), "cmdSave")->isEnabled(); };
+    press(w.get(), "cmdNew");
+    type(box(w.get(), "txtID"), key);
+    type(box(w.get(), "txtDesc"), "Spare");
+    press(w.get(), "cmdSave");
+    QCOMPARE(watch.messages.size(), 1);
+    QCOMPARE(watch.messages[0].title, QString("Information"));
+    QCOMPARE(watch.atList, QList<bool>{plain});
+    QCOMPARE(child<QWidget>(w.get(), "cmdSave")->isEnabled(), !plain);
+    QCOMPARE(grid(w.get())->rows(), 4);
+}
+
 void TestMasterDataPattern::exportWritesTheGrid_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("header");     // sheet row 1
@@ -164,27 +213,27 @@ void TestMasterDataPattern::exportWritesTheGrid_data() {
     QTest::addColumn<bool>("progress");      // the bar moved one step per grid row
     const double plain = spreadsheet::kDefaultFontSize;
     QTest::newRow("Mtc_Line") << "Mtc_Line" << "Line ID|Line Description|User ID|User Name|Update Time"
-                              << "L1|Line one|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true << false;
+                              << "L1|Line one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
     QTest::newRow("Mtc_Machine") << "Mtc_Machine"
                                  << "Machine ID|Machine Description|Line ID|User ID|User Name|Update Time"
-                                 << "M1|Machine one|L1|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true
+                                 << "M1|Machine one|L1|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
                                  << false;
     QTest::newRow("Mtc_DT200") << "Mtc_DT200" << "Data Terminal|Node ID|Description|User ID|Update User|Update Time"
-                               << "10.0.0.1|1|Terminal one|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true
+                               << "10.0.0.1|1|Terminal one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
                                << true;
     QTest::newRow("Mtc_Process") << "Mtc_Process" << "Process ID|Process description|Process Group|Process Type"
                                  << "*00000*|INCOMING|G1|" << plain << true << false;
     QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "Process Group|Group Description|User ID|User Name|Update Time"
-                              << "G1|Group one|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true << false;
+                              << "G1|Group one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
     QTest::newRow("Mtc_Status") << "Mtc_Status" << "Status|Status Description" << "LH|On Hold" << plain << true
                                 << false;
     QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "Defect Code|Defect Code Description|User ID|User Name|Update Time"
-                                << "D1|Crack|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true << true;
+                                << "D1|Crack|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << true;
     QTest::newRow("Mtc_Project") << "Mtc_Project" << "Project ID|Project Description|User ID|User Name|Update Time"
-                                 << "PR1|Project one|ADMIN|Administrator|2024-01-02 08:00:00" << 14.0 << true
+                                 << "PR1|Project one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
                                  << false;
     QTest::newRow("Mtc_Marking") << "Mtc_Marking" << "Priority|Marking ID|Description|User ID|User Name|Update Time"
-                                 << "1|HOT|Hot lot|ADMIN|Administrator|2024-01-02 08:00:00" << plain << false
+                                 << "1|HOT|Hot lot|ADMIN|Administrator|1/2/24 8:00:00 AM" << plain << false
                                  << false;
     QTest::newRow("Mtc_Part") << "Mtc_Part"
                               << "Part No|Description|Project ID|Rows|Cols|Chips Qty|SN Numbering 1|SN Numbering 2|"
@@ -311,7 +360,7 @@ void TestMasterDataPattern::rowWithoutKnownWriterIsListed() {
     Fixture f;
     f.standardRows();
     auto w = openWindow("Mtc_Line");
-    QCOMPARE(gridRow(w.get(), 3), (QStringList{"", "L3", "Line three", "OLDUSER", "", "2024-01-02 08:00:00"}));
+    QCOMPARE(gridRow(w.get(), 3), (QStringList{"", "L3", "Line three", "OLDUSER", "", "1/2/24 8:00:00 AM"}));
 }
 
 void TestMasterDataPattern::keyFilters() {

@@ -151,6 +151,23 @@ private slots:
         }
     }
 
+    // A description box is wide enough to read a description of the length it takes.
+    void descriptionBoxesShowTheirText() {
+        QStringList narrow;
+        for (const QString& screen : allScreens()) {
+            QWidget* w = shell::showScreen(screen);
+            QVERIFY(w);
+            if (auto* desc = w->findChild<QLineEdit*>("txtDesc")) {
+                const int chars = qMin(desc->maxLength(), 30);
+                const int needed = desc->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('n')));
+                if (desc->width() < needed)
+                    narrow << QStringLiteral("%1 %2 < %3").arg(screen).arg(desc->width()).arg(needed);
+            }
+            shell::unloadAllScreens();
+        }
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(", ")));
+    }
+
     // Every input, combo, button and grid of a window has a name a person
     // understands: its caption, a label naming it, or (grids) what it lists.
     void everyControlIsNamed_data() { eachScreen(); }

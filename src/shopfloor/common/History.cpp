@@ -1,5 +1,7 @@
 #include "shopfloor/common/History.h"
 
+#include "shell/RegionalTime.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -13,14 +15,7 @@ QString ProcessText(const QString& procId) {
 }
 
 QString GeneralDateText(const QDateTime& t) {
-    if (!t.isValid()) return {};
-    const QLocale loc;
-    // The long time format without its time-zone part.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(zone);
-    return loc.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           loc.toString(t.time(), timeFormat.trimmed());
+    return shell::RegionalDateTimeText(t);
 }
 
 QString CellText(const QVariant& v) {

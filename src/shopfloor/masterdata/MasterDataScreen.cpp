@@ -12,6 +12,7 @@
 
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "shell/RegionalTime.h"
 #include "shell/ScreenServices.h"
 
 namespace masterdata {
@@ -102,8 +103,28 @@ QLineEdit* MasterDataScreen::makeNumberBox(const QString& name, int maxLength, Q
 }
 
 void MasterDataScreen::finishLayout() {
+    // A description of the length the box takes reads whole in it.
+    if (auto* desc = findChild<QLineEdit*>(QStringLiteral("txtDesc"))) {
+        const int chars = qMin(desc->maxLength(), 30);
+        desc->setMinimumWidth(desc->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('n'))) + 16);
+    }
     const QSize designed(twipsToPixels(sizeTwips_.width()), twipsToPixels(sizeTwips_.height()));
     setFixedSize(designed.expandedTo(sizeHint()));
+}
+
+void MasterDataScreen::fillGrid(const db::Recordset& rs, int firstCol) {
+    shell::ListEdit::fillGrid(rs, firstCol);
+    const int f = rs.fieldIndex(QStringLiteral("update_time"));
+    if (f < 0 || firstCol + f >= grid()->cols()) return;
+    for (int i = 0; i < rs.RecordCount(); ++i) grid()->setTextMatrix(i + 1, firstCol + f, listText(rs, i, f));
+}
+
+QString MasterDataScreen::listText(const db::Recordset& rs, int record, int field) {
+    if (rs.fieldName(field).compare(QLatin1String("update_time"), Qt::CaseInsensitive) != 0)
+        return rs.textAt(record, field);
+    db::Recordset at = rs;
+    at.setPosition(record);
+    return shell::RegionalDateTimeText(at.dateTime(field));
 }
 
 void MasterDataScreen::fillRows(int records, const std::function<void(int, int)>& fill) {
@@ -261,15 +282,17 @@ void MasterDataScreen::reselect(int topRow, int rememberedRow) {
     shell::ListEdit::reselect(topRow, rememberedRow);
 }
 
-void MasterDataScreen::afterWriteFailed(const QString& mode) {
-    if (reloadAfterFailedSave_) {
-        try {
-            loadList();
-        } catch (const db::DbError&) {
-        }
-        setListEnabled(true);
-        return;
+void MasterDataScreen::beforeWriteErrorShown(const QString&) {
+    if (!reloadAfterFailedSave_) return;
+    try {
+        loadList();
+    } catch (const db::DbError&) {
     }
+    setListEnabled(true);
+}
+
+void MasterDataScreen::afterWriteFailed(const QString& mode) {
+    if (reloadAfterFailedSave_) return;  // back to the list before the error box
     // A delete that failed goes back to browsing: Save must not stay armed in "Del"
     // while the grid lets another row be chosen.
     if (mode == QLatin1String("Del")) {

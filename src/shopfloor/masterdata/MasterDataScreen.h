@@ -87,6 +87,11 @@ protected:
     // Cuts the grid back to its titles and adds one striped row per record; fill puts
     // the record's cells into its row.
     void fillRows(int records, const std::function<void(int record, int row)>& fill);
+    // The list as ListEdit fills it, with the writers' times shown as the
+    // workstation's regional date and time.
+    void fillGrid(const db::Recordset& rs, int firstCol = 1);
+    // A field's text for the list: the time of the last write in the regional form.
+    static QString listText(const db::Recordset& rs, int record, int field);
 
     // ---- statements on the shop-floor side ----
     // Every statement of these windows runs on the shop-floor session.
@@ -122,13 +127,14 @@ protected:
                             double titleFontSize);
     void setDeleteVariant(DeleteVariant v) { deleteVariant_ = v; }
     DeleteVariant deleteVariant() const { return deleteVariant_; }
-    // Plain-Cancel windows reload their list after a failed save.
+    // Plain-Cancel windows reload their list after a failed save, before its error box.
     void setReloadAfterFailedSave(bool on) { reloadAfterFailedSave_ = on; }
     virtual QString deleteConfirmText() const { return QStringLiteral("Confirm to delete?"); }
 
     // ---- shape hooks ----
     void showSelectedRow() override;
     void reselect(int topRow, int rememberedRow) override;
+    void beforeWriteErrorShown(const QString& mode) override;
     void afterWriteFailed(const QString& mode) override;
 
 private:

@@ -36,7 +36,7 @@ void Mtc_Defect::fillList() {
         ~Bar() { shell::ProgressEnd(); }
     } bar(rs.RecordCount());
     fillRows(rs.RecordCount(), [&](int i, int r) {
-        for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, rs.textAt(i, f));
+        for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, listText(rs, i, f));
         shell::ProgressStep(i + 1);
     });
 }

@@ -56,7 +56,7 @@ void Mtc_Marking::fillList() {
                 "ORDER BY a.Priority ");
     fillRows(rs.RecordCount(), [&](int i, int r) {
         grid()->setTextMatrix(r, 0, rs.textAt(i, 5));
-        for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, rs.textAt(i, f));
+        for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, listText(rs, i, f));
     });
 }
 

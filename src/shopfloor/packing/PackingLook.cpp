@@ -1,5 +1,7 @@
 #include "shopfloor/packing/PackingLook.h"
 
+#include "shell/RegionalTime.h"
+
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace packing {
 
@@ -62,14 +63,6 @@ bool leftByUser(const QFocusEvent* e) {
     return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
 
-QString localeDateTimeText(const QDateTime& t) {
-    if (!t.isValid()) return QString();
-    const QLocale loc;
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(zone);
-    return loc.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           loc.toString(t.time(), timeFormat.trimmed());
-}
+QString localeDateTimeText(const QDateTime& t) { return shell::RegionalDateTimeText(t); }
 
 }  // namespace packing
