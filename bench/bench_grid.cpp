@@ -1,14 +1,26 @@
 // Grid fill against the bare fetch of the same rows, on a synthetic shop-floor
 // database: 1,000,000 wip_info rows with their lot_info and lot_master rows.
 //
-//   bench_grid [database file]     (default: $TMPDIR/hrms_bench_grid.db, kept between runs)
+//   bench_grid [database file] [largest lot count]
+//              (default: $TMPDIR/hrms_bench_grid.db, kept between runs; 100000 lots)
 //
 // Prints the bare fetch time, the query + grid fill time, their ratio and the peak
 // memory (VmHWM), for a plain grid and for one with three merged and three frozen
 // columns (scrolled to the last row and the last column and drawn again). Targets:
 // ratio within 2.5, peak under 150 MB, for both.
+//
+// Then the step histories of a lot range of 1,000, 10,000 and 100,000 lots (10,000,
+// 100,000 and 1,000,000 rows): the sqlite3 command-line program printing the rows (the
+// anchor), the bare fetch, the data layer's query, and the query + grid fill with the
+// peak memory of a process doing only that. Targets: query + grid fill within 1.5x the
+// command-line program at 100,000 and 1,000,000 rows; peak under 60 MB at 100,000 rows
+// and under 300 MB at 1,000,000.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -41,6 +53,16 @@ const QString kQuery = QStringLiteral(
     "WHERE w.ltcc_pn = ? "
     "ORDER BY w.lot_no, w.proc_seq");
 const QString kPart = QStringLiteral("PN-0003");
+
+// The same history over a lot range.
+const QString kRangeQuery = QStringLiteral(
+    "SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
+    "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
+    "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
+    "WHERE w.lot_no >= ? AND w.lot_no < ? "
+    "ORDER BY w.lot_no, w.proc_seq");
+
+QString lotNumber(int lot) { return QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0')); }
 
 long statusKb(const char* field) {
     QFile f("/proc/self/status");
@@ -85,7 +107,7 @@ void build(db::Connection& c) {
                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '10.0.0.1', ?, 'LP', ?, 'BENCH', ?)"));
     const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
     for (int lot = 0; lot < kLots; ++lot) {
-        const QString lotNo = QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0'));
+        const QString lotNo = lotNumber(lot);
         const QString master = QStringLiteral("M%1").arg(lot / 20, 8, 10, QLatin1Char('0'));
         const QString part = QStringLiteral("PN-%1").arg(lot % kParts, 4, 10, QLatin1Char('0'));
         const QDateTime start = base.addSecs(qint64(lot) * 97);
@@ -138,13 +160,13 @@ bool alreadyBuilt(db::Connection& c) {
 }
 
 // The plain forward-only loop over the rows, reading every value.
-double bareFetch(db::Connection& c, int* rows) {
+double bareFetch(db::Connection& c, int* rows, const QString& sql = kQuery, const QVariantList& params = {kPart}) {
     QElapsedTimer t;
     t.start();
     QSqlQuery q(QSqlDatabase::database(c.connectionName()));
     q.setForwardOnly(true);
-    check(q, q.prepare(kQuery));
-    q.addBindValue(kPart);
+    check(q, q.prepare(sql));
+    for (const QVariant& v : params) q.addBindValue(v);
     check(q, q.exec());
     const int n = q.record().count();
     int count = 0;
@@ -164,7 +186,8 @@ enum class Look { Plain, Merged };
 // lot number, master lot and priority merge down (restricted to the columns), the
 // sequence, lot number and step stay at the left; the grid is also drawn scrolled
 // to its last row and its last column.
-double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::Plain) {
+double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::Plain,
+                const QString& sql = kQuery, const QVariantList& params = {kPart}) {
     QElapsedTimer t;
     t.start();
     FlexGrid g("msfgBench");
@@ -178,7 +201,7 @@ double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::P
         for (int col : {1, 11, 12}) g.setMergeCol(col, true);
     }
     {
-        const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart});
+        const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(sql, params);
         if (rowByRow) {
             // Rows + 1, stripe, one text per cell.
             const int nf = rs.fieldCount();
@@ -214,6 +237,79 @@ double median(QVector<double> v) {
     return v[v.size() / 2];
 }
 
+// The data layer's query alone.
+double queryOnly(db::Connection& c, int* rows, const QString& sql, const QVariantList& params) {
+    QElapsedTimer t;
+    t.start();
+    const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(sql, params);
+    *rows = rs.RecordCount();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The range query with its values written in, for the command-line program.
+QString literalRangeQuery(int lots) {
+    QString sql = kRangeQuery;
+    sql.replace(sql.indexOf('?'), 1, "'" + lotNumber(0) + "'");
+    sql.replace(sql.indexOf('?'), 1, "'" + lotNumber(lots) + "'");
+    return sql + ";";
+}
+
+// The sqlite3 program printing every row (to /dev/null), start-up included; -1 when
+// it is not installed.
+double sqliteProgram(const QString& file, int lots) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start("sqlite3", {"-batch", file, literalRangeQuery(lots)});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// One size of the range runs, in a process of its own (its peak memory is the grid's):
+// the grid fill three times, then the bare fetch and the query alone three times each.
+// Prints "rows fill bare query peakKb".
+int rangeChild(const QString& file, int lots) {
+    db::Connection c("sqlite:" + file, {}, {});
+    c.open();
+    const QVariantList params{lotNumber(0), lotNumber(lots)};
+    int rows = 0, n = 0;
+    bareFetch(c, &n, kRangeQuery, params);  // warms the page cache
+    resetPeak();
+    QVector<double> fill, bare, query;
+    for (int i = 0; i < 3; ++i) fill.append(gridFill(c, &rows, false, Look::Plain, kRangeQuery, params));
+    const long peakKb = statusKb("VmHWM:");
+    for (int i = 0; i < 3; ++i) bare.append(bareFetch(c, &n, kRangeQuery, params));
+    for (int i = 0; i < 3; ++i) query.append(queryOnly(c, &n, kRangeQuery, params));
+    std::printf("%d %.3f %.3f %.3f %ld\n", rows, median(fill), median(bare), median(query), peakKb);
+    return 0;
+}
+
+struct RangeRun {
+    int lots = 0, rows = 0;
+    double cli = -1, bare = -1, query = -1, fill = -1;
+    long peakKb = -1;
+};
+
+RangeRun rangeRun(const QString& self, const QString& file, int lots) {
+    RangeRun r;
+    r.lots = lots;
+    QVector<double> cli;
+    for (int i = 0; i < 3; ++i) cli.append(sqliteProgram(file, lots));
+    r.cli = median(cli);
+    QProcess p;
+    p.start(self, {file, "--range-child", QString::number(lots)});
+    if (!p.waitForFinished(1800000)) return r;
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(' ');
+    if (f.size() != 5) return r;
+    r.rows = f[0].toInt();
+    r.fill = f[1].toDouble();
+    r.bare = f[2].toDouble();
+    r.query = f[3].toDouble();
+    r.peakKb = f[4].toLong();
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +324,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (argc > 3 && qstrcmp(argv[2], "--range-child") == 0) return rangeChild(file, std::atoi(argv[3]));
+    const int largest = argc > 2 ? std::max(1, std::min(kLots, std::atoi(argv[2]))) : kLots;
     db::Connection c("sqlite:" + file, {}, {});
     c.open();
     if (!alreadyBuilt(c)) {
@@ -275,8 +373,36 @@ int main(int argc, char** argv) {
     std::printf("peak, bulk fill    %8.1f MB (target < 150)\n", bulkPeakKb / 1024.0);
     std::printf("peak, merged fill  %8.1f MB (target < 150)\n", mergedPeakKb / 1024.0);
     std::printf("peak, all          %8.1f MB\n", peakKb / 1024.0);
-    const bool ok = gridRows == rows && mergedRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024 &&
-                    m / b <= 2.5 && mergedPeakKb < 150 * 1024;
+    bool ok = gridRows == rows && mergedRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024 &&
+              m / b <= 2.5 && mergedPeakKb < 150 * 1024;
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+
+    // The lot ranges, each against the command-line program.
+    c.close();
+    std::printf("\nstep histories of a lot range (medians of 3; peak: a process filling the grid)\n");
+    std::printf("%10s %10s %10s %12s %12s %9s %9s\n", "rows", "sqlite3", "bare", "query", "query+grid",
+                "/sqlite3", "peak MB");
+    const QString self = QCoreApplication::applicationFilePath();
+    bool rangeOk = true;
+    for (int lots = 1000; lots <= largest; lots *= 10) {
+        const RangeRun r = rangeRun(self, file, lots);
+        const double ratio = r.fill / r.cli;
+        std::printf("%10d %7.0f ms %7.0f ms %9.0f ms %9.0f ms %8.2fx %9.1f\n", r.rows, r.cli, r.bare, r.query,
+                    r.fill, ratio, r.peakKb / 1024.0);
+        if (r.rows != lots * kStepsPerLot || r.cli < 0 || r.fill < 0) {
+            std::printf("  run failed\n");
+            rangeOk = false;
+            continue;
+        }
+        if (r.rows >= 100000) {
+            const double peakTarget = r.rows >= 1000000 ? 300 : 60;
+            const bool met = ratio <= 1.5 && r.peakKb < peakTarget * 1024;
+            std::printf("  target: within 1.5x (%.2fx), peak under %.0f MB (%.1f MB): %s\n", ratio, peakTarget,
+                        r.peakKb / 1024.0, met ? "met" : "MISSED");
+            rangeOk = rangeOk && met;
+        }
+    }
+    std::printf("%s\n", rangeOk ? "range targets met" : "RANGE TARGETS MISSED");
+    ok = ok && rangeOk;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,11 @@
 #include "platform/Db.h"
 
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "platform/ResultStore.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <functional>
@@ -35,34 +41,253 @@ DbError toError(const QSqlError& e) {
 
 }  // namespace
 
+// ---- the compact rows ----
+
+namespace {
+constexpr size_t kBlockSize = size_t(4) << 20;
+
+QVariant typedNull(int typeId) { return QVariant(QMetaType(typeId)); }
+}  // namespace
+
+Recordset::Store::Store(QStringList fieldNames) : names_(std::move(fieldNames)), fields_(int(names_.size())) {
+    ends_.reserve(size_t(fields_));
+    tags_.reserve(size_t(fields_));
+}
+
+void Recordset::Store::beginRow() {
+    tags_.clear();
+    payload_.clear();
+    ends_.clear();
+}
+
+void Recordset::Store::addInt64(qint64 v) {
+    if (v >= INT32_MIN && v <= INT32_MAX) {
+        tag(Int64Small);
+        pod(int32_t(v));
+    } else {
+        tag(Int64);
+        pod(v);
+    }
+}
+
+void Recordset::Store::addVariant(const QVariant& v) {
+    const int type = v.typeId();
+    if (v.isNull() && (type == QMetaType::QString || type == QMetaType::UnknownType)) {
+        if (type == QMetaType::QString) {
+            addNull();
+        } else {
+            tag(Other);
+            pod(uint32_t(others_.size()));
+            others_.push_back(v);
+        }
+        return;
+    }
+    if (v.isNull()) {
+        tag(NullTyped);
+        pod(int32_t(type));
+        return;
+    }
+    switch (type) {
+    case QMetaType::QString: {
+        const QByteArray u = static_cast<const QString*>(v.constData())->toUtf8();
+        addText(u.constData(), size_t(u.size()));
+        return;
+    }
+    case QMetaType::LongLong: addInt64(v.toLongLong()); return;
+    case QMetaType::Int: tag(Int32); pod(int32_t(v.toInt())); return;
+    case QMetaType::Double: addReal(v.toDouble()); return;
+    case QMetaType::Bool: tag(Bool); pod(char(v.toBool() ? 1 : 0)); return;
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        addBytes(b.constData(), size_t(b.size()));
+        return;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) break;
+        tag(Date);
+        pod(qint64(d.toJulianDay()));
+        return;
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid()) break;
+        tag(Time);
+        pod(int32_t(t.msecsSinceStartOfDay()));
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid() || t.timeSpec() != Qt::LocalTime) break;
+        tag(DateTime);
+        pod(qint64(t.date().toJulianDay()));
+        pod(int32_t(t.time().msecsSinceStartOfDay()));
+        return;
+    }
+    default: break;
+    }
+    tag(Other);
+    pod(uint32_t(others_.size()));
+    others_.push_back(v);
+}
+
+char* Recordset::Store::room(size_t n) {
+    if (blocks_.empty() || used_ + n > blockSize_) {
+        blockSize_ = std::max(kBlockSize, n);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        used_ = 0;
+    }
+    rowAt_.push_back(uint64_t(blocks_.size() - 1) << 32 | used_);
+    char* p = blocks_.back().get() + used_;
+    used_ += n;
+    return p;
+}
+
+void Recordset::Store::endRow() {
+    // Fields not given read as NULL.
+    while (int(tags_.size()) < fields_) addNull();
+    const bool wide = payload_.size() > 0xFFFF;
+    const size_t w = wide ? 4 : 2;
+    const size_t n = 1 + size_t(fields_) + size_t(fields_) * w + payload_.size();
+    char* p = room(n);
+    *p++ = char(w);
+    std::memcpy(p, tags_.data(), size_t(fields_));
+    p += fields_;
+    if (wide) {
+        std::memcpy(p, ends_.data(), size_t(fields_) * 4);
+    } else {
+        for (int f = 0; f < fields_; ++f) {
+            const uint16_t e = uint16_t(ends_[size_t(f)]);
+            std::memcpy(p + f * 2, &e, 2);
+        }
+    }
+    p += size_t(fields_) * w;
+    if (!payload_.empty()) std::memcpy(p, payload_.data(), payload_.size());
+}
+
+Recordset::Store::Cell Recordset::Store::cell(int r, int f) const {
+    const char* rec = record(r);
+    const size_t w = size_t(uint8_t(rec[0]));
+    const char* ends = rec + 1 + fields_;
+    const char* payload = ends + size_t(fields_) * w;
+    auto endOf = [&](int i) -> size_t {
+        if (w == 2) {
+            uint16_t e;
+            std::memcpy(&e, ends + i * 2, 2);
+            return e;
+        }
+        uint32_t e;
+        std::memcpy(&e, ends + i * 4, 4);
+        return e;
+    };
+    const size_t begin = f == 0 ? 0 : endOf(f - 1);
+    return {Tag(uint8_t(rec[1 + f])), payload + begin, endOf(f) - begin};
+}
+
+namespace {
+template <typename T> T readPod(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+}  // namespace
+
+QVariant Recordset::Store::value(int r, int f) const {
+    const Cell c = cell(r, f);
+    switch (c.tag) {
+    case Null: return typedNull(QMetaType::QString);
+    case NullTyped: return typedNull(readPod<int32_t>(c.p));
+    case Text: return c.n == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(c.p, qsizetype(c.n)));
+    case Int64: return QVariant(qlonglong(readPod<qint64>(c.p)));
+    case Int64Small: return QVariant(qlonglong(readPod<int32_t>(c.p)));
+    case Int32: return QVariant(int(readPod<int32_t>(c.p)));
+    case Real: return QVariant(readPod<double>(c.p));
+    case DateTime:
+        return QVariant(QDateTime(QDate::fromJulianDay(readPod<qint64>(c.p)),
+                                  QTime::fromMSecsSinceStartOfDay(readPod<int32_t>(c.p + 8))));
+    case Date: return QVariant(QDate::fromJulianDay(readPod<qint64>(c.p)));
+    case Time: return QVariant(QTime::fromMSecsSinceStartOfDay(readPod<int32_t>(c.p)));
+    case Bytes: return QVariant(QByteArray(c.p, qsizetype(c.n)));
+    case Bool: return QVariant(bool(*c.p));
+    case Other: return others_[readPod<uint32_t>(c.p)];
+    }
+    return {};
+}
+
+QString Recordset::Store::string(int r, int f) const {
+    const Cell c = cell(r, f);
+    switch (c.tag) {
+    case Null:
+    case NullTyped: return {};
+    case Text: return QString::fromUtf8(c.p, qsizetype(c.n));
+    case Int64: return QString::number(readPod<qint64>(c.p));
+    case Int64Small:
+    case Int32: return QString::number(readPod<int32_t>(c.p));
+    default: {
+        const QVariant v = value(r, f);
+        return v.isNull() ? QString() : v.toString();
+    }
+    }
+}
+
 // ---- Recordset ----
 
-Recordset::Recordset() : d_(std::make_shared<Data>()) {}
-Recordset::Recordset(std::shared_ptr<const Data> data) : d_(std::move(data)) {}
+namespace {
+std::shared_ptr<const Recordset::Store> emptyStore() {
+    static const auto empty = std::make_shared<const Recordset::Store>(QStringList());
+    return empty;
+}
+}  // namespace
 
-int Recordset::RecordCount() const { return d_->rows.size(); }
-int Recordset::fieldCount() const { return d_->names.size(); }
-QString Recordset::fieldName(int i) const { return d_->names.value(i); }
+Recordset::Recordset() : d_(emptyStore()) {}
+Recordset::Recordset(std::shared_ptr<const Store> store) : d_(store ? std::move(store) : emptyStore()) {}
+
+Recordset::Recordset(std::shared_ptr<const Data> data) {
+    if (!data) {
+        d_ = emptyStore();
+        return;
+    }
+    auto s = std::make_shared<Store>(data->names);
+    for (const auto& r : data->rows) {
+        s->beginRow();
+        for (int f = 0; f < s->fields() && f < r.size(); ++f) s->addVariant(r[f]);
+        s->endRow();
+    }
+    d_ = std::move(s);
+}
+
+int Recordset::RecordCount() const { return d_->rows(); }
+int Recordset::fieldCount() const { return d_->fields(); }
+QString Recordset::fieldName(int i) const { return d_->names().value(i); }
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < d_->names.size(); ++i)
-        if (d_->names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    const QStringList& names = d_->names();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-const QVector<QVariant>& Recordset::row(int r) const {
-    if (r < 0 || r >= d_->rows.size())
+const Recordset::Store& Recordset::checked(int r, int field) const {
+    if (r < 0 || r >= d_->rows())
         throw DbError(3021, "Either BOF or EOF is True, or the current record has been deleted.");
-    return d_->rows[r];
-}
-
-QVariant Recordset::at(int r, int field) const {
-    const auto& rw = row(r);
-    if (field < 0 || field >= rw.size())
+    if (field < 0 || field >= d_->fields())
         throw DbError(3265, "Item cannot be found in the collection corresponding to the requested "
                             "name or ordinal.");
-    return rw[field];
+    return *d_;
 }
+
+QVector<QVariant> Recordset::row(int r) const {
+    if (r < 0 || r >= d_->rows())
+        throw DbError(3021, "Either BOF or EOF is True, or the current record has been deleted.");
+    QVector<QVariant> out;
+    out.reserve(d_->fields());
+    for (int f = 0; f < d_->fields(); ++f) out.append(d_->value(r, f));
+    return out;
+}
+
+QVariant Recordset::at(int r, int field) const { return checked(r, field).value(r, field); }
+
+QString Recordset::stringAt(int r, int field) const { return checked(r, field).string(r, field); }
 
 namespace {
 QString asText(const QVariant& v) {
@@ -86,7 +311,17 @@ QDateTime asDateTime(const QVariant& v) {
 }
 }  // namespace
 
-QString Recordset::textAt(int r, int field) const { return asText(at(r, field)); }
+QString Recordset::textAt(int r, int field) const {
+    const Store& s = checked(r, field);
+    switch (s.tagAt(r, field)) {
+    case Store::Text:
+    case Store::Int64:
+    case Store::Int64Small:
+    case Store::Int32:
+    case Store::Null: return s.string(r, field);
+    default: return asText(s.value(r, field));
+    }
+}
 
 QVariant Recordset::value(int field) const { return at(pos_, field); }
 
@@ -98,11 +333,25 @@ QVariant Recordset::value(const QString& name) const {
     return value(i);
 }
 
-QString Recordset::text(int field) const { return asText(value(field)); }
-QString Recordset::text(const QString& name) const { return asText(value(name)); }
+QString Recordset::text(int field) const { return textAt(pos_, field); }
+QString Recordset::text(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(3265, "Item cannot be found in the collection corresponding to the requested "
+                            "name or ordinal.");
+    return text(i);
+}
 QDateTime Recordset::dateTime(int field) const { return asDateTime(value(field)); }
 QDateTime Recordset::dateTime(const QString& name) const { return asDateTime(value(name)); }
-bool Recordset::isNull(int field) const { return value(field).isNull(); }
+bool Recordset::isNull(int field) const {
+    const Store& s = checked(pos_, field);
+    switch (s.tagAt(pos_, field)) {
+    case Store::Null:
+    case Store::NullTyped: return true;
+    case Store::Other: return s.value(pos_, field).isNull();
+    default: return false;
+    }
+}
 bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
 
 // ---- Connection ----
@@ -277,18 +526,26 @@ Prepared scanStatement(const QString& sql, bool emptyLiteralAsNull) {
 
 }  // namespace
 
-static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params,
-                               Side side, const std::function<QVariant(const QVariant&)>& bind) {
+// The checks every statement passes before it is sent; the database it goes to.
+static QSqlDatabase checkStatement(const QString& name, const QString& sql, const QVariantList& params,
+                                   Side side, Prepared* p) {
     if (!QSqlDatabase::contains(name)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name, false);
     if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
     if (g_logStatements) Connection::statementLog().append(sql);
-    const Prepared p = scanStatement(sql, side == Side::ShopFloor);
+    *p = scanStatement(sql, side == Side::ShopFloor);
     // A value without its mark (or a mark without a value) would bind out of place.
-    if (p.marks != params.size())
+    if (p->marks != params.size())
         throw DbError(3001, QStringLiteral("The statement has %1 parameter marks but %2 values were given.")
-                                .arg(p.marks)
+                                .arg(p->marks)
                                 .arg(params.size()));
+    return d;
+}
+
+static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params,
+                               Side side, const std::function<QVariant(const QVariant&)>& bind) {
+    Prepared p;
+    QSqlDatabase d = checkStatement(name, sql, params, side, &p);
     QSqlQuery q(d);
     q.setForwardOnly(true);
     if (!q.prepare(p.text)) throw toError(q.lastError());
@@ -305,6 +562,115 @@ DbError lostInTransaction() {
     return DbError(kConnectionLostNumber,
                    QStringLiteral("The connection to the database server was lost, so nothing of this save was "
                                   "written. Please try again; if this message comes back, log in again (F9)."));
+}
+
+// SQLite through its own interface on the driver's handle: the rows go straight into
+// the compact store, without a QVariant per field. Values are bound and read back as
+// Qt's SQLite driver does, so a result reads the same either way.
+sqlite3* sqliteHandle(const QSqlDatabase& d) {
+    const QVariant h = d.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+DbError sqliteError(sqlite3* h, int rc) {
+    return DbError(rc, QString::fromUtf8(sqlite3_errmsg(h)).trimmed());
+}
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+// NULL as the driver counts it: a null variant, or a null text, bytes, date or time.
+bool nullValue(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    default: return false;
+    }
+}
+
+void bindSqlite(sqlite3* h, sqlite3_stmt* s, int i, const QVariant& v) {
+    int rc;
+    if (nullValue(v)) {
+        rc = sqlite3_bind_null(s, i);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool: rc = sqlite3_bind_int(s, i, v.toInt()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(s, i, v.toDouble()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(s, i, v.toLongLong()); break;
+        case QMetaType::QDateTime: {
+            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+            rc = sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QString t = v.toTime().toString(u"hh:mm:ss.zzz");
+            rc = sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throw sqliteError(h, rc);
+}
+
+Recordset querySqlite(sqlite3* h, const QString& text, const QVariantList& values) {
+    Statement st;
+    const QByteArray sql = text.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st.s, &tail);
+    if (rc != SQLITE_OK) throw sqliteError(h, rc);
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Unable to execute multiple statements at a time"));
+    if (!st.s) throw DbError(SQLITE_MISUSE, QStringLiteral("No statement to run"));
+    for (int i = 0; i < values.size(); ++i) bindSqlite(h, st.s, i + 1, values[i]);
+
+    const int n = sqlite3_column_count(st.s);
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names.append(QString::fromUtf8(sqlite3_column_name(st.s, i)).remove(QLatin1Char('"')));
+    auto store = std::make_shared<Recordset::Store>(names);
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        store->beginRow();
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st.s, i)) {
+            case SQLITE_INTEGER: store->addInt64(sqlite3_column_int64(st.s, i)); break;
+            case SQLITE_FLOAT: store->addReal(sqlite3_column_double(st.s, i)); break;
+            case SQLITE_NULL: store->addNull(); break;
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(st.s, i));
+                store->addBytes(p, size_t(sqlite3_column_bytes(st.s, i)));
+                break;
+            }
+            default: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.s, i));
+                store->addText(p ? p : "", size_t(sqlite3_column_bytes(st.s, i)));
+                break;
+            }
+            }
+        }
+        store->endRow();
+    }
+    if (rc != SQLITE_DONE) throw sqliteError(h, rc);
+    return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
 }
 
 }  // namespace
@@ -361,21 +727,32 @@ auto Connection::guarded(bool resendable, F&& run) const -> decltype(run()) {
 
 Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(true, [&] {
+        sqlite3* h = nullptr;
+        if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
+            h = sqliteHandle(QSqlDatabase::database(name_, false));
+        if (h) {
+            Prepared p;
+            checkStatement(name_, sql, params, side, &p);
+            QVariantList values;
+            values.reserve(params.size());
+            for (const QVariant& v : params) values.append(bindValue(v, side));
+            return querySqlite(h, p.text, values);
+        }
         QSqlQuery q = prepareAndRun(name_, sql, params, side,
                                     [&](const QVariant& v) { return bindValue(v, side); });
-        auto data = std::make_shared<Recordset::Data>();
         const QSqlRecord rec = q.record();
         const int n = rec.count();
-        data->names.reserve(n);
-        for (int i = 0; i < n; ++i) data->names.append(rec.fieldName(i));
+        QStringList names;
+        names.reserve(n);
+        for (int i = 0; i < n; ++i) names.append(rec.fieldName(i));
+        auto store = std::make_shared<Recordset::Store>(names);
         while (q.next()) {
-            QVector<QVariant> r;
-            r.reserve(n);
-            for (int i = 0; i < n; ++i) r.append(q.value(i));
-            data->rows.append(std::move(r));
+            store->beginRow();
+            for (int i = 0; i < n; ++i) store->addVariant(q.value(i));
+            store->endRow();
         }
         if (q.lastError().isValid()) throw toError(q.lastError());
-        return Recordset(std::move(data));
+        return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
     });
 }
 

@@ -30,6 +30,10 @@ private:
 
 // A static, read-only result: every row fetched when the statement ran.
 // Copies share the rows, so a screen can keep its own result as a value.
+//
+// The rows are stored compactly (each row's fields in one record: texts as UTF-8,
+// numbers and dates typed, NULL as a tag), not as one QVariant per field; value()
+// builds the QVariant the driver would have given when it is asked for.
 class Recordset {
 public:
     Recordset();
@@ -64,16 +68,25 @@ public:
     // Random access, for grids.
     QVariant at(int row, int field) const;
     QString textAt(int row, int field) const;
-    const QVector<QVariant>& row(int r) const;
+    // A row's fields as values (a copy).
+    QVector<QVariant> row(int r) const;
+    // Text of a field as a grid shows it: NULL as "", anything else as QVariant::toString()
+    // would give it; texts and numbers are read without building a QVariant.
+    QString stringAt(int row, int field) const;
 
+    // Rows given as values (fixed lists, tests): stored like a fetched result.
     struct Data {
         QStringList names;
         QVector<QVector<QVariant>> rows;
     };
     explicit Recordset(std::shared_ptr<const Data> data);
 
+    class Store;
+    explicit Recordset(std::shared_ptr<const Store> store);
+
 private:
-    std::shared_ptr<const Data> d_;
+    const Store& checked(int r, int field) const;
+    std::shared_ptr<const Store> d_;
     int pos_ = 0;
 };
 

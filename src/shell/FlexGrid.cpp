@@ -24,8 +24,6 @@ bool tickFontInstalled() {
     return has;
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 }  // namespace
 
 size_t qHash(const FlexGrid::CellStyle& s, size_t seed) {
@@ -502,7 +500,7 @@ void FlexGrid::relayout(int newRows, int newCols) {
     data_.resize(newRows);
     if (newCols < cols_) {
         for (GridRow& row : data_)
-            if (row.own.size() > newCols) row.own.resize(newCols);
+            if (row.own && row.own->size() > newCols) row.own->resize(newCols);
         baseFields_ = std::clamp(newCols - baseOffset_, 0, baseFields_);
     }
     if (newCols == cols_) {
@@ -671,10 +669,10 @@ void FlexGrid::clampCurrent() {
 // ---- text ----
 
 QString FlexGrid::cellAt(int r, int c) const {
-    const GridRow& row = data_[r];
-    if (c < row.own.size() && !row.own[c].isNull()) return row.own[c];
+    const GridRow& row = data_[size_t(r)];
+    if (row.own && c < row.own->size() && !(*row.own)[c].isNull()) return (*row.own)[c];
     const int k = c - baseOffset_;
-    if (k >= 0 && k < baseFields_ && k < row.base.size()) return cellText(row.base[k]);
+    if (row.base >= 0 && k >= 0 && k < baseFields_) return result_->stringAt(row.base, k);
     return {};
 }
 
@@ -687,15 +685,27 @@ QString FlexGrid::shared(const QString& t) {
     return t;
 }
 
+// A row that reads a result's fields takes them as its own texts (before the result
+// is replaced).
+void FlexGrid::keepTexts(int r) {
+    GridRow& row = data_[size_t(r)];
+    if (row.base < 0) return;
+    auto own = std::make_unique<QVector<QString>>(cols_);
+    for (int c = 0; c < cols_; ++c) (*own)[c] = cellAt(r, c);
+    row.own = std::move(own);
+    row.base = -1;
+}
+
 QString FlexGrid::textMatrix(int r, int c) const { return valid(r, c) ? cellAt(r, c) : QString(); }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& t) {
     if (!valid(r, c)) return;
-    GridRow& row = data_[r];
+    GridRow& row = data_[size_t(r)];
+    if (!row.own) row.own = std::make_unique<QVector<QString>>();
     // A row of a result keeps only what is written; other rows hold every column.
-    if (row.own.size() <= c) row.own.resize(row.base.isEmpty() ? cols_ : c + 1);
+    if (row.own->size() <= c) row.own->resize(row.base < 0 ? cols_ : c + 1);
     // A written empty text is not null, so that it hides the result's field.
-    row.own[c] = t.isNull() ? QStringLiteral("") : shared(t);
+    (*row.own)[c] = t.isNull() ? QStringLiteral("") : shared(t);
     dropMergeRuns();
     if (r < fixedRows_ || r - fixedRows_ < model_->publishedRows_) cellsChanged();
 }
@@ -714,6 +724,7 @@ QString FlexGrid::displayText(int r, int c) const {
 
 void FlexGrid::clear() {
     for (GridRow& row : data_) row = GridRow();
+    result_.reset();
     baseFields_ = 0;
     styleIdx_.clear();
     styles_.resize(1);
@@ -725,16 +736,16 @@ void FlexGrid::clear() {
 void FlexGrid::addItem(const QString& tabbedText, int index) {
     const QStringList parts = tabbedText.split('\t');
     GridRow added;
-    added.own.resize(cols_);
-    for (int c = 0; c < cols_ && c < parts.size(); ++c) added.own[c] = shared(parts[c]);
+    added.own = std::make_unique<QVector<QString>>(cols_);
+    for (int c = 0; c < cols_ && c < parts.size(); ++c) (*added.own)[c] = shared(parts[c]);
     if (index < 0 || index >= rows_) {
         relayout(rows_ + 1, cols_);
-        data_.last() = std::move(added);
+        data_.back() = std::move(added);
         structureChanged(true);
         return;
     }
     const int r = std::max(index, fixedRows_);
-    data_.insert(r, std::move(added));
+    data_.insert(data_.begin() + r, std::move(added));
     ++rows_;
     if (!styleIdx_.isEmpty()) styleIdx_.insert(qsizetype(r) * cols_, cols_, 0);
     if (!rowHeights_.isEmpty()) rowHeights_.insert(r, -1);
@@ -743,7 +754,7 @@ void FlexGrid::addItem(const QString& tabbedText, int index) {
 
 void FlexGrid::removeItem(int index) {
     if (index < fixedRows_ || index >= rows_) return;
-    data_.remove(index);
+    data_.erase(data_.begin() + index);
     if (!styleIdx_.isEmpty()) styleIdx_.remove(qsizetype(index) * cols_, cols_);
     if (!rowHeights_.isEmpty()) rowHeights_.remove(index);
     --rows_;
@@ -756,10 +767,12 @@ void FlexGrid::setData(const db::Recordset& rs, int firstCol) {
     const int n = rs.RecordCount();
     const int nf = rs.fieldCount();
     const int newCols = std::max(cols_, firstCol + nf);
-    // Keep the fixed row, replace the data rows; each row shares the result's row.
+    // Keep the fixed row, replace the data rows; each row reads the result's row.
+    for (int r = 0; r < fixedRows_ && r < rows_; ++r) keepTexts(r);
     relayout(fixedRows_, newCols);
-    data_.reserve(fixedRows_ + n);
-    for (int r = 0; r < n; ++r) data_.append(GridRow{rs.row(r), {}});
+    result_ = std::make_unique<db::Recordset>(rs);
+    data_.reserve(size_t(fixedRows_ + n));
+    for (int r = 0; r < n; ++r) data_.push_back(GridRow{nullptr, r});
     baseOffset_ = firstCol;
     baseFields_ = nf;
     rows_ = fixedRows_ + n;
@@ -775,16 +788,16 @@ void FlexGrid::loadRows(const QVector<QStringList>& rows, int firstCol) {
     for (const auto& r : rows) width = std::max(width, int(r.size()));
     relayout(fixedRows_, std::max(cols_, firstCol + width));
     const int n = rows.size();
-    data_.reserve(fixedRows_ + n);
+    data_.reserve(size_t(fixedRows_ + n));
     for (int r = 0; r < n; ++r) {
         GridRow row;
         if (firstCol == 0) {
-            row.own = rows[r];  // shared, not copied
+            row.own = std::make_unique<QVector<QString>>(rows[r]);  // shared, not copied
         } else {
-            row.own.resize(firstCol + rows[r].size());
-            std::copy(rows[r].begin(), rows[r].end(), row.own.begin() + firstCol);
+            row.own = std::make_unique<QVector<QString>>(firstCol + rows[r].size());
+            std::copy(rows[r].begin(), rows[r].end(), row.own->begin() + firstCol);
         }
-        data_.append(std::move(row));
+        data_.push_back(std::move(row));
     }
     rows_ = fixedRows_ + n;
     if (!styleIdx_.isEmpty()) styleIdx_.resize(qsizetype(rows_) * cols_, 0);

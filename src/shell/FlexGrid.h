@@ -28,6 +28,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 class QTableView;
 class QHeaderView;
@@ -310,17 +312,19 @@ private:
     QHeaderView* header_;
 
     int rows_ = 0, cols_ = 0, fixedRows_ = 1, fixedCols_ = 1;
-    // A row: the fields of a loaded result's row, shared with the result (no copy),
-    // and the texts written into the row, which win over the fields. own[c] is
-    // null where nothing was written.
+    // A row: a row of the loaded result (its fields read from the result, not copied)
+    // and the texts written into the row, which win over the fields. own is null until
+    // a text is written; (*own)[c] is null where nothing was written.
     struct GridRow {
-        QVector<QVariant> base;
-        QVector<QString> own;
+        std::unique_ptr<QVector<QString>> own;
+        int base = -1;  // row of result_, -1: none
     };
     QString cellAt(int r, int c) const;
     QString shared(const QString& t);
+    void keepTexts(int r);
     QSet<QString> shortTexts_;
-    QVector<GridRow> data_;
+    std::vector<GridRow> data_;
+    std::unique_ptr<db::Recordset> result_;  // the rows setData() loaded, shared with the caller's
     int baseOffset_ = 0;  // column of a result's first field
     int baseFields_ = 0;  // fields shown (fewer when columns were cut)
     QVector<quint16> styleIdx_;  // empty until a cell gets formatting

@@ -167,6 +167,18 @@ private slots:
         QCOMPARE(g.textMatrix(1, 3), QString());  // old texts gone
     }
 
+    // A fixed row that came from a result keeps its texts when another result is loaded.
+    void fixedRowFromAResultKeepsItsTexts() {
+        FlexGrid g;
+        g.setFixedRows(0);
+        g.setData(makeRecordset({"a"}, {{"first"}, {"second"}}), 0);
+        g.setFixedRows(1);
+        g.setData(makeRecordset({"a"}, {{"other"}}), 0);
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.textMatrix(0, 0), QString("first"));
+        QCOMPARE(g.textMatrix(1, 0), QString("other"));
+    }
+
     void hiddenColumnsAndRows() {
         FlexGrid g;
         fill(g, 4, 4);

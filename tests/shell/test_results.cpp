@@ -1,0 +1,126 @@
+// Results of real statements: every field reads as the database driver gives it, and
+// the grid shows the same texts.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+#include "platform/Db.h"
+#include "shell/FlexGrid.h"
+#include "support/TestDb.h"
+
+using db::Recordset;
+using db::Side;
+
+namespace {
+
+const QVariant kNull{QMetaType(QMetaType::QString)};
+const QString kStamp = QStringLiteral("2024-02-29 13:45:07");
+const QString kLong = QString(70000, QLatin1Char('x')) + QStringLiteral("末");  // over 64 KB in one row
+
+QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+class TestResults : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> db_;
+    db::Connection& c() { return db_->conn(); }
+
+    // Compares every field of the statement's rows with a plain driver query of it, and
+    // with a grid loaded from the result.
+    void compareWithDriver(const QString& sql, int expectedRows) {
+        const Recordset rs = db_->personnel().query(sql);
+        QSqlQuery q(QSqlDatabase::database(c().connectionName()));
+        q.setForwardOnly(true);
+        QVERIFY(q.exec(sql));
+        FlexGrid grid;
+        grid.setData(rs, 1);
+        QCOMPARE(rs.fieldCount(), q.record().count());
+        int r = 0;
+        for (; q.next(); ++r) {
+            QVERIFY(r < rs.RecordCount());
+            Recordset at = rs;
+            at.setPosition(r);
+            for (int f = 0; f < rs.fieldCount(); ++f) {
+                const QVariant want = q.value(f);
+                const QVariant got = rs.at(r, f);
+                const QByteArray where = QStringLiteral("row %1 field %2").arg(r).arg(f).toUtf8();
+                QVERIFY2(got.typeId() == want.typeId(), where);
+                QVERIFY2(got.isNull() == want.isNull(), where);
+                QVERIFY2(got == want, where);
+                QVERIFY2(at.isNull(f) == want.isNull(), where);
+                QVERIFY2(rs.stringAt(r, f) == shown(want), where);
+                QVERIFY2(grid.textMatrix(r + 1, f + 1) == shown(want), where);
+            }
+        }
+        QCOMPARE(r, expectedRows);
+        QCOMPARE(rs.RecordCount(), expectedRows);
+        QCOMPARE(grid.rows(), expectedRows + 1);
+    }
+
+private slots:
+    void init() { db_ = std::make_unique<TestDb>(); }
+    void cleanup() { db_.reset(); }
+
+    void valuesReadAsTheDriverGivesThem() {
+        struct Case {
+            QString key;
+            QVariant name, amount, year, when;
+            Side side;
+            QString nameText;  // what the name reads as
+            bool nameNull;
+        };
+        const QList<Case> cases = {
+            {"01 text", "Lee Wai Man", 12.5, 2024, kStamp, Side::Personnel, "Lee Wai Man", false},
+            {"02 empty, personnel", "", kNull, 0, kNull, Side::Personnel, "", false},
+            {"03 empty, shop floor", "", -0.25, -7, kNull, Side::ShopFloor, "", true},
+            {"04 null", kNull, 0, 2147483647, kStamp, Side::Personnel, "", true},
+            {"05 non-Latin", QStringLiteral("退房 换房 ✓ 𝄞"), 999999.99, -2147483647, kStamp, Side::Personnel,
+             QStringLiteral("退房 换房 ✓ 𝄞"), false},
+            {"06 blanks", "  x  ", kNull, kNull, kNull, Side::ShopFloor, "  x  ", false},
+        };
+        for (const Case& k : cases)
+            db::Session(c(), k.side)
+                .execute("INSERT INTO xj_empinit (period, rname, c1, nj_year, comedate) VALUES (?, ?, ?, ?, ?)",
+                         {k.key, k.name, k.amount, k.year, k.when});
+        compareWithDriver("SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period",
+                          int(cases.size()));
+
+        Recordset rs = db_->personnel().query("SELECT rname, nj_year FROM xj_empinit ORDER BY period");
+        for (const Case& k : cases) {
+            QCOMPARE(rs.text(0), k.nameText);
+            QCOMPARE(rs.isNull(0), k.nameNull);
+            QCOMPARE(rs.text(1), shown(k.year));
+            rs.MoveNext();
+        }
+    }
+
+    // Rows over 64 KB, and more of them than one block of the store holds.
+    void longTextsAndManyRows() {
+        {
+            db::Transaction t(c());
+            for (int i = 1; i <= 300; ++i) {
+                const QString text = i <= 70 ? QString::number(i) + kLong
+                                   : i == 71 ? QString(300, QChar(0x6728))
+                                             : QStringLiteral("T%1").arg(i);
+                db_->personnel().execute("INSERT INTO FINGER_VERIFY_N (ID, FINGER_TMPLATE, UPDATE_USER) VALUES (?, ?, ?)",
+                            {i, text, i % 7 == 0 ? kNull : QVariant(QStringLiteral("U%1").arg(i))});
+            }
+            t.commit();
+        }
+        compareWithDriver("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID", 300);
+        const Recordset rs = db_->personnel().query("SELECT FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
+        QCOMPARE(rs.textAt(0, 0), "1" + kLong);
+        QCOMPARE(rs.textAt(69, 0), "70" + kLong);
+        QCOMPARE(rs.textAt(68, 1), QString("U69"));
+        QCOMPARE(rs.textAt(70, 0), QString(300, QChar(0x6728)));
+        QCOMPARE(rs.textAt(299, 0), QString("T300"));
+        QCOMPARE(rs.textAt(6, 1), QString());
+    }
+};
+
+QTEST_MAIN(TestResults)
+#include "test_results.moc"
