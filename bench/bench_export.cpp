@@ -4,7 +4,12 @@
 // by side with bare libxlsxwriter programs writing the same cells with the same formats. Each run is a child process, so that its peak memory
 // (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
 //
-//   bench_export [rows] [columns] [runs]      (default 100000 x 12, 3 runs)
+//   bench_export [rows] [columns] [runs] [big rows]   (default 100000 x 12, 3 runs, 1000000)
+//
+// Then the big runs: a grid filled from a result of [big rows] rows (as the enquiries
+// fill theirs), through the grid export and the enquiry export, against bare
+// libxlsxwriter in constant-memory mode writing the same cells. Targets: peak memory
+// above the filled grid under 50 MB, time within 1.15x of the bare program.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +27,12 @@
 #include <QApplication>
 #include <QFile>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/ResultStore.h"
 #include "platform/SpreadsheetXlsx.h"
 #include "shell/FlexGrid.h"
+#include "shell/Enquiry.h"
 #include "shell/GridExport.h"
 
 namespace {
@@ -32,6 +40,7 @@ namespace {
 int g_rows = 100000;  // data rows, under one title row
 int g_cols = 12;
 int g_runs = 3;
+int g_bigRows = 1000000;
 
 // The text of grid cell (r, c), r = 0 for the title row, as UTF-8; returns its length.
 int cellText(int r, int c, char* buf, size_t size) {
@@ -142,6 +151,86 @@ void bare(const QString& path, bool constantMemory) {
     if (workbook_close(wb) != LXW_NO_ERROR) std::exit(2);
 }
 
+// A grid as the enquiries fill theirs: the titles in row 0, the rows of a result read in
+// place (numbers as numbers).
+void fillFromResult(FlexGrid& grid, int rows) {
+    QStringList names;
+    for (int c = 1; c <= g_cols; ++c) names << QStringLiteral("f%1").arg(c);
+    auto store = std::make_shared<db::Recordset::Store>(names);
+    char buf[64];
+    for (int r = 1; r <= rows; ++r) {
+        store->beginRow();
+        for (int c = 1; c <= g_cols; ++c) {
+            if (c % 6 == 5) {
+                store->addInt64((r * 37) % 100000);
+            } else {
+                const int n = cellText(r, c, buf, sizeof buf);
+                store->addText(buf, size_t(n));
+            }
+        }
+        store->endRow();
+    }
+    grid.setCols(g_cols + 1);  // column 0 is not exported
+    grid.setRows(1);
+    for (int c = 1; c <= g_cols; ++c) {
+        const int n = cellText(0, c, buf, sizeof buf);
+        grid.setTextMatrix(0, c, QString::fromUtf8(buf, n));
+    }
+    grid.setData(db::Recordset(std::shared_ptr<const db::Recordset::Store>(std::move(store))), 1);
+}
+
+void throughResultExport(const QString& path, bool enquiry) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char arg0[] = "bench_export";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    BenchPrompt prompt(path);
+    ui::setPrompt(&prompt);
+    FlexGrid grid;
+    fillFromResult(grid, g_bigRows);
+    g_baseKb = vmHwmKb();
+    g_t0 = std::chrono::steady_clock::now();
+    if (enquiry) {
+        shell::ExportEnquiryGrid(&grid, {{2, QStringLiteral("L000000001")}});
+    } else {
+        shell::ExportGridToExcel(&grid, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
+                                                                   "Confirm to export?", 14, false));
+    }
+    ui::setPrompt(nullptr);
+    if (!QFile::exists(path)) std::exit(2);
+}
+
+// Bare libxlsxwriter in constant-memory mode, the cells of the big runs: texts, and the
+// numbers as numbers.
+void bareBig(const QString& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* title = workbook_add_format(wb);
+    format_set_font_size(title, 14);
+    lxw_format* titleLeft = workbook_add_format(wb);
+    format_set_font_size(titleLeft, 14);
+    format_set_align(titleLeft, LXW_ALIGN_LEFT);
+    lxw_format* left = workbook_add_format(wb);
+    format_set_align(left, LXW_ALIGN_LEFT);
+    worksheet_freeze_panes(ws, 1, 0);
+    char buf[64];
+    for (int r = 0; r <= g_bigRows; ++r)
+        for (int c = 1; c <= g_cols; ++c) {
+            lxw_format* f = r == 0 ? (c == 1 ? titleLeft : title) : (c == 1 ? left : nullptr);
+            if (r > 0 && c % 6 == 5) {
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c - 1), (r * 37) % 100000, f);
+            } else {
+                cellText(r, c, buf, sizeof buf);
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c - 1), buf, f);
+            }
+        }
+    if (workbook_close(wb) != LXW_NO_ERROR) std::exit(2);
+}
+
 long vmHwmKb() {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return -1;
@@ -192,6 +281,7 @@ int main(int argc, char** argv) {
     if (argc > 1) g_rows = std::max(1, std::atoi(argv[1]));
     if (argc > 2) g_cols = std::max(1, std::atoi(argv[2]));
     if (argc > 3) g_runs = std::max(1, std::atoi(argv[3]));
+    if (argc > 4) g_bigRows = std::max(0, std::atoi(argv[4]));
     const QString dir = QDir::tempPath();
     const QString pw = dir + "/bench_export_writer.xlsx";
     const QString pb = dir + "/bench_export_bare.xlsx";
@@ -241,5 +331,34 @@ int main(int argc, char** argv) {
     std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n",
                 gridRatio, gridRatio <= 1.3 ? "met" : "MISSED", g.peakKb / 1024.0,
                 g.peakKb < 50 * 1024 ? "met" : "MISSED");
-    return 0;
+    if (g_bigRows == 0) return 0;
+
+    // The big runs.
+    const QString pq = dir + "/bench_export_enquiry.xlsx";
+    const QString pbc = dir + "/bench_export_big_bare_cm.xlsx";
+    std::printf("\nexport of a grid filled from a result: %d rows x %d columns (plus a title row), best of %d runs\n\n",
+                g_bigRows, g_cols, g_runs);
+    Result ge, eq, bc;
+    for (int i = 0; i < g_runs; ++i) {
+        keep(ge, runChild([&] { throughResultExport(pg, false); }, pg));
+        keep(eq, runChild([&] { throughResultExport(pq, true); }, pq));
+        keep(bc, runChild([&] { bareBig(pbc); }, pbc));
+    }
+    std::printf("%-40s %9s %10s %10s\n", "", "seconds", "peak MB", "file MB");
+    line("grid export (above the filled grid)", ge);
+    line("enquiry export (above the filled grid)", eq);
+    line("bare libxlsxwriter, constant memory", bc);
+    if (failed) {
+        std::printf("a run failed\n");
+        return 1;
+    }
+    bool ok = true;
+    for (const auto& [name, r] : {std::pair<const char*, Result>{"grid export", ge}, {"enquiry export", eq}}) {
+        const double ratio = r.seconds / bc.seconds;
+        const bool met = ratio <= 1.15 && r.peakKb < 50 * 1024;
+        std::printf("%s: within 1.15x of bare constant memory (%.2fx), under 50 MB above the filled grid (%.1f MB): %s\n",
+                    name, ratio, r.peakKb / 1024.0, met ? "met" : "MISSED");
+        ok = ok && met;
+    }
+    return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "platform/Spreadsheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SpreadsheetXlsx.h"
@@ -176,13 +177,34 @@ bool isPlainNumber(const QString& s) {
 
 }  // namespace
 
+void SpreadsheetWriter::streamRows() {
+    if (lastRow_ > 0) fail(QStringLiteral("The rows can stream only before the first cell is written"));
+    if (streaming_) return;
+    doStreamRows();
+    streaming_ = true;
+}
+
+void SpreadsheetWriter::rowWritten(int row) {
+    if (streaming_ && row < lastRow_)
+        fail(QStringLiteral("Row %1 comes after row %2 in a sheet written top to bottom").arg(row).arg(lastRow_));
+    lastRow_ = std::max(lastRow_, row);
+}
+
+void SpreadsheetWriter::formatting(const Range& range) {
+    checkRange(range);
+    if (streaming_ && range.row1 <= lastRow_)
+        fail(QStringLiteral("%1 is formatted after its rows were written top to bottom").arg(range.toA1()));
+}
+
 void SpreadsheetWriter::setText(int row, int col, const QString& text) {
     checkCell(row, col);
+    rowWritten(row);
     doSetText(row, col, text.size() > kMaxTextLength ? text.left(kMaxTextLength) : text);
 }
 
 void SpreadsheetWriter::setNumber(int row, int col, double value) {
     checkCell(row, col);
+    rowWritten(row);
     // The file format has no place for these; keep them readable.
     if (!std::isfinite(value)) doSetText(row, col, QString::number(value));
     else doSetNumber(row, col, value);
@@ -194,39 +216,39 @@ void SpreadsheetWriter::setValue(int row, int col, const QString& text) {
 }
 
 void SpreadsheetWriter::setFontName(const Range& range, const QString& name) {
-    checkRange(range);
+    formatting(range);
     if (name.trimmed().isEmpty() || name.size() > 31) fail(QStringLiteral("Bad font name: %1").arg(name));
     doSetFontName(range, name);
 }
 
 void SpreadsheetWriter::setFontSize(const Range& range, double points) {
-    checkRange(range);
+    formatting(range);
     if (!(points >= 1 && points <= 409)) fail(QStringLiteral("Bad font size %1").arg(points));
     doSetFontSize(range, points);
 }
 
 void SpreadsheetWriter::setBold(const Range& range, bool bold) {
-    checkRange(range);
+    formatting(range);
     doSetBold(range, bold);
 }
 
 void SpreadsheetWriter::setHorizontalAlignment(const Range& range, HAlign align) {
-    checkRange(range);
+    formatting(range);
     doSetHorizontalAlignment(range, align);
 }
 
 void SpreadsheetWriter::setWrapText(const Range& range, bool wrap) {
-    checkRange(range);
+    formatting(range);
     doSetWrapText(range, wrap);
 }
 
 void SpreadsheetWriter::setFontColor(const Range& range, const QColor& color) {
-    checkRange(range);
+    formatting(range);
     doSetFontColor(range, color);
 }
 
 void SpreadsheetWriter::setFillColor(const Range& range, const QColor& color) {
-    checkRange(range);
+    formatting(range);
     doSetFillColor(range, color);
 }
 
@@ -236,7 +258,7 @@ void SpreadsheetWriter::freezePanes(int row, int col) {
 }
 
 void SpreadsheetWriter::autofitColumns(const Range& range) {
-    checkRange(range);
+    formatting(range);
     doAutofitColumns(range);
 }
 

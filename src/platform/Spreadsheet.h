@@ -153,8 +153,19 @@ public:
     void freezePanes(int row, int col);
     // Fits the width of each column of the range to the contents of its cells within the
     // range, as they are now (fonts counted, East Asian wide characters count double).
+    // When the rows stream: to the cells written into the range from now on.
     void autofitColumns(const Range& range);
     void addChart(const Chart& chart);
+
+    // Streams the rows, for sheets written top to bottom (a grid of any length): from
+    // now on the cells come row by row, downwards (any order within a row), and every
+    // format and autofit is set before the first row it covers is written. Each row is
+    // then written out as it comes instead of kept, so the workbook's memory stays the
+    // same however many rows it gets. Only before the first cell; a cell above a row
+    // already written, or a format or autofit over one, throws Error(kErrWriter).
+    // Layouts that revisit cells keep the default, where anything comes in any order.
+    void streamRows();
+    bool streamsRows() const { return streaming_; }
 
     // The smallest range holding every written cell; A1 for an empty sheet.
     virtual Range usedRange() const = 0;
@@ -176,6 +187,13 @@ protected:
     virtual void doFreezePanes(int row, int col) = 0;
     virtual void doAutofitColumns(const Range& range) = 0;
     virtual void doAddChart(const Chart& chart) = 0;
+    virtual void doStreamRows() {}
+
+private:
+    void rowWritten(int row);
+    void formatting(const Range& range);
+    bool streaming_ = false;
+    int lastRow_ = 0;  // the lowest row written so far
 };
 
 class WriterFactory {

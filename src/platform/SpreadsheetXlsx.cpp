@@ -311,6 +311,18 @@ struct XlsxSpreadsheetWriter::Impl {
     int freezeRow = 0, freezeCol = 0;
     QList<Chart> charts;
 
+    void bound(int row, int col) {
+        if (maxRow == 0) {
+            minRow = maxRow = row;
+            minCol = maxCol = col;
+        } else {
+            minRow = std::min(minRow, row);
+            maxRow = std::max(maxRow, row);
+            minCol = std::min(minCol, col);
+            maxCol = std::max(maxCol, col);
+        }
+    }
+
     void put(int row, int col, CellRef ref) {
         if (rows.size() < size_t(row)) rows.resize(size_t(row));
         auto& cells = rows[size_t(row - 1)].cells;
@@ -321,15 +333,7 @@ struct XlsxSpreadsheetWriter::Impl {
         cells[size_t(col - 1)] = ref;
         if (ref.empty()) return;
         widthHint = std::max(widthHint, col);
-        if (maxRow == 0) {
-            minRow = maxRow = row;
-            minCol = maxCol = col;
-        } else {
-            minRow = std::min(minRow, row);
-            maxRow = std::max(maxRow, row);
-            minCol = std::min(minCol, col);
-            maxCol = std::max(maxCol, col);
-        }
+        bound(row, col);
     }
 
     CellRef storeText(const QString& text) {
@@ -374,6 +378,19 @@ struct XlsxSpreadsheetWriter::Impl {
 
     void addOp(const Range& r, Attr attr, double value) { ops.push_back({r, attr, value}); }
 
+    static int numberUnits(double v) {
+        char buf[32];
+        return std::snprintf(buf, sizeof buf, "%.11g", v);
+    }
+    static double fitWidth(const Style& st, int units) {
+        const double scale = (st.size > 0 ? st.size : kDefaultFontSize) / kDefaultFontSize;
+        return units * scale * (st.bold ? 1.1 : 1.0) + 1.0;
+    }
+    void setWidths(const Range& range, const std::vector<double>& best) {
+        for (size_t i = 0; i < best.size(); ++i)
+            if (best[i] >= 0) widths[range.col1 + int(i)] = std::min(255.0, std::ceil(best[i] * 4) / 4);
+    }
+
     void autofit(const Range& range) {
         const int lastCol = std::min(range.col2, maxCol);
         const int lastRow = std::min(range.row2, int(rows.size()));
@@ -388,22 +405,59 @@ struct XlsxSpreadsheetWriter::Impl {
             for (int c = range.col1; c <= end; ++c) {
                 const CellRef ref = cells[size_t(c - 1)];
                 if (ref.empty()) continue;
-                const Style& st = styles[sweep.styleAt(c)];
-                const double scale = (st.size > 0 ? st.size : kDefaultFontSize) / kDefaultFontSize;
-                const double w = units(ref) * scale * (st.bold ? 1.1 : 1.0) + 1.0;
                 double& b = best[size_t(c - range.col1)];
-                b = std::max(b, w);
+                b = std::max(b, fitWidth(styles[sweep.styleAt(c)], units(ref)));
             }
         }
-        for (size_t i = 0; i < best.size(); ++i)
-            if (best[i] >= 0) widths[range.col1 + int(i)] = std::min(255.0, std::ceil(best[i] * 4) / 4);
+        setWidths(range, best);
     }
 
-    void write(const QString& path);
+    // The workbook, open from open() to close(): while write() runs, or from
+    // streamRows() on.
+    lxw_workbook* wb = nullptr;
+    lxw_worksheet* ws = nullptr;
+    QString path;  // the file close() writes
+    lxw_error err = LXW_NO_ERROR;
+    std::list<QByteArray> keep;  // texts handed to libxlsxwriter live until it closes
+    std::vector<lxw_format*> formats;  // by style; null until made
+
+    // Streaming: each cell goes out as it comes; autofits collect their widths meanwhile.
+    bool streaming = false;
+    std::unique_ptr<StyleSweep> sweep;
+    size_t sweepOps = 0;
+    int sweepRow = 0;
+    struct Fit {
+        Range range;
+        std::vector<double> best;
+    };
+    std::vector<Fit> fits;
+    std::string buf;
+
+    void check(lxw_error e) {
+        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
+    }
+    const char* utf8(const QString& s) { return keep.emplace_back(s.toUtf8()).constData(); }
+    void open(const QString& file);
+    lxw_format* formatOf(int styleIndex);
+    void writeStored();
+    void streamCell(int row, int col, const char* text, size_t len, const double* number);
+    void addCharts();
+    void close();
+    void write(const QString& file) {
+        open(file);
+        writeStored();
+        close();
+    }
 };
 
 XlsxSpreadsheetWriter::XlsxSpreadsheetWriter() : d(std::make_unique<Impl>()) {}
-XlsxSpreadsheetWriter::~XlsxSpreadsheetWriter() = default;
+XlsxSpreadsheetWriter::~XlsxSpreadsheetWriter() {
+    // A streamed workbook given up half-way leaves no file behind.
+    if (d->wb) {
+        workbook_close(d->wb);
+        QFile::remove(d->path);
+    }
+}
 
 Range XlsxSpreadsheetWriter::usedRange() const {
     if (d->maxRow == 0) return Range::cell(1, 1);
@@ -411,11 +465,26 @@ Range XlsxSpreadsheetWriter::usedRange() const {
 }
 
 void XlsxSpreadsheetWriter::doSetText(int row, int col, const QString& text) {
-    d->put(row, col, d->storeText(text));
+    if (!d->streaming) {
+        d->put(row, col, d->storeText(text));
+        return;
+    }
+    const qsizetype n = text.size();
+    d->buf.resize(size_t(n) * 3 + 1);
+    size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data());
+    if (len == 0) return;
+    if (needsUnderscoreEscape(d->buf.data(), len)) {
+        const std::string esc = escapeUnderscores(d->buf.data(), len);
+        d->streamCell(row, col, esc.c_str(), esc.size(), nullptr);
+        return;
+    }
+    d->buf[len] = '\0';
+    d->streamCell(row, col, d->buf.data(), len, nullptr);
 }
 
 void XlsxSpreadsheetWriter::doSetNumber(int row, int col, double value) {
-    d->put(row, col, d->storeNumber(value));
+    if (d->streaming) d->streamCell(row, col, nullptr, 0, &value);
+    else d->put(row, col, d->storeNumber(value));
 }
 
 void XlsxSpreadsheetWriter::doSetFontName(const Range& range, const QString& name) {
@@ -449,134 +518,198 @@ void XlsxSpreadsheetWriter::doFreezePanes(int row, int col) {
     d->freezeCol = col;
 }
 
-void XlsxSpreadsheetWriter::doAutofitColumns(const Range& range) { d->autofit(range); }
+void XlsxSpreadsheetWriter::doAutofitColumns(const Range& range) {
+    if (d->streaming) d->fits.push_back({range, std::vector<double>(size_t(range.columnCount()), -1)});
+    else d->autofit(range);
+}
 
 void XlsxSpreadsheetWriter::doAddChart(const Chart& chart) { d->charts.append(chart); }
 
-void XlsxSpreadsheetWriter::saveAs(const QString& path) { d->write(path); }
+namespace {
 
-void XlsxSpreadsheetWriter::Impl::write(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
+// A new file for an export to open: hrms-export-*.xlsx in the temporary folder, where
+// exports older than a day (only needed while the program loaded them) are cleared away.
+QString newExportFile() {
+    const QDir tmp(QDir::tempPath());
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& fi : tmp.entryInfoList({QStringLiteral("hrms-export-*.xlsx")}, QDir::Files))
+        if (fi.lastModified() < dayAgo) QFile::remove(fi.absoluteFilePath());
+    QTemporaryFile f(tmp.filePath(QStringLiteral("hrms-export-XXXXXX.xlsx")));
+    f.setAutoRemove(false);
+    if (!f.open()) throw Error(kErrWriter, QStringLiteral("Cannot create a file in %1").arg(tmp.path()));
+    const QString path = f.fileName();
+    f.close();
+    return path;
+}
+
+}  // namespace
+
+void XlsxSpreadsheetWriter::doStreamRows() {
+    d->open(newExportFile());
+    d->streaming = true;
+}
+
+void XlsxSpreadsheetWriter::saveAs(const QString& path) {
+    if (!d->streaming) {
+        d->write(path);
+        return;
+    }
+    d->close();
+    QFile::remove(path);
+    if (!QFile::rename(d->path, path)) {
+        const bool copied = QFile::copy(d->path, path);
+        QFile::remove(d->path);
+        if (!copied) throw Error(kErrWriter, QStringLiteral("Cannot write %1").arg(path));
+    }
+}
+
+void XlsxSpreadsheetWriter::Impl::open(const QString& file) {
+    path = file;
+    const QByteArray name = QFile::encodeName(file);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    if (!wb) throw Error(kErrWriter, QStringLiteral("Cannot create %1").arg(path));
+    wb = workbook_new_opt(name.constData(), &options);
+    if (!wb) throw Error(kErrWriter, QStringLiteral("Cannot create %1").arg(file));
+    ws = workbook_add_worksheet(wb, kSheetName);
+    if (!ws) err = LXW_ERROR_CREATING_TMPFILE;
+}
 
-    lxw_error err = LXW_NO_ERROR;
-    auto check = [&](lxw_error e) {
-        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
-    };
-    // Texts handed to libxlsxwriter stay alive until the workbook is closed.
-    std::list<QByteArray> keep;
-    auto utf8 = [&](const QString& s) { return keep.emplace_back(s.toUtf8()).constData(); };
+// One format per distinct style, made when first needed.
+lxw_format* XlsxSpreadsheetWriter::Impl::formatOf(int styleIndex) {
+    if (styleIndex == 0) return nullptr;
+    if (size_t(styleIndex) >= formats.size()) formats.resize(size_t(styleIndex) + 1, nullptr);
+    lxw_format*& f = formats[size_t(styleIndex)];
+    if (!f) {
+        const Style& st = styles[styleIndex];
+        f = workbook_add_format(wb);
+        if (st.font >= 0) format_set_font_name(f, utf8(fontNames[size_t(st.font)]));
+        if (st.size > 0) format_set_font_size(f, st.size);
+        if (st.bold) format_set_bold(f);
+        if (st.align != HAlign::General) format_set_align(f, alignOf(st.align));
+        if (st.wrap) format_set_text_wrap(f);
+        if (st.fontColor >= 0) format_set_font_color(f, lxw_color_t(st.fontColor));
+        if (st.fill >= 0) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxw_color_t(st.fill));
+        }
+    }
+    return f;
+}
 
-    lxw_worksheet* ws = workbook_add_worksheet(wb, kSheetName);
-    if (!ws) {
-        err = LXW_ERROR_CREATING_TMPFILE;
-    } else {
-        for (const auto& [col, width] : widths) check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr));
+void XlsxSpreadsheetWriter::Impl::writeStored() {
+    if (!ws) return;
+    StyleSweep rowSweep(ops, styles);
+    for (size_t r = 0; r < rows.size() && err == LXW_NO_ERROR; ++r) {
+        const auto& cells = rows[r].cells;
+        if (cells.empty()) continue;
+        rowSweep.seek(int(r + 1));
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const CellRef ref = cells[c];
+            if (ref.empty()) continue;
+            lxw_format* f = formatOf(rowSweep.styleAt(int(c + 1)));
+            if (ref.isNumber()) check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number(ref), f));
+            else check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), arena.at(ref.off), f));
+        }
+    }
+}
+
+void XlsxSpreadsheetWriter::Impl::streamCell(int row, int col, const char* text, size_t len, const double* value) {
+    if (!wb) throw Error(kErrWriter, QStringLiteral("The workbook is already written"));
+    if (!sweep || sweepOps != ops.size()) {
+        sweep = std::make_unique<StyleSweep>(ops, styles);
+        sweepOps = ops.size();
+        sweepRow = 0;
+    }
+    if (row != sweepRow) {
+        sweep->seek(row);
+        sweepRow = row;
+    }
+    const int si = sweep->styleAt(col);
+    int units = -1;
+    for (Fit& fit : fits) {
+        if (!fit.range.contains(row, col)) continue;
+        if (units < 0) units = value ? numberUnits(*value) : displayUnits(text, len);
+        double& b = fit.best[size_t(col - fit.range.col1)];
+        b = std::max(b, fitWidth(styles[si], units));
+    }
+    lxw_format* f = formatOf(si);
+    if (value) check(worksheet_write_number(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), *value, f));
+    else check(worksheet_write_string(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), text, f));
+    if (err != LXW_NO_ERROR)
+        throw Error(kErrWriter, QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+    bound(row, col);
+}
+
+void XlsxSpreadsheetWriter::Impl::addCharts() {
+    lxw_chartsheet* lastChartSheet = nullptr;
+    for (const Chart& chart : charts) {
+        if (err != LXW_NO_ERROR) break;
+        lxw_chart* ch = chartOf(wb, chart.type);
+        for (const ChartSeries& s : chart.series) {
+            lxw_chart_series* cs = chart_add_series(ch, nullptr, nullptr);
+            if (s.categories.isValid())
+                chart_series_set_categories(cs, kSheetName, lxw_row_t(s.categories.row1 - 1),
+                                            lxw_col_t(s.categories.col1 - 1), lxw_row_t(s.categories.row2 - 1),
+                                            lxw_col_t(s.categories.col2 - 1));
+            chart_series_set_values(cs, kSheetName, lxw_row_t(s.values.row1 - 1), lxw_col_t(s.values.col1 - 1),
+                                    lxw_row_t(s.values.row2 - 1), lxw_col_t(s.values.col2 - 1));
+            if (s.name.isValid())
+                chart_series_set_name_range(cs, kSheetName, lxw_row_t(s.name.row1 - 1), lxw_col_t(s.name.col1 - 1));
+        }
+        if (!chart.title.isEmpty()) chart_title_set_name(ch, utf8(chart.title));
+        chart_legend_set_position(ch, legendOf(chart.legend));
+        const std::pair<lxw_chart_axis*, const ChartAxis*> axes[] = {{ch->x_axis, &chart.categoryAxis},
+                                                                     {ch->y_axis, &chart.valueAxis}};
+        for (const auto& [axis, axisDef] : axes) {
+            if (!axisDef->title.isEmpty()) chart_axis_set_name(axis, utf8(axisDef->title));
+            if (!axisDef->numberFormat.isEmpty()) chart_axis_set_num_format(axis, utf8(axisDef->numberFormat));
+            if (!axisDef->fontName.isEmpty() || axisDef->fontSize > 0) {
+                lxw_chart_font font{};
+                if (!axisDef->fontName.isEmpty()) font.name = const_cast<char*>(utf8(axisDef->fontName));
+                font.size = axisDef->fontSize;
+                chart_axis_set_num_font(axis, &font);
+            }
+        }
+        if (chart.borderColor.isValid()) {
+            lxw_chart_line line{};
+            line.color = lxw_color_t(chart.borderColor.rgb() & 0xFFFFFF);
+            line.width = float(chart.borderWidth);
+            chart_chartarea_set_line(ch, &line);
+        }
+        if (chart.onChartSheet) {
+            lxw_chartsheet* cs = workbook_add_chartsheet(wb, chart.sheetName.isEmpty() ? nullptr : utf8(chart.sheetName));
+            if (!cs) {
+                err = LXW_ERROR_SHEETNAME_ALREADY_USED;
+                break;
+            }
+            check(chartsheet_set_chart(cs, ch));
+            lastChartSheet = cs;
+        } else {
+            lxw_chart_options o{};
+            o.x_scale = chart.widthPx / 480.0;
+            o.y_scale = chart.heightPx / 288.0;
+            check(worksheet_insert_chart_opt(ws, lxw_row_t(chart.anchorRow - 1), lxw_col_t(chart.anchorCol - 1), ch,
+                                             &o));
+        }
+    }
+    // A chart added on its own sheet is what the user sees first.
+    if (lastChartSheet) chartsheet_activate(lastChartSheet);
+}
+
+// Column widths, panes and charts, then the file.
+void XlsxSpreadsheetWriter::Impl::close() {
+    if (!wb) throw Error(kErrWriter, QStringLiteral("The workbook is already written"));
+    if (ws && err == LXW_NO_ERROR) {
+        for (const Fit& fit : fits) setWidths(fit.range, fit.best);
+        for (const auto& [col, width] : widths)
+            check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr));
         if (freezeRow > 0 && (freezeRow > 1 || freezeCol > 1))
             worksheet_freeze_panes(ws, lxw_row_t(freezeRow - 1), lxw_col_t(freezeCol - 1));
-
-        // One format per distinct style, made when first needed.
-        std::vector<lxw_format*> formats;
-        std::vector<char> made;
-        auto formatOf = [&](int styleIndex) -> lxw_format* {
-            if (styleIndex == 0) return nullptr;
-            if (size_t(styleIndex) >= formats.size()) {
-                formats.resize(size_t(styleIndex) + 1, nullptr);
-                made.resize(size_t(styleIndex) + 1, 0);
-            }
-            if (!made[size_t(styleIndex)]) {
-                const Style& st = styles[styleIndex];
-                lxw_format* f = workbook_add_format(wb);
-                if (st.font >= 0) format_set_font_name(f, utf8(fontNames[size_t(st.font)]));
-                if (st.size > 0) format_set_font_size(f, st.size);
-                if (st.bold) format_set_bold(f);
-                if (st.align != HAlign::General) format_set_align(f, alignOf(st.align));
-                if (st.wrap) format_set_text_wrap(f);
-                if (st.fontColor >= 0) format_set_font_color(f, lxw_color_t(st.fontColor));
-                if (st.fill >= 0) {
-                    format_set_pattern(f, LXW_PATTERN_SOLID);
-                    format_set_bg_color(f, lxw_color_t(st.fill));
-                }
-                formats[size_t(styleIndex)] = f;
-                made[size_t(styleIndex)] = 1;
-            }
-            return formats[size_t(styleIndex)];
-        };
-
-        StyleSweep sweep(ops, styles);
-        for (size_t r = 0; r < rows.size() && err == LXW_NO_ERROR; ++r) {
-            const auto& cells = rows[r].cells;
-            if (cells.empty()) continue;
-            sweep.seek(int(r + 1));
-            for (size_t c = 0; c < cells.size(); ++c) {
-                const CellRef ref = cells[c];
-                if (ref.empty()) continue;
-                lxw_format* f = formatOf(sweep.styleAt(int(c + 1)));
-                if (ref.isNumber()) check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number(ref), f));
-                else check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), arena.at(ref.off), f));
-            }
-        }
-
-        lxw_chartsheet* lastChartSheet = nullptr;
-        for (const Chart& chart : charts) {
-            if (err != LXW_NO_ERROR) break;
-            lxw_chart* ch = chartOf(wb, chart.type);
-            for (const ChartSeries& s : chart.series) {
-                lxw_chart_series* cs = chart_add_series(ch, nullptr, nullptr);
-                if (s.categories.isValid())
-                    chart_series_set_categories(cs, kSheetName, lxw_row_t(s.categories.row1 - 1),
-                                                lxw_col_t(s.categories.col1 - 1), lxw_row_t(s.categories.row2 - 1),
-                                                lxw_col_t(s.categories.col2 - 1));
-                chart_series_set_values(cs, kSheetName, lxw_row_t(s.values.row1 - 1), lxw_col_t(s.values.col1 - 1),
-                                        lxw_row_t(s.values.row2 - 1), lxw_col_t(s.values.col2 - 1));
-                if (s.name.isValid())
-                    chart_series_set_name_range(cs, kSheetName, lxw_row_t(s.name.row1 - 1), lxw_col_t(s.name.col1 - 1));
-            }
-            if (!chart.title.isEmpty()) chart_title_set_name(ch, utf8(chart.title));
-            chart_legend_set_position(ch, legendOf(chart.legend));
-            const std::pair<lxw_chart_axis*, const ChartAxis*> axes[] = {{ch->x_axis, &chart.categoryAxis},
-                                                                         {ch->y_axis, &chart.valueAxis}};
-            for (const auto& [axis, axisDef] : axes) {
-                if (!axisDef->title.isEmpty()) chart_axis_set_name(axis, utf8(axisDef->title));
-                if (!axisDef->numberFormat.isEmpty()) chart_axis_set_num_format(axis, utf8(axisDef->numberFormat));
-                if (!axisDef->fontName.isEmpty() || axisDef->fontSize > 0) {
-                    lxw_chart_font font{};
-                    if (!axisDef->fontName.isEmpty()) font.name = const_cast<char*>(utf8(axisDef->fontName));
-                    font.size = axisDef->fontSize;
-                    chart_axis_set_num_font(axis, &font);
-                }
-            }
-            if (chart.borderColor.isValid()) {
-                lxw_chart_line line{};
-                line.color = lxw_color_t(chart.borderColor.rgb() & 0xFFFFFF);
-                line.width = float(chart.borderWidth);
-                chart_chartarea_set_line(ch, &line);
-            }
-            if (chart.onChartSheet) {
-                lxw_chartsheet* cs =
-                    workbook_add_chartsheet(wb, chart.sheetName.isEmpty() ? nullptr : utf8(chart.sheetName));
-                if (!cs) {
-                    err = LXW_ERROR_SHEETNAME_ALREADY_USED;
-                    break;
-                }
-                check(chartsheet_set_chart(cs, ch));
-                lastChartSheet = cs;
-            } else {
-                lxw_chart_options o{};
-                o.x_scale = chart.widthPx / 480.0;
-                o.y_scale = chart.heightPx / 288.0;
-                check(worksheet_insert_chart_opt(ws, lxw_row_t(chart.anchorRow - 1), lxw_col_t(chart.anchorCol - 1),
-                                                 ch, &o));
-            }
-        }
-        // A chart added on its own sheet is what the user sees first.
-        if (lastChartSheet) chartsheet_activate(lastChartSheet);
+        addCharts();
     }
-
     const lxw_error closed = workbook_close(wb);
+    wb = nullptr;
+    ws = nullptr;
     if (err == LXW_NO_ERROR) err = closed;
     if (err != LXW_NO_ERROR) {
         QFile::remove(path);
@@ -585,28 +718,18 @@ void XlsxSpreadsheetWriter::Impl::write(const QString& path) {
 }
 
 void XlsxSpreadsheetWriter::show() {
-    const QDir tmp(QDir::tempPath());
-    const QString pattern = QStringLiteral("hrms-export-*.xlsx");
-    // Earlier exports were only needed while the program loaded them.
-    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    for (const QFileInfo& fi : tmp.entryInfoList({pattern}, QDir::Files))
-        if (fi.lastModified() < dayAgo) QFile::remove(fi.absoluteFilePath());
-
-    QTemporaryFile f(tmp.filePath(QStringLiteral("hrms-export-XXXXXX.xlsx")));
-    f.setAutoRemove(false);
-    if (!f.open()) throw Error(kErrWriter, QStringLiteral("Cannot create a file in %1").arg(tmp.path()));
-    const QString path = f.fileName();
-    f.close();
+    const QString file = d->streaming ? d->path : newExportFile();
     try {
-        saveAs(path);
+        if (d->streaming) d->close();
+        else saveAs(file);
     } catch (...) {
-        QFile::remove(path);
+        QFile::remove(file);
         throw;
     }
-    if (!ui::prompt().openDocument(path, /*asNewDocument*/ true)) {
+    if (!ui::prompt().openDocument(file, /*asNewDocument*/ true)) {
         // Nothing could show it: the workbook stays where the user finds it again.
-        const QString kept = keepWorkbook(path);
-        throw Error(kErrNoProgram, QStringLiteral("Cannot open the spreadsheet program. The workbook is kept as %1")
+        const QString kept = keepWorkbook(file);
+        throw Error(kErrNoProgram, noProgramError().description() + QStringLiteral(". The workbook is kept as %1")
                                        .arg(QDir::toNativeSeparators(kept)));
     }
 }

@@ -6,6 +6,10 @@
 // constant-memory mode; each distinct combination of font and alignment becomes one
 // format, made once. So the export may fill the sheet in any order and set formats
 // before or after the values, while a 100,000-row sheet stays small in memory.
+//
+// When the rows stream (streamRows()), nothing is kept: the workbook is open on its
+// file from then on and each cell goes to libxlsxwriter as it comes, with the widths of
+// the autofits gathered on the way.
 
 #include <memory>
 
@@ -46,6 +50,7 @@ protected:
     void doFreezePanes(int row, int col) override;
     void doAutofitColumns(const Range& range) override;
     void doAddChart(const Chart& chart) override;
+    void doStreamRows() override;
 
 private:
     struct Impl;

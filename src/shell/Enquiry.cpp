@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -69,17 +70,21 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
     const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
-        for (const KeyCell& k : layout.titleCells) sheet->setValue(1, k.column, k.text);
-        sheet->freezePanes(4, 1);
+        // Formats first, then the rows top to bottom: a grid of any length goes out
+        // row by row.
+        sheet->streamRows();
         const int shift = 1 - layout.firstColumn;  // grid column -> sheet column
-        for (int r = 0; r < rows; ++r)
-            for (int c = layout.firstColumn; c < cols; ++c) sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
-        const int lastCol = cols - 1 + shift;
+        int lastCol = std::max(cols - 1 + shift, 1);
+        for (const KeyCell& k : layout.titleCells) lastCol = std::max(lastCol, k.column);
+        sheet->freezePanes(4, 1);
         if (layout.leftAlignColumnA)
             sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows + 2, 1), spreadsheet::HAlign::Left);
-        if (lastCol >= layout.fitColumn)
-            sheet->autofitColumns(spreadsheet::Range(layout.fitRow, layout.fitColumn, rows + 2, lastCol));
-        sheet->setWrapText(sheet->usedRange(), false);
+        if (cols - 1 + shift >= layout.fitColumn)
+            sheet->autofitColumns(spreadsheet::Range(layout.fitRow, layout.fitColumn, rows + 2, cols - 1 + shift));
+        sheet->setWrapText(spreadsheet::Range(1, 1, rows + 2, lastCol), false);
+        for (const KeyCell& k : layout.titleCells) sheet->setValue(1, k.column, k.text);
+        for (int r = 0; r < rows; ++r)
+            for (int c = layout.firstColumn; c < cols; ++c) sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
         sheet->show();
     });
     if (failure) ui::ShowErrorBox(failure->number, failure->text);

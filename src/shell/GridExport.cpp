@@ -1,5 +1,6 @@
 #include "shell/GridExport.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/Db.h"
@@ -55,6 +56,9 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
     const auto failure = TrapExportFailure([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
+        // Formats first, then the rows top to bottom: a grid of any length goes out
+        // row by row.
+        sheet->streamRows();
         const int firstCol = choices.fromColumn0 ? 0 : 1;
         const int shift = choices.fromColumn0 ? 1 : 0;  // grid column -> sheet column
         const int lastSheetCol = (cols - 1) + shift;
@@ -63,6 +67,10 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
             if (choices.titleFontSize > 0)
                 sheet->setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
             sheet->freezePanes(2, 1);
+            if (choices.alignColumnA)
+                sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
+            if (lastSheetCol >= 1) sheet->autofitColumns(spreadsheet::Range(1, 1, rows, lastSheetCol));
+            sheet->setWrapText(spreadsheet::Range(1, 1, rows, std::max(lastSheetCol, 1)), false);
 
             ExportProgress progress(choices.progress, rows);
             for (int r = 0; r < rows; ++r) {
@@ -75,12 +83,9 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
                 }
                 progress.rowDone(r);
             }
-
-            if (choices.alignColumnA)
-                sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
-            if (lastSheetCol >= 1) sheet->autofitColumns(spreadsheet::Range(1, 1, rows, lastSheetCol));
+        } else {
+            sheet->setWrapText(sheet->usedRange(), false);
         }
-        sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });
     if (failure) ui::ShowErrorBox(failure->number, failure->text);

@@ -208,6 +208,48 @@ private slots:
         QVERIFY(rec.charts().isEmpty());
     }
 
+    // Streamed rows come downwards, each format and autofit before its rows; whatever
+    // breaks that order is refused and nothing of it is recorded.
+    void streamedRowsComeInOrder_data() {
+        QTest::addColumn<int>("step");
+        QTest::newRow("a cell above the last row") << 0;
+        QTest::newRow("a format over a written row") << 1;
+        QTest::newRow("an autofit over a written row") << 2;
+        QTest::newRow("streaming after the first cell") << 3;
+    }
+    void streamedRowsComeInOrder() {
+        QFETCH(int, step);
+        RecordingSpreadsheet rec;
+        auto w = createWriter();
+        if (step == 3) {
+            w->setText(1, 1, "a");
+            QVERIFY_THROWS_EXCEPTION(Error, w->streamRows());
+            QVERIFY(!rec.streamed());
+            return;
+        }
+        w->streamRows();
+        w->setText(1, 2, "b");
+        w->setText(1, 1, "a");  // any order within a row
+        w->setText(3, 1, "c");
+        w->setFontSize(Range(4, 1, 9, 2), 12);  // below the rows written
+        w->setText(4, 1, "d");
+        try {
+            switch (step) {
+            case 0: w->setText(2, 1, "late"); break;
+            case 1: w->setBold(Range(4, 1, 5, 1), true); break;
+            case 2: w->autofitColumns(Range(1, 1, 9, 2)); break;
+            }
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.number(), kErrWriter);
+        }
+        QVERIFY(rec.streamed());
+        QCOMPARE(rec.last().cells.size(), 4);
+        QCOMPARE(rec.last().formats.size(), 1);
+        QVERIFY(rec.autofits().isEmpty());
+        QCOMPARE(rec.fontSize(4, 1), 12.0);
+    }
+
     void chartsAreRecorded() {
         RecordingSpreadsheet rec;
         auto w = createWriter();

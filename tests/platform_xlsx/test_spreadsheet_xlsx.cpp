@@ -112,6 +112,81 @@ private slots:
         QCOMPARE(x.style(2, 2).fill, QString());
     }
 
+    // Rows streamed top to bottom make the same workbook as the same cells and formats
+    // kept until the save: cells, styles, widths and pane, cell for cell.
+    void streamedRowsReadBackCellForCell() {
+        const QStringList texts = {u"张三 車間"_qs, "_x0041_", "  x  ", "<a & b>", QString(200, QLatin1Char('w')),
+                                   "007", "-12.5", "", u"a😀b"_qs, "42"};
+        auto fill = [&](XlsxSpreadsheetWriter& w, bool stream) {
+            const Range fit(2, 1, 300, 4);  // the title row left out
+            if (stream) w.streamRows();
+            w.setFontSize(Range(1, 1, 1, 4), 14);
+            w.setBold(Range::cell(1, 2), true);
+            w.setHorizontalAlignment(Range(1, 1, 300, 1), HAlign::Left);
+            w.setFillColor(Range::rows(5, 5), QColor(255, 0, 0));
+            w.freezePanes(2, 1);
+            if (stream) w.autofitColumns(fit);
+            w.setText(1, 2, "Name");
+            w.setText(1, 1, "ID");
+            w.setText(1, 4, "A title wider than its column");
+            for (int r = 2; r <= 300; ++r)
+                for (int c = 4; c >= 1; --c)  // right to left within a row
+                    w.setValue(r, c, texts[(r * 4 + c) % texts.size()]);
+            w.setFontName(Range(301, 1, 301, 4), "Arial");
+            w.setText(301, 2, "end");
+            if (!stream) w.autofitColumns(fit);
+        };
+        XlsxSpreadsheetWriter kept, streamed;
+        fill(kept, false);
+        fill(streamed, true);
+        QCOMPARE(streamed.usedRange(), kept.usedRange());
+        kept.saveAs(path("kept.xlsx"));
+        streamed.saveAs(path("streamed.xlsx"));
+
+        XlsxReadBack a(path("kept.xlsx")), b(path("streamed.xlsx"));
+        QVERIFY(a.ok());
+        QVERIFY(b.ok());
+        QCOMPARE(b.cells.size(), a.cells.size());
+        for (auto it = a.cells.cbegin(); it != a.cells.cend(); ++it) {
+            const int r = it.key().first, c = it.key().second;
+            const QByteArray where = QStringLiteral("%1:%2").arg(r).arg(c).toUtf8();
+            QVERIFY2(b.cell(r, c) == it->text, where);
+            QVERIFY2(b.cells.value(it.key()).isNumber == it->isNumber, where);
+            const ReadStyle sa = a.style(r, c), sb = b.style(r, c);
+            QVERIFY2(sb.fontName == sa.fontName && sb.fontSize == sa.fontSize && sb.bold == sa.bold &&
+                         sb.horizontal == sa.horizontal && sb.wrap == sa.wrap && sb.fill == sa.fill,
+                     where);
+        }
+        QCOMPARE(b.widths, a.widths);
+        QCOMPARE(b.paneTopLeft, QString("A2"));
+        QCOMPARE(b.paneRows, a.paneRows);
+        // And what they hold.
+        QCOMPARE(b.cell(1, 4), QString("A title wider than its column"));
+        QCOMPARE(b.cell(2, 1), texts[(2 * 4 + 1) % texts.size()]);
+        QCOMPARE(b.style(1, 2).fontSize, 14.0);
+        QVERIFY(b.style(1, 2).bold);
+        QCOMPARE(b.style(5, 3).fill, QString("FFFF0000"));
+        QCOMPARE(b.style(301, 2).fontName, QString("Arial"));
+        QCOMPARE(b.style(300, 1).horizontal, QString("left"));
+        QVERIFY(b.widths.value(1) > 0);
+    }
+
+    // A streamed workbook given up before it is shown leaves no file behind.
+    void abandonedStreamLeavesNoFile() {
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        QVERIFY(QDir(dir_.path()).mkpath("tmp"));
+        qputenv("TMPDIR", path("tmp").toLocal8Bit());
+        {
+            XlsxSpreadsheetWriter w;
+            w.streamRows();
+            w.setText(1, 1, "a");
+            QCOMPARE(QDir(path("tmp")).entryList(QDir::Files).size(), 1);
+        }
+        QCOMPARE(QDir(path("tmp")).entryList(QDir::Files), QStringList());
+        if (oldTmp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", oldTmp);
+    }
+
     // A format per distinct style, however many cells carry it.
     void oneFormatPerStyle() {
         XlsxSpreadsheetWriter w;

@@ -90,6 +90,7 @@ private slots:
         QVERIFY(!sheet.isAutofit(5));
         QVERIFY(!sheet.wrapText(2, 2));
         QVERIFY(sheet.shown());
+        QVERIFY(sheet.streamed());
         QCOMPARE(prompt.busyCount, 1);
         QCOMPARE(prompt.busyDepth, 0);
     }

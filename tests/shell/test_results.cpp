@@ -1,5 +1,5 @@
-// Results of real statements: every field reads as the database driver gives it, and
-// the grid shows the same texts.
+// Results of real statements: every field reads as the database driver gives it, the
+// grid shows the same texts and the export writes them.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -7,8 +7,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "XlsxReadBack.h"
 #include "platform/Db.h"
 #include "shell/FlexGrid.h"
+#include "shell/GridExport.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
 using db::Recordset;
@@ -61,18 +64,15 @@ class TestResults : public QObject {
         QCOMPARE(grid.rows(), expectedRows + 1);
     }
 
-private slots:
-    void init() { db_ = std::make_unique<TestDb>(); }
-    void cleanup() { db_.reset(); }
-
-    void valuesReadAsTheDriverGivesThem() {
-        struct Case {
-            QString key;
-            QVariant name, amount, year, when;
-            Side side;
-            QString nameText;  // what the name reads as
-            bool nameNull;
-        };
+    struct Case {
+        QString key;
+        QVariant name, amount, year, when;
+        Side side;
+        QString nameText;  // what the name reads as
+        bool nameNull;
+    };
+    // One row per case in xj_empinit: texts, numbers, NULL, empty texts on each side.
+    QList<Case> insertCases() {
         const QList<Case> cases = {
             {"01 text", "Lee Wai Man", 12.5, 2024, kStamp, Side::Personnel, "Lee Wai Man", false},
             {"02 empty, personnel", "", kNull, 0, kNull, Side::Personnel, "", false},
@@ -86,6 +86,15 @@ private slots:
             db::Session(c(), k.side)
                 .execute("INSERT INTO xj_empinit (period, rname, c1, nj_year, comedate) VALUES (?, ?, ?, ?, ?)",
                          {k.key, k.name, k.amount, k.year, k.when});
+        return cases;
+    }
+
+private slots:
+    void init() { db_ = std::make_unique<TestDb>(); }
+    void cleanup() { db_.reset(); }
+
+    void valuesReadAsTheDriverGivesThem() {
+        const QList<Case> cases = insertCases();
         compareWithDriver("SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period",
                           int(cases.size()));
 
@@ -96,6 +105,40 @@ private slots:
             QCOMPARE(rs.text(1), shown(k.year));
             rs.MoveNext();
         }
+    }
+
+    // A grid loaded from a result exports what it shows: every cell reads back from the
+    // workbook (written row by row) as the grid's text.
+    void exportedAsTheGridShowsThem() {
+        insertCases();
+        FlexGrid g("msfgResult");
+        g.setRows(1);
+        g.setCols(7);
+        g.setTextMatrix(0, 1, "Period");
+        g.setData(db_->personnel().query("SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period"), 1);
+        RecordingPrompt prompt;
+        shell::ExportGridToExcel(&g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
+                                                                "Confirm to export?", 14, false));
+        QCOMPARE(prompt.openedDocuments.size(), 1);
+        XlsxReadBack x(prompt.openedDocuments[0]);
+        QVERIFY(x.ok());
+        QCOMPARE(x.cell(1, 1), QString("Period"));
+        int filled = 0;
+        for (int r = 1; r < g.rows(); ++r)
+            for (int col = 1; col < g.cols(); ++col) {
+                const QString text = g.textMatrix(r, col);
+                const ReadCell cell = x.cells.value({r + 1, col});
+                const QByteArray where = QStringLiteral("%1:%2 %3").arg(r).arg(col).arg(text).toUtf8();
+                if (text.isEmpty()) {
+                    QVERIFY2(!x.cells.contains({r + 1, col}), where);
+                    continue;
+                }
+                ++filled;
+                if (cell.isNumber) QVERIFY2(cell.text.toDouble() == text.toDouble(), where);
+                else QVERIFY2(cell.text == text, where);
+            }
+        QVERIFY(filled >= 20);
+        QFile::remove(prompt.openedDocuments[0]);
     }
 
     // Rows over 64 KB, and more of them than one block of the store holds.

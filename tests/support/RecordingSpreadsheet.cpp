@@ -41,6 +41,7 @@ protected:
     }
     void doAutofitColumns(const Range& r) override { book_->autofits.append(r); }
     void doAddChart(const spreadsheet::Chart& chart) override { book_->charts.append(chart); }
+    void doStreamRows() override { book_->streamed = true; }
 
 private:
     using P = RecordedWorkbook::Property;

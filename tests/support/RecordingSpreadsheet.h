@@ -38,6 +38,7 @@ public:
     QList<spreadsheet::Range> autofits;
     QList<spreadsheet::Chart> charts;
     bool shown = false;
+    bool streamed = false;  // the rows were written top to bottom (streamRows())
 
     bool hasCell(int row, int col) const { return cells.contains({row, col}); }
     QString cell(int row, int col) const { return cells.value({row, col}).text; }
@@ -101,6 +102,7 @@ public:
     QList<spreadsheet::Range> autofits() const { return last().autofits; }
     QList<spreadsheet::Chart> charts() const { return last().charts; }
     bool shown() const { return last().shown; }
+    bool streamed() const { return last().streamed; }
 
     std::unique_ptr<spreadsheet::SpreadsheetWriter> create() override;
 
