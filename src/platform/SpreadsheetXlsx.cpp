@@ -470,7 +470,7 @@ void XlsxSpreadsheetWriter::doSetText(int row, int col, const QString& text) {
         return;
     }
     const qsizetype n = text.size();
-    d->buf.resize(size_t(n) * 3 + 1);
+    if (d->buf.size() < size_t(n) * 3 + 1) d->buf.resize(size_t(n) * 3 + 1);
     size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data());
     if (len == 0) return;
     if (needsUnderscoreEscape(d->buf.data(), len)) {
