@@ -2,7 +2,8 @@
 # Installs what building, running and testing need on Debian 12 (as root or with sudo).
 set -euo pipefail
 PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-      libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev libfprint-2-dev libglib2.0-dev libcups2-dev
+      libsqlite3-dev sqlite3 libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev
+      libfprint-2-dev libglib2.0-dev libcups2-dev
       unixodbc-dev libssl-dev fonts-noto-cjk lld xdg-utils)
 if [[ "${1:-}" == "--tests" ]]; then
   PKGS+=(odbc-postgresql postgresql xvfb xauth clang libclang-rt-14-dev)
