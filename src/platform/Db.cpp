@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/ResultStore.h"
@@ -230,6 +231,24 @@ QString Recordset::Store::string(int r, int f) const {
     }
 }
 
+bool Recordset::Store::utf8(int r, int f, Recordset::NumberText& buf, QByteArrayView* out) const {
+    const Cell c = cell(r, f);
+    switch (c.tag) {
+    case Null:
+    case NullTyped: *out = QByteArrayView(); return true;
+    case Text: *out = QByteArrayView(c.p, qsizetype(c.n)); return true;
+    case Int64:
+    case Int64Small:
+    case Int32: {
+        const qint64 v = c.tag == Int64 ? readPod<qint64>(c.p) : readPod<int32_t>(c.p);
+        const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
+        *out = QByteArrayView(buf.data(), end - buf.data());
+        return true;
+    }
+    default: return false;
+    }
+}
+
 // ---- Recordset ----
 
 namespace {
@@ -288,6 +307,10 @@ QVector<QVariant> Recordset::row(int r) const {
 QVariant Recordset::at(int r, int field) const { return checked(r, field).value(r, field); }
 
 QString Recordset::stringAt(int r, int field) const { return checked(r, field).string(r, field); }
+
+bool Recordset::utf8At(int r, int field, NumberText& buf, QByteArrayView* out) const {
+    return checked(r, field).utf8(r, field, buf, out);
+}
 
 namespace {
 QString asText(const QVariant& v) {

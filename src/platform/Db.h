@@ -2,12 +2,14 @@
 // Database access: fully fetched read-only results, writes with bound values,
 // transactions, and the per-side semantics of the personnel and shop-floor statements.
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -73,6 +75,11 @@ public:
     // Text of a field as a grid shows it: NULL as "", anything else as QVariant::toString()
     // would give it; texts and numbers are read without building a QVariant.
     QString stringAt(int row, int field) const;
+    // stringAt() as UTF-8 without a QString on the way, where the field's type allows it
+    // (texts read in place, valid while the result lives; whole numbers written into
+    // buf; NULL empty). False for other types: then stringAt().
+    using NumberText = std::array<char, 24>;
+    bool utf8At(int row, int field, NumberText& buf, QByteArrayView* out) const;
 
     // Rows given as values (fixed lists, tests): stored like a fetched result.
     struct Data {

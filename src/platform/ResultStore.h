@@ -60,6 +60,9 @@ public:
     Tag tagAt(int r, int f) const { return Tag(uint8_t(record(r)[1 + f])); }
     QVariant value(int r, int f) const;
     QString string(int r, int f) const;
+    // string() as UTF-8, for texts (in place), whole numbers (written into buf) and
+    // NULL (empty); false for the other types.
+    bool utf8(int r, int f, Recordset::NumberText& buf, QByteArrayView* out) const;
 
 private:
     struct Cell {

@@ -1,7 +1,9 @@
 #include "platform/Spreadsheet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/SpreadsheetXlsx.h"
 
@@ -156,23 +158,51 @@ void checkChart(const Chart& chart) {
     }
 }
 
-// A plain decimal number without leading zeros and of at most 15 digits.
-bool isPlainNumber(const QString& s) {
-    int i = 0, digits = 0;
-    const int n = s.size();
-    if (i < n && s[i] == QLatin1Char('-')) ++i;
-    const int intStart = i;
-    while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i, ++digits;
-    const int intLen = i - intStart;
+// A plain decimal number without leading zeros and of at most 15 digits (s: QChar or
+// char units).
+template <typename Ch> bool isPlainNumber(const Ch* s, qsizetype n) {
+    auto digit = [&](qsizetype i) { return s[i] >= Ch('0') && s[i] <= Ch('9'); };
+    qsizetype i = 0;
+    int digits = 0;
+    if (i < n && s[i] == Ch('-')) ++i;
+    const qsizetype intStart = i;
+    while (i < n && digit(i)) ++i, ++digits;
+    const qsizetype intLen = i - intStart;
     if (intLen == 0) return false;
-    if (intLen > 1 && s[intStart] == QLatin1Char('0')) return false;
-    if (i < n && s[i] == QLatin1Char('.')) {
+    if (intLen > 1 && s[intStart] == Ch('0')) return false;
+    if (i < n && s[i] == Ch('.')) {
         ++i;
-        const int fracStart = i;
-        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i, ++digits;
+        const qsizetype fracStart = i;
+        while (i < n && digit(i)) ++i, ++digits;
         if (i == fracStart) return false;
     }
     return i == n && digits <= 15;
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF) without NUL:
+// what QString::fromUtf8() and back gives unchanged.
+bool cleanUtf8(const char* p, qsizetype n) {
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            if (b == 0) return false;
+            ++i;
+            continue;
+        }
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) more = 1;
+        else if (b >= 0xE0 && b <= 0xEF) more = 2, lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4) more = 3, lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+        else return false;
+        if (n - i <= more) return false;
+        if (s[i + 1] < lo || s[i + 1] > hi) return false;
+        for (int k = 2; k <= more; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -211,8 +241,31 @@ void SpreadsheetWriter::setNumber(int row, int col, double value) {
 }
 
 void SpreadsheetWriter::setValue(int row, int col, const QString& text) {
-    if (isPlainNumber(text)) setNumber(row, col, text.toDouble());
+    if (isPlainNumber(text.constData(), text.size())) setNumber(row, col, text.toDouble());
     else setText(row, col, text);
+}
+
+void SpreadsheetWriter::setValueUtf8(int row, int col, const char* utf8, qsizetype size) {
+    // Texts to cut or to mend go the long way, so that they come out the same (the
+    // conversion also drops a leading byte order mark).
+    const bool mark = size >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0;
+    if (size > kMaxTextLength || mark || !cleanUtf8(utf8, size)) {
+        setValue(row, col, QString::fromUtf8(utf8, size));
+        return;
+    }
+    if (isPlainNumber(utf8, size)) {
+        double v = 0;
+        std::from_chars(utf8, utf8 + size, v);
+        setNumber(row, col, v);
+        return;
+    }
+    checkCell(row, col);
+    rowWritten(row);
+    doSetTextUtf8(row, col, utf8, size);
+}
+
+void SpreadsheetWriter::doSetTextUtf8(int row, int col, const char* utf8, qsizetype size) {
+    doSetText(row, col, QString::fromUtf8(utf8, size));
 }
 
 void SpreadsheetWriter::setFontName(const Range& range, const QString& name) {

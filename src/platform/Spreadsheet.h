@@ -137,6 +137,9 @@ public:
     // number, anything else stays text. Keys with leading zeros ("007") and numbers of more
     // than 15 digits stay text, so that nothing of them is lost.
     void setValue(int row, int col, const QString& text);
+    // setValue() of a text given as UTF-8 (a fetched field read where it is kept): the
+    // same cell as setValue(QString::fromUtf8(utf8, size)), without the round trip.
+    void setValueUtf8(int row, int col, const char* utf8, qsizetype size);
 
     void setFontName(const Range& range, const QString& name);
     void setFontSize(const Range& range, double points);
@@ -176,6 +179,8 @@ public:
 
 protected:
     virtual void doSetText(int row, int col, const QString& text) = 0;
+    // A text of valid UTF-8 without NUL, at most kMaxTextLength bytes.
+    virtual void doSetTextUtf8(int row, int col, const char* utf8, qsizetype size);
     virtual void doSetNumber(int row, int col, double value) = 0;
     virtual void doSetFontName(const Range& range, const QString& name) = 0;
     virtual void doSetFontSize(const Range& range, double points) = 0;

@@ -339,9 +339,19 @@ struct XlsxSpreadsheetWriter::Impl {
     CellRef storeText(const QString& text) {
         const qsizetype n = text.size();
         const uint32_t room = uint32_t(n) * 3 + 1;
-        uint32_t off = arena.reserve(room);
+        const uint32_t off = arena.reserve(room);
+        return storeUtf8(off, toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, arena.at(off)));
+    }
+
+    CellRef storeText(const char* utf8, size_t n) {
+        const uint32_t off = arena.reserve(uint32_t(n) + 1);
+        if (n) std::memcpy(arena.at(off), utf8, n);
+        return storeUtf8(off, n);
+    }
+
+    // The text of len bytes just put at off, escaped where it must be, made used.
+    CellRef storeUtf8(uint32_t off, size_t len) {
         char* p = arena.at(off);
-        size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, p);
         if (len == 0) return {};
         if (needsUnderscoreEscape(p, len)) {
             const std::string esc = escapeUnderscores(p, len);
@@ -440,6 +450,7 @@ struct XlsxSpreadsheetWriter::Impl {
     void open(const QString& file);
     lxw_format* formatOf(int styleIndex);
     void writeStored();
+    void streamText(int row, int col, size_t len);
     void streamCell(int row, int col, const char* text, size_t len, const double* number);
     void addCharts();
     void close();
@@ -471,15 +482,30 @@ void XlsxSpreadsheetWriter::doSetText(int row, int col, const QString& text) {
     }
     const qsizetype n = text.size();
     if (d->buf.size() < size_t(n) * 3 + 1) d->buf.resize(size_t(n) * 3 + 1);
-    size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data());
-    if (len == 0) return;
-    if (needsUnderscoreEscape(d->buf.data(), len)) {
-        const std::string esc = escapeUnderscores(d->buf.data(), len);
-        d->streamCell(row, col, esc.c_str(), esc.size(), nullptr);
+    d->streamText(row, col, toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data()));
+}
+
+void XlsxSpreadsheetWriter::doSetTextUtf8(int row, int col, const char* utf8, qsizetype size) {
+    const size_t n = size_t(size);
+    if (!d->streaming) {
+        d->put(row, col, d->storeText(utf8, n));
         return;
     }
-    d->buf[len] = '\0';
-    d->streamCell(row, col, d->buf.data(), len, nullptr);
+    if (d->buf.size() < n + 1) d->buf.resize(n + 1);
+    if (n) std::memcpy(d->buf.data(), utf8, n);
+    d->streamText(row, col, n);
+}
+
+// The text of len bytes in buf, escaped where it must be.
+void XlsxSpreadsheetWriter::Impl::streamText(int row, int col, size_t len) {
+    if (len == 0) return;
+    if (needsUnderscoreEscape(buf.data(), len)) {
+        const std::string esc = escapeUnderscores(buf.data(), len);
+        streamCell(row, col, esc.c_str(), esc.size(), nullptr);
+        return;
+    }
+    buf[len] = '\0';
+    streamCell(row, col, buf.data(), len, nullptr);
 }
 
 void XlsxSpreadsheetWriter::doSetNumber(int row, int col, double value) {

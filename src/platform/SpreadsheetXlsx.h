@@ -39,6 +39,7 @@ public:
 
 protected:
     void doSetText(int row, int col, const QString& text) override;
+    void doSetTextUtf8(int row, int col, const char* utf8, qsizetype size) override;
     void doSetNumber(int row, int col, double value) override;
     void doSetFontName(const Range& range, const QString& name) override;
     void doSetFontSize(const Range& range, double points) override;

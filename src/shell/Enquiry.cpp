@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 
@@ -83,8 +84,15 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
             sheet->autofitColumns(spreadsheet::Range(layout.fitRow, layout.fitColumn, rows + 2, cols - 1 + shift));
         sheet->setWrapText(spreadsheet::Range(1, 1, rows + 2, lastCol), false);
         for (const KeyCell& k : layout.titleCells) sheet->setValue(1, k.column, k.text);
+        std::array<char, 24> number;
+        QByteArrayView utf8;
         for (int r = 0; r < rows; ++r)
-            for (int c = layout.firstColumn; c < cols; ++c) sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
+            for (int c = layout.firstColumn; c < cols; ++c) {
+                if (grid->textMatrixUtf8(r, c, number, &utf8))
+                    sheet->setValueUtf8(r + 3, c + shift, utf8.data(), utf8.size());
+                else
+                    sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
+            }
         sheet->show();
     });
     if (failure) ui::ShowErrorBox(failure->number, failure->text);

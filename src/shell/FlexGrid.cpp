@@ -698,6 +698,14 @@ void FlexGrid::keepTexts(int r) {
 
 QString FlexGrid::textMatrix(int r, int c) const { return valid(r, c) ? cellAt(r, c) : QString(); }
 
+bool FlexGrid::textMatrixUtf8(int r, int c, std::array<char, 24>& buf, QByteArrayView* out) const {
+    if (!valid(r, c)) return false;
+    const GridRow& row = data_[size_t(r)];
+    if (row.base < 0 || (row.own && c < row.own->size() && !(*row.own)[c].isNull())) return false;
+    const int k = c - baseOffset_;
+    return k >= 0 && k < baseFields_ && result_->utf8At(row.base, k, buf, out);
+}
+
 void FlexGrid::setTextMatrix(int r, int c, const QString& t) {
     if (!valid(r, c)) return;
     GridRow& row = data_[size_t(r)];

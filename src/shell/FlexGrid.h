@@ -18,6 +18,7 @@
 // loadRows() load every row at once.
 
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -27,6 +28,7 @@
 #include <QVector>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -119,6 +121,9 @@ public:
 
     // ---- Text ----
     QString textMatrix(int row, int col) const;
+    // textMatrix() as UTF-8, for a cell that shows a loaded result's field as it came
+    // (see db::Recordset::utf8At; buf is its NumberText); false for any other cell.
+    bool textMatrixUtf8(int row, int col, std::array<char, 24>& buf, QByteArrayView* out) const;
     void setTextMatrix(int row, int col, const QString& text);
     // Text of the current cell.
     QString text() const { return textMatrix(row_, col_); }

@@ -1,6 +1,7 @@
 #include "shell/GridExport.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "platform/Db.h"
@@ -73,13 +74,17 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
             sheet->setWrapText(spreadsheet::Range(1, 1, rows, std::max(lastSheetCol, 1)), false);
 
             ExportProgress progress(choices.progress, rows);
+            std::array<char, 24> number;
+            QByteArrayView utf8;
             for (int r = 0; r < rows; ++r) {
                 for (int c = firstCol; c < cols; ++c) {
-                    const QString text = grid->textMatrix(r, c);
                     if (choices.barcodeKey && r >= 1 && c == firstCol)
-                        sheet->setValue(r + 1, c + shift, QLatin1Char('*') + text + QLatin1Char('*'));
+                        sheet->setValue(r + 1, c + shift,
+                                        QLatin1Char('*') + grid->textMatrix(r, c) + QLatin1Char('*'));
+                    else if (grid->textMatrixUtf8(r, c, number, &utf8))
+                        sheet->setValueUtf8(r + 1, c + shift, utf8.data(), utf8.size());
                     else
-                        sheet->setValue(r + 1, c + shift, text);
+                        sheet->setValue(r + 1, c + shift, grid->textMatrix(r, c));
                 }
                 progress.rowDone(r);
             }

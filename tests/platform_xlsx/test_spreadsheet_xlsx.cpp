@@ -47,6 +47,56 @@ private slots:
         QCOMPARE(x.cells.value({2, 3}).isNumber, number);
     }
 
+    // A text handed over as UTF-8 makes the same cell as the same bytes read into a text
+    // first, kept or streamed, whatever the bytes hold.
+    void utf8TextsWriteTheSameCells_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << QByteArray("Line A");
+        QTest::newRow("non-Latin") << QByteArray("张三 車間 a😀b");
+        QTest::newRow("xml specials") << QByteArray("<a & \"b\">");
+        QTest::newRow("literal escape text") << QByteArray("_x0041_ and _X00e9_");
+        QTest::newRow("number") << QByteArray("-12.5");
+        QTest::newRow("whole number") << QByteArray("42");
+        QTest::newRow("key") << QByteArray("007");
+        QTest::newRow("sixteen digits") << QByteArray("1234567890123456");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFx");
+        QTest::newRow("NUL inside") << QByteArray("a\0b", 3);
+        QTest::newRow("cut sequence") << QByteArray("ab\xE5\xBC");
+        QTest::newRow("stray continuation") << QByteArray("a\x80z");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAFz");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80z");
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("longer than a cell") << QByteArray(40000, 'w');
+        QTest::newRow("long non-Latin") << QString(10000, QChar(0x6728)).toUtf8();  // 30,000 bytes
+        QTest::newRow("non-Latin longer than a cell") << QString(20000, QChar(0x6728)).toUtf8();
+    }
+    void utf8TextsWriteTheSameCells() {
+        QFETCH(QByteArray, bytes);
+        QString expected = QString::fromUtf8(bytes).remove(QChar(0));
+        expected.truncate(kMaxTextLength);
+        for (const bool stream : {false, true}) {
+            XlsxSpreadsheetWriter viaText, viaUtf8;
+            if (stream) {
+                viaText.streamRows();
+                viaUtf8.streamRows();
+            }
+            viaText.setValue(2, 3, QString::fromUtf8(bytes));
+            viaUtf8.setValueUtf8(2, 3, bytes.constData(), bytes.size());
+            viaText.setText(3, 1, "end");
+            viaUtf8.setText(3, 1, "end");
+            viaText.saveAs(path("text.xlsx"));
+            viaUtf8.saveAs(path("utf8.xlsx"));
+            XlsxReadBack a(path("text.xlsx")), b(path("utf8.xlsx"));
+            QVERIFY(a.ok());
+            QVERIFY(b.ok());
+            QCOMPARE(b.cells.size(), a.cells.size());
+            QCOMPARE(b.cell(2, 3), a.cell(2, 3));
+            QCOMPARE(b.cells.value({2, 3}).isNumber, a.cells.value({2, 3}).isNumber);
+            QCOMPARE(b.cell(2, 3), expected);
+        }
+    }
+
     // Values written in any order, formats set before and after them: the sheet holds
     // each cell once, in place, with the formatting that covers it last.
     void layoutAndFormats() {

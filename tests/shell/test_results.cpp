@@ -9,6 +9,7 @@
 
 #include "XlsxReadBack.h"
 #include "platform/Db.h"
+#include "shell/Enquiry.h"
 #include "shell/FlexGrid.h"
 #include "shell/GridExport.h"
 #include "support/RecordingPrompt.h"
@@ -57,6 +58,16 @@ class TestResults : public QObject {
                 QVERIFY2(at.isNull(f) == want.isNull(), where);
                 QVERIFY2(rs.stringAt(r, f) == shown(want), where);
                 QVERIFY2(grid.textMatrix(r + 1, f + 1) == shown(want), where);
+                // Texts, whole numbers and NULL read as UTF-8 too, the same text.
+                const int type = want.typeId();
+                const bool direct =
+                    want.isNull() || type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong;
+                Recordset::NumberText buf;
+                QByteArrayView utf8;
+                QVERIFY2(rs.utf8At(r, f, buf, &utf8) == direct, where);
+                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where);
+                QVERIFY2(grid.textMatrixUtf8(r + 1, f + 1, buf, &utf8) == direct, where);
+                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where);
             }
         }
         QCOMPARE(r, expectedRows);
@@ -107,30 +118,48 @@ private slots:
         }
     }
 
-    // A grid loaded from a result exports what it shows: every cell reads back from the
-    // workbook (written row by row) as the grid's text.
+    // A grid loaded from a result exports what it shows, cells written over included:
+    // every cell reads back from the workbook (written row by row) as the grid's text.
+    void exportedAsTheGridShowsThem_data() {
+        QTest::addColumn<bool>("enquiry");
+        QTest::newRow("grid export") << false;
+        QTest::newRow("enquiry export") << true;
+    }
     void exportedAsTheGridShowsThem() {
+        QFETCH(bool, enquiry);
         insertCases();
         FlexGrid g("msfgResult");
         g.setRows(1);
         g.setCols(7);
         g.setTextMatrix(0, 1, "Period");
         g.setData(db_->personnel().query("SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period"), 1);
+        g.setTextMatrix(1, 2, QStringLiteral("written over 写"));
+        g.setTextMatrix(2, 4, "17");
+        g.setTextMatrix(5, 2, "");  // hides the field
         RecordingPrompt prompt;
-        shell::ExportGridToExcel(&g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
-                                                                "Confirm to export?", 14, false));
+        if (enquiry)
+            shell::ExportEnquiryGrid(&g, {{2, QStringLiteral("key")}});
+        else
+            shell::ExportGridToExcel(&g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
+                                                                    "Confirm to export?", 14, false));
         QCOMPARE(prompt.openedDocuments.size(), 1);
         XlsxReadBack x(prompt.openedDocuments[0]);
         QVERIFY(x.ok());
-        QCOMPARE(x.cell(1, 1), QString("Period"));
+        // Grid export: grid row r in sheet row r + 1, column 0 left out; enquiry export:
+        // in row r + 3, column c in c + 1.
+        const int rowShift = enquiry ? 3 : 1, colShift = enquiry ? 1 : 0;
+        QCOMPARE(x.cell(rowShift, 1 + colShift), QString("Period"));
+        QCOMPARE(x.cell(1 + rowShift, 2 + colShift), QStringLiteral("written over 写"));
+        QCOMPARE(x.cell(2 + rowShift, 4 + colShift), QString("17"));
+        QVERIFY(!x.cells.contains({5 + rowShift, 2 + colShift}));
         int filled = 0;
         for (int r = 1; r < g.rows(); ++r)
             for (int col = 1; col < g.cols(); ++col) {
                 const QString text = g.textMatrix(r, col);
-                const ReadCell cell = x.cells.value({r + 1, col});
+                const ReadCell cell = x.cells.value({r + rowShift, col + colShift});
                 const QByteArray where = QStringLiteral("%1:%2 %3").arg(r).arg(col).arg(text).toUtf8();
                 if (text.isEmpty()) {
-                    QVERIFY2(!x.cells.contains({r + 1, col}), where);
+                    QVERIFY2(!x.cells.contains({r + rowShift, col + colShift}), where);
                     continue;
                 }
                 ++filled;
