@@ -3,16 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "shell/ListEdit.h"
+#include "shell/Look.h"
+
 namespace dorm {
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    b->setFont(f);
+    QPushButton* b = shell::makeShapeButton(name, caption, parent);
+    b->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     b->setStyleSheet(QStringLiteral("background-color: #C0E0FF;"));
-    b->setMinimumSize(81, 30);
     return b;
 }
 
@@ -21,7 +20,7 @@ QLabel* makeLabel(const QString& text, QWidget* parent) {
     QFont f(QStringLiteral("Arial"), 9);
     f.setBold(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: blue;"));
+    shell::paintCaptionBlue(l);
     return l;
 }
 

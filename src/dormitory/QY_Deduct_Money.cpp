@@ -1,5 +1,7 @@
 #include "dormitory/QY_Deduct_Money.h"
 
+#include "shell/Look.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +34,7 @@ QLabel* darkBlueLabel(const QString& text, QWidget* parent) {
     QFont f(QStringLiteral("Arial"), 8.4);
     f.setBold(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    shell::paintCaptionBlue(l);
     return l;
 }
 

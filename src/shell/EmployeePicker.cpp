@@ -13,6 +13,7 @@
 
 #include "platform/Prompt.h"
 #include "shell/FlexGrid.h"
+#include "shell/Look.h"
 #include "shell/Module.h"
 #include "shell/ScreenServices.h"
 
@@ -26,12 +27,12 @@ void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
 }
 
-// Bold blue Arial 9, as the charge windows show their captions and choices.
+// Bold Arial 9 in the caption blue, as the charge windows show their captions and choices.
 void makeBlueBold(QWidget* w) {
     QFont f(QStringLiteral("Arial"), 9);
     f.setBold(true);
     w->setFont(f);
-    w->setStyleSheet(QStringLiteral("color: blue;"));
+    paintCaptionBlue(w);
 }
 
 db::Recordset departmentList(EmployeePicker::Departments d) {

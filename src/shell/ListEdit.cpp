@@ -1,6 +1,8 @@
 #include "shell/ListEdit.h"
 #include "shell/RegionalTime.h"
 
+#include "shell/Look.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
@@ -58,7 +60,7 @@ QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent) {
     f.setBold(true);
     l->setFont(f);
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    p.setColor(QPalette::WindowText, captionBlue());
     l->setPalette(p);
     if (buddy) {
         l->setBuddy(buddy);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "shell/FlexGrid.h"
+
 namespace SysConfig {
 
 inline constexpr const char* kVersion = "1.1.1";
@@ -15,7 +17,7 @@ inline constexpr const char* kVersionDocument = "Soft/SoftXML/AllSoftDB/Fenwarel
 inline constexpr const char* kInformationPage = "Soft/UpdateInfo/Fenwarel/index.asp";
 inline constexpr const char* kDownloadFolder = "download/";
 
-// Twips to pixels at the screens' 15 twips per pixel.
-constexpr int tw(int twips) { return twips / 15; }
+// Twips to pixels: the grid's conversion, rounded to the nearest pixel.
+inline int tw(int twips) { return twipsToPixels(twips); }
 
 }  // namespace SysConfig

@@ -1,0 +1,40 @@
+// The look kit: one rounding of twips to pixels, one caption blue for every caption maker.
+#include <QLabel>
+#include <QtTest>
+
+#include "shell/EmployeePicker.h"
+#include "shell/ListEdit.h"
+#include "shell/Look.h"
+#include "shell/SysConfig.h"
+
+class TestLook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twipsRoundToTheNearestPixel_data() {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("whole") << 1215 << 81;
+        QTest::newRow("just under half") << 22 << 1;
+        QTest::newRow("half up") << 23 << 2;
+        QTest::newRow("nearly whole") << 29 << 2;
+    }
+    void twipsRoundToTheNearestPixel() {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(twipsToPixels(twips), pixels);
+        QCOMPARE(SysConfig::tw(twips), pixels);  // the older spelling, the same conversion
+    }
+
+    void captionsShareOneBlue() {
+        QWidget parent;
+        QLabel* caption = shell::makeCaption("Caption", nullptr, &parent);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), shell::captionBlue());
+        QLabel plain;
+        shell::paintCaptionBlue(&plain);
+        QCOMPARE(plain.palette().color(QPalette::WindowText), shell::captionBlue());
+    }
+};
+
+QTEST_MAIN(TestLook)
+#include "test_look.moc"
