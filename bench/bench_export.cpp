@@ -192,7 +192,7 @@ void throughResultExport(const QString& path, bool enquiry) {
     g_baseKb = vmHwmKb();
     g_t0 = std::chrono::steady_clock::now();
     if (enquiry) {
-        shell::ExportEnquiryGrid(&grid, {{2, QStringLiteral("L000000001")}});
+        shell::ExportEnquiryGrid(&grid, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("L000000001")}}});
     } else {
         shell::ExportGridToExcel(&grid, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
                                                                    "Confirm to export?", 14, false));

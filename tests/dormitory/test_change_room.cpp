@@ -127,8 +127,10 @@ private slots:
         RecordingPrompt prompt;
         db_->exec("INSERT INTO rom_changeout_dbf (rno, go_date) VALUES ('R9', ?)", {now_.addDays(30)});
         QY_Change_Room w;
+        w.show();
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         w.dtpTo->setDateTime(now_.addDays(20));
+        QTest::mouseClick(w.dtpTo->findChild<QLineEdit*>(), Qt::LeftButton);
         QVERIFY(w.dtpTo->dateTime() >= before && w.dtpTo->dateTime() <= QDateTime::currentDateTime());
         QCOMPARE(w.dtpTo->dateTime().time().msec(), 0);
         QVERIFY(prompt.messages.isEmpty());
@@ -136,6 +138,7 @@ private slots:
         const QDateTime to = w.dtpTo->dateTime();
         db_->exec("DROP VIEW v_rom_changeout_dbf");
         w.dtpFm->setDateTime(to.addDays(1));  // later than To
+        QTest::mouseClick(w.dtpFm->findChild<QLineEdit*>(), Qt::LeftButton);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].title, QString("Information"));
         QCOMPARE(w.dtpFm->dateTime(), to.addDays(1));

@@ -138,7 +138,7 @@ private slots:
         g.setTextMatrix(5, 2, "");  // hides the field
         RecordingPrompt prompt;
         if (enquiry)
-            shell::ExportEnquiryGrid(&g, {{2, QStringLiteral("key")}});
+            shell::ExportEnquiryGrid(&g, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("key")}}});
         else
             shell::ExportGridToExcel(&g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
                                                                     "Confirm to export?", 14, false));
