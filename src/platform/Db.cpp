@@ -245,6 +245,13 @@ bool Recordset::Store::utf8(int r, int f, Recordset::NumberText& buf, QByteArray
         *out = QByteArrayView(buf.data(), end - buf.data());
         return true;
     }
+    case Other:
+        // A NULL whose type the driver does not name reads as an empty text too.
+        if (others_[readPod<uint32_t>(c.p)].isNull()) {
+            *out = QByteArrayView();
+            return true;
+        }
+        return false;
     default: return false;
     }
 }
