@@ -119,8 +119,8 @@ void OPT_DeductMoney_Room::GenerateDeductMoney() {
         } else if (!GenerateForListedEmployees()) {
             return;
         }
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save completed"));
@@ -171,8 +171,8 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
             Module::personnel().execute(kInsert, v);
         }
         if (refusal.isEmpty()) tx.commit();
-    } catch (const db::DbError& err) {
-        ui::msgBox(QString::number(err.number()) + "  " + err.description());
+    } catch (const platform::NumberedError& err) {
+        ui::ShowError(err, ui::ErrorForm::Spaced);
         return false;
     }
     if (!refusal.isEmpty()) {

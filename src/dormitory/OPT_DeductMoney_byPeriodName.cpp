@@ -88,8 +88,8 @@ void OPT_DeductMoney_byPeriodName::LoadYearList() {
                                                  "where periodno = 1 Or periodno = 2 Or periodno = 3 " +
                                                  "group by periodno,periodname,groupname");
         for (int r = 0; r < rs.RecordCount(); ++r) cboPeriod->addItem(rs.textAt(r, 1));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     cboPeriod->setCurrentIndex(-1);
 }
@@ -107,8 +107,8 @@ void OPT_DeductMoney_byPeriodName::cboPeriod_Click() {
                                                          "Group By periodno,periodname,groupname",
                                                      {Periodno->text()});
         for (int r = 0; r < months.RecordCount(); ++r) cboMonth->addItem(months.textAt(r, 1));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     cboMonth->setCurrentIndex(-1);
 }
@@ -134,8 +134,8 @@ void OPT_DeductMoney_byPeriodName::GenerateByPeriod() {
             "order by rom_hostel_dbf.hostel_code,rom_hostel_dbf.room_code,rom_hostel_dbf.bed_code ");
         bedsRead_ = rs.RecordCount();
         if (rs.isEmpty()) ui::msgBox(QStringLiteral("No data found."));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save completed"));

@@ -81,9 +81,9 @@ void OPT_Import_Power::loadList() {
             for (int c = 0; c < 11; ++c) g->setTextMatrix(n, c + 1, rs.textAt(r, c));
         }
         g->setRedraw(true);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         g->setRedraw(true);
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
     cmdExport->setEnabled(g->rows() > 1);
 }
@@ -134,7 +134,7 @@ void OPT_Import_Power::ImportPowerLimit() {
             tx.commit();
         } catch (const spreadsheet::Error& e) {
             failure = e.description();
-        } catch (const db::DbError& e) {
+        } catch (const platform::NumberedError& e) {
             failure = e.description();
         } catch (const std::bad_alloc&) {
             // A workbook too big for this workstation: the rows roll back like any failure.

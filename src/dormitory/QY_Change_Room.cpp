@@ -59,8 +59,8 @@ void fillList(QComboBox* cbo, const QString& sql, const QVariantList& params, co
         const db::Recordset rs = Module::personnel().query(sql, params);
         const int f = rs.fieldIndex(field);
         for (int r = 0; r < rs.RecordCount(); ++r) cbo->addItem(rs.textAt(r, f));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     cbo->setCurrentIndex(0);
 }

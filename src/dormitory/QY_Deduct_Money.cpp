@@ -24,11 +24,6 @@
 
 namespace {
 
-void showLoadError(const db::DbError& e) {
-    ui::msgBox(QString::number(e.number()) + ", " + e.description(), ui::Buttons::Ok, ui::Icon::Critical,
-               QStringLiteral("Information"));
-}
-
 QLabel* darkBlueLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f(QStringLiteral("Arial"), 8.4);
@@ -168,8 +163,8 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
         cboPeriodname->addItem(QStringLiteral("<ALL>"));
         for (int i = 0; i < rs.RecordCount(); ++i) cboPeriodname->addItem(rs.textAt(i, 0));
         cboPeriodname->setCurrentIndex(0);
-    } catch (const db::DbError& e) {
-        showLoadError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e, ui::ErrorForm::Report);
         return;
     }
     RefreshButtons();
@@ -198,8 +193,8 @@ void QY_Deduct_Money::LoadDeptAndTypeLists() {
                 AddListItem(lstType, {QString::number(i + 1), types.textAt(i, 0).leftJustified(2, QLatin1Char(' '))});
             it->setCheckState(0, Qt::Checked);
         }
-    } catch (const db::DbError& e) {
-        showLoadError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 

@@ -113,8 +113,8 @@ void QY_Drduct_Money_Room::GenerateResult() {
             appendRows(kBase + " C13=? " + QString::fromUtf8(" and C14='员工' order by empno "), {d});
         else
             appendRows(kBase + QString::fromUtf8(" C14='员工' ") + "order by empno ", {});
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -140,7 +140,7 @@ void QY_Drduct_Money_Room::GenerateByEmployee() {
         if (err.number() != kErrConnection)
             ui::msgBox(QStringLiteral("The Name/NO ") + e + QStringLiteral(" already exist."));
         else
-            ui::msgBox(QString::number(err.number()) + "  " + err.description());
+            ui::ShowError(err, ui::ErrorForm::Spaced);
     }
 }
 

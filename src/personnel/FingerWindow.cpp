@@ -229,8 +229,8 @@ void FingerWindow::beginEnrolment(const QList<QPair<QLineEdit*, QString>>& forec
     try {
         for (const auto& [box, maxSql] : forecasts)
             box->setText(QString::number(nextId(Module::personnel().scalar(maxSql))));
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -241,8 +241,8 @@ bool FingerWindow::writeInOneTransaction(const std::function<void(const db::Sess
         writes(c);
         tx.commit();
         return true;
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return false;
     }
 }
@@ -267,8 +267,8 @@ void FingerWindow::loadTemplateCache(const QString& sql, int templateField) {
         const db::Recordset rs = Module::personnel().query(sql);
         for (int r = 0; r < rs.RecordCount(); ++r)
             ZKFPEngX1->addToCache(FingerCacheHandle, rs.at(r, 0).toInt(), rs.textAt(r, templateField));
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -285,8 +285,9 @@ void FingerWindow::logMatch(const QString& sql, const QVariantList& params) {
     ui::msgBox(QStringLiteral("指纹比对成功,人事系统有你的个人信息资料!"));
     try {
         Module::personnel().execute(sql, params);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
+        return;
     }
 }
 

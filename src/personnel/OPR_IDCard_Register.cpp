@@ -181,7 +181,7 @@ void OPR_IDCard_Register::cmdIDCardScan_Click() {
     const int port = txtPort->text().trimmed().toShort(&ok);
     int ready = 0;
     try {
-        if (!ok) throw cardreader::ReaderError(QStringLiteral("Overflow"));
+        if (!ok) throw cardreader::ReaderError(cardreader::kErrPortOverflow, QStringLiteral("Overflow"));
         if (reader_) reader_->CloseComm();
         reader_ = cardreader::open();
         ready = reader_->InitComm(port);
@@ -249,8 +249,8 @@ void OPR_IDCard_Register::cmdSave_Click() {
                  labQianFaAddress->text(), photoValue(), Module::CurrentUserID, shell::ClientNowText()});
             t.commit();
         }
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (registered)

@@ -91,8 +91,8 @@ void OPT_Finger_Register::txtOperatorID_Enter() {
         lookedUpEmpNo_ = empNo;
         lookedUp_ = true;
         showPhoto(Image1, rs);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 

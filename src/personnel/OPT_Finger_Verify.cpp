@@ -52,8 +52,8 @@ void OPT_Finger_Verify::txtOperatorID_Enter() {
             return;
         }
         showPhoto(Image1, rs);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -69,8 +69,8 @@ void OPT_Finger_Verify::cmdVerify_Click() {
         rs = Module::personnel().query(QStringLiteral("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD"
                                             " FROM FINGER_VERIFY WHERE USER_ID = ?"),
                              {empNo});
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (rs.isEmpty()) {

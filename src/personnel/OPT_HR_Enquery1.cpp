@@ -96,8 +96,8 @@ OPT_HR_Enquery1::OPT_HR_Enquery1(QWidget* parent) : QWidget(parent) {
 void OPT_HR_Enquery1::InitForm() {
     try {
         InitGrid();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -136,8 +136,8 @@ void OPT_HR_Enquery1::SearchByDepartment() {
                                                          : QStringLiteral(" where rname=? order by empno "));
             for (const QString& e : picker->entries()) results << Module::personnel().query(sql, {e.trimmed()});
         }
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     int found = 0;

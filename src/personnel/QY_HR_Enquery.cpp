@@ -247,9 +247,9 @@ void QY_HR_Enquery::GenerateResult() {
             return;
         }
         appendRows(rs);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         msfgResult->setRedraw(true);
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -271,9 +271,9 @@ void QY_HR_Enquery::GenerateByEmployee() {
                 continue;
             }
             appendRows(rs);
-        } catch (const db::DbError& e) {
+        } catch (const platform::NumberedError& e) {
             msfgResult->setRedraw(true);
-            ui::msgBox(QString::number(e.number()) + QStringLiteral("  ") + e.description());
+            ui::ShowError(e, ui::ErrorForm::Spaced);
             return;
         }
     }
@@ -296,7 +296,7 @@ void QY_HR_Enquery::ShowDetail() {
     if ((col != 1 && col != 2) || msfgResult->textMatrix(row, col).isEmpty()) return;
 
     // Each step goes on after a failure; the last failure is told once the frame shows.
-    std::optional<db::DbError> failure;
+    std::optional<platform::NumberedError> failure;
     msfgPhoto->setRowHeight(1, 0);
     txtRNo->setText(msfgResult->textMatrix(row, 1));
     txtTitle->setText(msfgResult->textMatrix(row, 6));
@@ -311,7 +311,7 @@ void QY_HR_Enquery::ShowDetail() {
         if (rs.isEmpty()) throw db::DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
         const QImage img = personnel::loadPhoto(rs.value(QStringLiteral("photo")));
         Image1->setPixmap(QPixmap::fromImage(img));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         failure = e;
     }
     setPickerEnabled(false);
@@ -319,7 +319,7 @@ void QY_HR_Enquery::ShowDetail() {
     frameInfo->show();
     frameInfo->raise();
     msfgPhoto->setFocus();
-    if (failure) ui::ShowErrorBox(failure->number(), failure->description());
+    if (failure) ui::ShowError(*failure);
 }
 
 void QY_HR_Enquery::CloseInfoFrame() {

@@ -63,7 +63,7 @@ class LibraryReader : public CardReader {
 public:
     LibraryReader(const QString& path, const QString& encoding, const QString& photoFolder)
         : lib_(path), encoding_(encoding), photoFolder_(photoFolder) {
-        if (!lib_.load()) throw ReaderError(lib_.errorString());
+        if (!lib_.load()) throw ReaderError(kErrLibraryNotLoaded, lib_.errorString());
         initComm_ = IntFn(resolve("InitComm"));
         authenticate_ = VoidFn(resolve("Authenticate"));
         readContent_ = IntFn(resolve("Read_Content"));
@@ -101,7 +101,7 @@ public:
 private:
     QFunctionPointer resolve(const QString& name) {
         QFunctionPointer f = lib_.resolve(name.toLatin1().constData());
-        if (!f) throw ReaderError(QStringLiteral("%1 is not exported by %2").arg(name, lib_.fileName()));
+        if (!f) throw ReaderError(kErrFunctionNotExported, QStringLiteral("%1 is not exported by %2").arg(name, lib_.fileName()));
         return f;
     }
 

@@ -18,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/NumberedError.h"
+
 namespace cardreader {
 
 // The nine text fields, in the order the screen reads them.
@@ -30,14 +32,16 @@ QString getterName(Field f);
 // The library's buffers: 256 characters.
 inline constexpr int kBufferSize = 256;
 
-// A reader that cannot be called (library missing, function not exported) throws this.
-class ReaderError : public std::runtime_error {
-public:
-    explicit ReaderError(const QString& what) : std::runtime_error(what.toStdString()), text_(what) {}
-    QString text() const { return text_; }
+// The numbers of a reader that cannot be called.
+inline constexpr int kErrLibraryNotLoaded = 48;     // the library is missing or cannot load
+inline constexpr int kErrFunctionNotExported = 453; // a function the reader needs is not exported
+inline constexpr int kErrPortOverflow = 6;          // the port is no 16-bit number
 
-private:
-    QString text_;
+// A reader that cannot be called (library missing, function not exported) throws this.
+class ReaderError : public platform::NumberedError {
+public:
+    using NumberedError::NumberedError;
+    QString text() const { return description(); }
 };
 
 class CardReader {

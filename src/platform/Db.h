@@ -13,21 +13,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/NumberedError.h"
 #include "platform/SqlDialect.h"
 
 namespace db {
 
 // A failed statement or connection: the driver's number and description.
-class DbError : public std::runtime_error {
+class DbError : public platform::NumberedError {
 public:
-    DbError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using NumberedError::NumberedError;
 };
 
 // A static, read-only result: every row fetched when the statement ran.

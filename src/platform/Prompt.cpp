@@ -108,4 +108,39 @@ void ShowErrorBox(int number, const QString& description) {
            "Information");
 }
 
+void ShowError(const platform::NumberedError& e, ErrorForm form) {
+    const QString n = QString::number(e.number());
+    switch (form) {
+    case ErrorForm::ErrorBox:
+        ShowErrorBox(e.number(), e.description());
+        break;
+    case ErrorForm::Report:
+        msgBox(n + QStringLiteral(", ") + e.description(), Buttons::Ok, Icon::Critical, QStringLiteral("Information"));
+        break;
+    case ErrorForm::Plain:
+        msgBox(n + QStringLiteral(", ") + e.description());
+        break;
+    case ErrorForm::Spaced:
+        msgBox(n + QStringLiteral("  ") + e.description());
+        break;
+    }
+}
+
+std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::NumberedError& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return platform::NumberedError(platform::kErrOther, QString::fromLocal8Bit(e.what()));
+    }
+    return std::nullopt;
+}
+
+bool Trapped(const std::function<void()>& step, ErrorForm form) {
+    const auto failure = CaptureError(step);
+    if (failure) ShowError(*failure, form);
+    return !failure;
+}
+
 }  // namespace ui

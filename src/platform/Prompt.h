@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "platform/NumberedError.h"
 
 class QWidget;
 
@@ -48,6 +51,21 @@ bool confirm(const QString& text);  // Yes/No without icon or title of its own: 
 
 // The error box: number, ", ", description and " ...", exclamation icon, title "Information".
 void ShowErrorBox(int number, const QString& description);
+
+// The forms a numbered error is shown in, as each window tells it:
+enum class ErrorForm {
+    ErrorBox,  // the error box above (most windows)
+    Report,    // number, ", ", description; critical icon, title "Information"
+    Plain,     // number, ", ", description; no icon, the application title
+    Spaced     // number, two blanks, description; no icon, the application title
+};
+// Shows a database, spreadsheet or card-reader failure (any numbered error).
+void ShowError(const platform::NumberedError& e, ErrorForm form = ErrorForm::ErrorBox);
+// The failure of a step as a numbered error: a library's own exception gets
+// platform::kErrOther and its text. Null when the step succeeded.
+std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step);
+// Runs a step; its failure is shown at once in the form given. False when it failed.
+bool Trapped(const std::function<void()>& step, ErrorForm form = ErrorForm::ErrorBox);
 
 // Hourglass for the lifetime of the object.
 class BusyCursor {

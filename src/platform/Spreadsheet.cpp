@@ -9,11 +9,6 @@
 
 namespace spreadsheet {
 
-Error::Error(int number, const QString& description)
-    : std::runtime_error(QString::number(number).append(", ").append(description).toStdString()),
-      number_(number),
-      description_(description) {}
-
 Error noProgramError() { return Error(kErrNoProgram, QStringLiteral("Cannot open the spreadsheet program")); }
 
 QString columnName(int col) {

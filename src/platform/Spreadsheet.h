@@ -19,6 +19,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/NumberedError.h"
+
 namespace spreadsheet {
 
 inline constexpr int kMaxRows = 1048576;
@@ -32,15 +34,9 @@ inline constexpr int kErrNoProgram = 429;
 // Any other failure: a bad argument, or the workbook could not be written.
 inline constexpr int kErrWriter = 1004;
 
-class Error : public std::runtime_error {
+class Error : public platform::NumberedError {
 public:
-    Error(int number, const QString& description);
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using NumberedError::NumberedError;
 };
 
 // Error(kErrNoProgram, "Cannot open the spreadsheet program"): the one the writers throw

@@ -55,23 +55,15 @@ void ChartWindow::StoreScrollOffset() { ScrollOffset = float(HSbar->value()); }
 void ChartWindow::CollectChartLabels() {
     ChartLabels = QStringList{QString()};
     QStringList found;
-    int number = 0;
-    QString text;
-    try {
+    const auto failure = ui::CaptureError([&] {
         QWidget* report = loadScreen(reportWindow_);
         FlexGrid* grid = report ? report->findChild<FlexGrid*>(QStringLiteral("msfgResult")) : nullptr;
         if (grid) found = labelsOf(grid);
-    } catch (const db::DbError& e) {
-        number = e.number();
-        text = e.description();
-    } catch (const std::exception& e) {
-        number = 1004;
-        text = QString::fromLocal8Bit(e.what());
-    }
+    });
     if (!found.isEmpty()) ChartLabels = found;
     ScrollOffset = 0;
     HSbar->setValue(0);
-    if (number != 0) ui::ShowErrorBox(number, text);
+    if (failure) ui::ShowError(*failure);
 }
 
 void ChartWindow::cmdExit_Click() { ExitClosingSharedRs(this); }

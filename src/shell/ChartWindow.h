@@ -2,7 +2,8 @@
 // The chart window of a report: a child window with Exit and a hidden horizontal
 // scroll bar that collects its labels from its report's result grid, read by that
 // report window's name. It draws nothing; the charts the system draws are those of
-// the exports.
+// the exports. Each chart window is registered by the library that owns it; only View
+// Chart opens it.
 
 #include <QPoint>
 #include <QSize>

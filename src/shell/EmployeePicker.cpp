@@ -195,8 +195,8 @@ void EmployeePicker::LoadPeriodList() {
         const db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT periodname FROM room_period where periodname<>'' group by periodname"));
         for (int r = 0; r < rs.RecordCount(); ++r) cboPeriod->addItem(rs.textAt(r, 0));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     cboPeriod->setCurrentIndex(-1);
 }
@@ -214,8 +214,8 @@ void EmployeePicker::SelectDepartmentMode() {
         const db::Recordset rs = departmentList(options_.departments);
         const int f = rs.fieldIndex(departmentField(options_.departments));
         for (int r = 0; r < rs.RecordCount(); ++r) cboDept->addItem(rs.textAt(r, f));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     cboDept->setCurrentIndex(0);
 }
@@ -241,8 +241,8 @@ void EmployeePicker::AddEmployeeToList() {
                           QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rno = ? or empno = ?"), {t, t})
                     : Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"),
                                                 {t});
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (rs.isEmpty()) {

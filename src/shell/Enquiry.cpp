@@ -68,7 +68,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
-    const auto failure = TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         // Formats first, then the rows top to bottom: a grid of any length goes out
@@ -95,7 +95,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
             }
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 // ---- the window ----
@@ -208,11 +208,7 @@ void Enquiry::setColumns(const QVector<Column>& columns, const QList<int>& merge
 
 void Enquiry::Form_Load() {
     PlaceChildForm(this);
-    try {
-        setUp();
-    } catch (const db::DbError& e) {
-        reportError(e);
-    }
+    ui::Trapped([this] { setUp(); });
 }
 
 void Enquiry::InitGrid() {
@@ -263,19 +259,18 @@ void Enquiry::fill(const db::Recordset& rs) {
 void Enquiry::cmdSearch_Click() {
     FlexGrid* g = msfginfo;
     ClearResultGrid();
-    std::optional<ExportFailure> failure;  // a failed search shows the same error box
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
-    try {
+    bool found = true;
+    // A failed search shows the error box once the hourglass has gone.
+    const auto failure = ui::CaptureError([&] {
         if (const std::optional<Statement> check = checkStatement()) {
-            const db::Recordset found = session().query(check->sql, check->params);
-            if (found.isEmpty()) {
-                busy.reset();
-                ui::msgBox(QStringLiteral("No data can be found"));
-                if (QWidget* box = checkFocus()) box->setFocus();
+            const db::Recordset checked = session().query(check->sql, check->params);
+            if (checked.isEmpty()) {
+                found = false;
                 return;
             }
-            checkRead(found);
+            checkRead(checked);
         }
         const Statement result = resultStatement();
         const db::Recordset rs = session().query(result.sql, result.params);
@@ -283,14 +278,15 @@ void Enquiry::cmdSearch_Click() {
         // Not repainted row by row.
         g->setRedraw(false);
         fillResult(rs);
-    } catch (const db::DbError& e) {
-        failure = ExportFailure{e.number(), e.description()};
-    } catch (const std::exception& e) {
-        failure = ExportFailure{-1, QString::fromLocal8Bit(e.what())};
-    }
+    });
     g->setRedraw(true);
     busy.reset();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) {
+        ui::ShowError(*failure);
+    } else if (!found) {
+        ui::msgBox(QStringLiteral("No data can be found"));
+        if (QWidget* box = checkFocus()) box->setFocus();
+    }
 }
 
 void Enquiry::cmdexport_Click() {
@@ -308,8 +304,6 @@ void Enquiry::dtpFrom_Change() {
 void Enquiry::dtpTo_Change() {
     if (period) period->clamp(PickerEnd::To);
 }
-
-void Enquiry::reportError(const db::DbError& e) { ui::ShowErrorBox(e.number(), e.description()); }
 
 void Enquiry::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

@@ -54,7 +54,7 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
     if (!ui::confirm(choices.confirmText)) return;
 
     // The hourglass ends before an error box shows.
-    const auto failure = TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         // Formats first, then the rows top to bottom: a grid of any length goes out
@@ -93,20 +93,7 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
         }
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
-}
-
-std::optional<ExportFailure> TrapExportFailure(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const spreadsheet::Error& e) {
-        return ExportFailure{e.number(), e.description()};
-    } catch (const db::DbError& e) {
-        return ExportFailure{e.number(), e.description()};
-    } catch (const std::exception& e) {
-        return ExportFailure{spreadsheet::kErrWriter, QString::fromLocal8Bit(e.what())};
-    }
-    return std::nullopt;
+    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shell

@@ -51,13 +51,4 @@ inline constexpr int kLongExportRows = 2000;
 // show the error box; nothing is saved and no file name is asked for.
 void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices);
 
-// A failed export: the number and description its error box shows.
-struct ExportFailure {
-    int number = 0;
-    QString text;
-};
-// Runs an export's writing steps; a writer, database or other failure comes back for
-// the caller's error box (shown after the hourglass and progress bar have ended).
-std::optional<ExportFailure> TrapExportFailure(const std::function<void()>& write);
-
 }  // namespace shell

@@ -52,8 +52,6 @@ void ExitClosingSharedRs(QWidget* window) {
     else window->close();
 }
 
-void ShowDbError(const db::DbError& e) { ui::ShowErrorBox(e.number(), e.description()); }
-
 QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
@@ -302,8 +300,8 @@ void ListEdit::Form_Load() {
     try {
         initList();
         loadList();
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         enterBrowse();
     }
 }
@@ -383,8 +381,8 @@ void ListEdit::cmdEdit_Click() {
             return;
         }
         if (!canEdit()) return;
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     enterMode(QStringLiteral("Edit"));
@@ -398,8 +396,8 @@ void ListEdit::cmdDelete_Click() {
         return;
     try {
         if (!canDelete()) return;
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
@@ -434,9 +432,9 @@ ListEdit::Written ListEdit::runWrite(const QString& mode) {
         if (c.changesInTransaction() == 0 && namedARow) return Written::NothingChanged;
         t.commit();
         return Written::Yes;
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         beforeWriteErrorShown(mode);
-        ShowDbError(e);
+        ui::ShowError(e);
         afterWriteFailed(mode);
         return Written::Failed;
     }
@@ -480,8 +478,8 @@ bool ListEdit::deleteStillConfirmed() {
     bool allowed = false;
     try {
         allowed = canDelete();
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     if (!allowed) {
         cmdCancel_Click();
@@ -500,9 +498,9 @@ void ListEdit::cmdSave_Click() {
             !ui::confirm(QStringLiteral("Confirm to Save?")))
             return;
         if (!validateAfterConfirm(mode)) return;
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         beforeWriteErrorShown(mode);
-        ShowDbError(e);
+        ui::ShowError(e);
         afterWriteFailed(mode);
         return;
     }
@@ -522,8 +520,8 @@ void ListEdit::finishSave() {
     }
     try {
         loadList();
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -538,8 +536,8 @@ void ListEdit::cmdCancel_Click() {
     case CancelKind::Plain:
         try {
             loadList();
-        } catch (const db::DbError& e) {
-            ShowDbError(e);
+        } catch (const platform::NumberedError& e) {
+            ui::ShowError(e);
         }
         clearEditBoxes();
         setListEnabled(true);

@@ -35,9 +35,6 @@ QString ClientNowText();
 // dropped without a question. (Results are values here, so there is nothing to close.)
 void ExitClosingSharedRs(QWidget* window);
 
-// The error box for a failed statement.
-void ShowDbError(const db::DbError& e);
-
 // A blue bold caption above an input, named as its buddy's caption for screen readers.
 QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent);
 // A button of the shape's button row: 1215 x 450 twips, bold 9 pt.

@@ -42,21 +42,20 @@ void setHRConn(std::unique_ptr<db::Connection> c) { g_hr = std::move(c); }
 void releaseHRConn() { g_hr.reset(); }
 void releaseShopFloorConn() { g_shop.reset(); }
 
-static bool openInto(std::unique_ptr<db::Connection>& slot, const QString& text, const QString& user,
-                     const QString& password) {
+static Opened openInto(std::unique_ptr<db::Connection>& slot, const QString& text, const QString& user,
+                       const QString& password) {
     slot.reset();
     slot = std::make_unique<db::Connection>(text, user, password, 3);
     try {
         slot->open();
     } catch (const db::DbError& e) {
-        if (e.number() == kNoObject) return true;
-        ui::msgBox(QString::number(e.number()) + ", " + e.description());
-        return false;
+        if (e.number() == kNoObject) return {true, std::nullopt};
+        return {false, e};
     }
-    return true;
+    return {true, std::nullopt};
 }
 
-bool OpenHRConnection(bool isProduction) {
+Opened OpenHRConnection(bool isProduction) {
     IsProductionServer = isProduction;
     if (isProduction)
         return openInto(g_hr, settings::productionConnection(), settings::productionUser(),
@@ -64,7 +63,7 @@ bool OpenHRConnection(bool isProduction) {
     return openInto(g_hr, settings::testConnection(), settings::testUser(), settings::testPassword());
 }
 
-bool OpenShopFloorConnection(bool /*flag: both texts are the same*/) {
+Opened OpenShopFloorConnection(bool /*flag: both texts are the same*/) {
     return openInto(g_shop, settings::shopFloorConnection(), settings::shopFloorUser(),
                     settings::shopFloorPassword());
 }
@@ -210,11 +209,7 @@ bool CheckLogin(const QString& userId, const QString& password) {
                                               "WHERE user_id = ?   AND password = ? "),
                                {userId, *digest});
     }
-    if (rs.isEmpty()) {
-        ui::msgBox("Invalid User id or incorrect password", ui::Buttons::Ok, ui::Icon::Exclamation,
-                   "Information");
-        return false;
-    }
+    if (rs.isEmpty()) return false;
     CurrentUserID = rs.text("USER_ID");
     CurrentUserGroup = rs.text("user_group");
     CurrentUserName = rs.text("User_Name");

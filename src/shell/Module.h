@@ -35,10 +35,15 @@ void setHRConn(std::unique_ptr<db::Connection> c);
 void releaseHRConn();
 void releaseShopFloorConn();
 
-// Opens HRConn on the production (true) or test database. On failure shows the
-// driver's number and description and returns false.
-bool OpenHRConnection(bool isProduction);
-bool OpenShopFloorConnection(bool flag);
+// The outcome of opening a connection: opened, or the driver's error (number and
+// description), which the screen shows.
+struct Opened {
+    bool ok = false;
+    std::optional<db::DbError> error;
+};
+// Opens HRConn on the production (true) or test database. Shows nothing.
+[[nodiscard]] Opened OpenHRConnection(bool isProduction);
+[[nodiscard]] Opened OpenShopFloorConnection(bool flag);
 
 // True when at least one row of the table holds the value in the field, with the
 // session's meaning (on the shop-floor side '' is NULL and finds nothing).
@@ -58,8 +63,11 @@ std::optional<QString> HashPasswordChecked(const QString& userId, const QString&
 // As above; throws DbError (a digest error) for texts it cannot take.
 QString HashPassword(const QString& userId, const QString& password);
 
-// Login check: fills the login state on success; refuses with a message box.
-bool CheckLogin(const QString& userId, const QString& password);
+// Login check: true, with the login state filled, when the password is the user's;
+// false otherwise. Shows nothing: the screen tells the refusal (kLoginRefusedText).
+// Statement errors throw db::DbError.
+[[nodiscard]] bool CheckLogin(const QString& userId, const QString& password);
+inline constexpr const char* kLoginRefusedText = "Invalid User id or incorrect password";
 bool CheckFunctionGrant(const QString& functionId);
 bool CheckProcessGrant(const QString& processId);
 

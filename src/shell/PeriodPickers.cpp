@@ -69,8 +69,8 @@ bool PeriodPickers::clamp(PickerEnd end) {
                             table_;
         const db::Recordset rs = session_().query(sql);
         if (!rs.isEmpty()) bound = rs.dateTime(QStringLiteral("dFrdate"));
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return false;
     }
 

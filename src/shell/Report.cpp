@@ -51,33 +51,9 @@ void place(QWidget* w, int x, int y, int width, int height) {
 }
 
 // Runs a step under the report's error trap; false when it failed.
-template <typename F>
-bool trapped(F f) {
-    int number = 0;
-    QString text;
-    try {
-        f();
-        return true;
-    } catch (const db::DbError& e) {
-        number = e.number();
-        text = e.description();
-    } catch (const spreadsheet::Error& e) {
-        number = e.number();
-        text = e.description();
-    } catch (const std::exception& e) {
-        number = spreadsheet::kErrWriter;
-        text = QString::fromLocal8Bit(e.what());
-    }
-    ShowReportError(number, text);
-    return false;
-}
+bool trapped(const std::function<void()>& step) { return ui::Trapped(step, ui::ErrorForm::Report); }
 
 }  // namespace
-
-void ShowReportError(int number, const QString& description) {
-    ui::msgBox(QString::number(number) + QStringLiteral(", ") + description, ui::Buttons::Ok, ui::Icon::Critical,
-               QStringLiteral("Information"));
-}
 
 int periodDayCount(const QDateTime& from, const QDateTime& to) {
     const double days = double(from.secsTo(to)) / 86400.0;
@@ -574,7 +550,7 @@ void ReportWindow::ExportOutputReport() {
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
     ProgressStart(g->rows() + 1);
-    const auto failure = TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         const int cols = g->cols();
@@ -650,7 +626,7 @@ void ReportWindow::ExportOutputReport() {
         sheet->show();
     });
     ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 db::Session ReportWindow::session() const { return Module::personnel(); }

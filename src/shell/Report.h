@@ -113,8 +113,6 @@ struct ReportDetail {
     QString process, part, date, lot, outTime, qty;
 };
 
-// The report error box: number, ", ", description; critical icon, title "Information".
-void ShowReportError(int number, const QString& description);
 
 // Number of day columns for a period: Int(To - From) + 1, with the difference in days
 // and its fraction; never below 0.

@@ -238,8 +238,8 @@ void ReportWindow::OpenLotHistory() {
         } else {
             ui::msgBox(QStringLiteral("Cannot found the master lot, please have a check"));
         }
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 

@@ -33,6 +33,58 @@ void ok(const QString& text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::None)
 
 }  // namespace
 
+// ---- the grant tables ----
+
+db::Recordset groupGrants(const db::Session& s, GrantKind kind, const QString& group) {
+    return kind == GrantKind::Function
+               ? s.query(QStringLiteral("SELECT func_id FROM function_grant WHERE user_group = ? ORDER BY func_id"),
+                         {group})
+               : s.query(QStringLiteral("SELECT proc_id FROM proc_grant WHERE user_group = ? ORDER BY proc_id"),
+                         {group});
+}
+
+std::optional<platform::NumberedError> SaveGrants(const db::Session& s, GrantKind kind, const QString& group,
+                                                  const QStringList& listed, const QStringList& ticked,
+                                                  const QString& user, const QString& time) {
+    const bool functions = kind == GrantKind::Function;
+    return ui::CaptureError([&] {
+        db::Transaction t(s);
+        QSet<QString> lines;
+        for (const QString& id : listed) lines.insert(grantKey(id));
+        const db::Recordset kept =
+            functions ? s.query(QStringLiteral("SELECT func_id, update_user, update_time FROM function_grant "
+                                               "WHERE user_group = ?"),
+                                {group})
+                      : s.query(QStringLiteral("SELECT proc_id, update_user, update_time FROM proc_grant "
+                                               "WHERE user_group = ?"),
+                                {group});
+        if (functions)
+            s.execute(QStringLiteral("DELETE FROM function_grant WHERE user_group = ?"), {group});
+        else
+            s.execute(QStringLiteral("DELETE FROM proc_grant WHERE user_group = ?"), {group});
+        const QString insert =
+            functions ? QStringLiteral("INSERT INTO function_grant      (func_id, user_group, update_user, update_time) "
+                                       "VALUES (?, ?, ?, ?)")
+                      : QStringLiteral("INSERT INTO proc_grant      (proc_id, user_group, update_user, update_time) "
+                                       "VALUES (?, ?, ?, ?)");
+        QSet<QString> written;
+        for (const QString& id : ticked) {
+            if (written.contains(grantKey(id))) continue;
+            written.insert(grantKey(id));
+            s.execute(insert, {id, group, user, time});
+        }
+        for (int i = 0; i < kept.RecordCount(); ++i) {
+            const QString id = kept.textAt(i, 0);
+            if (lines.contains(grantKey(id)) || written.contains(grantKey(id))) continue;
+            written.insert(grantKey(id));
+            s.execute(insert, {id, group, kept.at(i, 1), kept.at(i, 2)});
+        }
+        t.commit();
+    });
+}
+
+// ---- the screen ----
+
 GrantScreen::GrantScreen(const Setup& setup, QWidget* parent) : QWidget(parent), setup_(setup) {
     setObjectName(setup.windowName);
     setWindowTitle(setup.caption);
@@ -78,8 +130,8 @@ void GrantScreen::Form_Load() {
     initGrid();
     try {
         loadGroupsAndList();
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -144,10 +196,7 @@ void GrantScreen::markGrants(const QString& group) {
             for (int r = 1; r <= lines; ++r) grid->setTextMatrix(r, 0, QString());
             return;
         }
-        const db::Recordset rs = Module::personnel().query(
-            "SELECT " + setup_.idColumn + " FROM " + setup_.grantTable + " WHERE user_group = ? " + "ORDER BY " +
-                setup_.idColumn,
-            {group});
+        const db::Recordset rs = groupGrants(Module::personnel(), setup_.kind, group);
         // Every grant of the group shows, whether or not the grants before it have a line.
         QSet<QString> granted;
         for (int i = 0; i < rs.RecordCount(); ++i) granted.insert(grantKey(rs.textAt(i, 0)));
@@ -155,8 +204,8 @@ void GrantScreen::markGrants(const QString& group) {
             grid->setTextMatrix(r, 0, QString());
             if (granted.contains(grantKey(grid->textMatrix(r, 1)))) tick(r);
         }
-    } catch (const db::DbError& e) {
-        ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -175,38 +224,15 @@ void GrantScreen::cmdSave_Click() {
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
-    try {
-        const db::Session c = Module::personnel();
-        db::Transaction t(c);
-        const int lines = grid->rows() - 1;
-        QSet<QString> listed;
-        for (int r = 1; r <= lines; ++r) listed.insert(grantKey(grid->textMatrix(r, 1)));
-        // Grants without a line cannot be unticked here; they are kept as they are.
-        const db::Recordset kept = c.query("SELECT " + setup_.idColumn + ", update_user, update_time FROM " +
-                                               setup_.grantTable + " WHERE user_group = ?",
-                                           {group});
-
-        c.execute("DELETE FROM " + setup_.grantTable + " " + "WHERE user_group = ?", {group});
-        const QString insert = "INSERT INTO " + setup_.grantTable + " " + "     (" + setup_.idColumn +
-                               ", user_group, update_user, update_time) " + "VALUES (?, ?, ?, ?)";
-        QSet<QString> written;
-        for (int r = 1; r <= lines; ++r) {
-            if (!isTicked(r)) continue;
-            const QString id = grid->textMatrix(r, 1);
-            if (written.contains(grantKey(id))) continue;
-            written.insert(grantKey(id));
-            c.execute(insert, {id, group, Module::CurrentUserID, ClientNowText()});
-        }
-        for (int i = 0; i < kept.RecordCount(); ++i) {
-            const QString id = kept.textAt(i, 0);
-            if (listed.contains(grantKey(id)) || written.contains(grantKey(id))) continue;
-            written.insert(grantKey(id));
-            c.execute(insert, {id, group, kept.at(i, 1), kept.at(i, 2)});
-        }
-        t.commit();
-    } catch (const db::DbError& e) {
+    QStringList listed, ticked;
+    for (int r = 1; r < grid->rows(); ++r) {
+        listed << grid->textMatrix(r, 1);
+        if (isTicked(r)) ticked << grid->textMatrix(r, 1);
+    }
+    if (const auto failure = SaveGrants(Module::personnel(), setup_.kind, group, listed, ticked,
+                                        Module::CurrentUserID, ClientNowText())) {
         // Nothing was changed; the ticks stay as the user left them.
-        ShowDbError(e);
+        ui::ShowError(*failure);
         return;
     }
     ok(QStringLiteral("Save Successful"));
@@ -225,7 +251,7 @@ SYS_Grant::SYS_Grant(QWidget* parent)
                QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Exit"), QStringLiteral("msfgFunc"),
                QStringLiteral("Function ID"), QStringLiteral("Function Description"), 0, 6000,
                "SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") + "ORDER BY func_id ", false,
-               QStringLiteral("function_grant"), QStringLiteral("func_id")},
+               shell::GrantKind::Function},
           parent) {
     msfgFunc = grid;
     Form_Load();

@@ -4,7 +4,11 @@
 // GrantScreen, ticks shop-floor processes (proc_list into proc_grant).
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
+
+#include "platform/Db.h"
 
 class FlexGrid;
 class QComboBox;
@@ -12,6 +16,20 @@ class QLabel;
 class QPushButton;
 
 namespace shell {
+
+// What a grant screen ticks: functions (function_grant.func_id) or shop-floor
+// processes (proc_grant.proc_id).
+enum class GrantKind { Function, Process };
+
+// The ids the group holds a grant for, by id.
+db::Recordset groupGrants(const db::Session& s, GrantKind kind, const QString& group);
+// Replaces the group's grants by the ticked ids (each once, written by user at time),
+// in one transaction. A grant whose id is not among the listed ids cannot be unticked
+// on the screen and is kept with its writer and time. Returns the failure, if any;
+// nothing is changed then.
+std::optional<platform::NumberedError> SaveGrants(const db::Session& s, GrantKind kind, const QString& group,
+                                                  const QStringList& listed, const QStringList& ticked,
+                                                  const QString& user, const QString& time);
 
 class GrantScreen : public QWidget {
     Q_OBJECT
@@ -26,8 +44,7 @@ public:
         int idWidth = 0, descWidth = 0;
         QString listSql;       // id, description; ordered by id
         bool listOnShopFloor;  // whose meaning the list statement has
-        QString grantTable;    // function_grant or proc_grant
-        QString idColumn;      // func_id or proc_id
+        GrantKind kind;
     };
 
     QLabel* Label2;

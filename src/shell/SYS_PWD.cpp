@@ -117,8 +117,8 @@ void SYS_PWD::OldPWD_Enter() {
     }
     try {
         if (wrongOldPasswordRefused()) return;
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     NewPWD->setFocus();
@@ -156,8 +156,8 @@ void SYS_PWD::cmdOK_Click() {
         }
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ? ") + "WHERE user_id = ?",
                           {*newDigest, Module::CurrentUserID});
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ok(QStringLiteral("The new password has been saved successfully ..."));

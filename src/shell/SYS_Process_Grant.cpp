@@ -6,7 +6,7 @@ SYS_Process_Grant::SYS_Process_Grant(QWidget* parent)
                        QStringLiteral("msfgData"), QStringLiteral("Process ID"),
                        QStringLiteral("Process Description"), 2000, 4000,
                        "SELECT proc_id, proc_desc " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id", true,
-                       QStringLiteral("proc_grant"), QStringLiteral("proc_id")},
+                       shell::GrantKind::Process},
                   parent) {
     msfgData = grid;
     Form_Load();

@@ -42,8 +42,8 @@ SYS_RESETPWD::SYS_RESETPWD(QWidget* parent) : QWidget(parent) {
     InitResetUserList();
     try {
         LoadResetUserList();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -87,8 +87,8 @@ void SYS_RESETPWD::cmdReassign_Click() {
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ?, ") +
                               "       update_user = ?, " + "       update_time = ? " + "WHERE user_id = ? ",
                           {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(name + "'s password has been reset... ", ui::Buttons::Ok, ui::Icon::Information,

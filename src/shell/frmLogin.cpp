@@ -200,7 +200,8 @@ void frmLogin::cmdLogin_Click() {
         txtPassword->setFocus();
         return;
     }
-    if (!Module::OpenHRConnection(OptAdmin->isChecked())) {
+    if (const Module::Opened opened = Module::OpenHRConnection(OptAdmin->isChecked()); !opened.ok) {
+        ui::ShowError(*opened.error, ui::ErrorForm::Plain);
         ui::msgBox("The database cannot be connected", ui::Buttons::Ok, ui::Icon::None, "Login");
         LoginSucceeded = false;
         hide();
@@ -210,12 +211,13 @@ void frmLogin::cmdLogin_Click() {
     bool ok = false;
     try {
         ok = Module::CheckLogin(txtUserName->text().trimmed(), txtPassword->text());
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         LoginSucceeded = false;
         return;
     }
     if (!ok) {
+        ui::msgBox(Module::kLoginRefusedText, ui::Buttons::Ok, ui::Icon::Exclamation, "Information");
         LoginSucceeded = false;
         return;
     }

@@ -311,8 +311,8 @@ void frmMain::runCommand(const QString& functionId, const QString& screen) {
     try {
         if (!Module::CheckFunctionGrant(functionId)) return;
         shell::showScreen(screen);
-    } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 

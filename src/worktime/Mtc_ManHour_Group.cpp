@@ -92,8 +92,8 @@ void Mtc_ManHour_Group::write(const QString& mode) {
 void Mtc_ManHour_Group::reloadList() {
     try {
         loadList();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     msfgManHourGroup->setEnabled(true);
 }
@@ -110,14 +110,14 @@ void Mtc_ManHour_Group::cmdSave_Click() {
         // A delete with an empty box names no row: it deletes nothing, quietly.
         changed = c.changesInTransaction() > 0 || (mode == QLatin1String("Del") && groupCode().isEmpty());
         if (changed) t.commit();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         // Every statement that fails still ends in browse: the list first, then the box.
         try {
             loadList();
         } catch (const db::DbError&) {
         }
         msfgManHourGroup->setEnabled(true);
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     if (!changed) {

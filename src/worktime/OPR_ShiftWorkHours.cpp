@@ -122,8 +122,8 @@ void OPR_ShiftWorkHours::cboClassName_Click() {
 void OPR_ShiftWorkHours::runLookup(void (OPR_ShiftWorkHours::*lookup)()) {
     try {
         (this->*lookup)();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 

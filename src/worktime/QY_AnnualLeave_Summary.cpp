@@ -36,13 +36,7 @@ QY_AnnualLeave_Summary::QY_AnnualLeave_Summary(QWidget* parent)
                {1, 2, 3});
 
     // A choice by the user or by code refills the group list.
-    connect(cboDeptNo, &QComboBox::currentIndexChanged, this, [this] {
-        try {
-            cboDeptNo_Click();
-        } catch (const db::DbError& e) {
-            reportError(e);
-        }
-    });
+    connect(cboDeptNo, &QComboBox::currentIndexChanged, this, [this] { ui::Trapped([this] { cboDeptNo_Click(); }); });
     Form_Load();
 }
 

@@ -80,8 +80,8 @@ void QY_TURN_OUT_FOR_SUM_WORKTIME::LoadDepartmentList() {
         cbo->clear();
         for (groups.MoveFirst(); !groups.EOF_(); groups.MoveNext()) cbo->addItem(groups.text(0));
         cbo->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
-        shell::ShowReportError(e.number(), e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 

@@ -430,15 +430,20 @@ private slots:
             << "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=hrms;" << true;
         QTest::newRow("unknown driver") << "Driver={No Such Driver};Server=127.0.0.1;" << false;
     }
-    // A connection that cannot open shows "<number>, <description>" and returns false.
+    // A connection that cannot open returns the driver's error, which the login window
+    // shows as "<number>, <description>".
     void openConnection() {
         QFETCH(QString, text);
         QFETCH(bool, production);
         RecordingPrompt prompt;
         settings::setValue(production ? "Database/Production" : "Database/Test", text);
-        QVERIFY(!Module::OpenHRConnection(production));
+        const Module::Opened opened = Module::OpenHRConnection(production);
+        QVERIFY(!opened.ok);
+        QVERIFY(opened.error);
         QCOMPARE(Module::IsProductionServer, production);
         QVERIFY(!Module::hasHRConn());
+        QVERIFY(prompt.messages.isEmpty());  // the data function speaks through its result
+        ui::ShowError(*opened.error, ui::ErrorForm::Plain);
         QCOMPARE(prompt.messages.size(), 1);
         const RecordedMessage& m = prompt.messages.first();
         static const QRegularExpression form("^-?\\d+, \\S");
@@ -451,8 +456,8 @@ private slots:
     void openConnectionSucceeds() {
         RecordingPrompt prompt;
         db_->useForLogin();
-        QVERIFY(Module::OpenHRConnection(false));
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(false).ok);
+        QVERIFY(Module::OpenHRConnection(true).ok);
         QVERIFY(Module::IsProductionServer);
         QVERIFY(Module::hasHRConn());
         QVERIFY(prompt.messages.isEmpty());

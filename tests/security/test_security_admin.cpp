@@ -75,7 +75,7 @@ private slots:
 
     void groupUserGrantReloginAndPasswordChange() {
         RecordingPrompt prompt;
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(true).ok);
         QVERIFY(Module::CheckLogin("ADMIN", "admin"));
         frmMain* m = frmMain::instance();
         m->show();

@@ -156,6 +156,22 @@ private slots:
         QCOMPARE(ticked(w), (QStringList{"F_A", "F_B", "F_C", "F_D"}));
     }
 
+    // The save itself speaks only through its result; the screen shows the failure.
+    void saveReturnsItsFailure() {
+        kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
+        const QStringList before = grants("PROD");
+        const db::Session s = db_->personnel();
+        const auto failure = shell::SaveGrants(s, shell::GrantKind::Function, "PROD",
+                                               {"F_A", "F_C"}, {"F_A", "F_C"}, "ADMIN", "1/2/24 9:00:00 AM");
+        QVERIFY(failure);
+        QVERIFY(failure->number() != 0);
+        QVERIFY(prompt_->messages.isEmpty());
+        QCOMPARE(grants("PROD"), before);
+        QVERIFY(!shell::SaveGrants(s, shell::GrantKind::Function, "PROD", {"F_A", "F_B", "F_C", "F_D"}, {"F_A"}, "ADMIN",
+                                   "1/2/24 9:00:00 AM"));
+        QCOMPARE(grants("PROD"), (QStringList{"F_0OLD/OLDADMIN", "F_A/ADMIN"}));
+    }
+
     void processGrantsTickProcesses() {
         kit::addProcess(*db_, "10100", "PRINTING");
         kit::addProcess(*db_, "20100", "SINTERING");

@@ -242,6 +242,17 @@ private slots:
         QCOMPARE(w.txtPassword->text(), QString("nope"));
     }
 
+    // The login check tells its answer; the login window says it.
+    void checkLoginLeavesTheWordToTheScreen() {
+        RecordingPrompt p;
+        QVERIFY(Module::OpenHRConnection(true).ok);
+        QVERIFY(!Module::CheckLogin("LEE", "WRONG"));
+        QVERIFY(Module::CurrentUserID.isEmpty());
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(Module::CheckLogin("LEE", "SECRET"));
+        QCOMPARE(Module::CurrentUserID, QString("LEE"));
+    }
+
     void escapeEndsTheProgram() {
         RecordingPrompt p;
         frmLogin w;
@@ -268,7 +279,7 @@ private slots:
 
     void commandsCheckGrants() {
         RecordingPrompt p;
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(true).ok);
         QVERIFY(Module::CheckLogin("LEE", "SECRET"));
         frmMain* m = frmMain::instance();
         m->show();
@@ -304,7 +315,7 @@ private slots:
 
     void functionListFollowsTheGroup() {
         RecordingPrompt p;
-        QVERIFY(Module::OpenHRConnection(false));
+        QVERIFY(Module::OpenHRConnection(false).ok);
         QVERIFY(Module::CheckLogin("BOSS", "BOSS1"));
         frmMain* m = frmMain::instance();
         m->action("SEC_FUNCTION_LIST")->trigger();
@@ -316,7 +327,7 @@ private slots:
 
     void activationShowsUserAndDatabase() {
         RecordingPrompt p;
-        QVERIFY(Module::OpenHRConnection(false));
+        QVERIFY(Module::OpenHRConnection(false).ok);
         QVERIFY(Module::CheckLogin("BOSS", "BOSS1"));
         frmLogin first;  // the first login window gives the version caption
         frmMain* m = frmMain::instance();
@@ -324,7 +335,7 @@ private slots:
         QCOMPARE(m->panel(2)->text(), QString("BOSS"));  // empty name: the id
         QCOMPARE(m->windowTitle(), QString("HR Management System - Testing Environment"));
         QCOMPARE(m->menuNamed("sys_ver")->title(), QString("v1.1.1"));
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(true).ok);
         QVERIFY(Module::CheckLogin("LEE", "SECRET"));
         m->Form_Activate();
         QCOMPARE(m->panel(2)->text(), QString("Lee Wei"));
@@ -377,7 +388,7 @@ private slots:
 
     void reloginReplacesUserAndUnloadsScreens() {
         RecordingPrompt p;
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(true).ok);
         QVERIFY(Module::CheckLogin("LEE", "SECRET"));
         frmMain* m = frmMain::instance();
         m->show();
@@ -401,7 +412,7 @@ private slots:
     }
 
     void exitReleasesTheConnection() {
-        QVERIFY(Module::OpenHRConnection(true));
+        QVERIFY(Module::OpenHRConnection(true).ok);
         frmMain* m = frmMain::instance();
         m->action("OPR_EXIT")->trigger();
         QVERIFY(!Module::hasHRConn());

@@ -238,8 +238,8 @@ void MasterDataScreen::cmdDelete_Click() {
         if (!hasRows() || chosenRow() <= 0) return;
         try {
             if (!canDelete()) return;
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
+        } catch (const platform::NumberedError& e) {
+            ui::ShowError(e);
             return;
         }
     }
@@ -257,8 +257,8 @@ void MasterDataScreen::cmdDelete_Click() {
         write(del);
         changed = c.changesInTransaction() > 0;
         if (changed) t.commit();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (!changed) {

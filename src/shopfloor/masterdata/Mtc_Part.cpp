@@ -217,8 +217,8 @@ void Mtc_Part::cmdEdit_Click() {
             cboLinkage_->setEnabled(free);
         }
         txtDesc_->setEnabled(true);
-    } catch (const db::DbError& e) {
-        ui::msgBox(QString::number(e.number()) + ", " + e.description());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e, ui::ErrorForm::Plain);
         return;
     }
     enterMode(QStringLiteral("Edit"));

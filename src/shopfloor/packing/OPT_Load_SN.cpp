@@ -406,7 +406,7 @@ void OPT_Load_SN::LoadLotForSerial() {
         }
         cboPanel->setFocus();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -446,7 +446,7 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
         msfgMap->setFocus();
         cmdSave->setEnabled(AllCellsFilled());
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -526,7 +526,7 @@ void OPT_Load_SN::cmdGenerate_Click() {
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         busy.reset();
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -614,7 +614,7 @@ void OPT_Load_SN::cmdSave_Click() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     if (msfgMap->rows() <= 1) return;
@@ -627,7 +627,7 @@ void OPT_Load_SN::cmdSave_Click() {
         // A lot put on hold or completed since it was checked takes no serials.
         if (refuseByStatus(txtLot->text())) return;
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
 
@@ -660,7 +660,7 @@ void OPT_Load_SN::cmdSave_Click() {
         if (!taken.isEmpty())
             ui::msgBox(QStringLiteral("This Serial No ") + taken + QStringLiteral(" is already exist"));
         else
-            ui::ShowErrorBox(failure->number(), failure->description());
+            ui::ShowError(*failure);
         return;
     }
     if (!taken.isEmpty()) {

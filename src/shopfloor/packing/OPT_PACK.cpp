@@ -195,7 +195,7 @@ void OPT_PACK::InitPacking() {
             if (!rs.at(i, 0).isNull()) cboProj->addItem(rs.textAt(i, 0));
         cboProj->setCurrentIndex(-1);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     {
@@ -207,7 +207,9 @@ void OPT_PACK::InitPacking() {
     EnablePackHeader(true);
     cmdLoad->setEnabled(false);
     cmdSave->setEnabled(false);
-    ShopFloorConnected = Module::OpenShopFloorConnection(Module::IsProductionServer);
+    const Module::Opened opened = Module::OpenShopFloorConnection(Module::IsProductionServer);
+    ShopFloorConnected = opened.ok;
+    if (opened.error) ui::ShowError(*opened.error, ui::ErrorForm::Plain);
     if (!ShopFloorConnected) ui::msgBox(QStringLiteral("The TRBQ database can not be connected, Please call IT"));
 }
 
@@ -236,7 +238,7 @@ void OPT_PACK::txtLot_LostFocus() {
         ui::msgBox(refusal);
         txtLot->clear();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -255,7 +257,7 @@ void OPT_PACK::cboProj_Click() {
             if (!rs.at(i, 0).isNull()) cboPackPart->addItem(rs.textAt(i, 0));
         cboPackPart->setCurrentIndex(-1);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -284,7 +286,7 @@ void OPT_PACK::cboPackPart_Click() {
         }
         if (cboPackPart->currentIndex() > 0) cmdLoad->setEnabled(true);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -332,7 +334,7 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
         MsfgInfo->show();
         if (MsfgInfo->rows() > 1) cmdSave->setEnabled(true);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -460,7 +462,7 @@ void OPT_PACK::cmdSave_Click() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     if (total == 0) {
@@ -507,7 +509,7 @@ void OPT_PACK::cmdSave_Click() {
             tx.commit();
         }
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     if (!refusal.isEmpty()) {
@@ -538,8 +540,11 @@ void OPT_PACK::cmdSave_Click() {
 
 QString OPT_PACK::sendHandOver(const HandOver& h) {
     try {
-        if (!Module::hasShopFloorConn() && !Module::OpenShopFloorConnection(Module::IsProductionServer))
-            return QStringLiteral("The TRBQ database can not be connected");
+        if (!Module::hasShopFloorConn()) {
+            const Module::Opened opened = Module::OpenShopFloorConnection(Module::IsProductionServer);
+            if (opened.error) ui::ShowError(*opened.error, ui::ErrorForm::Plain);
+            if (!opened.ok) return QStringLiteral("The TRBQ database can not be connected");
+        }
         const db::Session link = Module::shopFloorLink();
         db::Transaction tx(link);
         sfcommon::deleteHandOver(link, h.ptNo);

@@ -381,7 +381,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         ChosenTerminalIp.clear();
     } catch (const db::DbError& e) {
         MsfgInfo->setRedraw(true);
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -460,7 +460,7 @@ void OPT_PACK_PROC::txtMC_LostFocus() {
         pickerOpen(true);
         m->view()->setFocus();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -570,7 +570,7 @@ void OPT_PACK_PROC::cmdContinue_Click() {
         if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
         writeMove(stepToClose);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     cmdSearch_Click();
@@ -628,7 +628,7 @@ void OPT_PACK_PROC::cmdRemark_Click() {
         // Packing lots take no remarks: the checks are all the button does.
         Module::CheckProcessGrant(proc);
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 

@@ -112,10 +112,11 @@ bool LotHoldScreen::passwordConfirmed() {
     try {
         ok = Module::CheckLogin(Module::CurrentUserID, txtPWD->text());
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return false;
     }
     if (!ok) {
+        ui::msgBox(Module::kLoginRefusedText, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Information"));
         txtPWD->selectAll();
         txtPWD->setFocus();
     }

@@ -459,7 +459,7 @@ void OPT_Process::cmdSearch_Click() {
         }
     } catch (const db::DbError& e) {
         MsfgInfo->setRedraw(true);
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -531,7 +531,7 @@ void OPT_Process::ShowMachinePicker() {
         msfgMC->setFocus();
         setHeaderEnabled(false);
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
     inPicker_ = false;
 }
@@ -690,7 +690,7 @@ void OPT_Process::cmdContinue_Click() {
             processing::writeMoveOut(s, m);
         }
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     cmdSearch_Click();

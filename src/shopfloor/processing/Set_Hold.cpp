@@ -56,7 +56,7 @@ void Set_Hold::LoadHoldableLotList() {
             "ORDER BY a.lot_no",
             {sfcommon::kLotCompleted}));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -102,7 +102,7 @@ void Set_Hold::cmdHold_Click() {
             t.commit();
         }
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(stopped ? QStringLiteral("Cannot hold at this moment")

@@ -33,7 +33,7 @@ void Set_Release::LoadHeldLotList() {
                                            "where status=? and out_time is null " + "order by lot_no",
                                            {sfcommon::kLotOnHold}));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -67,7 +67,7 @@ void Set_Release::cmdSave_Click() {
             ++released;
         }
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     if (released > 0) ui::msgBox(QStringLiteral("This LTCC has been released"));

@@ -134,7 +134,7 @@ void QY_PROC_OUTPUT::LoadOutputSelections() {
         }
         reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
     } catch (const db::DbError& e) {
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -314,7 +314,7 @@ void QY_PROC_OUTPUT::msfgResult_Click() {
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         beginLotList();
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 

@@ -266,7 +266,7 @@ void QY_PROC_YIELD::LoadYieldSelections() {
         }
         reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
     } catch (const db::DbError& e) {
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -322,7 +322,7 @@ void QY_PROC_YIELD::LoadYieldMasterLots() {
         g->show();
     } catch (const db::DbError& e) {
         g->show();
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -577,7 +577,7 @@ void QY_PROC_YIELD::msfgResult_Click() {
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         beginLotList();
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -621,7 +621,7 @@ void QY_PROC_YIELD::ExportYieldReport() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         shell::ProgressStart(cols + 1);
@@ -727,5 +727,5 @@ void QY_PROC_YIELD::ExportYieldReport() {
         sheet->show();
     });
     shell::ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }

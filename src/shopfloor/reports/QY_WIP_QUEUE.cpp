@@ -221,7 +221,7 @@ void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
 
         reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
     } catch (const db::DbError& e) {
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -343,7 +343,7 @@ void QY_WIP_QUEUE::msfgResult_Click() {
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         beginLotList();
-        shell::ShowReportError(e.number(), e.description());
+        ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
@@ -396,7 +396,7 @@ void QY_WIP_QUEUE::ExportWipReport() {
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
 
     const QDateTime cutOff = dtpTo->dateTime();
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         shell::ProgressStart(R + 1);
@@ -459,5 +459,5 @@ void QY_WIP_QUEUE::ExportWipReport() {
         sheet->show();
     });
     shell::ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }

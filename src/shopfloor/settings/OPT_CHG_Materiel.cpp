@@ -123,7 +123,7 @@ void OPT_CHG_Materiel::ResetMaterialChange() {
             s.query("SELECT DISTINCT mc_id " + QStringLiteral(" FROM mc_master ") + "ORDER BY mc_id");
         for (int r = 0; r < machines.RecordCount(); ++r) cboMC->addItem(machines.textAt(r, 0));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
     cboPN->setCurrentIndex(-1);
     cboMC->setCurrentIndex(-1);
@@ -139,7 +139,7 @@ void OPT_CHG_Materiel::cboPN_Click() {
         for (int r = 0; r < rs.RecordCount(); ++r) cboProc->addItem(rs.textAt(r, 0));
         cboProc->setCurrentIndex(-1);
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -155,7 +155,7 @@ void OPT_CHG_Materiel::cboProc_Click() {
         for (int r = 0; r < rs.RecordCount(); ++r) cboLink->addItem(rs.textAt(r, 0));
         cboLink->setCurrentIndex(-1);
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -174,7 +174,7 @@ void OPT_CHG_Materiel::cboLink_Click() {
         txtRef->setText(rs.text(5));
         txtCheck->setText(rs.text(6));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -201,7 +201,7 @@ void OPT_CHG_Materiel::cmdSave_Click() {
                    dtpTime->dateTime(), Module::CurrentUserID});
     } catch (const db::DbError& e) {
         // The choices stay, so the record can be tried again.
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save successful"));

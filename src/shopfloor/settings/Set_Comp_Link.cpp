@@ -292,7 +292,7 @@ void Set_Comp_Link::chkViewAll_Click() {
     try {
         LoadMaterialList(!chkViewAll->isChecked());
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
     // The reload empties the vendor and process boxes: the material shown goes with
     // them, so that no Edit saves it without its process.
@@ -322,7 +322,7 @@ void Set_Comp_Link::cmdNew_Click() {
     try {
         txtLink->setText(materials::NextMaterialId(Module::shopFloor()));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         cmdCancel_Click();
         return;
     }
@@ -436,7 +436,7 @@ void Set_Comp_Link::lookUpVendor() {
         else
             setVendorBoxes(true, rs.textAt(0, 0), rs.textAt(0, 1));
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -462,7 +462,7 @@ void Set_Comp_Link::cboProcID_LostFocus() {
 void Set_Comp_Link::cmdExport_Click() {
     if (!hasRows()) return;
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([this] {
+    const auto failure = ui::CaptureError([this] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         constexpr int kColumns = 14;
@@ -481,7 +481,7 @@ void Set_Comp_Link::cmdExport_Click() {
         sheet->autofitColumns(all);
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 // ---- labels ----
@@ -529,7 +529,7 @@ void Set_Comp_Link::cmdPrint_Click() {
         }
     } catch (const labelprinter::Error& e) {
         // What was sent before stays sent; the user learns that the rest was not.
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Print successful!"));

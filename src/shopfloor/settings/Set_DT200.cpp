@@ -203,7 +203,7 @@ void Set_DT200::cmdExport_Click() {
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([g] {
+    const auto failure = ui::CaptureError([g] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setText(1, 1, QStringLiteral("Hardware configure"));
@@ -214,5 +214,5 @@ void Set_DT200::cmdExport_Click() {
         sheet->autofitColumns(spreadsheet::Range(2, 1, rows + 1, 8));
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }

@@ -167,7 +167,7 @@ void Set_Proc_Remind::cboProject_Click() {
     try {
         sfsettings::LoadProjectParts(cboItemName, project);
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     {
@@ -208,7 +208,7 @@ void Set_Proc_Remind::cboItemName_Click() {
     } catch (const db::DbError& e) {
         g->setRedraw(true);
         busy.reset();
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     g->setRedraw(true);
@@ -310,7 +310,7 @@ void Set_Proc_Remind::cmdSave_Click() {
         t.commit();
     } catch (const db::DbError& e) {
         busy.reset();
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save successfully"), ui::Buttons::Ok, ui::Icon::Information,

@@ -185,7 +185,7 @@ void Set_Proc_Seq::cboProject_Click() {
     try {
         sfsettings::LoadProjectParts(cboItemName, project);
     } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     if (cboItemName->count() > 0) {
@@ -240,7 +240,7 @@ void Set_Proc_Seq::cboItemName_Click() {
         RouteLocked = true;
         setEditing(false);
         cmdCancel->setEnabled(true);
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -396,7 +396,7 @@ void Set_Proc_Seq::cmdSave_Click() {
         t.commit();
     } catch (const db::DbError& e) {
         busy.reset();
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
     busy.reset();

@@ -32,7 +32,7 @@ bool trapped(F f) {
         f();
         return true;
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     } catch (const std::exception& e) {
         ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
     }

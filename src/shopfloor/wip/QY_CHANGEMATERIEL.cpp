@@ -227,7 +227,7 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setText(1, 1, QStringLiteral("Change Materiel info"));
@@ -240,5 +240,5 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }

@@ -179,7 +179,7 @@ void QY_Hardware::cmdexport_Click() {
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setFontSize(spreadsheet::Range::rows(1, 1), 14);
@@ -192,5 +192,5 @@ void QY_Hardware::cmdexport_Click() {
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }

@@ -97,7 +97,7 @@ void trapped(F f) {
     try {
         f();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     } catch (const std::exception& e) {
         ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
     }
@@ -456,7 +456,7 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
     } catch (const db::DbError& e) {
         // The grid stays hidden until a later load succeeds.
         busy.reset();
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -488,7 +488,7 @@ void QY_QTIME_ALERT::cmdexport_Click() {
     FlexGrid* g = msfgData;
     if (g->rows() <= 1) return;
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 2, QStringLiteral("Process Queue time Alert Information"));
@@ -524,7 +524,7 @@ void QY_QTIME_ALERT::cmdexport_Click() {
         sheet->setFontSize(used, 9);
         sheet->show();
     });
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 void QY_QTIME_ALERT::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

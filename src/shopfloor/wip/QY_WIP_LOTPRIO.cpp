@@ -29,7 +29,7 @@ void trapped(F f) {
     try {
         f();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     } catch (const std::exception& e) {
         ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
     }
@@ -255,7 +255,7 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
         g->setRedraw(true);
         shell::ProgressEnd();
         busy.reset();
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
         return;
     }
     g->setRedraw(true);
@@ -275,7 +275,7 @@ void QY_WIP_LOTPRIO::cmdexport_Click() {
     FlexGrid* g = MsfgData;
     if (g->rows() < 2) return;
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 2, QStringLiteral("Lot traveler Priority List"));
@@ -317,7 +317,7 @@ void QY_WIP_LOTPRIO::cmdexport_Click() {
         sheet->show();
     });
     shell::ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_LOTPRIO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

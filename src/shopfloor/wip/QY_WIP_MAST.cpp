@@ -34,7 +34,7 @@ namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
 
-void showError(const db::DbError& e) { ui::ShowErrorBox(e.number(), e.description()); }
+void showError(const db::DbError& e) { ui::ShowError(e); }
 
 // Runs a step; a failure shows the error box.
 template <typename F>
@@ -594,7 +594,7 @@ void QY_WIP_MAST::cmdexport_Click() {
     const int P = lvPanel->topLevelItemCount();
     const int D = msfgDefect->rows();
     const int R = msfgRemark->rows();
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 1, QStringLiteral("WIP info"));
@@ -637,7 +637,7 @@ void QY_WIP_MAST::cmdexport_Click() {
         sheet->show();
     });
     shell::ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_MAST::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

@@ -32,7 +32,7 @@ void trapped(F f) {
     try {
         f();
     } catch (const db::DbError& e) {
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     } catch (const std::exception& e) {
         ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
     }
@@ -316,7 +316,7 @@ void QY_WIP_PARTNO::cmdSearch_Click() {
         msfgDefect->setRedraw(true);
         msfgRemark->setRedraw(true);
         busy.reset();
-        ui::ShowErrorBox(e.number(), e.description());
+        ui::ShowError(e);
     }
 }
 
@@ -446,7 +446,7 @@ void QY_WIP_PARTNO::cmdexport_Click() {
     const int N = lvPanel->topLevelItemCount();
     const int D = msfgDefect->rows();
     const int R = msfgRemark->rows();
-    const auto failure = shell::TrapExportFailure([&] {
+    const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 1, QStringLiteral("WIP info"));
@@ -493,7 +493,7 @@ void QY_WIP_PARTNO::cmdexport_Click() {
         sheet->show();
     });
     shell::ProgressEnd();
-    if (failure) ui::ShowErrorBox(failure->number, failure->text);
+    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_PARTNO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
