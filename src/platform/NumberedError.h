@@ -20,7 +20,9 @@ private:
     QString description_;
 };
 
-// The number given to a failure that carries none of its own (a library's exception).
+// The numbers given to a failure that carries none of its own (a library's exception):
+// the spreadsheet windows and charts show 1004, the enquiries -1.
 inline constexpr int kErrOther = 1004;
+inline constexpr int kErrUnnumbered = -1;
 
 }  // namespace platform

@@ -126,19 +126,19 @@ void ShowError(const platform::NumberedError& e, ErrorForm form) {
     }
 }
 
-std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step) {
+std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step, int otherNumber) {
     try {
         step();
     } catch (const platform::NumberedError& e) {
         return e;
     } catch (const std::exception& e) {
-        return platform::NumberedError(platform::kErrOther, QString::fromLocal8Bit(e.what()));
+        return platform::NumberedError(otherNumber, QString::fromLocal8Bit(e.what()));
     }
     return std::nullopt;
 }
 
-bool Trapped(const std::function<void()>& step, ErrorForm form) {
-    const auto failure = CaptureError(step);
+bool Trapped(const std::function<void()>& step, ErrorForm form, int otherNumber) {
+    const auto failure = CaptureError(step, otherNumber);
     if (failure) ShowError(*failure, form);
     return !failure;
 }

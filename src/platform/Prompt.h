@@ -61,11 +61,14 @@ enum class ErrorForm {
 };
 // Shows a database, spreadsheet or card-reader failure (any numbered error).
 void ShowError(const platform::NumberedError& e, ErrorForm form = ErrorForm::ErrorBox);
-// The failure of a step as a numbered error: a library's own exception gets
-// platform::kErrOther and its text. Null when the step succeeded.
-std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step);
+// The failure of a step as a numbered error: a library's own exception gets the
+// number given (what the window has always shown for it) and its text. Null when the
+// step succeeded.
+std::optional<platform::NumberedError> CaptureError(const std::function<void()>& step,
+                                                    int otherNumber = platform::kErrOther);
 // Runs a step; its failure is shown at once in the form given. False when it failed.
-bool Trapped(const std::function<void()>& step, ErrorForm form = ErrorForm::ErrorBox);
+bool Trapped(const std::function<void()>& step, ErrorForm form = ErrorForm::ErrorBox,
+             int otherNumber = platform::kErrOther);
 
 // Hourglass for the lifetime of the object.
 class BusyCursor {

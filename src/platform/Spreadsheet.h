@@ -11,7 +11,7 @@
 // later setting of the same property wins.
 //
 // Every failure is thrown as spreadsheet::Error (number and description); the caller
-// reports it with ui::ShowErrorBox(e.number(), e.description()).
+// reports it with ui::ShowError(e).
 
 #include <QColor>
 #include <QList>

@@ -262,7 +262,8 @@ void Enquiry::cmdSearch_Click() {
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
     bool found = true;
-    // A failed search shows the error box once the hourglass has gone.
+    // A failed search shows the error box once the hourglass has gone (a library's own
+    // exception as -1).
     const auto failure = ui::CaptureError([&] {
         if (const std::optional<Statement> check = checkStatement()) {
             const db::Recordset checked = session().query(check->sql, check->params);
@@ -278,7 +279,7 @@ void Enquiry::cmdSearch_Click() {
         // Not repainted row by row.
         g->setRedraw(false);
         fillResult(rs);
-    });
+    }, platform::kErrUnnumbered);
     g->setRedraw(true);
     busy.reset();
     if (failure) {

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 #include "shell/Enquiry.h"
 #include "shell/FlexGrid.h"
@@ -20,6 +21,7 @@ class LeaveLookup : public shell::Enquiry {
 public:
     QLineEdit* txtKey;
     bool withCheck = true;
+    bool ownFailure = false;  // the statement's builder fails with a library's own exception
     QString resultSql = "SELECT period, empno, c1 FROM xj_empinit WHERE empno = ? ORDER BY period";
 
     LeaveLookup() : Enquiry("LeaveLookup", "Enquiry - Leave Lookup", 9000, 6000) {
@@ -38,7 +40,10 @@ protected:
         return Statement{"SELECT rno FROM hrt_employee WHERE empno = ?", {txtKey->text()}};
     }
     QWidget* checkFocus() override { return txtKey; }
-    Statement resultStatement() override { return {resultSql, {txtKey->text()}}; }
+    Statement resultStatement() override {
+        if (ownFailure) throw std::invalid_argument("bad key");
+        return {resultSql, {txtKey->text()}};
+    }
     QList<shell::KeyCell> exportKeyCells() const override {
         return {{2, "Key: " + txtKey->text()}, {4, "Other"}};
     }
@@ -214,6 +219,20 @@ private slots:
         QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(p.messages[0].title, QString("Information"));
         QVERIFY(p.lastText().endsWith(" ..."));
+        QCOMPARE(w.msfginfo->rows(), 1);
+        QVERIFY(w.msfginfo->redraw());
+        QCOMPARE(p.busyDepth, 0);
+    }
+
+    // A failure that carries no number of its own shows as -1 in the same error box.
+    void ownFailureOfASearchShowsMinusOne() {
+        RecordingPrompt p;
+        LeaveLookup w;
+        w.withCheck = false;
+        w.ownFailure = true;
+        w.txtKey->setText("7");
+        w.cmdSearch_Click();
+        QCOMPARE(p.texts(), QStringList{"-1, bad key ..."});
         QCOMPARE(w.msfginfo->rows(), 1);
         QVERIFY(w.msfginfo->redraw());
         QCOMPARE(p.busyDepth, 0);

@@ -25,24 +25,29 @@ class TestErrors : public QObject {
 private slots:
     void oneCatchTakesEveryKind_data() {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("otherNumber");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
-        QTest::newRow("database") << "database" << 3709 << "The connection is not open.";
-        QTest::newRow("spreadsheet") << "spreadsheet" << 429 << "Cannot open the spreadsheet program";
-        QTest::newRow("card reader") << "card reader" << 48 << "termb.so: no such file";
-        QTest::newRow("a library's own") << "other" << 1004 << "vector too long";
+        const int other = platform::kErrOther, unnumbered = platform::kErrUnnumbered;
+        QTest::newRow("database") << "database" << other << 3709 << "The connection is not open.";
+        QTest::newRow("database, enquiry") << "database" << unnumbered << 3709 << "The connection is not open.";
+        QTest::newRow("spreadsheet") << "spreadsheet" << other << 429 << "Cannot open the spreadsheet program";
+        QTest::newRow("card reader") << "card reader" << other << 48 << "termb.so: no such file";
+        QTest::newRow("a library's own") << "other" << other << 1004 << "vector too long";
+        QTest::newRow("a library's own, enquiry") << "other" << unnumbered << -1 << "vector too long";
     }
     void oneCatchTakesEveryKind() {
         QFETCH(QString, kind);
+        QFETCH(int, otherNumber);
         QFETCH(int, number);
         QFETCH(QString, description);
         RecordingPrompt p;
-        const auto failure = ui::CaptureError([&] { throwOf(kind); });
+        const auto failure = ui::CaptureError([&] { throwOf(kind); }, otherNumber);
         QVERIFY(failure);
         QCOMPARE(failure->number(), number);
         QCOMPARE(failure->description(), description);
         QVERIFY(p.messages.isEmpty());  // captured, not shown
-        QVERIFY(!ui::Trapped([&] { throwOf(kind); }));
+        QVERIFY(!ui::Trapped([&] { throwOf(kind); }, ui::ErrorForm::ErrorBox, otherNumber));
         QCOMPARE(p.texts(), QStringList{QString::number(number) + ", " + description + " ..."});
         QVERIFY(ui::Trapped([] {}));
         QCOMPARE(p.messages.size(), 1);

@@ -302,8 +302,8 @@ void OPT_Defect::sSearchResult(const QString& procId) {
             return;
         }
         LoadLotPanels(lotNo);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -349,8 +349,8 @@ void OPT_Defect::showPanel(bool editing) {
         for (int k = 1; k <= rs.RecordCount() && k <= MaxChips; ++k)
             PanelCells[k] = {rs.textAt(k - 1, 1), rs.textAt(k - 1, 2)};
         drawMap();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     if (!editing) {
@@ -403,8 +403,8 @@ void OPT_Defect::cboProc_Click() {
         bool granted = false;
         try {
             granted = Module::CheckProcessGrant(processStored(text));
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
+        } catch (const platform::NumberedError& e) {
+            ui::ShowError(e);
         }
         if (!granted) {
             QSignalBlocker block(cboProc);
@@ -456,8 +456,8 @@ void OPT_Defect::txtValue_LostFocus() {
         ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
         txtValue->clear();
         txtValue->setFocus();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -511,8 +511,8 @@ void OPT_Defect::cmdMapSave_Click() {
             ui::msgBox(QStringLiteral("These positions have no chip, so their defect codes were not saved: ") +
                            unwritten.join(QStringLiteral(", ")),
                        ui::Buttons::Ok, ui::Icon::Exclamation);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save completed"));
@@ -525,8 +525,8 @@ void OPT_Defect::cmdMapCancel_Click() {
     PanelCells = QVector<QPair<QString, QString>>(2);
     try {
         LoadLotPanels(lot());
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     hideEditor();
     if (msfgPanel->rows() > 1) {

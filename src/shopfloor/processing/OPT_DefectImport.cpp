@@ -339,8 +339,8 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
             cboProc_Click();
             cboProc->setEnabled(true);
         }
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -351,8 +351,8 @@ void OPT_DefectImport::cboProc_Click() {
         bool granted = false;
         try {
             granted = Module::CheckProcessGrant(processStored(text));
-        } catch (const db::DbError& e) {
-            shell::ShowDbError(e);
+        } catch (const platform::NumberedError& e) {
+            ui::ShowError(e);
             return;
         }
         if (!granted) {
@@ -391,10 +391,10 @@ void OPT_DefectImport::cboProc_Click() {
         cmdNew->setEnabled(true);
         cmdSave->setEnabled(false);
         shell::ProgressEnd();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         msfgData->setRedraw(true);
         shell::ProgressEnd();
-        shell::ShowDbError(e);
+        ui::ShowError(e);
     }
 }
 
@@ -474,13 +474,9 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
                 if (!codes.contains(row.code)) row.code.clear();
             }
         }
-    } catch (const spreadsheet::Error& e) {
+    } catch (const platform::NumberedError& e) {
         shell::ProgressEnd();
-        ui::ShowErrorBox(e.number(), e.description());
-        return;
-    } catch (const db::DbError& e) {
-        shell::ProgressEnd();
-        shell::ShowDbError(e);
+        ui::ShowError(e);
         return;
     }
 
@@ -547,8 +543,8 @@ void OPT_DefectImport::txtValue_LostFocus() {
         ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
         txtValue->clear();
         txtValue->setFocus();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -583,8 +579,8 @@ void OPT_DefectImport::cmdSave_Click() {
             writeSerialDefect(s, g->textMatrix(r, kSerial), proc, g->textMatrix(r, kCode), Module::CurrentUserID);
         if (const auto incoming = incomingStep(s, lot)) rebalanceStepQuantities(s, lot, *incoming);
         t.commit();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     ui::msgBox(QStringLiteral("Save completed"));
@@ -614,7 +610,7 @@ void OPT_DefectImport::cmdExport_Click() {
     FlexGrid* g = msfgData;
     if (g->rows() <= 1) return;
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = shell::TrapExportFailure([g] {
+    const auto failure = ui::CaptureError([g] {
         ui::BusyCursor busy;
         shell::ProgressStart(g->rows());
         auto sheet = spreadsheet::createWriter();
@@ -627,7 +623,7 @@ void OPT_DefectImport::cmdExport_Click() {
     });
     if (failure) {
         shell::ProgressEnd();
-        ui::ShowErrorBox(failure->number, failure->text);
+        ui::ShowError(*failure);
     }
 }
 

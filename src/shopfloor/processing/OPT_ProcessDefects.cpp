@@ -228,8 +228,8 @@ bool OPT_Process::defectGate(bool import) {
 void OPT_Process::cmdMap_Click() {
     try {
         if (!defectGate(false)) return;
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     setHeaderEnabled(false);
@@ -253,8 +253,8 @@ void OPT_Process::cmdMap_Click() {
 void OPT_Process::cmdImport_Click() {
     try {
         if (!defectGate(true)) return;
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     setHeaderEnabled(false);
@@ -287,8 +287,8 @@ void OPT_Process::openDefectFrame() {
         } else {
             BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
         }
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
     serialMapShown_ = false;
     clearFrameBoxes();
@@ -354,8 +354,8 @@ void OPT_Process::txtSerial_LostFocus() {
         txtSerial->clear();
         txtSerial->setFocus();
         txtPanel->clear();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -445,8 +445,8 @@ void OPT_Process::txtValue_LostFocus() {
         ui::msgBox(QStringLiteral("Defect code cannot be found"));
         txtValue->clear();
         txtValue->setFocus();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -498,8 +498,8 @@ void OPT_Process::saveSerialMap() {
             ui::msgBox(QStringLiteral("These positions have no chip, so their defect codes were not saved: ") +
                            unwritten.join(QStringLiteral(", ")),
                        ui::Buttons::Ok, ui::Icon::Exclamation);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
         return;
     }
     cmdMapCancel_Click();
@@ -582,8 +582,8 @@ void OPT_Process::txtPanel_LostFocus() {
     QScopedValueRollback<bool> guard(inBoxCheck_, true);
     try {
         checkPanelBox();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -605,8 +605,8 @@ void OPT_Process::txtDefectcode_LostFocus() {
                 txtDefectQty->setText(QStringLiteral("0"));
             }
         }
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -626,8 +626,8 @@ void OPT_Process::txtDefectQty_LostFocus() {
             }
         }
         refuseOverLimit(qty);
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }
 
@@ -699,7 +699,7 @@ void OPT_Process::saveQuantity() {
         ui::msgBox(QStringLiteral("Save completed"));
         txtDefectcode->setFocus();
         LoadPanelDefectList();
-    } catch (const db::DbError& e) {
-        shell::ShowDbError(e);
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
     }
 }

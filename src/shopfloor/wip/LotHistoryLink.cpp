@@ -26,17 +26,9 @@ void present(QWidget* w) {
     w->setFocus();
 }
 
-template <typename F>
-bool trapped(F f) {
-    try {
-        f();
-        return true;
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-    } catch (const std::exception& e) {
-        ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+// A library's own exception shows -1.
+bool trapped(const std::function<void()>& step) {
+    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
 }
 
 }  // namespace

@@ -92,15 +92,9 @@ const QColor kBlue(0, 0, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 
-template <typename F>
-void trapped(F f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-    } catch (const std::exception& e) {
-        ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
-    }
+// A library's own exception shows -1.
+bool trapped(const std::function<void()>& step) {
+    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
 }
 
 QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent) {

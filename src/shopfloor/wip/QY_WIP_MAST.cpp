@@ -34,18 +34,9 @@ namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
 
-void showError(const db::DbError& e) { ui::ShowError(e); }
-
-// Runs a step; a failure shows the error box.
-template <typename F>
-void trapped(F f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        showError(e);
-    } catch (const std::exception& e) {
-        ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
-    }
+// Runs a step; a failure shows the error box. A library's own exception shows -1.
+bool trapped(const std::function<void()>& step) {
+    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
 }
 
 void setQuietly(QDateTimeEdit* p, const QDateTime& t) {

@@ -27,15 +27,9 @@ using sfcommon::ProcessText;
 
 namespace {
 
-template <typename F>
-void trapped(F f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-    } catch (const std::exception& e) {
-        ui::ShowErrorBox(-1, QString::fromLocal8Bit(e.what()));
-    }
+// A library's own exception shows -1.
+bool trapped(const std::function<void()>& step) {
+    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
 }
 
 QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent) {
