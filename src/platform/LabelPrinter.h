@@ -8,21 +8,16 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "platform/NumberedError.h"
+
 namespace labelprinter {
 
 // The printer (or the file) did not take a job.
 inline constexpr int kErrPrinter = 482;
 
-class Error : public std::runtime_error {
+class Error : public platform::NumberedError {
 public:
-    Error(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using NumberedError::NumberedError;
 };
 
 struct Destination {

@@ -1,7 +1,7 @@
 #pragma once
 // A failure the error boxes show by its number and description: the database's, the
-// spreadsheet writer's and reader's, the card reader's. One catch takes them all;
-// ui::ShowError shows them.
+// spreadsheet writer's and reader's, the card reader's, the label printer's. One catch
+// takes them all; ui::ShowError shows them.
 
 #include <QString>
 #include <stdexcept>
