@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <QColor>
 
-#include "XlsxReadBack.h"
+#include "support/XlsxReadBack.h"
 #include "platform/SpreadsheetXlsx.h"
 #include "support/RecordingPrompt.h"
 

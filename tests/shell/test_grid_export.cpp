@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "XlsxReadBack.h"
+#include "support/XlsxReadBack.h"
 #include "shell/FlexGrid.h"
 #include "shell/GridExport.h"
 #include "shell/Shell.h"

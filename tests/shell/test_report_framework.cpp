@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "ReportDriver.h"
+#include "support/ReportDriver.h"
 #include "shell/ChartWindow.h"
 #include "shell/FlexGrid.h"
 #include "shell/Report.h"

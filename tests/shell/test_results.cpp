@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "XlsxReadBack.h"
+#include "support/XlsxReadBack.h"
 #include "platform/Db.h"
 #include "shell/Enquiry.h"
 #include "shell/FlexGrid.h"

@@ -1,4 +1,4 @@
-#include "XlsxReadBack.h"
+#include "support/XlsxReadBack.h"
 
 #include <unzip.h>
 

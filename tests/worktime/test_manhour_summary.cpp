@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "ReportDriver.h"
+#include "support/ReportDriver.h"
 #include "shell/FlexGrid.h"
 #include "shell/Shell.h"
 #include "support/MenuCommand.h"

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "masterdata/MasterDataKit.h"
+#include "shopfloor/masterdata/MasterDataKit.h"
 #include "shopfloor/settings/MaterialId.h"
 
 namespace matkit {

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "masterdata/MasterDataKit.h"
+#include "shopfloor/masterdata/MasterDataKit.h"
 #include "support/ComboPick.h"
 
 namespace setkit {
