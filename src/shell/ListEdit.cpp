@@ -391,7 +391,8 @@ void ListEdit::cmdEdit_Click() {
 
 void ListEdit::cmdDelete_Click() {
     if (variants_.deleteKind == DeleteKind::None) return;
-    if ((variants_.deleteNeedsRow || variants_.deleteKind == DeleteKind::Immediate) &&
+    const bool byKey = variants_.deleteKind == DeleteKind::KeyThroughSave;
+    if (!byKey && (variants_.deleteNeedsRow || variants_.deleteKind == DeleteKind::Immediate) &&
         (!hasRows() || chosenRow() <= 0))
         return;
     try {
@@ -400,16 +401,17 @@ void ListEdit::cmdDelete_Click() {
         ui::ShowError(e);
         return;
     }
-    if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
+    if (!ui::confirm(deleteConfirmText())) return;
 
-    if (variants_.deleteKind == DeleteKind::ThroughSave) {
-        const QString confirmed = rowIdentity(chosenRow());
+    if (variants_.deleteKind == DeleteKind::ThroughSave || byKey) {
+        const QString confirmed = byKey ? QString() : rowIdentity(chosenRow());
         enterMode(QStringLiteral("Del"));
         confirmedRow_ = confirmed;
         deleteArmed_ = !confirmed.isEmpty();
         deleting_ = true;
         cmdSave_Click();
         deleting_ = false;
+        if (variants_.clearBoxesAfterDelete) clearEditBoxes();
         return;
     }
     switch (runWrite(QStringLiteral("Del"))) {

@@ -84,7 +84,8 @@ public:
         FilledKey   // a key box filled by the last choice
     };
     enum class DeleteKind {
-        ThroughSave,  // confirm, "Del", then Save deletes
+        ThroughSave,  // confirm, "Del", then Save deletes the confirmed row
+        KeyThroughSave,  // confirm, "Del", then Save deletes what the key box names, whatever row is chosen
         Immediate,    // use check, confirm, delete, report, reselecting reload
         None
     };
@@ -103,6 +104,7 @@ public:
         EditNeeds editNeeds = EditNeeds::ChosenRow;
         DeleteKind deleteKind = DeleteKind::ThroughSave;
         bool deleteNeedsRow = true;  // Delete does nothing without a chosen row
+        bool clearBoxesAfterDelete = false;  // the boxes emptied after a delete through Save
         CancelKind cancelKind = CancelKind::Reselecting;
         AfterSave afterSave = AfterSave::Cancel;
         bool confirmSave = false;          // "Confirm to Save?" before writing
@@ -203,6 +205,8 @@ protected:
     // Edit's and Delete's own refusals (after the chosen row is known, before the mode).
     virtual bool canEdit() { return true; }
     virtual bool canDelete() { return true; }
+    // The question Delete asks before it deletes.
+    virtual QString deleteConfirmText() const { return QStringLiteral("Confirm to delete?"); }
     // Save's checks for the mode, in the screen's order; false stops the save.
     virtual bool validate(const QString& mode) = 0;
     // Checks that follow the Save confirmation (confirmed-save screens).

@@ -195,7 +195,7 @@ bool MasterDataScreen::refuseIfInUse(const UseCheck& use, const QString& key) {
 
 // ---- variations ----
 
-void MasterDataScreen::useSelectingShape(DeleteVariant del, shell::ExportChoices::EmptyGrid emptyGrid,
+void MasterDataScreen::useSelectingShape(DeleteKind del, shell::ExportChoices::EmptyGrid emptyGrid,
                                          double titleFontSize) {
     Variants& v = variants();
     v.editNeeds = EditNeeds::ChosenRow;
@@ -205,7 +205,9 @@ void MasterDataScreen::useSelectingShape(DeleteVariant del, shell::ExportChoices
     v.doubleClickEdits = false;
     v.exportChoices.emptyGrid = emptyGrid;
     v.exportChoices.titleFontSize = titleFontSize;
-    setDeleteVariant(del);
+    v.deleteKind = del;
+    v.deleteNeedsRow = true;
+    v.clearBoxesAfterDelete = true;
 }
 
 void MasterDataScreen::useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
@@ -219,54 +221,13 @@ void MasterDataScreen::useRowCopyingShape(bool doubleClickEdits, shell::ExportCh
     v.doubleClickEdits = doubleClickEdits;
     v.exportChoices.emptyGrid = emptyGrid;
     v.exportChoices.titleFontSize = titleFontSize;
-    setDeleteVariant(DeleteVariant::Immediate);
+    v.deleteKind = DeleteKind::Immediate;
+    v.deleteNeedsRow = true;
 }
 
 QString MasterDataScreen::selectedText(int col) const {
     if (!grid() || grid()->rowSel() <= 0 || grid()->rowSel() >= grid()->rows()) return QString();
     return grid()->textMatrix(grid()->rowSel(), col);
-}
-
-// ---- delete ----
-
-void MasterDataScreen::cmdDelete_Click() {
-    const QString del = QStringLiteral("Del");
-    if (deleteVariant_ == DeleteVariant::None) return;
-    // The plain delete through Save works on the key box, whatever row the grid shows;
-    // the others check the selected row's uses first.
-    if (deleteVariant_ != DeleteVariant::ThroughSave) {
-        if (!hasRows() || chosenRow() <= 0) return;
-        try {
-            if (!canDelete()) return;
-        } catch (const platform::NumberedError& e) {
-            ui::ShowError(e);
-            return;
-        }
-    }
-    if (!ui::confirm(deleteConfirmText())) return;
-    if (deleteVariant_ != DeleteVariant::Immediate) {
-        enterMode(del);
-        cmdSave_Click();
-        clearEditBoxes();
-        return;
-    }
-    bool changed = false;
-    try {
-        db::Connection& c = session().connection();
-        db::Transaction t(c);
-        write(del);
-        changed = c.changesInTransaction() > 0;
-        if (changed) t.commit();
-    } catch (const platform::NumberedError& e) {
-        ui::ShowError(e);
-        return;
-    }
-    if (!changed) {
-        reportNothingChanged(del);
-        return;
-    }
-    afterWrite(del);
-    ReloadKeepingSelection();
 }
 
 // ---- shape hooks ----

@@ -22,17 +22,6 @@ namespace masterdata {
 class MasterDataScreen : public shell::ListEdit {
     Q_OBJECT
 public:
-    enum class DeleteVariant {
-        Immediate,     // use check on the selected row, confirm, delete, report, reselect
-        ThroughSave,   // confirm, then Save in "Del" checks the use and deletes the key box
-        GuardedSave,   // use checks on the selected row, confirm, then Save in "Del" deletes it
-        None
-    };
-
-public slots:
-    void cmdDelete_Click() override;
-
-public:
     // Text of a column of the grid's selected row (RowSel); "" when none.
     QString selectedText(int col) const;
 
@@ -121,15 +110,13 @@ protected:
     // ---- variations ----
     // The windows whose selection fills the boxes and whose Cancel reselects: Edit
     // needs a chosen row, a double click does nothing.
-    void useSelectingShape(DeleteVariant del, shell::ExportChoices::EmptyGrid emptyGrid, double titleFontSize);
+    // Delete goes through Save on the chosen row after its use checks (or is None).
+    void useSelectingShape(DeleteKind del, shell::ExportChoices::EmptyGrid emptyGrid, double titleFontSize);
     // The windows whose Edit copies the row: confirmed save, immediate delete.
     void useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
                             double titleFontSize);
-    void setDeleteVariant(DeleteVariant v) { deleteVariant_ = v; }
-    DeleteVariant deleteVariant() const { return deleteVariant_; }
     // Plain-Cancel windows reload their list after a failed save, before its error box.
     void setReloadAfterFailedSave(bool on) { reloadAfterFailedSave_ = on; }
-    virtual QString deleteConfirmText() const { return QStringLiteral("Confirm to delete?"); }
 
     // ---- shape hooks ----
     void showSelectedRow() override;
@@ -141,7 +128,6 @@ private:
     QSize sizeTwips_;
     QFrame* frame_ = nullptr;
     QGridLayout* fields_ = nullptr;
-    DeleteVariant deleteVariant_ = DeleteVariant::ThroughSave;
     bool reloadAfterFailedSave_ = false;
     bool reselecting_ = false;
 };

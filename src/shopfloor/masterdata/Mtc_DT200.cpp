@@ -16,7 +16,7 @@ Mtc_DT200::Mtc_DT200(QWidget* parent)
     addGrid(QStringLiteral("msfgDT200"));
     addKeyAndDescription(QStringLiteral("txtIP"), 15, QStringLiteral("Data Terminal"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
-    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Announce, 14);
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
     variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
     buildStandardStates();
     finishLayout();

@@ -16,7 +16,7 @@ Mtc_Defect::Mtc_Defect(QWidget* parent)
     addGrid(QStringLiteral("msfgDefect"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Defect Code"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
-    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Announce, 14);
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
     variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
     buildStandardStates();
     finishLayout();

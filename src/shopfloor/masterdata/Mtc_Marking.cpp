@@ -29,7 +29,7 @@ Mtc_Marking::Mtc_Marking(QWidget* parent)
     enterMovesTo(id, descBox());
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
 
-    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Announce, 0);
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 0);
     variants().exportChoices.fromColumn0 = true;
     variants().exportChoices.alignColumnA = false;
     buildStandardStates();

@@ -24,7 +24,7 @@ Mtc_Process::Mtc_Process(QWidget* parent)
     addInput(cboType_);
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("&Export"));
 
-    useSelectingShape(DeleteVariant::GuardedSave, shell::ExportChoices::EmptyGrid::Silent, 0);
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Silent, 0);
     variants().exportChoices.barcodeKey = true;
     buildStandardStates();
     // A process keeps its group for life: the group list is locked in an edit.

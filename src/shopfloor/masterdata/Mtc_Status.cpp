@@ -16,7 +16,7 @@ Mtc_Status::Mtc_Status(QWidget* parent)
     addGrid(QStringLiteral("msfgStatus"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Status"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), false);
-    useSelectingShape(DeleteVariant::None, shell::ExportChoices::EmptyGrid::Announce, 0);
+    useSelectingShape(DeleteKind::None, shell::ExportChoices::EmptyGrid::Announce, 0);
     buildStandardStates();
     finishLayout();
     Form_Load();

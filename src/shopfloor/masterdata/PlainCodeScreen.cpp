@@ -21,7 +21,10 @@ PlainCodeScreen::PlainCodeScreen(const Description& d, QWidget* parent)
     v.doubleClickEdits = false;
     v.exportChoices.emptyGrid = shell::ExportChoices::EmptyGrid::Announce;
     v.exportChoices.titleFontSize = 14;
-    setDeleteVariant(DeleteVariant::ThroughSave);
+    // Delete goes through Save on the key box, whatever row the grid shows; Save
+    // checks the use.
+    v.deleteKind = DeleteKind::KeyThroughSave;
+    v.clearBoxesAfterDelete = true;
     setReloadAfterFailedSave(true);
     buildStandardStates();
     finishLayout();
