@@ -20,30 +20,13 @@
 #include "shell/Module.h"
 #include "shell/Shell.h"
 #include "shell/frmMain.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
 namespace {
-
-QStringList column(FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
-    return out;
-}
-
-QStringList comboItems(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-
-void typeEntry(QLineEdit* box, const QString& text) {
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
@@ -111,10 +94,10 @@ private slots:
     void departmentGeneratesAccumulateUntilReset() {
         QY_HR_Enquery w;
         w.optEmpno->click();
-        typeEntry(w.txtEmpno, "E01");
+        support::typeEnter(w.txtEmpno, "E01");
         w.optDept->click();
         // Codes descending; the empty code is left out; the list is emptied.
-        QCOMPARE(comboItems(w.cboDept), (QStringList{"<ALL>", "Q1", "P1"}));
+        QCOMPARE(support::items(w.cboDept), (QStringList{"<ALL>", "Q1", "P1"}));
         QCOMPARE(w.cboDept->currentText(), QString("<ALL>"));
         QCOMPARE(w.lstSN->count(), 0);
         QVERIFY(w.txtEmpno->isHidden());
@@ -122,8 +105,8 @@ private slots:
 
         generateDepartment(w, "P1");
         generateDepartment(w, "Q1");
-        QCOMPARE(column(w.msfgResult, 1), (QStringList{"E01", "E02", "E03"}));
-        QCOMPARE(column(w.msfgResult, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E01", "E02", "E03"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(w.msfgResult->textMatrix(1, 9), QString("2019-03-01 00:00:00"));
         QCOMPARE(w.msfgResult->textMatrix(2, 9), QString());  // Null as empty text
         QCOMPARE(w.msfgResult->textMatrix(3, 13), QString("photos/R0003.png"));
@@ -134,7 +117,7 @@ private slots:
         QVERIFY(w.optDept->isChecked());
 
         generateDepartment(w, "<ALL>");
-        QCOMPARE(column(w.msfgResult, 1), (QStringList{"E01", "E02", "E03", "E04"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E01", "E02", "E03", "E04"}));
         QVERIFY(prompt_->messages.isEmpty());
     }
 
@@ -150,7 +133,7 @@ private slots:
         generateDepartment(w, "Q1");
         generateDepartment(w, "Q1");
         FlexGrid* g = w.msfgResult;
-        QCOMPARE(column(g, 1), (QStringList{"E01", "E02", "E03", "E03"}));
+        QCOMPARE(support::gridColumn(g, 1), (QStringList{"E01", "E02", "E03", "E03"}));
         const QRect twice(QPoint(1, 3), QPoint(1, 4));
         QCOMPARE(g->mergedRange(4, 1), twice);
         QCOMPARE(g->mergedRange(4, 2), twice.translated(1, 0));
@@ -198,7 +181,7 @@ private slots:
         QY_HR_Enquery w;
         w.show();
         if (byName) w.optName->click();
-        for (const QString& t : typed) typeEntry(w.txtEmpno, t);
+        for (const QString& t : typed) support::typeEnter(w.txtEmpno, t);
         QCOMPARE(w.picker->entries(), list);
         QCOMPARE(prompt_->texts(), messages);
         QCOMPARE(w.txtEmpno->text(), messages.isEmpty() || messages.first().startsWith("The") ? QString() : typed.last());
@@ -210,23 +193,23 @@ private slots:
         QCOMPARE(prompt_->texts(), QStringList{"Please input the rname/empno."});
         prompt_->clear();
 
-        for (const char* t : {"E03", "E09", "E01"}) typeEntry(w.txtEmpno, t);
+        for (const char* t : {"E03", "E09", "E01"}) support::typeEnter(w.txtEmpno, t);
         w.cmdGenerate->click();
-        QCOMPARE(column(w.msfgResult, 1), (QStringList{"E03", "E01"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E03", "E01"}));
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});  // E09 has no record; the walk goes on
 
         // Names added under name input and searched by job number find nothing.
         prompt_->clear();
         w.lstSN->clear();
         w.optName->click();
-        typeEntry(w.txtEmpno, "DORA");
+        support::typeEnter(w.txtEmpno, "DORA");
         w.optNumber->click();
         w.cmdGenerate->click();
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});
         w.optName->click();
         w.cmdGenerate->click();
-        QCOMPARE(column(w.msfgResult, 1), (QStringList{"E03", "E01", "E04"}));
-        QCOMPARE(column(w.msfgResult, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E03", "E01", "E04"}));
+        QCOMPARE(support::gridColumn(w.msfgResult, 0), (QStringList{"1", "2", "3"}));
     }
 
     // ---- detail frame ----
@@ -391,11 +374,11 @@ private slots:
         QVERIFY(w.optEmpno->isChecked());
         w.optDept->click();
         // Names in order of department number.
-        QCOMPARE(comboItems(w.cboDept), (QStringList{"<ALL>", "Production", "Quality", "Office"}));
+        QCOMPARE(support::items(w.cboDept), (QStringList{"<ALL>", "Production", "Quality", "Office"}));
 
         w.cboDept->setCurrentIndex(2);
         w.cmdGenerate->click();
-        QCOMPARE(column(w.MsfgInfo, 1), QStringList{"E03"});
+        QCOMPARE(support::gridColumn(w.MsfgInfo, 1), QStringList{"E03"});
         QCOMPARE(w.MsfgInfo->textMatrix(1, 0), QString("R0003"));
         QCOMPARE(w.MsfgInfo->textMatrix(1, 2), QString("CARL"));
 
@@ -412,10 +395,10 @@ private slots:
 
     void firstFormSearchesTheEmployeeList() {
         OPT_HR_Enquery1 w;
-        typeEntry(w.txtEmpno, "E04");
-        typeEntry(w.txtEmpno, "E01");
+        support::typeEnter(w.txtEmpno, "E04");
+        support::typeEnter(w.txtEmpno, "E01");
         w.cmdGenerate->click();
-        QCOMPARE(column(w.MsfgInfo, 1), (QStringList{"E04", "E01"}));
+        QCOMPARE(support::gridColumn(w.MsfgInfo, 1), (QStringList{"E04", "E01"}));
         w.cmdExit->click();  // closes without a word
         QVERIFY(prompt_->messages.isEmpty());
     }

@@ -1,19 +1,15 @@
 #pragma once
-// Small fixtures and a user's hands for the security screens' tests: rows of the
-// security tables, clicks on buttons and grid rows, typing, and the enabled controls
-// of a window as one readable text.
+// Small fixtures for the security screens' tests: rows of the security tables, a
+// failing database, and a window opened as a user. The windows are driven through
+// support/Drive.h.
 
-#include <QAbstractButton>
 #include <QPushButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 namespace kit {
@@ -88,52 +84,6 @@ Window& openAs(TestDb& db, std::unique_ptr<Window>& slot, const QString& user, c
     slot->show();
     if (!QTest::qWaitForWindowExposed(slot.get())) qFatal("window not shown");
     return *slot;
-}
-
-// ---- a user's hands ----
-
-inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-using support::cellCentre;
-
-inline void clickRow(FlexGrid* g, int row, int col = 1) { support::clickCell(g, row, col); }
-inline void doubleClickRow(FlexGrid* g, int row, int col = 1) { support::doubleClickCell(g, row, col); }
-
-inline void clickItem(QTreeWidget* lv, int index) {
-    QTreeWidgetItem* it = lv->topLevelItem(index);
-    const QRect r = lv->visualItemRect(it);
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Types as the keyboard does (the box's key filter sees every key).
-inline void type(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    QTest::keyClicks(e, text);
-}
-
-inline void retype(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    type(e, text);
-}
-
-inline void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
-
-// The named controls of a window that a user can use now, in the given order.
-inline QString enabledOf(QWidget* window, const QStringList& names) {
-    QStringList on;
-    for (const QString& n : names) {
-        QWidget* w = window->findChild<QWidget*>(n);
-        if (!w) return "missing " + n;
-        if (w->isEnabled()) on << n;
-    }
-    return on.join(' ');
-}
-
-inline QStringList gridColumn(FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
-    return out;
 }
 
 }  // namespace kit

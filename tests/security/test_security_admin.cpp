@@ -84,31 +84,31 @@ private slots:
         m->action("SEC_USER_GROUP")->trigger();
         SYS_UGRP* groups = screen<SYS_UGRP>("SYS_UGRP");
         QVERIFY(groups);
-        kit::click(groups->findChild<QPushButton*>("cmdNew"));
-        kit::type(groups->txtUGid, "store");
-        kit::type(groups->txtUGDesc, "Stores");
-        kit::click(groups->findChild<QPushButton*>("cmdSave"));
-        kit::click(groups->findChild<QPushButton*>("cmdExit"));
+        support::press(groups, "cmdNew");
+        support::type(groups->txtUGid, "store");
+        support::type(groups->txtUGDesc, "Stores");
+        support::press(groups, "cmdSave");
+        support::press(groups, "cmdExit");
         QTRY_VERIFY(!shell::findScreen("SYS_UGRP"));
 
         m->action("SEC_USER_INFO")->trigger();
         SYS_USER* users = screen<SYS_USER>("SYS_USER");
         QVERIFY(users);
-        kit::click(users->findChild<QPushButton*>("cmdNew"));
-        kit::type(users->txtUserID, "kit");
-        kit::type(users->txtFullName, "Kit Lau");
-        kit::choose(users->cboGp, "STORE");
-        kit::click(users->findChild<QPushButton*>("cmdSave"));
-        QVERIFY(kit::gridColumn(users->msfgUser, 1).contains("KIT"));
+        support::press(users, "cmdNew");
+        support::type(users->txtUserID, "kit");
+        support::type(users->txtFullName, "Kit Lau");
+        QVERIFY(support::pick(users->cboGp, "STORE"));
+        support::press(users, "cmdSave");
+        QVERIFY(support::gridColumn(users->msfgUser, 1).contains("KIT"));
 
         m->action("SEC_FUNCTION_GRANT")->trigger();
         SYS_Grant* grant = screen<SYS_Grant>("SYS_Grant");
         QVERIFY(grant);
-        kit::choose(grant->cboGroup, "STORE");
-        const int line = kit::gridColumn(grant->msfgFunc, 1).indexOf("SYS_PWD") + 1;
+        QVERIFY(support::pick(grant->cboGroup, "STORE"));
+        const int line = support::gridColumn(grant->msfgFunc, 1).indexOf("SYS_PWD") + 1;
         QVERIFY(line > 0);
-        kit::doubleClickRow(grant->msfgFunc, line, 2);
-        kit::click(grant->cmdSave);
+        support::doubleClickCell(grant->msfgFunc, line, 2);
+        support::press(grant->cmdSave);
         QCOMPARE(prompt.texts(), (QStringList{"New User Group has been added ...", "Confirm to Save?",
                                               "Save Successful"}));
 
@@ -126,13 +126,13 @@ private slots:
         m->action("SEC_USER_CHGPWD")->trigger();
         SYS_PWD* pwd = screen<SYS_PWD>("SYS_PWD");
         QVERIFY(pwd);
-        kit::type(pwd->OldPWD, "kit");
-        kit::type(pwd->NewPWD, "lau2024");
-        kit::type(pwd->NewPWD2, "lau2024");
+        support::type(pwd->OldPWD, "kit");
+        support::type(pwd->NewPWD, "lau2024");
+        support::type(pwd->NewPWD2, "lau2024");
         prompt.clear();
         // The old password no longer opens; the new one does.
         answerLogin({{"KIT", "kit"}, {"KIT", "LAU2024"}});
-        kit::click(pwd->cmdOK);
+        support::press(pwd->cmdOK);
         QCOMPARE(prompt.texts(), (QStringList{"The new password has been saved successfully ...",
                                               "Invalid User id or incorrect password"}));
         QCOMPARE(Module::CurrentUserID, QString("KIT"));

@@ -44,7 +44,7 @@ private slots:
 
     void listIsSortedByDescription() {
         SYS_Function& w = open();
-        QCOMPARE(kit::gridColumn(w.msfgFunc, 2),
+        QCOMPARE(support::gridColumn(w.msfgFunc, 2),
                  (QStringList{"HR Enquery", "Maintenance - Line", "User Information"}));
         QCOMPARE(w.windowTitle(), QString("Secuirity - Function List"));
         QVERIFY(!w.findChild<QPushButton*>("cmdDelete"));
@@ -68,11 +68,11 @@ private slots:
         QFETCH(QString, enabled);
         if (step == "empty") db_->exec("DELETE FROM function_list");
         SYS_Function& w = open();
-        if (step == "new") kit::click(btn("cmdNew"));
-        if (step.startsWith("choose")) kit::clickRow(w.msfgFunc, 2);
-        if (step.endsWith("edit")) kit::click(btn("cmdEdit"));
-        if (step == "double") kit::doubleClickRow(w.msfgFunc, 2);
-        QCOMPARE(kit::enabledOf(&w, kControls), enabled);
+        if (step == "new") support::press(btn("cmdNew"));
+        if (step.startsWith("choose")) support::clickCell(w.msfgFunc, 2);
+        if (step.endsWith("edit")) support::press(btn("cmdEdit"));
+        if (step == "double") support::doubleClickCell(w.msfgFunc, 2);
+        QCOMPARE(support::enabledOf(&w, kControls), enabled);
     }
 
     void newChecksInTheirOrder_data() {
@@ -92,10 +92,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         SYS_Function& w = open();
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtID, id);
-        kit::type(w.txtDesc, desc);
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdNew"));
+        support::type(w.txtID, id);
+        support::type(w.txtDesc, desc);
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{message});
         const bool duplicate = message.startsWith("Duplicated");
         QCOMPARE(prompt_->messages[0].icon, duplicate ? ui::Icon::None : ui::Icon::Information);
@@ -110,12 +110,12 @@ private slots:
     // row number is selected again, whatever it now holds.
     void newRowIsStoredTrimmedAndTheRowNumberReselected() {
         SYS_Function& w = open();
-        kit::clickRow(w.msfgFunc, 2);
-        kit::click(btn("cmdNew"));
+        support::clickCell(w.msfgFunc, 2);
+        support::press(btn("cmdNew"));
         QCOMPARE(w.txtID->text(), QString());
-        kit::type(w.txtID, " opt_pack ");
-        kit::type(w.txtDesc, "A QA Packing");
-        kit::click(btn("cmdSave"));
+        support::type(w.txtID, " opt_pack ");
+        support::type(w.txtDesc, "A QA Packing");
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{});
         QCOMPARE(stored("OPT_PACK"), QString("OPT_PACK|A QA Packing|SYSADMIN"));
         QCOMPARE(w.msfgFunc->textMatrix(1, 1), QString("OPT_PACK"));
@@ -126,22 +126,22 @@ private slots:
 
     void textThatArrivesWithoutKeysKeepsItsCase() {
         SYS_Function& w = open();
-        kit::click(btn("cmdNew"));
+        support::press(btn("cmdNew"));
         w.txtID->setText("Mixed_Case");
-        kit::type(w.txtDesc, "Mixed");
-        kit::click(btn("cmdSave"));
+        support::type(w.txtDesc, "Mixed");
+        support::press(btn("cmdSave"));
         QCOMPARE(kit::column(*db_, "SELECT func_id FROM function_list WHERE func_desc = 'Mixed'"),
                  QStringList{"Mixed_Case"});
     }
 
     void editStoresAnEmptyDescription() {
         SYS_Function& w = open();
-        kit::clickRow(w.msfgFunc, 3);
+        support::clickCell(w.msfgFunc, 3);
         QCOMPARE(w.txtID->text(), QString("SYS_USER"));
-        kit::click(btn("cmdEdit"));
+        support::press(btn("cmdEdit"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtDesc));
         w.txtDesc->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{});
         QCOMPARE(stored("SYS_USER"), QString("SYS_USER||SYSADMIN"));
     }
@@ -149,18 +149,18 @@ private slots:
     void failedSaveKeepsModeTextsAndList() {
         kit::failOn(*db_, "function_list", "INSERT", "func_id", "BROKEN");
         SYS_Function& w = open();
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtID, "broken");
-        kit::type(w.txtDesc, "Fails");
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdNew"));
+        support::type(w.txtID, "broken");
+        support::type(w.txtDesc, "Fails");
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->messages.size(), 1);
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Exclamation);
-        QCOMPARE(kit::enabledOf(&w, kControls), QString("cmdSave cmdCancel cmdExit txtID txtDesc"));
+        QCOMPARE(support::enabledOf(&w, kControls), QString("cmdSave cmdCancel cmdExit txtID txtDesc"));
         QCOMPARE(w.txtID->text(), QString("BROKEN"));
         QCOMPARE(w.msfgFunc->rows(), 4);
         // Cancel leaves the boxes as they were before the reload's reselection.
-        kit::click(btn("cmdCancel"));
-        QCOMPARE(kit::enabledOf(&w, kControls), QString("cmdNew cmdEdit cmdExit msfgFunc"));
+        support::press(btn("cmdCancel"));
+        QCOMPARE(support::enabledOf(&w, kControls), QString("cmdNew cmdEdit cmdExit msfgFunc"));
     }
 };
 

@@ -26,7 +26,7 @@ class TestSysGrant : public QObject {
             if (w.grid->textMatrix(r, 1) == id) return r;
         return -1;
     }
-    void toggle(shell::GrantScreen& w, const QString& id) { kit::doubleClickRow(w.grid, line(w, id), 2); }
+    void toggle(shell::GrantScreen& w, const QString& id) { support::doubleClickCell(w.grid, line(w, id), 2); }
     // The group's grants as "id/updater", upper-cased ids, sorted.
     QStringList grants(const QString& group) {
         QStringList out;
@@ -64,7 +64,7 @@ private slots:
         for (int i = 0; i < w.cboGroup->count(); ++i) groups << w.cboGroup->itemText(i);
         QCOMPARE(groups, (QStringList{"", "ADMIN", "PROD", "QA"}));
         QCOMPARE(w.cboGroup->currentIndex(), 0);
-        QCOMPARE(kit::gridColumn(w.msfgFunc, 2), (QStringList{"Alpha", "Beta", "Gamma", "Delta"}));
+        QCOMPARE(support::gridColumn(w.msfgFunc, 2), (QStringList{"Alpha", "Beta", "Gamma", "Delta"}));
         QCOMPARE(w.msfgFunc->textMatrix(0, 0), QString("A"));
         QCOMPARE(w.msfgFunc->colWidth(1), 0);  // the id is there, unseen
         QCOMPARE(ticked(w), QStringList{});
@@ -73,7 +73,7 @@ private slots:
         // Double-clicks do nothing until a group is chosen; Save asks for one.
         toggle(w, "F_A");
         QCOMPARE(ticked(w), QStringList{});
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"Please choose a user group first"});
     }
 
@@ -81,31 +81,31 @@ private slots:
     // one stored in another case.
     void marksEveryGrantOfTheGroup() {
         SYS_Grant& w = open();
-        kit::choose(w.cboGroup, "PROD");
+        QVERIFY(support::pick(w.cboGroup, "PROD"));
         QCOMPARE(ticked(w), (QStringList{"F_B", "F_C", "F_D"}));
         const int b = line(w, "F_B");
         QCOMPARE(w.msfgFunc->textMatrix(b, 0), QString("P"));
         QCOMPARE(w.msfgFunc->cellFontName(b, 0), QString("Wingdings 2"));
         QCOMPARE(w.msfgFunc->cellFontSize(b, 0), 12.0);
         QVERIFY(!w.msfgFunc->cellFontBold(b, 0));
-        kit::choose(w.cboGroup, "QA");
+        QVERIFY(support::pick(w.cboGroup, "QA"));
         QCOMPARE(ticked(w), QStringList{"F_A"});
-        kit::choose(w.cboGroup, "ADMIN");
+        QVERIFY(support::pick(w.cboGroup, "ADMIN"));
         QCOMPARE(ticked(w), QStringList{});
-        kit::choose(w.cboGroup, "");
+        QVERIFY(support::pick(w.cboGroup, ""));
         QCOMPARE(ticked(w), QStringList{});
     }
 
     void doubleClickTogglesAndCancelRestores() {
         SYS_Grant& w = open();
-        kit::choose(w.cboGroup, "PROD");
+        QVERIFY(support::pick(w.cboGroup, "PROD"));
         toggle(w, "F_A");
         toggle(w, "F_B");
         QCOMPARE(ticked(w), (QStringList{"F_A", "F_C", "F_D"}));
         QTest::mouseClick(w.msfgFunc->view()->viewport(), Qt::LeftButton, {},
-                          kit::cellCentre(w.msfgFunc, line(w, "F_D"), 2));
+                          support::cellCentre(w.msfgFunc, line(w, "F_D"), 2));
         QCOMPARE(ticked(w), (QStringList{"F_A", "F_C", "F_D"}));  // a single click ticks nothing
-        kit::click(w.cmdCancel);
+        support::press(w.cmdCancel);
         QCOMPARE(ticked(w), (QStringList{"F_B", "F_C", "F_D"}));
     }
 
@@ -113,10 +113,10 @@ private slots:
     // has no line, which the user could not untick.
     void saveReplacesTheTickedLinesAndKeepsUnlistedGrants() {
         SYS_Grant& w = open();
-        kit::choose(w.cboGroup, "PROD");
+        QVERIFY(support::pick(w.cboGroup, "PROD"));
         toggle(w, "F_A");
         toggle(w, "F_D");
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), (QStringList{"Confirm to Save?", "Save Successful"}));
         QCOMPARE(grants("PROD"), (QStringList{"F_0OLD/OLDADMIN", "F_A/ADMIN", "F_B/ADMIN", "F_C/ADMIN"}));
         QCOMPARE(grants("QA"), QStringList{"F_A/OLDADMIN"});
@@ -134,9 +134,9 @@ private slots:
         prompt_->clear();
         for (const char* id : {"F_A", "F_B", "F_C"}) toggle(w, id);
         prompt_->answers.enqueue(ui::Answer::No);
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(grants("PROD").size(), 4);
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(grants("PROD"), QStringList{"F_0OLD/OLDADMIN"});
     }
 
@@ -145,10 +145,10 @@ private slots:
     void aFailureHalfWayLeavesTheGrantsIntact() {
         kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
         SYS_Grant& w = open();
-        kit::choose(w.cboGroup, "PROD");
+        QVERIFY(support::pick(w.cboGroup, "PROD"));
         toggle(w, "F_A");
         const QStringList before = grants("PROD");
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->messages.size(), 2);
         QCOMPARE(prompt_->messages[1].icon, ui::Icon::Exclamation);
         QCOMPARE(prompt_->messages[1].title, QString("Information"));
@@ -185,10 +185,10 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Security - Process Grant"));
         QCOMPARE(w.msfgData->textMatrix(0, 1), QString("Process ID"));
         QCOMPARE(w.msfgData->colWidth(1), 2000);
-        kit::choose(w.cboGroup, "QA");
+        QVERIFY(support::pick(w.cboGroup, "QA"));
         QCOMPARE(ticked(w), QStringList{"40100"});
         toggle(w, "10100");
-        kit::click(w.cmdSave);
+        support::press(w.cmdSave);
         QCOMPARE(kit::column(*db_, "SELECT proc_id FROM proc_grant WHERE user_group = 'QA' ORDER BY proc_id"),
                  (QStringList{"10100", "40100", "99999"}));
         // A member of the group may now operate the process.

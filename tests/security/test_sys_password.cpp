@@ -26,7 +26,7 @@ class TestSysPassword : public QObject {
                 e->setText(text);
                 return;
             }
-        kit::type(e, text);
+        support::type(e, text);
     }
     // Logs in as the login window does, without touching the screen's login state.
     bool canLogIn(const QString& id, const QString& password) {
@@ -97,7 +97,7 @@ private slots:
         put(w.NewPWD, newPwd);
         put(w.NewPWD2, confirmation);
 
-        kit::click(w.cmdOK);
+        support::press(w.cmdOK);
 
         QCOMPARE(prompt_->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         if (!message.isEmpty()) {
@@ -122,14 +122,14 @@ private slots:
         };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        kit::type(w.OldPWD, "OldPw");
+        support::type(w.OldPWD, "OldPw");
         QTest::keyClick(w.OldPWD, Qt::Key_Return);  // checked at once
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.NewPWD));
-        kit::type(w.NewPWD, "Sec'ret9");  // the apostrophe is refused
+        support::type(w.NewPWD, "Sec'ret9");  // the apostrophe is refused
         QCOMPARE(w.NewPWD->text(), QString("Secret9"));
-        kit::type(w.NewPWD2, "Secret9");
+        support::type(w.NewPWD2, "Secret9");
 
-        kit::click(w.cmdOK);
+        support::press(w.cmdOK);
 
         QCOMPARE(prompt_->texts(), QStringList{"The new password has been saved successfully ..."});
         QCOMPARE(stored("LEE"), Module::HashPassword("LEE", "SECRET9"));
@@ -155,7 +155,7 @@ private slots:
         SYS_PWD w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        kit::type(w.OldPWD, typed);
+        support::type(w.OldPWD, typed);
         QTest::keyClick(w.OldPWD, Qt::Key_Return);
         QCOMPARE(prompt_->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -170,16 +170,16 @@ private slots:
         QCOMPARE(w.lvUser->topLevelItem(0)->text(0), QString("LEE"));
         QCOMPARE(w.lvUser->headerItem()->text(2), QString("User Group"));
 
-        kit::click(w.cmdReassign);  // nothing chosen: nothing happens
+        support::press(w.cmdReassign);  // nothing chosen: nothing happens
         QCOMPARE(prompt_->texts(), QStringList{});
 
-        kit::clickItem(w.lvUser, 0);
+        support::clickItem(w.lvUser, 0);
         prompt_->answers.enqueue(ui::Answer::No);
-        kit::click(w.cmdReassign);
+        support::press(w.cmdReassign);
         QCOMPARE(stored("LEE"), Module::HashPassword("LEE", "oldpw"));
 
         prompt_->clear();
-        kit::click(w.cmdReassign);
+        support::press(w.cmdReassign);
         QCOMPARE(prompt_->texts(), (QStringList{"Confirm to reset the password for Lee Wai Man?",
                                                 "Lee Wai Man's password has been reset... "}));
         QCOMPARE(prompt_->messages[1].icon, ui::Icon::Information);
@@ -198,9 +198,9 @@ private slots:
         SYS_RESETPWD w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        kit::clickItem(w.lvUser, 2);
+        support::clickItem(w.lvUser, 2);
         QCOMPARE(w.lvUser->currentItem()->text(0), QString("SYSADMIN"));
-        kit::click(w.cmdReassign);
+        support::press(w.cmdReassign);
         QCOMPARE(prompt_->texts(), QStringList{"You are not allowed to reset this user's password ..."});
         QCOMPARE(stored("SYSADMIN"), before);
     }

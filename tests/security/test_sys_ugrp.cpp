@@ -82,15 +82,15 @@ private slots:
         if (step == "empty") db_->exec("DELETE FROM user_group");
         if (step == "del") kit::failOn(*db_, "user_group", "DELETE", "user_group", "TEMP");
         SYS_UGRP& w = open("ADMIN");
-        if (step == "new") kit::click(btn("cmdNew"));
-        if (step == "edit") kit::clickItem(w.lvUserGroup, 1);
-        if (step.startsWith("edit")) kit::click(btn("cmdEdit"));
+        if (step == "new") support::press(btn("cmdNew"));
+        if (step == "edit") support::clickItem(w.lvUserGroup, 1);
+        if (step.startsWith("edit")) support::press(btn("cmdEdit"));
         if (step == "del") {
-            kit::clickItem(w.lvUserGroup, 3);
-            kit::click(btn("cmdDelete"));
+            support::clickItem(w.lvUserGroup, 3);
+            support::press(btn("cmdDelete"));
             QCOMPARE(w.EditMode, QString("Del"));
         }
-        QCOMPARE(kit::enabledOf(&w, kControls), enabled);
+        QCOMPARE(support::enabledOf(&w, kControls), enabled);
     }
 
     void newGroupChecksInTheirOrder_data() {
@@ -109,10 +109,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         SYS_UGRP& w = open("ADMIN");
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUGid, id);
-        kit::type(w.txtUGDesc, desc);
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdNew"));
+        support::type(w.txtUGid, id);
+        support::type(w.txtUGDesc, desc);
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(w.EditMode, QString("New"));
@@ -121,12 +121,12 @@ private slots:
 
     void addAndEditReportAndReload() {
         SYS_UGRP& w = open("ADMIN");
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUGid, "hr ");  // a trailing blank passes and is kept
+        support::press(btn("cmdNew"));
+        support::type(w.txtUGid, "hr ");  // a trailing blank passes and is kept
         QTest::keyClick(w.txtUGid, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtUGDesc));
-        kit::type(w.txtUGDesc, "Personnel");
-        kit::click(btn("cmdSave"));
+        support::type(w.txtUGDesc, "Personnel");
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"New User Group has been added ..."});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Information);
         QCOMPARE(desc("HR "), QString("Personnel|BOSS"));
@@ -136,11 +136,11 @@ private slots:
 
         // Edit saves an empty description without a check.
         prompt_->clear();
-        kit::clickItem(w.lvUserGroup, 2);  // PROD
-        kit::click(btn("cmdEdit"));
+        support::clickItem(w.lvUserGroup, 2);  // PROD
+        support::press(btn("cmdEdit"));
         QCOMPARE(w.txtUGid->text(), QString("PROD"));
         w.txtUGDesc->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"User group has been updated..."});
         QCOMPARE(desc("PROD"), QString("|BOSS"));
     }
@@ -148,9 +148,9 @@ private slots:
     // A click in New or Edit replaces the boxes.
     void aClickWhileTypingReplacesTheBoxes() {
         SYS_UGRP& w = open("ADMIN");
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUGid, "NEWG");
-        kit::clickItem(w.lvUserGroup, 2);
+        support::press(btn("cmdNew"));
+        support::type(w.txtUGid, "NEWG");
+        support::clickItem(w.lvUserGroup, 2);
         QCOMPARE(w.txtUGid->text(), QString("QA"));
         QCOMPARE(w.EditMode, QString("New"));
     }
@@ -173,9 +173,9 @@ private slots:
         QFETCH(bool, deleted);
         SYS_UGRP& w = open("SYSADMIN");
         const int index = items().indexOf(QRegularExpression(".*:" + group));
-        kit::clickItem(w.lvUserGroup, index);
+        support::clickItem(w.lvUserGroup, index);
         w.txtUGid->setText("ADMIN");  // the item counts, not the boxes
-        kit::click(btn("cmdDelete"));
+        support::press(btn("cmdDelete"));
         QCOMPARE(prompt_->texts(), messages);
         if (messages[0].contains("cannot")) {
             QCOMPARE(prompt_->messages[0].icon, ui::Icon::Critical);
@@ -191,24 +191,24 @@ private slots:
     void saveInDelKeepsTheDeleteChecks() {
         kit::failOn(*db_, "user_group", "DELETE", "user_group", "TEMP");
         SYS_UGRP& w = open("SYSADMIN");  // ADMIN, PROD, QA, SYSADMIN, TEMP
-        kit::clickItem(w.lvUserGroup, 4);
-        kit::click(btn("cmdDelete"));
+        support::clickItem(w.lvUserGroup, 4);
+        support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
-        kit::clickItem(w.lvUserGroup, 2);  // QA, in use
+        support::clickItem(w.lvUserGroup, 2);  // QA, in use
         prompt_->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"Nothing was deleted: the chosen row is not the one confirmed for "
                                                "deletion. Choose it and delete it again."});
         QCOMPARE(desc("QA"), QString("QA group|"));
 
         // The group is taken into use before Save is pressed again: refused.
-        kit::clickItem(w.lvUserGroup, 4);
-        kit::click(btn("cmdDelete"));
+        support::clickItem(w.lvUserGroup, 4);
+        support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
         kit::stopFailing(*db_, "user_group", "DELETE");
         kit::addUser(*db_, "NEW", "Newcomer", "TEMP");
         prompt_->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"This Group cannot be removed, 1 User is in use"});
         QCOMPARE(desc("TEMP"), QString("TEMP group|"));
         QCOMPARE(w.EditMode, QString());
@@ -217,11 +217,11 @@ private slots:
     // An Edit of a group removed elsewhere is not reported as an update.
     void editOfAGroupRemovedElsewhere() {
         SYS_UGRP& w = open("ADMIN");
-        kit::clickItem(w.lvUserGroup, 3);  // TEMP
-        kit::click(btn("cmdEdit"));
-        kit::retype(w.txtUGDesc, "Temporary");
+        support::clickItem(w.lvUserGroup, 3);  // TEMP
+        support::press(btn("cmdEdit"));
+        support::retype(w.txtUGDesc, "Temporary");
         db_->exec("DELETE FROM user_group WHERE user_group = 'TEMP'");
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"Nothing was saved: the row is no longer there as it was listed. "
                                                "Another workstation may have changed or deleted it meanwhile; the "
                                                "list has been reloaded."});

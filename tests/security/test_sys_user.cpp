@@ -73,7 +73,7 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QStringList, offered);
         SYS_USER& w = open(user, group);
-        QCOMPARE(kit::gridColumn(w.msfgUser, 1), listed);
+        QCOMPARE(support::gridColumn(w.msfgUser, 1), listed);
         QCOMPARE(w.msfgUser->textMatrix(0, 2), QString("Full Name"));
         QCOMPARE(w.msfgUser->colWidth(0), 0);
         QStringList items;
@@ -100,19 +100,19 @@ private slots:
         if (step == "empty") db_->exec("DELETE FROM user_list WHERE user_group <> 'SYSADMIN'");
         if (step == "del") kit::failOn(*db_, "user_list", "DELETE", "user_id", "LEE");
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");
-        if (step == "new" || step == "cancel") kit::click(btn("cmdNew"));
-        if (step == "cancel") kit::click(btn("cmdCancel"));
+        if (step == "new" || step == "cancel") support::press(btn("cmdNew"));
+        if (step == "cancel") support::press(btn("cmdCancel"));
         if (step == "edit") {
-            kit::clickRow(w.msfgUser, 3);
-            kit::click(btn("cmdEdit"));
+            support::clickCell(w.msfgUser, 3);
+            support::press(btn("cmdEdit"));
         }
         if (step == "del") {
-            kit::clickRow(w.msfgUser, 3);
-            kit::click(btn("cmdDelete"));
+            support::clickCell(w.msfgUser, 3);
+            support::press(btn("cmdDelete"));
             QCOMPARE(prompt_->messages.last().icon, ui::Icon::Exclamation);
             QCOMPARE(w.EditMode, QString("Del"));
         }
-        QCOMPARE(kit::enabledOf(&w, kControls), enabled);
+        QCOMPARE(support::enabledOf(&w, kControls), enabled);
     }
 
     void newUserChecksInTheirOrder_data() {
@@ -147,13 +147,13 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, focus);
         SYS_USER& w = open(login.section('/', 0, 0), login.section('/', 1));
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUserID, id);
-        kit::type(w.txtFullName, name);
-        if (!group.isEmpty()) kit::choose(w.cboGp, group);
+        support::press(btn("cmdNew"));
+        support::type(w.txtUserID, id);
+        support::type(w.txtFullName, name);
+        if (!group.isEmpty()) QVERIFY(support::pick(w.cboGp, group));
         prompt_->clear();
 
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
 
         QCOMPARE(prompt_->texts(), QStringList{message});
         QCOMPARE(int(prompt_->messages[0].icon), icon);
@@ -175,12 +175,12 @@ private slots:
     void newUserIdOutsideTheDigestIsRefused() {
         QFETCH(QString, id);
         SYS_USER& w = open("ADMIN", "ADMIN");
-        kit::click(btn("cmdNew"));
+        support::press(btn("cmdNew"));
         w.txtUserID->setText(id);
-        kit::type(w.txtFullName, "New One");
-        kit::choose(w.cboGp, "QA");
+        support::type(w.txtFullName, "New One");
+        QVERIFY(support::pick(w.cboGp, "QA"));
         prompt_->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(),
                  QStringList{"The User ID may hold only Latin letters, digits and signs, without blanks"});
         QCOMPARE(prompt_->messages[0].title, QString("Information"));
@@ -192,27 +192,27 @@ private slots:
     // A new user logs in with the id typed as the password; the key box takes capitals.
     void newUserIsSavedAndCanLogIn() {
         SYS_USER& w = open("ADMIN", "ADMIN");
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUserID, "ne'w1\"");
+        support::press(btn("cmdNew"));
+        support::type(w.txtUserID, "ne'w1\"");
         QCOMPARE(w.txtUserID->text(), QString("NEW1"));
-        kit::type(w.txtFullName, "New One");
-        kit::choose(w.cboGp, "ADMIN");  // an administrator may give the group ADMIN
-        kit::click(btn("cmdSave"));
+        support::type(w.txtFullName, "New One");
+        QVERIFY(support::pick(w.cboGp, "ADMIN"));  // an administrator may give the group ADMIN
+        support::press(btn("cmdSave"));
 
         QCOMPARE(prompt_->texts(), QStringList{});
         QCOMPARE(row("NEW1"), "New One|ADMIN|" + Module::HashPassword("NEW1", "NEW1") + "|1|ADMIN");
         QVERIFY(!db_->scalar("SELECT update_time FROM user_list WHERE user_id = 'NEW1'").toString().isEmpty());
-        QCOMPARE(kit::gridColumn(w.msfgUser, 1), (QStringList{"AMY", "LEE", "MAY", "NEW1"}));
+        QCOMPARE(support::gridColumn(w.msfgUser, 1), (QStringList{"AMY", "LEE", "MAY", "NEW1"}));
         QCOMPARE(w.EditMode, QString());
         QVERIFY(Module::CheckLogin("NEW1", " new1 "));
     }
 
     void administratorsAreGuarded() {
         SYS_USER& w = open("MAY", "QA");  // AMY (ADMIN) is row 2
-        kit::clickRow(w.msfgUser, 2);
+        support::clickCell(w.msfgUser, 2);
         QCOMPARE(w.txtUserID->text(), QString("AMY"));
-        kit::click(btn("cmdEdit"));
-        kit::click(btn("cmdDelete"));
+        support::press(btn("cmdEdit"));
+        support::press(btn("cmdDelete"));
         QCOMPARE(prompt_->texts(), (QStringList{"You are not allowed to modify this user ...",
                                                 "You are not allowed to delete this user ..."}));
         QCOMPARE(w.EditMode, QString());
@@ -220,17 +220,17 @@ private slots:
 
         // Giving LEE the group ADMIN is refused too; an ordinary change is saved.
         prompt_->clear();
-        kit::clickRow(w.msfgUser, 3);
-        kit::click(btn("cmdEdit"));
-        kit::choose(w.cboGp, "ADMIN");
-        kit::click(btn("cmdSave"));
-        kit::retype(w.txtFullName, "");
-        kit::choose(w.cboGp, "QA");
-        kit::click(btn("cmdSave"));
+        support::clickCell(w.msfgUser, 3);
+        support::press(btn("cmdEdit"));
+        QVERIFY(support::pick(w.cboGp, "ADMIN"));
+        support::press(btn("cmdSave"));
+        support::retype(w.txtFullName, "");
+        QVERIFY(support::pick(w.cboGp, "QA"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), (QStringList{"You are not allowed to add this group ...",
                                                 "Please enter the User Name"}));
-        kit::type(w.txtFullName, "Lee Siu Ming");
-        kit::click(btn("cmdSave"));
+        support::type(w.txtFullName, "Lee Siu Ming");
+        support::press(btn("cmdSave"));
         QCOMPARE(row("LEE"), "Lee Siu Ming|QA|" + Module::HashPassword("LEE", "LEE") + "|1|MAY");
     }
 
@@ -238,8 +238,8 @@ private slots:
         db_->exec("UPDATE user_list SET user_group = 'ADMIN' WHERE user_id = 'SYSADMIN'");
         SYS_USER& w = open("ADMIN", "ADMIN");
         QCOMPARE(w.msfgUser->textMatrix(4, 1), QString("SYSADMIN"));
-        kit::clickRow(w.msfgUser, 4);
-        kit::click(btn("cmdDelete"));
+        support::clickCell(w.msfgUser, 4);
+        support::press(btn("cmdDelete"));
         QCOMPARE(prompt_->texts(), QStringList{"The System Administrator cannot be removed"});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Critical);
         QCOMPARE(row("SYSADMIN").section('|', 1, 1), QString("ADMIN"));
@@ -248,10 +248,10 @@ private slots:
     // Cancel reselects the remembered row with the one above it; the boxes show it.
     void saveAndDeleteReselect() {
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");  // ADMIN, AMY, LEE, MAY
-        kit::doubleClickRow(w.msfgUser, 2);
+        support::doubleClickCell(w.msfgUser, 2);
         QCOMPARE(w.EditMode, QString("Edit"));
-        kit::retype(w.txtFullName, "Amy Wong");
-        kit::click(btn("cmdSave"));
+        support::retype(w.txtFullName, "Amy Wong");
+        support::press(btn("cmdSave"));
         QCOMPARE(w.msfgUser->row(), 1);
         QCOMPARE(w.msfgUser->rowSel(), 2);
         QCOMPARE(w.txtUserID->text(), QString("AMY"));
@@ -259,14 +259,14 @@ private slots:
         QVERIFY(w.txtUserID->isEnabledTo(w.Frame2));  // back on after Edit
 
         // No at the confirmation deletes nothing.
-        kit::clickRow(w.msfgUser, 4);
+        support::clickCell(w.msfgUser, 4);
         prompt_->answers.enqueue(ui::Answer::No);
-        kit::click(btn("cmdDelete"));
+        support::press(btn("cmdDelete"));
         QCOMPARE(row("MAY").section('|', 0, 0), QString("May Chan"));
 
         // Deleting the last row: the new last row is the remembered one.
         prompt_->clear();
-        kit::click(btn("cmdDelete"));
+        support::press(btn("cmdDelete"));
         QCOMPARE(prompt_->texts(), QStringList{"Confirm to delete?"});
         QCOMPARE(row("MAY"), QString("none"));
         QCOMPARE(w.msfgUser->rows(), 4);
@@ -279,15 +279,15 @@ private slots:
     void failedSaveKeepsTheMode() {
         kit::failOn(*db_, "user_list", "INSERT", "user_id", "BAD");
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUserID, "bad");
-        kit::type(w.txtFullName, "Bad Row");
-        kit::choose(w.cboGp, "QA");
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdNew"));
+        support::type(w.txtUserID, "bad");
+        support::type(w.txtFullName, "Bad Row");
+        QVERIFY(support::pick(w.cboGp, "QA"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->messages.size(), 1);
         QVERIFY(prompt_->lastText().endsWith(" ..."));
         QCOMPARE(prompt_->messages[0].title, QString("Information"));
-        QCOMPARE(kit::enabledOf(&w, kControls), QString("cmdSave cmdCancel cmdExit txtUserID txtFullName cboGp"));
+        QCOMPARE(support::enabledOf(&w, kControls), QString("cmdSave cmdCancel cmdExit txtUserID txtFullName cboGp"));
         QCOMPARE(w.txtFullName->text(), QString("Bad Row"));
     }
 
@@ -296,24 +296,24 @@ private slots:
     void saveInDelDeletesOnlyTheConfirmedRow() {
         kit::failOn(*db_, "user_list", "DELETE", "user_id", "LEE");
         SYS_USER& w = open("MAY", "QA");  // ADMIN, AMY (ADMIN), LEE
-        kit::clickRow(w.msfgUser, 3);
-        kit::click(btn("cmdDelete"));
+        support::clickCell(w.msfgUser, 3);
+        support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
-        kit::clickRow(w.msfgUser, 2);
+        support::clickCell(w.msfgUser, 2);
         QCOMPARE(w.txtUserID->text(), QString("AMY"));
         prompt_->clear();
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"Nothing was deleted: the chosen row is not the one confirmed for "
                                                "deletion. Choose it and delete it again."});
         QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
         QCOMPARE(w.EditMode, QString());
 
         // The confirmed row itself is deleted once the database takes it.
-        kit::clickRow(w.msfgUser, 3);
-        kit::click(btn("cmdDelete"));
+        support::clickCell(w.msfgUser, 3);
+        support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
         kit::stopFailing(*db_, "user_list", "DELETE");
-        kit::click(btn("cmdSave"));
+        support::press(btn("cmdSave"));
         QCOMPARE(row("LEE"), QString("none"));
         QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
         QCOMPARE(w.EditMode, QString());
@@ -335,27 +335,27 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, message);
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");  // ADMIN, AMY, LEE, MAY
-        kit::clickRow(w.msfgUser, 3);
+        support::clickCell(w.msfgUser, 3);
         db_->exec("DELETE FROM user_list WHERE user_id = 'LEE'");
         if (action == "cmdEdit") {
-            kit::click(btn("cmdEdit"));
-            kit::retype(w.txtFullName, "Lee Again");
-            kit::click(btn("cmdSave"));
+            support::press(btn("cmdEdit"));
+            support::retype(w.txtFullName, "Lee Again");
+            support::press(btn("cmdSave"));
         } else {
-            kit::click(btn("cmdDelete"));
+            support::press(btn("cmdDelete"));
             prompt_->messages.removeFirst();  // the confirmation
         }
         QCOMPARE(prompt_->texts(), QStringList{message});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(row("LEE"), QString("none"));
-        QCOMPARE(kit::gridColumn(w.msfgUser, 1), (QStringList{"ADMIN", "AMY", "MAY"}));
+        QCOMPARE(support::gridColumn(w.msfgUser, 1), (QStringList{"ADMIN", "AMY", "MAY"}));
         QCOMPARE(w.EditMode, QString());
     }
 
     void exportWritesTheListWithBarCodeKeys() {
         RecordingSpreadsheet sheet;
         SYS_USER& w = open("ADMIN", "ADMIN");
-        kit::click(btn("cmdexport"));
+        support::press(btn("cmdexport"));
         QCOMPARE(prompt_->texts(), QStringList{"Confirm to Export?"});
         QCOMPARE(sheet.rowTexts(1), (QStringList{"User ID", "Full Name", "Group"}));
         QCOMPARE(sheet.rowTexts(2), (QStringList{"*AMY*", "Amy Admin", "ADMIN"}));
@@ -368,9 +368,9 @@ private slots:
     void exitInNewWritesNothing() {
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");
         QPointer<QWidget> alive(&w);
-        kit::click(btn("cmdNew"));
-        kit::type(w.txtUserID, "GONE");
-        kit::click(btn("cmdExit"));
+        support::press(btn("cmdNew"));
+        support::type(w.txtUserID, "GONE");
+        support::press(btn("cmdExit"));
         QVERIFY(!w.isVisible());
         QCOMPARE(prompt_->texts(), QStringList{});
         QCOMPARE(row("GONE"), QString("none"));

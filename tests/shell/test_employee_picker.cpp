@@ -8,26 +8,12 @@
 
 #include "shell/EmployeePicker.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
 using shell::EmployeePicker;
 Q_DECLARE_METATYPE(EmployeePicker::Departments)
-
-namespace {
-
-QStringList items(const QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-
-void typeEnter(QLineEdit* box, const QString& text) {
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-}  // namespace
 
 class TestEmployeePicker : public QObject {
     Q_OBJECT
@@ -87,7 +73,7 @@ private slots:
 
         QCOMPARE(p.cboPeriod != nullptr, periodCombo);
         if (periodCombo) {
-            QStringList periods = items(p.cboPeriod);
+            QStringList periods = support::items(p.cboPeriod);
             periods.sort();
             QCOMPARE(periods, (QStringList{"P1", "P2"}));  // each once, the empty name left out
             QCOMPARE(p.period(), QString());               // none chosen
@@ -97,11 +83,11 @@ private slots:
         QVERIFY(!p.cboDept->isEnabled());
         QCOMPARE(p.cboDept->count(), 0);
 
-        typeEnter(p.txtEmpno, "e1");
+        support::typeEnter(p.txtEmpno, "e1");
         QCOMPARE(p.entries(), QStringList{"E1"});
         QTest::mouseClick(p.optDept, Qt::LeftButton);
         QVERIFY(p.departmentMode());
-        QCOMPARE(items(p.cboDept), listed);
+        QCOMPARE(support::items(p.cboDept), listed);
         QCOMPARE(p.department(), QString("<ALL>"));
         QVERIFY(p.entries().isEmpty());
         QVERIFY(p.txtEmpno->isHidden() && !p.txtName1->isHidden());
@@ -114,14 +100,14 @@ private slots:
         RecordingPrompt prompt;
         EmployeePicker p({EmployeePicker::Departments::Group, false});
         p.init();
-        typeEnter(p.txtEmpno, "E1");
-        typeEnter(p.txtEmpno, "R2");  // a record number lists the job number
-        typeEnter(p.txtEmpno, "E1");  // typed again: moves to the end
+        support::typeEnter(p.txtEmpno, "E1");
+        support::typeEnter(p.txtEmpno, "R2");  // a record number lists the job number
+        support::typeEnter(p.txtEmpno, "E1");  // typed again: moves to the end
         QCOMPARE(p.entries(), (QStringList{"E2", "E1"}));
-        typeEnter(p.txtEmpno, "nobody");
+        support::typeEnter(p.txtEmpno, "nobody");
         QCOMPARE(prompt.texts(), QStringList{"The operator NOBODY not exist..."});
         p.optName->setChecked(true);
-        typeEnter(p.txtEmpno, "cat");
+        support::typeEnter(p.txtEmpno, "cat");
         QCOMPARE(p.entries(), (QStringList{"E2", "E1", "CAT"}));
     }
 
@@ -135,7 +121,7 @@ private slots:
         QTest::mouseClick(p.optDept, Qt::LeftButton);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].title, QString("Information"));
-        QCOMPARE(items(p.cboDept), QStringList{"<ALL>"});
+        QCOMPARE(support::items(p.cboDept), QStringList{"<ALL>"});
         QCOMPARE(p.department(), QString("<ALL>"));
     }
 };

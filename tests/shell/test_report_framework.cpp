@@ -7,20 +7,33 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
-#include "support/ReportDriver.h"
+#include "platform/Db.h"
 #include "shell/ChartWindow.h"
 #include "shell/FlexGrid.h"
 #include "shell/Report.h"
 #include "shell/ScreenServices.h"
 #include "shell/Shell.h"
 #include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
-using namespace drive;
+using namespace support;
 
 namespace {
+
+// A result as a statement would give it: "key|description" per row.
+db::Recordset elements(const QStringList& rows) {
+    auto d = std::make_shared<db::Recordset::Data>();
+    d->names = {"ID", "DESC"};
+    for (const QString& r : rows) {
+        const QStringList f = r.split(QLatin1Char('|'));
+        d->rows.append({f.value(0), f.size() > 1 ? QVariant(f[1]) : QVariant()});
+    }
+    return db::Recordset(d);
+}
 
 // A period report whose items, elements and result rows the test gives.
 class FakeReport : public shell::ReportWindow {
@@ -86,7 +99,7 @@ protected:
         l.markingInUse = markingInUse;
         l.firstKey = "INCOMING";
         l.firstDesc = "Lot Incoming";
-        l.elements = [this](const QString& key) { return drive::elements(itemElements.value(key)); };
+        l.elements = [this](const QString& key) { return elements(itemElements.value(key)); };
         l.addRows = [this] {
             for (const QStringList& row : resultRows) {
                 msfgResult->setRows(msfgResult->rows() + 1);
@@ -116,12 +129,7 @@ QWidget* fakeOutputReport(const QVector<QStringList>& rows, int cols) {
     return w;
 }
 
-QString enabledButtons(shell::ReportWindow& w) {
-    QStringList on;
-    for (QPushButton* b : {w.cmdGenerate, w.cmdViewChart, w.cmdExport})
-        if (b->isEnabled()) on << b->objectName().mid(3);
-    return on.join(' ');
-}
+const QStringList kButtons = {"cmdGenerate", "cmdViewChart", "cmdExport"};
 
 const QVector<QStringList> kThreeRows = {
     {"10100", "Printing", "P1", "3", "5"},
@@ -143,7 +151,7 @@ private slots:
         RecordingPrompt p;
         FakeReport w;
         QCOMPARE(w.tickGrid->rows(), 4);
-        QCOMPARE(rowTexts(w.tickGrid, 0), (QStringList{"A", "Part No", "Description"}));
+        QCOMPARE(gridRow(w.tickGrid, 0), (QStringList{"A", "Part No", "Description"}));
         QCOMPARE(w.tickGrid->colWidth(1), 1700);
         QCOMPARE(w.txtChoose->text(), QString("0"));
         QVERIFY(w.txtChoose->isReadOnly());
@@ -151,7 +159,7 @@ private slots:
         QCOMPARE(w.msfgResult->cols(), 3);
         QCOMPARE(w.filterCombo->count(), 1);
         QCOMPARE(w.filterCombo->currentText(), QString("<ALL>"));
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
         QCOMPARE(w.ChartDataState, qint16(1));
         QVERIFY(w.msfgw->isHidden());
         QVERIFY(p.messages.isEmpty());
@@ -212,7 +220,7 @@ private slots:
         clickCell(w.tickGrid, 2, 0);
         QCOMPARE(w.msfgResult->rows(), 2);
         QCOMPARE(w.msfgResult->cols(), 3);
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
     }
 
     void markingListHeaders() {
@@ -282,7 +290,7 @@ private slots:
         QCOMPARE(p.busyDepth, 0);
         QCOMPARE(shell::statusText(), QString("before"));
         QCOMPARE(w.msfgResult->rows(), 2);
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
     }
 
     // The merged item list: per item its elements in statement order.
@@ -413,15 +421,15 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.generate(kThreeRows);
-        QCOMPARE(enabledButtons(w), QString("Generate Export"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate cmdExport"));
         QVERIFY(pick(w.filterCombo, "20100"));
-        QCOMPARE(enabledButtons(w), QString("Generate ViewChart Export"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate cmdViewChart cmdExport"));
         QVERIFY(w.msfgResult->rowHidden(2));
         QVERIFY(!w.msfgResult->rowHidden(3));
         QVERIFY(w.msfgResult->rowHidden(4));
         QVERIFY(!shell::progressVisible());
         QVERIFY(pick(w.filterCombo, "<ALL>"));
-        QCOMPARE(enabledButtons(w), QString("Generate Export"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate cmdExport"));
         for (int r = 2; r < 5; ++r) QVERIFY(!w.msfgResult->rowHidden(r));
         QCOMPARE(w.msfgResult->rows(), 5);
     }

@@ -10,6 +10,7 @@
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
 #include "shell/Shell.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -20,25 +21,7 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox* c) {
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-    return items;
-}
-
 // Column c of every data row.
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
-
-void choose(QComboBox* c, const QString& text) {
-    const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    QVERIFY2(i >= 0, qPrintable(text));
-    c->setCurrentIndex(i);
-}
-
 }  // namespace
 
 class TestLeaveEnquiries : public QObject {
@@ -89,9 +72,9 @@ private slots:
         RecordingPrompt p;
         QY_AnnualLeave_Summary w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - Annual  Leave by Summary"));
-        QCOMPARE(itemsOf(w.cboDeptNo), (QStringList{"<ALL>", "T01", "Q01", "P01", "H01"}));
+        QCOMPARE(support::items(w.cboDeptNo), (QStringList{"<ALL>", "T01", "Q01", "P01", "H01"}));
         QCOMPARE(w.cboDeptNo->currentText(), QString("<ALL>"));
-        QCOMPARE(itemsOf(w.cboGroupNo), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.cboGroupNo), QStringList{"<ALL>"});
         QCOMPARE(w.cboGroupNo->currentIndex(), 0);
         QCOMPARE(w.txtEmployeeNo->maxLength(), 9);
         QCOMPARE(w.msfginfo->rows(), 1);
@@ -105,11 +88,11 @@ private slots:
         QCOMPARE(p.texts(), QStringList());
 
         // A code's department names, descending, "<ALL>" chosen.
-        choose(w.cboDeptNo, "P01");
-        QCOMPARE(itemsOf(w.cboGroupNo), (QStringList{"<ALL>", "PAINTING", "ASSEMBLY"}));
+        QVERIFY(support::pick(w.cboDeptNo, "P01"));
+        QCOMPARE(support::items(w.cboGroupNo), (QStringList{"<ALL>", "PAINTING", "ASSEMBLY"}));
         QCOMPARE(w.cboGroupNo->currentText(), QString("<ALL>"));
-        choose(w.cboDeptNo, "H01");
-        QCOMPARE(itemsOf(w.cboGroupNo), (QStringList{"<ALL>", "OFFICE"}));
+        QVERIFY(support::pick(w.cboDeptNo, "H01"));
+        QCOMPARE(support::items(w.cboGroupNo), (QStringList{"<ALL>", "OFFICE"}));
     }
 
     void summarySearch_data() {
@@ -144,8 +127,8 @@ private slots:
         QFETCH(QStringList, empnos);
         RecordingPrompt p;
         QY_AnnualLeave_Summary w;
-        choose(w.cboDeptNo, code);
-        choose(w.cboGroupNo, group);
+        QVERIFY(support::pick(w.cboDeptNo, code));
+        QVERIFY(support::pick(w.cboGroupNo, group));
         w.txtEmployeeNo->setText(employee);
         QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
         QCOMPARE(p.texts(), messages);
@@ -153,14 +136,14 @@ private slots:
             QCOMPARE(m.icon, ui::Icon::None);
             QCOMPARE(m.title, QString());
         }
-        QCOMPARE(column(w.msfginfo, 1), empnos);
+        QCOMPARE(support::gridColumn(w.msfginfo, 1), empnos);
         QCOMPARE(p.busyDepth, 0);
     }
 
     void summaryRowShowsTheMasterRecord() {
         QY_AnnualLeave_Summary w;
-        choose(w.cboDeptNo, "P01");
-        choose(w.cboGroupNo, "ASSEMBLY");
+        QVERIFY(support::pick(w.cboDeptNo, "P01"));
+        QVERIFY(support::pick(w.cboGroupNo, "ASSEMBLY"));
         w.cmdSearch_Click();
         FlexGrid* g = w.msfginfo;
         QStringList row;
@@ -201,8 +184,8 @@ private slots:
         w.cmdSearch->setFocus();
         QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
         QCOMPARE(p.texts(), messages);
-        QCOMPARE(column(w.msfginfo, 2), empnos);
-        QStringList sorted = column(w.msfginfo, 1);
+        QCOMPARE(support::gridColumn(w.msfginfo, 2), empnos);
+        QStringList sorted = support::gridColumn(w.msfginfo, 1);
         // Ordered by employee number only: an employee's periods may come in any order.
         for (int i = 0; i < sorted.size(); ++i) sorted[i] = empnos[i] + sorted[i];
         std::sort(sorted.begin(), sorted.end());
@@ -304,10 +287,10 @@ private slots:
             byYear->cmdSearch_Click();
             QVERIFY(byYear->msfginfo->rows() > 2);
         } else {
-            choose(summary->cboDeptNo, "P01");
-            choose(summary->cboGroupNo, QStringLiteral("生产部"));
+            QVERIFY(support::pick(summary->cboDeptNo, "P01"));
+            QVERIFY(support::pick(summary->cboGroupNo, QStringLiteral("生产部")));
             summary->cmdSearch_Click();
-            QCOMPARE(column(summary->msfginfo, 1), (QStringList{"10001", "10002"}));
+            QCOMPARE(support::gridColumn(summary->msfginfo, 1), (QStringList{"10001", "10002"}));
         }
         QCOMPARE(p.texts(), QStringList());
         support::closeMainWindow();

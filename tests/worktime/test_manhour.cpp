@@ -3,15 +3,19 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ScreenDriver.h"
 #include "platform/Spreadsheet.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour.h"
 
-using namespace drive;
+using namespace support;
+
+namespace {
+const QStringList kButtons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdExport", "cmdExit"};
+}  // namespace
 
 class TestManHour : public QObject {
     Q_OBJECT
@@ -63,7 +67,7 @@ private slots:
         QCOMPARE(codes, (QStringList{"00000", "10100", "A0100", "X0100"}));
         QCOMPARE(w.cboGroup->count(), 2);
         QCOMPARE(w.cboGroup->currentIndex(), -1);
-        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
         QVERIFY(!w.txtID->isEnabled() && !w.txtDesc->isEnabled() && !w.cboGroup->isEnabled());
         QCOMPARE(w.cboGroup->accessibleName(), QString("ManHour Group"));
 
@@ -100,13 +104,13 @@ private slots:
         Mtc_ManHour w;
         w.show();
         if (rowShownFirst > 0) clickCell(w.msfgPGRP, rowShownFirst);
-        click(&w, "cmdNew");
+        press(&w, "cmdNew");
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QVERIFY(w.cboGroup->isEnabled());
         QCOMPARE(w.cboGroup->currentText(), rowShownFirst > 0 ? QString("G2") : QString());
         QTest::keyClicks(w.txtID, typed);
         QTest::keyClicks(w.txtDesc, "Bonding");
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         if (stored.isEmpty()) {
             QCOMPARE(p.messages.size(), 1);
@@ -119,7 +123,7 @@ private slots:
                 QCOMPARE(w.focusWidget()->objectName(), focus);
             }
             QCOMPARE(w.EditMode, QString("New"));
-            QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+            QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
             QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST"), 4);
         } else {
             QVERIFY(p.messages.isEmpty());
@@ -137,14 +141,14 @@ private slots:
         Mtc_ManHour w;
         w.show();
         clickCell(w.msfgPGRP, 2);
-        click(&w, "cmdEdit");
+        press(&w, "cmdEdit");
         QCOMPARE(w.EditMode, QString("Edit"));
         QVERIFY(w.txtDesc->isEnabled());
         QVERIFY(!w.txtID->isEnabled() && !w.cboGroup->isEnabled());
         QCOMPARE(w.focusWidget(), w.txtDesc);
         w.txtDesc->selectAll();
         QTest::keyClicks(w.txtDesc, "Screen Printing");
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = '10100' AND MANHOUR_GROUP = 'G1' "
@@ -185,7 +189,7 @@ private slots:
         const QString code = w.msfgPGRP->textMatrix(row, 1);
         addRouteSteps(code, routeSteps);
         clickCell(w.msfgPGRP, row);
-        click(&w, "cmdDelete");
+        press(&w, "cmdDelete");
 
         const bool deleted = refusal.isEmpty() && confirmed;
         if (refusal.isEmpty()) {
@@ -198,7 +202,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = ?", {code}), deleted ? 0 : 1);
         QCOMPARE(w.msfgPGRP->rows(), deleted ? 4 : 5);
         QCOMPARE(w.EditMode, QString());
-        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
     }
 
     void deletingTheLastRowChoosesTheNewLast() {
@@ -206,7 +210,7 @@ private slots:
         Mtc_ManHour w;
         w.show();
         clickCell(w.msfgPGRP, 4);
-        click(&w, "cmdDelete");
+        press(&w, "cmdDelete");
         QCOMPARE(w.msfgPGRP->rows(), 4);
         QCOMPARE(w.msfgPGRP->rowSel(), 3);
         QCOMPARE(w.txtID->text(), QString("A0100"));
@@ -218,7 +222,7 @@ private slots:
         {
             Mtc_ManHour w;
             w.show();
-            click(&w, "cmdExport");
+            press(&w, "cmdExport");
             QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
             QCOMPARE(sheets.workbookCount(), 1);
             QCOMPARE(sheets.rowTexts(1), (QStringList{"ManHour ID", "ManHour description", "ManHour Group"}));

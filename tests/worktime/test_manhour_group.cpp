@@ -1,15 +1,32 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <functional>
 
-#include "ScreenDriver.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour_Group.h"
 
-using namespace drive;
+using namespace support;
+
+namespace {
+
+const QStringList kButtons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdExport", "cmdExit"};
+
+// A recording prompt that also runs a probe when a message shows.
+class SnoopingPrompt : public RecordingPrompt {
+public:
+    std::function<void(const QString& text)> probe;
+    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) override {
+        if (probe) probe(text);
+        return RecordingPrompt::message(text, buttons, icon, title);
+    }
+};
+
+}  // namespace
 
 class TestManHourGroup : public QObject {
     Q_OBJECT
@@ -60,7 +77,7 @@ private slots:
         QCOMPARE(g->textMatrix(2, 4), QString());
         QCOMPARE(g->textMatrix(2, 5), QString("1/8/24 8:30:00 AM"));
 
-        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
         QVERIFY(!w.txtID->isEnabled());
         QVERIFY(!w.txtDesc->isEnabled());
         QCOMPARE(w.txtID->accessibleName(), QString("ManHour Group ID"));
@@ -100,13 +117,13 @@ private slots:
             saveAtBox = button(&w, "cmdSave")->isEnabled();
         };
 
-        click(&w, "cmdNew");
-        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        press(&w, "cmdNew");
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(w.txtID->isEnabled() && w.focusWidget() == w.txtID);
         QVERIFY(!w.msfgManHourGroup->isEnabled());
         QTest::keyClicks(w.txtID, typed);
         QTest::keyClicks(w.txtDesc, "Packing");
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         QCOMPARE(p.messages.size(), messages.size());
         if (messages == QStringList{"key"}) {
@@ -140,7 +157,7 @@ private slots:
             // The stored key can be found again by Edit and Delete.
             clickCell(w.msfgManHourGroup, 3);
             QCOMPARE(w.txtID->text(), stored);
-            click(&w, "cmdDelete");
+            press(&w, "cmdDelete");
             QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 2);
         }
     }
@@ -150,18 +167,18 @@ private slots:
         Mtc_ManHour_Group w;
         w.show();
         // Without a chosen code Edit does nothing.
-        click(&w, "cmdEdit");
+        press(&w, "cmdEdit");
         QCOMPARE(w.EditMode, QString());
 
         clickCell(w.msfgManHourGroup, 2);
-        click(&w, "cmdEdit");
+        press(&w, "cmdEdit");
         QCOMPARE(w.EditMode, QString("Edit"));
-        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(!w.txtID->isEnabled());
         QVERIFY(w.txtDesc->isEnabled() && w.focusWidget() == w.txtDesc);
         w.txtDesc->selectAll();
         QTest::keyClicks(w.txtDesc, "Archived");
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.EditMode, QString());
@@ -195,7 +212,7 @@ private slots:
         Mtc_ManHour_Group w;
         w.show();
         clickCell(w.msfgManHourGroup, 1);
-        click(&w, "cmdDelete");
+        press(&w, "cmdDelete");
 
         QStringList expected{"Confirm to delete?"};
         if (!refusal.isEmpty()) expected << refusal;
@@ -208,7 +225,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), groupsLeft);
         QCOMPARE(w.msfgManHourGroup->rows(), groupsLeft + 1);
         QCOMPARE(w.EditMode, QString());
-        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
         if (confirmed) QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
     }
 
@@ -232,11 +249,11 @@ private slots:
         w.show();
         clickCell(w.msfgManHourGroup, 2);
         db_->exec("DELETE FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'GONE'");
-        click(&w, qPrintable(action));
+        press(&w, action);
         if (action == "cmdEdit") {
             w.txtDesc->selectAll();
             QTest::keyClicks(w.txtDesc, "Archived");
-            click(&w, "cmdSave");
+            press(&w, "cmdSave");
         } else {
             p.messages.removeFirst();  // the confirmation
         }
@@ -252,16 +269,16 @@ private slots:
         Mtc_ManHour_Group w;
         w.show();
         clickCell(w.msfgManHourGroup, 1);
-        click(&w, "cmdNew");
+        press(&w, "cmdNew");
         QTest::keyClicks(w.txtID, "X1");
-        click(&w, "cmdCancel");
+        press(&w, "cmdCancel");
         QCOMPARE(w.EditMode, QString());
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QVERIFY(w.msfgManHourGroup->isEnabled());
 
-        click(&w, "cmdNew");
+        press(&w, "cmdNew");
         QTest::keyClicks(w.txtID, "X2");
-        click(&w, "cmdExit");
+        press(&w, "cmdExit");
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 2);
@@ -274,11 +291,11 @@ private slots:
             Mtc_ManHour_Group w;
             w.show();
             p.answers << ui::Answer::No;
-            click(&w, "cmdExport");
+            press(&w, "cmdExport");
             QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
             QCOMPARE(sheets.workbookCount(), 0);
 
-            click(&w, "cmdExport");
+            press(&w, "cmdExport");
             QCOMPARE(sheets.workbookCount(), 1);
             QCOMPARE(sheets.rowTexts(1), (QStringList{"ManHour Group ID", "ManHour Group Description", "User ID",
                                                       "User Name", "Update Time"}));

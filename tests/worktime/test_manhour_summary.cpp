@@ -7,31 +7,20 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "support/ReportDriver.h"
 #include "shell/FlexGrid.h"
 #include "shell/Shell.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/Register.h"
 
-using namespace drive;
+using namespace support;
 
 namespace {
 
-QString enabledButtons(QY_TURN_OUT_FOR_SUM_WORKTIME& w) {
-    QStringList on;
-    for (QPushButton* b : {w.cmdGenerate, w.cmdViewChart, w.cmdExport})
-        if (b->isEnabled()) on << b->objectName().mid(3);
-    return on.join(' ');
-}
-
-QStringList comboEntries(QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e << c->itemText(i);
-    return e;
-}
+const QStringList kButtons = {"cmdGenerate", "cmdViewChart", "cmdExport"};
 
 int rowOf(FlexGrid* g, const QString& key) {
     for (int r = 1; r < g->rows(); ++r)
@@ -79,19 +68,19 @@ private slots:
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.windowTitle(), QString("Enquiry - Man-Hour Summary by Time"));
         FlexGrid* d = w.msfgDepartment();
-        QCOMPARE(rowTexts(d, 0), (QStringList{"A", "Department", "Description"}));
+        QCOMPARE(gridRow(d, 0), (QStringList{"A", "Department", "Description"}));
         QCOMPARE(d->rows(), 4);
-        QCOMPARE(rowTexts(d, 1), (QStringList{"", "D03", ""}));
-        QCOMPARE(rowTexts(d, 3), (QStringList{"", "D01", "Production"}));
-        QCOMPARE(comboEntries(w.cboGroup()), (QStringList{"DIRECT", "INDIRECT"}));
+        QCOMPARE(gridRow(d, 1), (QStringList{"", "D03", ""}));
+        QCOMPARE(gridRow(d, 3), (QStringList{"", "D01", "Production"}));
+        QCOMPARE(support::items(w.cboGroup()), (QStringList{"DIRECT", "INDIRECT"}));
         QCOMPARE(w.cboGroup()->currentIndex(), -1);
         QVERIFY(w.lstGroup()->isHidden());
         QCOMPARE(w.lstGroup()->columnCount(), 2);
         QCOMPARE(w.lstGroup()->topLevelItemCount(), 0);
-        QCOMPARE(rowTexts(w.msfgResult, 0), (QStringList{"Man-Hour", "Man-Hour", "by Data"}));
-        QCOMPARE(rowTexts(w.msfgResult, 1), (QStringList{"Man-Hour Type", "Description", "by Department"}));
+        QCOMPARE(gridRow(w.msfgResult, 0), (QStringList{"Man-Hour", "Man-Hour", "by Data"}));
+        QCOMPARE(gridRow(w.msfgResult, 1), (QStringList{"Man-Hour Type", "Description", "by Department"}));
         QCOMPARE(w.msfgResult->colWidth(2), 1650);
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
         // The default period: 7 days back at 00:00:01 up to now.
         QCOMPARE(w.dtpFr->dateTime(), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0, 1)));
         QVERIFY(w.dtpTo->dateTime() >= before && w.dtpTo->dateTime() <= QDateTime::currentDateTime());
@@ -104,7 +93,7 @@ private slots:
         QCOMPARE(p.texts(), QStringList{"No Department No. can be found, this function cannot be used..."});
         QCOMPARE(p.messages[0].icon, ui::Icon::None);
         QCOMPARE(w.msfgDepartment()->rows(), 1);
-        QCOMPARE(comboEntries(w.cboGroup()), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
     }
 
     void defaultPeriodLaysOutEightDays() {
@@ -114,7 +103,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
-        QCOMPARE(comboEntries(w.cboGroup()), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
         shell::setStatusText("before");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QVERIFY(p.messages.isEmpty());
@@ -125,11 +114,11 @@ private slots:
         QCOMPARE(g->textMatrix(0, 10), QDate::currentDate().toString("MM/dd/yyyy"));
         QCOMPARE(g->colWidth(10), 900);
         QCOMPARE(shell::statusText(), QString("Ready"));
-        QCOMPARE(comboEntries(w.cboGroup()), QStringList{"<ALL>"});
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
         QCOMPARE(p.busyDepth, 0);
-        QCOMPARE(rowTexts(w.msfgw, 2), (QStringList{"1:1", "1:1 Man-Hour", ""}));
-        QCOMPARE(rowTexts(w.msfgw, 3), (QStringList{"D01", "Production hours", ""}));
+        QCOMPARE(gridRow(w.msfgw, 2), (QStringList{"1:1", "1:1 Man-Hour", ""}));
+        QCOMPARE(gridRow(w.msfgw, 3), (QStringList{"D01", "Production hours", ""}));
     }
 
     // The two "Man-Hour" headings show as one over the key columns, which stay in view.
@@ -171,10 +160,10 @@ private slots:
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QVERIFY(p.messages.isEmpty());
         FlexGrid* g = w.msfgw;
-        QCOMPARE(rowTexts(g, 0).mid(2), (QStringList{"D02", "D01"}));
+        QCOMPARE(gridRow(g, 0).mid(2), (QStringList{"D02", "D01"}));
         QCOMPARE(g->rows(), 5);
-        QCOMPARE(rowTexts(g, 3), (QStringList{"D01", "Production hours", "--", ""}));
-        QCOMPARE(rowTexts(g, 4), (QStringList{"D02", "Quality hours", "", "--"}));
+        QCOMPARE(gridRow(g, 3), (QStringList{"D01", "Production hours", "--", ""}));
+        QCOMPARE(gridRow(g, 4), (QStringList{"D02", "Quality hours", "", "--"}));
     }
 
     void generateRefusals_data() {
@@ -199,7 +188,7 @@ private slots:
         QCOMPARE(shell::statusText(), QString("before"));
         QCOMPARE(w.msfgResult->rows(), 2);
         QCOMPARE(w.msfgResult->cols(), 3);
-        QCOMPARE(enabledButtons(w), QString("Generate"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
         if (department.isEmpty()) QVERIFY(w.msfgDepartment()->view()->hasFocus() || w.msfgDepartment()->hasFocus());
     }
 
@@ -312,9 +301,9 @@ private slots:
         QVERIFY(!w.cmdViewChart->isEnabled());
 
         clickCell(w.msfgDepartment(), 1, 0);
-        QCOMPARE(comboEntries(w.cboGroup()), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
         QTest::mouseClick(w.chkALL(), Qt::LeftButton, {}, QPoint(6, w.chkALL()->height() / 2));
-        QCOMPARE(comboEntries(w.cboGroup()), (QStringList{"DIRECT", "INDIRECT"}));
+        QCOMPARE(support::items(w.cboGroup()), (QStringList{"DIRECT", "INDIRECT"}));
         QCOMPARE(w.txtChoose->text(), QString("0"));
         QCOMPARE(tickedKeys(w.msfgDepartment()), QStringList{});
         QCOMPARE(w.msfgDepartment()->rows(), 4);

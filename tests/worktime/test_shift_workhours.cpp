@@ -4,14 +4,18 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "ScreenDriver.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 #include "worktime/OPR_ShiftWorkHours.h"
 
-using namespace drive;
+using namespace support;
+
+namespace {
+const QStringList kButtons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdexport", "cmdExit"};
+}  // namespace
 
 class TestShiftWorkHours : public QObject {
     Q_OBJECT
@@ -48,7 +52,7 @@ private slots:
         QCOMPARE(g->rows(), 4);
         QCOMPARE(g->textMatrix(0, 3), QString("ClassNo"));
         QCOMPARE(g->colWidth(4), 3200);
-        QCOMPARE(enabledButtons(&w), QString("New Edit Delete Export Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdexport cmdExit"));
         QVERIFY(w.Frame3->isEnabled() && !w.Frame2->isEnabled());
         QVERIFY(!w.cboShiftName->isEnabled() && !w.cboClassName->isEnabled());
         QVERIFY(w.txtShiftID->isReadOnly() && w.txtClassName->isReadOnly());
@@ -109,8 +113,8 @@ private slots:
         w.show();
         if (rowShownFirst > 0) clickCell(w.msfgUser, rowShownFirst);
         const QString shownShift = w.cboShiftName->currentText();
-        click(&w, "cmdNew");
-        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        press(&w, "cmdNew");
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(w.Frame2->isEnabled() && !w.Frame3->isEnabled());
         QVERIFY(w.cboShiftName->isEnabled() && w.cboClassName->isEnabled());
         QCOMPARE(w.focusWidget(), w.cboClassName);
@@ -119,7 +123,7 @@ private slots:
 
         if (!shiftPicked.isEmpty()) QVERIFY(pick(w.cboShiftName, shiftPicked));
         if (!classPicked.isEmpty()) QVERIFY(pick(w.cboClassName, classPicked));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         if (message.isEmpty()) {
             QCOMPARE(p.texts(), QStringList());
@@ -148,11 +152,11 @@ private slots:
         OPR_ShiftWorkHours w;
         w.show();
         clickCell(w.msfgUser, 3);  // names no longer offered: nothing chosen
-        click(&w, "cmdEdit");
+        press(&w, "cmdEdit");
         QCOMPARE(w.EditMode, QString("Edit"));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
         QVERIFY(pick(w.cboShiftName, "DAY"));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
         QCOMPARE(p.texts(), (QStringList{"Please enter the Shift Name", "Please choose a Shift Group"}));
         QCOMPARE(p.messages[0].title, QString("Information"));
         QCOMPARE(p.messages[1].title, QString());
@@ -178,14 +182,14 @@ private slots:
         OPR_ShiftWorkHours w;
         w.show();
         clickCell(w.msfgUser, 2);
-        click(&w, "cmdEdit");
-        QCOMPARE(enabledButtons(&w), QString("Save Cancel Exit"));
+        press(&w, "cmdEdit");
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(!w.txtShiftID->isEnabled());
         QVERIFY(w.Frame2->isEnabled() && !w.Frame3->isEnabled());
         QCOMPARE(w.focusWidget(), w.cboClassName);
         if (!shiftPicked.isEmpty()) QVERIFY(pick(w.cboShiftName, shiftPicked));
         if (!classPicked.isEmpty()) QVERIFY(pick(w.cboClassName, classPicked));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(field("shift_name", "S2"), QString("NIGHT"));
@@ -228,9 +232,9 @@ private slots:
         w.show();
         if (rowShownFirst > 0) clickCell(w.msfgUser, rowShownFirst);
         clickCell(w.msfgUser, rowEdited);
-        click(&w, "cmdEdit");
+        press(&w, "cmdEdit");
         if (!shiftPicked.isEmpty()) QVERIFY(pick(w.cboShiftName, shiftPicked));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
 
         QCOMPARE(p.texts(), QStringList{message});
         QCOMPARE(p.messages[0].icon, ui::Icon::Information);
@@ -248,10 +252,10 @@ private slots:
         OPR_ShiftWorkHours w;
         w.show();
         clickCell(w.msfgUser, 2);  // NIGHT, NIGHT CLASS
-        click(&w, "cmdNew");
+        press(&w, "cmdNew");
         QVERIFY(w.txtClassName->text().isEmpty());
         QVERIFY(pick(w.cboShiftName, "MIDDLE"));
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S3' AND shift_name = 'MIDDLE' AND classno = 'N' "
                        "AND classname = 'NIGHT CLASS'"),
@@ -260,10 +264,10 @@ private slots:
         db_->exec("DELETE FROM shift WHERE shift_id = 'S3'");
         db_->exec("DELETE FROM fpc_runclass WHERE classno = 'D'");
         clickCell(w.msfgUser, 1);
-        click(&w, "cmdNew");
+        press(&w, "cmdNew");
         QVERIFY(pick(w.cboShiftName, "MIDDLE"));
         QVERIFY(pick(w.cboClassName, "DAY CLASS"));  // the list still offers it
-        click(&w, "cmdSave");
+        press(&w, "cmdSave");
         QCOMPARE(p.texts(), QStringList{"The class \"DAY CLASS\" has no class number in the class list."});
         QCOMPARE(w.focusWidget(), w.cboClassName);
         QCOMPARE(w.EditMode, QString("New"));
@@ -277,7 +281,7 @@ private slots:
         doubleClickCell(w.msfgUser, 2);
         QCOMPARE(w.EditMode, QString("Edit"));
         QCOMPARE(w.txtShiftID->text(), QString("S2"));
-        click(&w, "cmdCancel");
+        press(&w, "cmdCancel");
         QCOMPARE(w.EditMode, QString());
         QVERIFY(w.txtShiftID->isEnabledTo(w.Frame2));  // on again, inside the disabled frame
         QCOMPARE(w.txtShiftID->text(), QString("S2"));
@@ -289,11 +293,11 @@ private slots:
         OPR_ShiftWorkHours w;
         w.show();
         clickCell(w.msfgUser, 1);
-        click(&w, "cmdDelete");
+        press(&w, "cmdDelete");
         QCOMPARE(p.texts(), QStringList{"Confirm to delete?"});
         QCOMPARE(count("SELECT count(*) FROM shift"), 0);
         QCOMPARE(w.msfgUser->rows(), 1);
-        QCOMPARE(enabledButtons(&w), QString("New Exit"));
+        QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdExit"));
     }
 
     void exportChoices() {
@@ -302,7 +306,7 @@ private slots:
         {
             OPR_ShiftWorkHours w;
             w.show();
-            click(&w, "cmdexport");
+            press(&w, "cmdexport");
             QCOMPARE(p.texts(), QStringList{"Confirm to Export?"});
             QCOMPARE(sheets.rowTexts(1), (QStringList{"Shift ID", "Shift Name", "ClassNo", "ClassName"}));
             QCOMPARE(sheets.rowTexts(2), (QStringList{"*S1*", "DAY", "D-OLD", "DAY CLASS"}));

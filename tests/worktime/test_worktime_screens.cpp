@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "ScreenDriver.h"
 #include "shell/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour.h"

@@ -1,13 +1,8 @@
 #pragma once
-// Fixtures and a user's hands for the master-data windows' tests: a fresh database
-// with the logged-in user, rows of the code tables, clicks, typing, grid rows, and the
-// enabled controls of a window as one readable text.
+// Fixtures for the master-data windows' tests: a fresh database with the logged-in
+// user and rows of the code tables. The windows are driven through support/Drive.h.
 
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -15,10 +10,13 @@
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
 #include "shell/Shell.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
 namespace mdkit {
+
+using namespace support;
 
 // A fresh database, installed as the login's connection, with the user "ADMIN" logged in.
 struct Fixture {
@@ -111,115 +109,5 @@ struct Fixture {
         return qAbs(t.secsTo(now));
     }
 };
-
-// Opens a window as its command would (shown, loaded).
-template <class W>
-std::unique_ptr<W> open() {
-    auto w = std::make_unique<W>();
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
-}
-
-template <class T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
-inline FlexGrid* grid(QWidget* w) { return w->findChild<FlexGrid*>(); }
-inline QLineEdit* box(QWidget* w, const QString& name) { return child<QLineEdit>(w, name); }
-inline QComboBox* combo(QWidget* w, const QString& name) { return child<QComboBox>(w, name); }
-
-// A button press; a disabled button does nothing, as for the user.
-inline void press(QWidget* w, const QString& name) {
-    QAbstractButton* b = nullptr;
-    for (QAbstractButton* c : w->findChildren<QAbstractButton*>())
-        if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) b = c;
-    if (!b) {
-        qWarning("no button %s", qPrintable(name));
-        return;
-    }
-    b->click();
-}
-
-inline QPoint cellCentre(FlexGrid* g, int row, int col) {
-    g->flush();
-    QTableView* v = g->view();
-    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
-}
-
-// A click on a grid row, as the user picks it.
-inline void clickRow(QWidget* w, int row, int col = 1) {
-    FlexGrid* g = grid(w);
-    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-inline void doubleClickRow(QWidget* w, int row, int col = 1) {
-    FlexGrid* g = grid(w);
-    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-// Types as the keyboard does: the box's key filter sees every key.
-inline void type(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    QTest::keyClicks(e, text);
-}
-
-inline void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
-
-// The named controls of a window that a user can use now, in the given order.
-inline QString enabledOf(QWidget* window, const QStringList& names) {
-    QStringList on;
-    for (const QString& n : names) {
-        QWidget* c = nullptr;
-        for (QWidget* x : window->findChildren<QWidget*>())
-            if (x->objectName().compare(n, Qt::CaseInsensitive) == 0) c = x;
-        if (!c) return "missing " + n;
-        if (c->isEnabled()) on << n;
-    }
-    return on.join(' ');
-}
-
-inline QStringList gridColumn(QWidget* w, int col) {
-    FlexGrid* g = grid(w);
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
-    return out;
-}
-
-inline QStringList gridRow(QWidget* w, int row) {
-    FlexGrid* g = grid(w);
-    QStringList out;
-    for (int c = 0; c < g->cols(); ++c) out << g->textMatrix(row, c);
-    return out;
-}
-
-// A message as the user sees it: its text, then its icon, title and buttons when it
-// has them, e.g. "Please enter the Line ID [info, Information]".
-inline QString describe(const RecordedMessage& m) {
-    QStringList extra;
-    switch (m.icon) {
-    case ui::Icon::Information: extra << "info"; break;
-    case ui::Icon::Exclamation: extra << "exclamation"; break;
-    case ui::Icon::Critical: extra << "critical"; break;
-    case ui::Icon::Question: extra << "question"; break;
-    case ui::Icon::None: break;
-    }
-    if (!m.title.isEmpty()) extra << m.title;
-    if (m.buttons == ui::Buttons::YesNo) extra << "yes/no";
-    return extra.isEmpty() ? m.text : m.text + " [" + extra.join(", ") + "]";
-}
-
-inline QStringList shown(const RecordingPrompt& p) {
-    QStringList out;
-    for (const RecordedMessage& m : p.messages) out << describe(m);
-    return out;
-}
-
-inline QString lastShown(const RecordingPrompt& p) {
-    return p.messages.isEmpty() ? QStringLiteral("(none)") : describe(p.messages.last());
-}
 
 }  // namespace mdkit

@@ -7,16 +7,11 @@
 #include "shopfloor/masterdata/Mtc_PGRP.h"
 #include "shopfloor/masterdata/Mtc_Process.h"
 #include "shopfloor/masterdata/Mtc_Status.h"
+#include "support/Drive.h"
 
 using namespace mdkit;
 
 namespace {
-
-QStringList items(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
 
 // Route steps naming a process, one per part.
 void routeSteps(Fixture& f, const QString& proc, int n) {
@@ -24,7 +19,7 @@ void routeSteps(Fixture& f, const QString& proc, int n) {
         f.rows("proc_seq", "ltcc_pn, sub_item, proc_seq, proc_id", {{QString("PN%1").arg(i), "S", 10, proc}});
 }
 
-int rowOf(QWidget* w, const QString& key) { return gridColumn(w, 1).indexOf(key) + 1; }
+int rowOf(QWidget* w, const QString& key) { return gridColumn(grid(w), 1).indexOf(key) + 1; }
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void TestCodes::groupDelete() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_PGRP>();
-    clickRow(w.get(), rowOf(w.get(), group));
+    clickCell(grid(w.get()), rowOf(w.get(), group));
     press(w.get(), "cmdDelete");
     QStringList expected = {"Confirm to delete? [yes/no]"};
     if (!refusal.isEmpty()) expected << refusal;
@@ -99,13 +94,13 @@ void TestCodes::groupRemovedElsewhereIsNotReportedDeleted() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_PGRP>();
-    clickRow(w.get(), rowOf(w.get(), "G3"));
+    clickCell(grid(w.get()), rowOf(w.get(), "G3"));
     f.db.exec("DELETE FROM proc_group WHERE proc_group = 'G3'");
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to delete? [yes/no]",
                                            "Nothing was deleted: the row is no longer there. Another workstation "
                                            "may have deleted it meanwhile; the list has been reloaded. [exclamation]"}));
-    QCOMPARE(gridColumn(w.get(), 1), (QStringList{"G1", "G2"}));
+    QCOMPARE(gridColumn(grid(w.get()), 1), (QStringList{"G1", "G2"}));
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
 }
 
@@ -133,7 +128,7 @@ void TestCodes::processSaveChecks() {
     w->activateWindow();
     press(w.get(), "cmdNew");
     type(box(w.get(), "txtID"), id);
-    choose(combo(w.get(), "cboGroup"), group);
+    if (!group.isEmpty()) QVERIFY(support::pick(combo(w.get(), "cboGroup"), group));
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -146,7 +141,7 @@ void TestCodes::processNewTakesTheChosenRowsLists() {
     f.standardRows();
     auto w = open<Mtc_Process>();
     QCOMPARE(combo(w.get(), "cboGroup")->currentIndex(), -1);
-    clickRow(w.get(), rowOf(w.get(), "P2"));
+    clickCell(grid(w.get()), rowOf(w.get(), "P2"));
     press(w.get(), "cmdNew");
     QCOMPARE(combo(w.get(), "cboGroup")->currentText(), QString("G2"));
     QCOMPARE(combo(w.get(), "cboType")->currentText(), QString("SN"));
@@ -154,19 +149,19 @@ void TestCodes::processNewTakesTheChosenRowsLists() {
 
     // The empty type entry stores no type; the new step lists with its group.
     type(box(w.get(), "txtID"), "p0");
-    choose(combo(w.get(), "cboGroup"), "G1");
+    QVERIFY(support::pick(combo(w.get(), "cboGroup"), "G1"));
     combo(w.get(), "cboType")->setCurrentIndex(0);
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QVERIFY(f.db.scalar("SELECT proc_type FROM proc_list WHERE proc_id = 'P0'").isNull());
-    QCOMPARE(gridColumn(w.get(), 1), (QStringList{"00000", "P0", "P1", "P2"}));
+    QCOMPARE(gridColumn(grid(w.get()), 1), (QStringList{"00000", "P0", "P1", "P2"}));
 }
 
 void TestCodes::processEditKeepsTheGroup() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_Process>();
-    clickRow(w.get(), rowOf(w.get(), "P2"));
+    clickCell(grid(w.get()), rowOf(w.get(), "P2"));
     press(w.get(), "cmdEdit");
     QVERIFY(!combo(w.get(), "cboGroup")->isEnabled());
     QVERIFY(combo(w.get(), "cboType")->isEnabled());
@@ -212,7 +207,7 @@ void TestCodes::processDelete() {
     f.standardRows();
     routeSteps(f, proc, steps);
     auto w = open<Mtc_Process>();
-    clickRow(w.get(), rowOf(w.get(), proc));
+    clickCell(grid(w.get()), rowOf(w.get(), proc));
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     const bool deleted = messages.first().startsWith("Confirm");
@@ -246,7 +241,7 @@ void TestCodes::statusEditUsesTheListedCode() {
     Fixture f;
     f.rows("status_list", "status, status_desc", {{"QA ", "Listed with a blank"}, {"QA", "Other"}});
     auto w = open<Mtc_Status>();
-    clickRow(w.get(), rowOf(w.get(), "QA "));
+    clickCell(grid(w.get()), rowOf(w.get(), "QA "));
     press(w.get(), "cmdEdit");
     QVERIFY(!box(w.get(), "txtID")->isEnabled());
     box(w.get(), "txtDesc")->clear();  // an empty name is saved
@@ -292,7 +287,7 @@ void TestCodes::defectDelete() {
     f.rows("remark_detail", "rmk_id, defeat_id", {{"R1", "D2"}, {"R2", "D3"}, {"R2", "D3"}, {"R3", "D5"}, {"R4", "D5"}});
     auto w = open<Mtc_Defect>();
     const int row = rowOf(w.get(), code);
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     const bool deleted = messages.first().startsWith("Confirm");
@@ -307,7 +302,7 @@ void TestCodes::defectFailedDeleteReturnsToBrowse() {
     f.standardRows();
     f.failOn("defect_code", "DELETE", "defect_id", "D1");
     auto w = open<Mtc_Defect>();
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.prompt.messages.size(), 2);
     QCOMPARE(f.prompt.messages[1].icon, ui::Icon::Exclamation);
@@ -316,7 +311,7 @@ void TestCodes::defectFailedDeleteReturnsToBrowse() {
     QCOMPARE(enabledOf(w.get(), {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "msfgDefect"}),
              QString("cmdNew cmdEdit cmdDelete msfgDefect"));
     f.rows("panel_info", "panel_no, map_id, defect_id", {{"PNL1", 1, "D2"}});
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     press(w.get(), "cmdSave");
     QCOMPARE(f.count("SELECT count(*) FROM defect_code"), 3);
 }

@@ -44,12 +44,12 @@ private slots:
         support::openThroughCommand(*db_, p, action, screen, w);
         if (!w) return;
         QCOMPARE(w->windowTitle(), caption);
-        QVERIFY2(mdkit::grid(w)->rows() > 1, "the demo data gives every window rows");
+        QVERIFY2(support::grid(w)->rows() > 1, "the demo data gives every window rows");
         frmMain::instance()->action(action)->trigger();
         QCOMPARE(shell::findScreen(screen), w);  // one instance, brought to the front
 
         // Exit closes it.
-        mdkit::press(w, "cmdExit");
+        support::press(w, "cmdExit");
         QTRY_VERIFY(!shell::findScreen(screen));
     }
 };

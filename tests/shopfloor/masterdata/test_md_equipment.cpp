@@ -75,7 +75,7 @@ void TestEquipment::lineEditWorksOnTheChosenRow() {
     auto w = open<Mtc_Line>();
     press(w.get(), "cmdEdit");  // nothing chosen yet: the boxes are empty
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     QCOMPARE(box(w.get(), "txtID")->text(), QString("L2"));
     press(w.get(), "cmdEdit");
     QVERIFY(!box(w.get(), "txtID")->isEnabled());
@@ -84,7 +84,7 @@ void TestEquipment::lineEditWorksOnTheChosenRow() {
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.column("SELECT line_desc FROM line_master WHERE line_id = 'L2'"), QStringList{" Line 2 "});
     QCOMPARE(box(w.get(), "txtID")->text(), QString());
-    QCOMPARE(gridColumn(w.get(), 2), (QStringList{"Line one", " Line 2 ", "Line three"}));
+    QCOMPARE(gridColumn(grid(w.get()), 2), (QStringList{"Line one", " Line 2 ", "Line three"}));
 }
 
 void TestEquipment::lineDeleteInUse_data() {
@@ -101,7 +101,7 @@ void TestEquipment::lineDeleteInUse() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_Line>();
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     const QString id = box(w.get(), "txtID")->text();
     press(w.get(), "cmdDelete");
     QStringList expected = {"Confirm to delete? [yes/no]"};
@@ -153,7 +153,7 @@ void TestEquipment::machineSaveChecks() {
     press(w.get(), "cmdNew");
     combo(w.get(), "cboLine")->setCurrentIndex(-1);
     type(box(w.get(), "txtID"), id);
-    choose(combo(w.get(), "cboLine"), line);
+    if (!line.isEmpty()) QVERIFY(support::pick(combo(w.get(), "cboLine"), line));
     if (!yes) f.prompt.answers.enqueue(ui::Answer::No);
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), messages);
@@ -168,10 +168,10 @@ void TestEquipment::machineNewAndEdit() {
     f.standardRows();
     auto w = open<Mtc_Machine>();
     // Edit copies the row itself (a double click runs it); the line can change.
-    doubleClickRow(w.get(), 3);
+    doubleClickCell(grid(w.get()), 3);
     QCOMPARE(box(w.get(), "txtID")->text(), QString("M3"));
     QCOMPARE(combo(w.get(), "cboLine")->currentText(), QString("L2"));
-    choose(combo(w.get(), "cboLine"), "L3");
+    QVERIFY(support::pick(combo(w.get(), "cboLine"), "L3"));
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]",
                                            "Machine M3 information had been updaed successfully..."}));
@@ -214,7 +214,7 @@ void TestEquipment::machineDelete() {
     use(f, "P1", "M2", "OP1", "10.0.0.2");
     use(f, "P2", "M2", "OP1", "10.0.0.2");
     auto w = open<Mtc_Machine>();
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(f.count("SELECT count(*) FROM mc_master"), messages.size() == 1 ? 3 : 2);
@@ -244,9 +244,9 @@ void TestEquipment::terminalEditUsesTheListedAddress() {
     // An address stored with a trailing blank is found as listed.
     f.rows("dt200_info", "gw21_ip, dt200_id, dt200_desc", {{"10.0.0.9 ", "9", "Old"}, {"10.0.0.9", "8", "Other"}});
     auto w = open<Mtc_DT200>();
-    const int row = gridColumn(w.get(), 1).indexOf("10.0.0.9 ") + 1;
+    const int row = gridColumn(grid(w.get()), 1).indexOf("10.0.0.9 ") + 1;
     QVERIFY(row > 0);
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     press(w.get(), "cmdEdit");
     QCOMPARE(box(w.get(), "txtDesc")->text(), QString("Old"));
     box(w.get(), "txtDesc")->setText("New");
@@ -275,7 +275,7 @@ void TestEquipment::terminalDeleteInUse() {
     use(f, "P1", "M3", "OP1", "10.0.0.2");
     use(f, "P2", "M3", "OP1", "10.0.0.2");
     auto w = open<Mtc_DT200>();
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     const bool refused = row < 3;
@@ -303,7 +303,7 @@ void TestEquipment::terminalFailedSaveKeepsTheEntry() {
 
     // A delete the database refuses goes back to browsing: Save is not left armed.
     f.prompt.clear();
-    clickRow(w.get(), 3);
+    clickCell(grid(w.get()), 3);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.prompt.messages.size(), 2);
     QVERIFY(isErrorBox(f.prompt.messages[1]));

@@ -14,7 +14,7 @@ namespace {
 const QStringList kInputs = {"txtID",      "txtDesc",    "cboProj",    "txtRows", "txtCols",
                              "chkPP",      "cboAction1", "cboAction2", "cboLinkage", "txtChips"};
 
-int rowOf(QWidget* w, const QString& key) { return gridColumn(w, 1).indexOf(key) + 1; }
+int rowOf(QWidget* w, const QString& key) { return gridColumn(grid(w), 1).indexOf(key) + 1; }
 
 QCheckBox* packing(QWidget* w) { return child<QCheckBox>(w, "chkPP"); }
 
@@ -37,7 +37,7 @@ void geometry(QWidget* w, const QString& rows, const QString& cols) {
 void newLtcc(QWidget* w, const QString& id, const QString& rows, const QString& cols) {
     press(w, "cmdNew");
     type(box(w, "txtID"), id);
-    choose(combo(w, "cboProj"), "PR1");
+    QVERIFY(support::pick(combo(w, "cboProj"), "PR1"));
     geometry(w, rows, cols);
 }
 
@@ -94,8 +94,8 @@ void TestPart::numberingPairs() {
     f.standardRows();
     auto w = openPart();
     newLtcc(w.get(), "n1", "2", "3");
-    choose(combo(w.get(), "cboAction1"), first);
-    choose(combo(w.get(), "cboAction2"), second);
+    QVERIFY(support::pick(combo(w.get(), "cboAction1"), first));
+    QVERIFY(support::pick(combo(w.get(), "cboAction2"), second));
     press(w.get(), "cmdSave");
     if (message.isEmpty()) {
         QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Part No. N1 has been saved successfully..."}));
@@ -113,9 +113,9 @@ void TestPart::nilInOneListSetsTheOther() {
     f.standardRows();
     auto w = openPart();
     press(w.get(), "cmdNew");
-    choose(combo(w.get(), "cboAction2"), "NiL");
+    QVERIFY(support::pick(combo(w.get(), "cboAction2"), "NiL"));
     QCOMPARE(combo(w.get(), "cboAction1")->currentText(), QString("NiL"));
-    choose(combo(w.get(), "cboAction1"), "Up to Down");  // another method changes nothing else
+    QVERIFY(support::pick(combo(w.get(), "cboAction1"), "Up to Down"));  // another method changes nothing else
     QCOMPARE(combo(w.get(), "cboAction2")->currentText(), QString("NiL"));
 }
 
@@ -168,8 +168,8 @@ void TestPart::newPackingPart() {
     f.standardRows();
     auto w = openPart();
     newLtcc(w.get(), "pk9", "12", "10");
-    choose(combo(w.get(), "cboAction1"), "Up to Down");
-    choose(combo(w.get(), "cboLinkage"), "PK");
+    QVERIFY(support::pick(combo(w.get(), "cboAction1"), "Up to Down"));
+    QVERIFY(support::pick(combo(w.get(), "cboLinkage"), "PK"));
     // Ticking keeps the product as the starting quantity and drops the LTCC inputs.
     packing(w.get())->click();
     QCOMPARE(box(w.get(), "txtRows")->text(), QString());
@@ -204,7 +204,7 @@ void TestPart::newPackingPart() {
     QCOMPARE(f.column("SELECT proj_id FROM part_info WHERE ltcc_pn = 'PK9'"), QStringList{"PR1"});
     // The new packing part is offered as a link; the list is back in browse.
     QVERIFY(combo(w.get(), "cboLinkage")->findText("PK9") > 0);
-    QCOMPARE(gridRow(w.get(), rowOf(w.get(), "PK9")).mid(1),
+    QCOMPARE(gridRow(grid(w.get()), rowOf(w.get(), "PK9")).mid(1),
              (QStringList{"PK9", " Box ", "PR1", "", "", "250", "", "", "", "", "Packing", ""}));
 }
 
@@ -244,12 +244,12 @@ void TestPart::partLinkedToItselfIsRefused() {
     f.rows("part_info", "ltcc_pn, proj_id", {{"PK2", "PR2"}});
     f.rows("ltcc_master", "ltcc_pn, max_chips, pn_type", {{"PK2", 100, "P"}});
     auto w = openPart();
-    clickRow(w.get(), rowOf(w.get(), "PK2"));
+    clickCell(grid(w.get()), rowOf(w.get(), "PK2"));
     press(w.get(), "cmdEdit");
     QVERIFY(packing(w.get())->isEnabled());
     packing(w.get())->click();  // back to an LTCC part
     geometry(w.get(), "2", "2");
-    choose(combo(w.get(), "cboLinkage"), "PK2");
+    QVERIFY(support::pick(combo(w.get(), "cboLinkage"), "PK2"));
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList{"Illegal linkage rule..."});
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("cboLinkage"));
@@ -279,7 +279,7 @@ void TestPart::locks() {
     if (lots == "packed lot") f.rows("pt_detail", "pt_no, lot_no", {{"PT1", "LOT1"}});
     if (lots == "packing lot") f.rows("pt_list", "pt_no, ltcc_pn", {{"PT1", part}});
     auto w = openPart();
-    clickRow(w.get(), rowOf(w.get(), part));
+    clickCell(grid(w.get()), rowOf(w.get(), part));
     press(w.get(), "cmdEdit");
     QCOMPARE(enabledOf(w.get(), kInputs), enabled);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtDesc"));
@@ -298,7 +298,7 @@ void TestPart::ltccPartBecomesPackingPart() {
     Fixture f;
     f.standardRows();
     auto w = openPart();
-    clickRow(w.get(), rowOf(w.get(), "B"));
+    clickCell(grid(w.get()), rowOf(w.get(), "B"));
     press(w.get(), "cmdEdit");
     QCOMPARE(combo(w.get(), "cboAction1")->currentText(), QString("NiL"));
     packing(w.get())->click();
@@ -324,7 +324,7 @@ void TestPart::doubleClick() {
     QTest::mouseDClick(g->view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
                        QPoint(g->view()->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
-    doubleClickRow(w.get(), 2);
+    doubleClickCell(grid(w.get()), 2);
     QVERIFY(child<QWidget>(w.get(), "cmdSave")->isEnabled());
     QCOMPARE(box(w.get(), "txtID")->text(), QString("B"));
     QCOMPARE(box(w.get(), "txtChips")->text(), QString("100"));
@@ -351,7 +351,7 @@ void TestPart::deleteRefusals() {
     if (table == "pt_list") f.rows("pt_list", "pt_no, ltcc_pn", {{"PT1", part}});
     auto w = openPart();
     const int row = rowOf(w.get(), part);
-    clickRow(w.get(), row);
+    clickCell(grid(w.get()), row);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     const int left = messages.size() == 2 ? 0 : 1;
@@ -377,12 +377,12 @@ void TestPart::bothTablesOrNeither() {
 
     press(w.get(), "cmdCancel");
     f.prompt.clear();
-    clickRow(w.get(), rowOf(w.get(), "B"));
+    clickCell(grid(w.get()), rowOf(w.get(), "B"));
     press(w.get(), "cmdDelete");
     QCOMPARE(f.prompt.messages.size(), 2);
     QCOMPARE(f.prompt.messages[1].icon, ui::Icon::Exclamation);
     QCOMPARE(f.count("SELECT count(*) FROM part_info WHERE ltcc_pn = 'B'"), 1);
-    QCOMPARE(gridColumn(w.get(), 1), (QStringList{"A", "B", "PK"}));
+    QCOMPARE(gridColumn(grid(w.get()), 1), (QStringList{"A", "B", "PK"}));
 }
 
 QTEST_MAIN(TestPart)

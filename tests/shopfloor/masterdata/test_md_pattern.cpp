@@ -21,6 +21,9 @@ std::unique_ptr<QWidget> openWindow(const QString& name) {
     return w;
 }
 
+// The part window names its export button in lower case.
+QString exportButton(const QString& window) { return window == "Mtc_Part" ? "cmdexport" : "cmdExport"; }
+
 // The controls whose enabled state the modes fix, per window.
 QStringList controlsOf(const QString& window) {
     static const QMap<QString, QString> inputs = {
@@ -34,7 +37,7 @@ QStringList controlsOf(const QString& window) {
         {"Mtc_Project", "txtID txtDesc msfgProject"},
         {"Mtc_Marking", "txtPrio txtID txtDesc msfgMarking"},
         {"Mtc_Part", "txtID txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage txtChips msfgModule"}};
-    QStringList buttons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", "cmdExport", "cmdExit"};
+    QStringList buttons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", exportButton(window), "cmdExit"};
     if (window == "Mtc_Status") buttons.removeAll("cmdDelete");
     return buttons + inputs.value(window).split(' ');
 }
@@ -103,7 +106,7 @@ void TestMasterDataPattern::modes_data() {
                                  << entry + "txtPrio txtID txtDesc" << entry + "txtDesc";
     // Cancel stays on in browse; the chips box follows the packing tick.
     QTest::newRow("Mtc_Part") << "Mtc_Part" << "cmdNew cmdCancel cmdExit msfgModule"
-                              << "cmdNew cmdEdit cmdDelete cmdCancel cmdExport cmdExit msfgModule"
+                              << "cmdNew cmdEdit cmdDelete cmdCancel cmdexport cmdExit msfgModule"
                               << entry + "txtID txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage"
                               << entry + "txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage";
 }
@@ -132,7 +135,7 @@ void TestMasterDataPattern::modes() {
     QCOMPARE(enabledOf(w.get(), controls), newMode);
     press(w.get(), "cmdCancel");
     QCOMPARE(enabledOf(w.get(), controls), browse);
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     press(w.get(), "cmdEdit");
     QCOMPARE(enabledOf(w.get(), controls), editMode);
     press(w.get(), "cmdCancel");
@@ -159,7 +162,7 @@ void TestMasterDataPattern::cancelReselectsOrNot() {
     f.db.exec("DELETE FROM status_list WHERE status = 'SN'");  // three rows everywhere
     auto w = openWindow(window);
     QCOMPARE(grid(w.get())->rows(), 4);
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     press(w.get(), "cmdNew");
     press(w.get(), "cmdCancel");
     QCOMPARE(grid(w.get())->rowSel(), rowAfter);
@@ -254,7 +257,7 @@ void TestMasterDataPattern::exportWritesTheGrid() {
     auto w = openWindow(window);
     shell::ProgressStart(1);
     shell::ProgressEnd();
-    press(w.get(), "cmdExport");
+    press(w.get(), exportButton(window));
 
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to export? [yes/no]"});
     QCOMPARE(sheet.workbookCount(), 1);
@@ -353,14 +356,14 @@ void TestMasterDataPattern::newCodeIsStoredTheShopFloorWay() {
     QVERIFY(rs.at(0, 1).isNull());
     QCOMPARE(rs.textAt(0, 2), QString("ADMIN"));
     QVERIFY2(f.secondsFromDbNow(rs.at(0, 3)) < 120, qPrintable(rs.textAt(0, 3)));
-    QCOMPARE(gridColumn(w.get(), 1), QStringList{"A-1"});
+    QCOMPARE(gridColumn(grid(w.get()), 1), QStringList{"A-1"});
 }
 
 void TestMasterDataPattern::rowWithoutKnownWriterIsListed() {
     Fixture f;
     f.standardRows();
     auto w = openWindow("Mtc_Line");
-    QCOMPARE(gridRow(w.get(), 3), (QStringList{"", "L3", "Line three", "OLDUSER", "", "1/2/24 8:00:00 AM"}));
+    QCOMPARE(gridRow(grid(w.get()), 3), (QStringList{"", "L3", "Line three", "OLDUSER", "", "1/2/24 8:00:00 AM"}));
 }
 
 void TestMasterDataPattern::keyFilters() {

@@ -10,7 +10,7 @@ using namespace mdkit;
 
 namespace {
 
-int rowOf(QWidget* w, const QString& key) { return gridColumn(w, 1).indexOf(key) + 1; }
+int rowOf(QWidget* w, const QString& key) { return gridColumn(grid(w), 1).indexOf(key) + 1; }
 
 // Panels of a lot that carry a marking.
 void lot(Fixture& f, const QString& lotNo, int panels, const QString& marking) {
@@ -51,7 +51,7 @@ void TestProjects::projectDelete() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_Project>();
-    clickRow(w.get(), rowOf(w.get(), project));
+    clickCell(grid(w.get()), rowOf(w.get(), project));
     press(w.get(), "cmdDelete");
     QStringList expected = {"Confirm to delete? [yes/no]"};
     if (!refusal.isEmpty()) expected << refusal;
@@ -144,7 +144,7 @@ void TestProjects::markingNewAndEdit() {
     Fixture f;
     f.standardRows();
     auto w = open<Mtc_Marking>();
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     press(w.get(), "cmdNew");
     type(box(w.get(), "txtPrio"), "3");
     type(box(w.get(), "txtID"), "eng");
@@ -154,7 +154,7 @@ void TestProjects::markingNewAndEdit() {
     QCOMPARE(f.column("SELECT marking_desc FROM marking_list WHERE Priority = 3 AND marking_id = 'ENG'"),
              QStringList{" Engineering "});
     // Ordered by priority; the row number chosen before is chosen again.
-    QCOMPARE(gridColumn(w.get(), 0), (QStringList{"1", "2", "3", "5"}));
+    QCOMPARE(gridColumn(grid(w.get()), 0), (QStringList{"1", "2", "3", "5"}));
     QCOMPARE(grid(w.get())->rowSel(), 2);
     QCOMPARE(box(w.get(), "txtPrio")->text(), QString());
 
@@ -185,7 +185,7 @@ void TestProjects::markingDelete() {
     lot(f, "LOT2", 1, "URG");
     lot(f, "LOT3", 2, "URG");
     auto w = open<Mtc_Marking>();
-    clickRow(w.get(), rowOf(w.get(), marking));
+    clickCell(grid(w.get()), rowOf(w.get(), marking));
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), messages);
     const bool deleted = messages.size() == 1 && messages[0].startsWith("Confirm");

@@ -1,22 +1,21 @@
 #pragma once
-// A user's hands on the packing and serial-number windows, and small fixtures: a
-// fresh database with the logged-in user, rows of any table, counts, grid texts and
-// the messages shown.
+// Small fixtures for the packing and serial-number windows: a fresh database with the
+// logged-in user, rows of any table, counts and a failing database. The windows are
+// driven through support/Drive.h.
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTableView>
 #include <QtTest>
 
 #include "platform/Db.h"
 #include "platform/Settings.h"
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
 namespace pkit {
+
+using namespace support;
 
 inline QDateTime at(int day, int hour = 8) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); }
 inline const QVariant kNull;
@@ -78,81 +77,5 @@ struct Fixture {
     }
     QStringList shown() const { return prompt.texts(); }
 };
-
-// Shows a window as the active one, so that leaving a box is an event as for the user.
-inline void showActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-template <class T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
-// A button press; a disabled or hidden button does nothing, as for the user.
-inline void press(QAbstractButton* b) {
-    if (b->isEnabled() && b->isVisibleTo(b->window())) b->click();
-}
-
-// Types as the keyboard does: the box's key filter sees every key.
-inline void type(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    QTest::keyClicks(e, text);
-}
-
-// Types and leaves the box for another control.
-inline void typeAndLeave(QLineEdit* e, const QString& text, QWidget* next) {
-    type(e, text);
-    next->setFocus();
-}
-
-inline void typeEnter(QLineEdit* e, const QString& text) {
-    type(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-
-inline QStringList items(const QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-
-// A user's pick of a list entry (the list's Click).
-inline bool pick(QComboBox* c, const QString& text) {
-    const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) return false;
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-    return true;
-}
-
-inline QPoint cellCentre(FlexGrid* g, int row, int col) {
-    g->flush();
-    QTableView* v = g->view();
-    return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
-}
-
-inline void clickCell(FlexGrid* g, int row, int col) {
-    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-inline void doubleClickCell(FlexGrid* g, int row, int col) {
-    clickCell(g, row, col);
-    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-
-inline QStringList gridRows(FlexGrid* g, const QList<int>& cols) {
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) {
-        QStringList cells;
-        for (int c : cols) cells << g->textMatrix(r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
 
 }  // namespace pkit

@@ -14,11 +14,13 @@
 #include "shell/FlexGrid.h"
 #include "shell/Module.h"
 #include "shopfloor/processing/OPT_Process.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
 namespace pkit {
+
+using namespace support;
 
 inline const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
 
@@ -164,26 +166,8 @@ inline std::unique_ptr<OPT_Process> openScreen() {
 
 // Types the lot as the keyboard does and presses Enter.
 inline void lookup(OPT_Process* w, const QString& lot) {
-    w->txtLot->setFocus();
-    w->txtLot->clear();
-    QTest::keyClicks(w->txtLot, lot);
+    retype(w->txtLot, lot);
     QTest::keyClick(w->txtLot, Qt::Key_Return);
-}
-
-// A message as the user sees it: its text, then its icon and buttons when it has them.
-inline QString describe(const RecordedMessage& m) {
-    QStringList extra;
-    if (m.icon == ui::Icon::Information) extra << "info";
-    if (m.icon == ui::Icon::Exclamation) extra << "exclamation";
-    if (m.icon == ui::Icon::Critical) extra << "critical";
-    if (!m.title.isEmpty()) extra << m.title;
-    if (m.buttons == ui::Buttons::YesNo) extra << "yes/no";
-    return extra.isEmpty() ? m.text : m.text + " [" + extra.join(", ") + "]";
-}
-inline QStringList shown(const RecordingPrompt& p) {
-    QStringList out;
-    for (const RecordedMessage& m : p.messages) out << describe(m);
-    return out;
 }
 
 // The decision the screen shows: direction and process (when shown), the quantity,
@@ -202,16 +186,10 @@ inline QString state(OPT_Process* w) {
     return parts.join(" | ");
 }
 
-inline QStringList gridColumn(FlexGrid* g, int col) {
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
-    return out;
-}
-
 // Ticks a machine row with the mouse and presses Ok.
 inline void pickMachine(OPT_Process* w, int row) {
-    support::clickCell(w->msfgMC, row, 1);
-    w->cmdOk->click();
+    clickCell(w->msfgMC, row, 1);
+    press(w->cmdOk);
 }
 
 }  // namespace pkit

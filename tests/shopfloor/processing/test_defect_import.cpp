@@ -11,11 +11,11 @@
 #include "platform/SpreadsheetReader.h"
 #include "shell/Shell.h"
 #include "shell/frmMain.h"
-#include "support/MenuCommand.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
+#include "support/MenuCommand.h"
 
 using namespace pkit;
 

@@ -13,7 +13,7 @@
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 
 using namespace pkit;
 
@@ -65,12 +65,6 @@ QStringList cutCells(FlexGrid* g) {
             if (QFontMetrics(g->cellFont(r, c)).horizontalAdvance(g->textMatrix(r, c)) >= g->view()->columnWidth(c))
                 out << g->textMatrix(r, c);
     return out;
-}
-
-void typeInto(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
 }
 
 // Opens the cell editor on a map cell and types a code, ending with Enter.
@@ -254,7 +248,7 @@ void TestDefects::serialLookup() {
     f.defect("L1-2", 3, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
     w->cmdMap->click();
-    typeInto(w->txtSerial, serial.toLower());  // typed in lower case, upper-cased by the box
+    support::retype(w->txtSerial, serial.toLower());  // typed in lower case, upper-cased by the box
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(w->txtPanel->text(), panel);
@@ -271,7 +265,7 @@ void TestDefects::serialEntryAndSave() {
     f.defect("L1-1", 4, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
     w->cmdMap->click();
-    typeInto(w->txtSerial, "L1105");
+    support::retype(w->txtSerial, "L1105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(cells(w->msfgMap), (QStringList{"L1101", "L1102,D1 [red]", "L1103", "L1104,D2 [yellow]",
                                              "L1105 [cyan]", "L1106"}));
@@ -300,7 +294,7 @@ void TestDefects::serialEntryAndSave() {
     QVERIFY(!w->cmdMapSave->isEnabled());
 
     // A refused code on the typed serial's cell empties it: saved as a removed defect.
-    typeInto(w->txtSerial, "L1105");
+    support::retype(w->txtSerial, "L1105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(cell(w->msfgMap, 2, 2), QString("L1105,D3 [cyan]"));
     f.prompt.messages.clear();
@@ -325,7 +319,7 @@ void TestDefects::codeOnPositionWithoutChipIsReported() {
     f.db.exec("UPDATE panel_info SET panel_no = 'L1-2', map_id = 7 WHERE panel_no = 'L1-1' AND map_id = 6");
     OPT_Process* w = lotScreen("L1");
     w->cmdMap->click();
-    typeInto(w->txtSerial, "L1101");
+    support::retype(w->txtSerial, "L1101");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(cell(w->msfgMap, 2, 3), QString());
     typeCode(w->msfgMap, w->txtValue, 2, 3, "D1");
@@ -340,7 +334,7 @@ void TestDefects::codeOnPositionWithoutChipIsReported() {
     w->cmdClose->click();
     f.prompt.messages.clear();
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    typeInto(d->txtLot, "L1");
+    support::retype(d->txtLot, "L1");
     QTest::keyClick(d->txtLot, Qt::Key_Return);
     support::doubleClickCell(d->msfgPanel, 1);
     QVERIFY(support::pick(d->cboProc, "P20"));
@@ -358,7 +352,7 @@ void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
     f.defect("L1-1", 4, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
     w->cmdMap->click();
-    typeInto(w->txtSerial, "L1105");
+    support::retype(w->txtSerial, "L1105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     typeCode(w->msfgMap, w->txtValue, 2, 2, "D3");   // position 5
     typeCode(w->msfgMap, w->txtValue, 2, 1, "D1");   // position 4, written first
@@ -415,7 +409,7 @@ void TestDefects::modificationWithAllAndAProcess() {
     f.step("L1", 4, "P30", 11, kNull);
     f.defect("L1-1", 4, "P20", "D2");
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    typeInto(d->txtLot, " L1 ");
+    support::retype(d->txtLot, " L1 ");
     QTest::keyClick(d->txtLot, Qt::Key_Return);
     QCOMPARE(gridColumn(d->msfgPanel, 2), (QStringList{"4", "6"}));
     QCOMPARE(d->cboProc->currentText(), QString("<ALL>"));
@@ -453,7 +447,7 @@ void TestDefects::modificationRebalancesRepeatedProcess() {
     f.step("L1", 5, "HOLD", 6, 6, "LH");
     f.step("L1", 6, "P20", 6, kNull);
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    typeInto(d->txtLot, "L1");
+    support::retype(d->txtLot, "L1");
     QTest::keyClick(d->txtLot, Qt::Key_Return);
     QCOMPARE(d->cboProc->count(), 7);
     support::doubleClickCell(d->msfgPanel, 1);
@@ -471,7 +465,7 @@ void TestDefects::failingModificationLeavesLotUnchanged() {
     f.db.exec("UPDATE wip_info SET out_qty = 11 WHERE lot_no = 'L1' AND proc_seq = 3");
     f.step("L1", 4, "P30", 11, kNull);
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    typeInto(d->txtLot, "L1");
+    support::retype(d->txtLot, "L1");
     QTest::keyClick(d->txtLot, Qt::Key_Return);
     support::doubleClickCell(d->msfgPanel, 1);
     support::pick(d->cboProc, "P10");
@@ -555,7 +549,7 @@ void TestDefects::quantityDeleteOnZero() {
     OPT_Process* w = lotScreen("L1");
     w->cmdMap->click();
     // Leaving the code box for the quantity box checks the code against the quantity.
-    typeInto(w->txtPanel, "L1-1");
+    support::retype(w->txtPanel, "L1-1");
     QTest::keyClick(w->txtPanel, Qt::Key_Return);
     QTest::keyClicks(w->txtDefectcode, "d1");
     QTest::keyClick(w->txtDefectcode, Qt::Key_Return);
@@ -580,7 +574,7 @@ void TestDefects::demoLots() {
     QCOMPARE(shown(f.prompt), QStringList{});
     QCOMPARE(w->lblProc->text(), QString("40100"));
     w->cmdMap->click();
-    typeInto(w->txtSerial, "AS4001105");
+    support::retype(w->txtSerial, "AS4001105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
     QCOMPARE(w->txtPanel->text(), QString("A2404001-01"));
     QCOMPARE(cell(w->msfgMap, 3, 2), QString("AS4001112,D03 [yellow]"));

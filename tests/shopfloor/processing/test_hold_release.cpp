@@ -3,12 +3,12 @@
 // per lot, and a release that leaves alone a lot released elsewhere meanwhile.
 
 #include "ProcessKit.h"
-#include "shopfloor/masterdata/MasterDataKit.h"
 #include "shell/frmMain.h"
+#include "shopfloor/masterdata/MasterDataKit.h"
 #include "shopfloor/processing/Register.h"
 #include "shopfloor/processing/Set_Hold.h"
 #include "shopfloor/processing/Set_Release.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 
 using namespace mdkit;
@@ -63,7 +63,7 @@ struct HoldFixture : Fixture {
     }
 };
 
-QStringList lotColumn(QWidget* w) { return gridColumn(w, 1); }
+QStringList lotColumn(QWidget* w) { return gridColumn(grid(w), 1); }
 
 int rowOf(QWidget* w, const QString& lotNo) { return int(lotColumn(w).indexOf(lotNo)) + 1; }
 
@@ -100,15 +100,15 @@ void TestHoldRelease::holdListsLotsBetweenSteps() {
     QCOMPARE(w->windowTitle(), QString("Setting - Hold LTCC"));
     // L2 is inside a step, L3 complete, L5 and L6 on hold.
     QCOMPARE(lotColumn(w.get()), (QStringList{"L1", "L4"}));
-    QCOMPARE(gridRow(w.get(), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "In Time", "Out Time", "Part No"}));
-    QCOMPARE(gridRow(w.get(), 1),
+    QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "In Time", "Out Time", "Part No"}));
+    QCOMPARE(gridRow(grid(w.get()), 1),
              (QStringList{"", "L1", "S1", "2", "2024-03-01 10:00:00", "2024-03-01 10:30:00", "PN"}));
     QVERIFY(!child<QWidget>(w.get(), "cmdHold")->isEnabled());
 
     auto r = open<Set_Release>();
     QCOMPARE(r->windowTitle(), QString("Setting - Release LTCC"));
-    QCOMPARE(gridRow(r.get(), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "Hold Time", "QTY", "Part No"}));
-    QCOMPARE(gridRow(r.get(), 1), (QStringList{"", "L5", "HOLD", "3", "2024-03-01 11:00:00", "80", "PN"}));
+    QCOMPARE(gridRow(grid(r.get()), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "Hold Time", "QTY", "Part No"}));
+    QCOMPARE(gridRow(grid(r.get()), 1), (QStringList{"", "L5", "HOLD", "3", "2024-03-01 11:00:00", "80", "PN"}));
     QCOMPARE(lotColumn(r.get()), (QStringList{"L5", "L6"}));
 }
 
@@ -123,7 +123,7 @@ void TestHoldRelease::ticksToggleAndEnableTheWriteButton() {
     QVERIFY(hold->isEnabled());
     tick(w.get(), "L1");
     tick(w.get(), "L4");
-    QCOMPARE(gridColumn(w.get(), 0), (QStringList{"P", ""}));
+    QCOMPARE(gridColumn(grid(w.get()), 0), (QStringList{"P", ""}));
     QVERIFY(hold->isEnabled());
     tick(w.get(), "L1");
     QVERIFY(!hold->isEnabled());
@@ -132,7 +132,7 @@ void TestHoldRelease::ticksToggleAndEnableTheWriteButton() {
     tick(w.get(), "L1");
     password(w.get())->setText("X");
     press(w.get(), "cmdCancel");
-    QCOMPARE(gridColumn(w.get(), 0), (QStringList{"", ""}));
+    QCOMPARE(gridColumn(grid(w.get()), 0), (QStringList{"", ""}));
     QVERIFY(!hold->isEnabled());
     QCOMPARE(password(w.get())->text(), QString());
 }

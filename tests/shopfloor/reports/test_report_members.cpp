@@ -21,7 +21,7 @@
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 #include "shopfloor/reports/Register.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

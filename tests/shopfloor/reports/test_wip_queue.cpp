@@ -19,7 +19,7 @@
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 #include "shopfloor/reports/Register.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"

@@ -1,8 +1,7 @@
 #pragma once
-// Fixtures and hands for the material windows' tests: the master-data fixture with
-// vendors and materials, the database's own day, and clicks on the material list.
+// Fixtures for the material windows' tests: the master-data fixture with vendors and
+// materials, the database's own day, and the window's material list.
 
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "shopfloor/masterdata/MasterDataKit.h"
@@ -35,34 +34,5 @@ struct MaterialFixture : Fixture {
 };
 
 inline QTreeWidget* list(QWidget* w) { return child<QTreeWidget>(w, "LvData"); }
-
-inline QStringList listColumn(QWidget* w, int col) {
-    QStringList out;
-    QTreeWidget* lv = list(w);
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(col);
-    return out;
-}
-
-// A click on the i-th material of the list (0 = top), as the user picks it.
-inline void clickItem(QWidget* w, int i) {
-    QTreeWidget* lv = list(w);
-    QTreeWidgetItem* it = lv->topLevelItem(i);
-    lv->scrollToItem(it);
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(it).center());
-}
-
-inline void clickHeader(QWidget* w, int col) {
-    QHeaderView* h = list(w)->header();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
-}
-
-inline QComboBox* typedCombo(QWidget* w, const QString& name) { return child<QComboBox>(w, name); }
-
-// Types into an editable combo box, as the keyboard does.
-inline void typeInto(QComboBox* c, const QString& text) {
-    c->lineEdit()->setFocus();
-    QTest::keyClicks(c->lineEdit(), text);
-}
 
 }  // namespace matkit

@@ -1,14 +1,12 @@
 #pragma once
-// Fixtures and hands for the route, queue-time and usage-control windows: a small
-// factory (processes, projects, parts, routes), list views read and clicked as a user
-// sees them, and drop-down choices made with the keyboard.
+// Fixtures for the route, queue-time and usage-control windows: a small factory
+// (processes, projects, parts, routes) and a part's route as stored.
 
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "shopfloor/masterdata/MasterDataKit.h"
-#include "support/ComboPick.h"
 
 namespace setkit {
 
@@ -55,37 +53,5 @@ struct Factory : Fixture {
         return out;
     }
 };
-
-// The items of a list view, each as its texts joined by "|".
-inline QStringList items(QTreeWidget* lv) {
-    QStringList out;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-        QStringList texts;
-        for (int c = 0; c < lv->columnCount(); ++c) texts << lv->topLevelItem(i)->text(c);
-        out << texts.join('|');
-    }
-    return out;
-}
-
-inline QStringList headers(QTreeWidget* lv) {
-    QStringList out;
-    for (int c = 0; c < lv->columnCount(); ++c) out << lv->headerItem()->text(c);
-    return out;
-}
-
-// A click on the item at a position (0-based), as the user picks it.
-inline void clickItem(QTreeWidget* lv, int index, Qt::KeyboardModifiers mods = {}) {
-    QTreeWidgetItem* it = lv->topLevelItem(index);
-    const QRect r = lv->visualItemRect(it);
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, mods, r.center());
-}
-
-inline QStringList comboItems(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-
-inline void pick(QComboBox* c, const QString& text) { QVERIFY2(support::pick(c, text), qPrintable(text)); }
 
 }  // namespace setkit

@@ -86,7 +86,7 @@ void TestLabels::quantities() {
     QFETCH(QString, labels);
     LabelFixture f;
     auto w = open<Set_Comp_Link>();
-    clickItem(w.get(), 0);
+    clickItem(list(w.get()), 0);
     f.prompt.inputs.enqueue(answer);
     press(w.get(), "cmdPrint");
     QCOMPARE(f.prompt.inputPrompts, QStringList{"Please input print QTY."});
@@ -101,7 +101,7 @@ void TestLabels::eachLabelIsAJobOfItsOwn() {
     // Every job opens with the label size line: a file printer shows where each begins.
     LabelFixture f;
     auto w = open<Set_Comp_Link>();
-    clickItem(w.get(), 0);
+    clickItem(list(w.get()), 0);
     f.prompt.inputs.enqueue(QString("7"));
     press(w.get(), "cmdPrint");
     QCOMPARE(f.printed().count("{D0080,0528,0048|}"), 4);
@@ -138,7 +138,7 @@ void TestLabels::printerThatTakesNoJobIsReported() {
     LabelFixture f;
     settings::setValue("LabelPrinter/Printer", printer);
     auto w = open<Set_Comp_Link>();
-    clickItem(w.get(), 0);
+    clickItem(list(w.get()), 0);
     f.prompt.inputs.enqueue(QString("4"));
     press(w.get(), "cmdPrint");
     QCOMPARE(f.prompt.messages.size(), 1);

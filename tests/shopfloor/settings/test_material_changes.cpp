@@ -7,7 +7,7 @@
 
 #include "MaterialKit.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 
 using namespace matkit;
 
@@ -25,12 +25,6 @@ struct ChangeFixture : MaterialFixture {
         material("401020002", "V1", "NOPROC");
     }
 };
-
-QStringList items(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
 
 QStringList details(OPT_CHG_Materiel* w) {
     QStringList out;

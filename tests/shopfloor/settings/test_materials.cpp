@@ -8,7 +8,7 @@
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "shopfloor/settings/Register.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingSpreadsheet.h"
 
@@ -31,8 +31,8 @@ const QString kNew =
 // Fills the boxes of a new material; the vendor box is left with Tab.
 void fillNew(QWidget* w, const QString& vendor, const QString& pn, const QString& code = "C1") {
     type(box(w, "txtComp"), code);
-    typeInto(typedCombo(w, "cboVDname"), vendor);
-    QTest::keyClick(typedCombo(w, "cboVDname")->lineEdit(), Qt::Key_Tab);
+    type(combo(w, "cboVDname"), vendor);
+    QTest::keyClick(combo(w, "cboVDname")->lineEdit(), Qt::Key_Tab);
     if (box(w, "txtVDPN")->isEnabled()) type(box(w, "txtVDPN"), pn);
 }
 
@@ -159,7 +159,7 @@ void TestMaterials::collisionAtTheInsertTakesTheNextNumber() {
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(tried, (QStringList{today + "0001", today + "0002"}));
     QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"OTHER", "C1"}));
-    QCOMPARE(listColumn(w.get(), 1), (QStringList{today + "0002", today + "0001"}));
+    QCOMPARE(listColumn(list(w.get()), 1), (QStringList{today + "0002", today + "0001"}));
 }
 
 void TestMaterials::vendorGoesWithAFailedMaterial() {
@@ -191,12 +191,12 @@ void TestMaterials::vendorLookupLocksItsBoxes() {
     w->activateWindow();
     QLineEdit* desc = box(w.get(), "txtVDdesc");
     QLineEdit* pn = box(w.get(), "txtVDPN");
-    QComboBox* vendor = typedCombo(w.get(), "cboVDname");
+    QComboBox* vendor = combo(w.get(), "cboVDname");
     press(w.get(), "cmdNew");
     QCOMPARE(vendor->count(), 2);
 
     // Typed (upper-cased as typed), then Enter.
-    typeInto(vendor, "v1");
+    type(vendor, "v1");
     QCOMPARE(vendor->currentText(), QString("V1"));
     QTest::keyClick(vendor->lineEdit(), Qt::Key_Return);
     QCOMPARE(desc->text(), QString("Vendor 1"));
@@ -206,7 +206,7 @@ void TestMaterials::vendorLookupLocksItsBoxes() {
 
     // A new vendor: the boxes open for its values.
     vendor->lineEdit()->clear();
-    typeInto(vendor, "v9");
+    type(vendor, "v9");
     QTest::keyClick(vendor->lineEdit(), Qt::Key_Tab);
     QCOMPARE(desc->text(), QString());
     QVERIFY(desc->isEnabled() && pn->isEnabled());
@@ -264,10 +264,10 @@ void TestMaterials::newMaterialAsTyped() {
     press(w.get(), "cmdNew");
     const QString id = box(w.get(), "txtLink")->text();
     type(box(w.get(), "txtComp"), "Paste 1");
-    typeInto(typedCombo(w.get(), "cboProcID"), "p1");
-    typeInto(typedCombo(w.get(), "cboVDname"), "newv");  // leaving the process box picks "P1"
-    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString("P1"));
-    QTest::keyClick(typedCombo(w.get(), "cboVDname")->lineEdit(), Qt::Key_Tab);
+    type(combo(w.get(), "cboProcID"), "p1");
+    type(combo(w.get(), "cboVDname"), "newv");  // leaving the process box picks "P1"
+    QCOMPARE(combo(w.get(), "cboProcID")->currentText(), QString("P1"));
+    QTest::keyClick(combo(w.get(), "cboVDname")->lineEdit(), Qt::Key_Tab);
     type(box(w.get(), "txtVDdesc"), "New one");
     type(box(w.get(), "txtVDLot"), "LOT 7 ");
     type(box(w.get(), "txtVDPN"), "NPN");
@@ -288,17 +288,17 @@ void TestMaterials::newMaterialAsTyped() {
     QVERIFY(f.secondsFromDbNow(m.at(0, 9)) < 120);
     const db::Recordset v = f.db.personnel().query("SELECT vendor_desc, vendor_pn, update_user FROM vendor_list");
     QCOMPARE(v.row(0), (QVector<QVariant>{"New one", "NPN", "ADMIN"}));
-    QCOMPARE(listColumn(w.get(), 1), QStringList{id});
-    QCOMPARE(listColumn(w.get(), 13), QStringList{"Administrator"});
+    QCOMPARE(listColumn(list(w.get()), 1), QStringList{id});
+    QCOMPARE(listColumn(list(w.get()), 13), QStringList{"Administrator"});
     QCOMPARE(box(w.get(), "txtLink")->text(), QString());
     QCOMPARE(enabledNow(w.get()), kBrowse);
 
     // A process that is not in the list empties the box: the material has none.
     press(w.get(), "cmdNew");
     const QString second = box(w.get(), "txtLink")->text();
-    typeInto(typedCombo(w.get(), "cboProcID"), "zz");
+    type(combo(w.get(), "cboProcID"), "zz");
     fillNew(w.get(), "NEWV", "");
-    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString());
+    QCOMPARE(combo(w.get(), "cboProcID")->currentText(), QString());
     press(w.get(), "cmdSave");
     QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ? AND proc_id IS NULL", {second}), 1);
 }
@@ -309,10 +309,10 @@ void TestMaterials::editChangesTheVendorForAllItsMaterials() {
     f.material("401010001", "V1", "A", "P1");
     f.material("401010002", "V1", "B", "P2");
     auto w = open<Set_Comp_Link>();
-    clickItem(w.get(), 1);  // the lower id
+    clickItem(list(w.get()), 1);  // the lower id
     QCOMPARE(box(w.get(), "txtLink")->text(), QString("401010001"));
-    QCOMPARE(typedCombo(w.get(), "cboProcID")->currentText(), QString("P1"));
-    QCOMPARE(typedCombo(w.get(), "cboVDname")->currentText(), QString("V1"));
+    QCOMPARE(combo(w.get(), "cboProcID")->currentText(), QString("P1"));
+    QCOMPARE(combo(w.get(), "cboVDname")->currentText(), QString("V1"));
     QCOMPARE(box(w.get(), "txtVDPN")->text(), QString("PN1"));
     QCOMPARE(enabledNow(w.get()), kBrowse);
     press(w.get(), "cmdEdit");
@@ -326,7 +326,7 @@ void TestMaterials::editChangesTheVendorForAllItsMaterials() {
     QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"A2", "B"}));
     QCOMPARE(f.column("SELECT proc_id FROM component_list ORDER BY comp_id"), (QStringList{"P1", "P2"}));
     QCOMPARE(f.count("SELECT count(*) FROM vendor_list WHERE vendor_desc IS NULL AND update_user = 'ADMIN'"), 1);
-    QCOMPARE(listColumn(w.get(), 5), (QStringList{"", ""}));
+    QCOMPARE(listColumn(list(w.get()), 5), (QStringList{"", ""}));
 }
 
 void TestMaterials::editNeedsAMaterial() {
@@ -355,13 +355,13 @@ void TestMaterials::deleteThroughSave() {
     f.material("401010002", "V1");
     f.rows("component_chg_hist", "comp_id, proc_id, ltcc_pn, mc_id", {{"401010002", "P1", "A", "M1"}});
     auto w = open<Set_Comp_Link>();
-    if (item >= 0) clickItem(w.get(), item);
+    if (item >= 0) clickItem(list(w.get()), item);
     f.prompt.answers.enqueue(ui::Answer::No);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.count("SELECT count(*) FROM component_list"), 2);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to delete? [yes/no]", "Confirm to delete? [yes/no]"}));
-    QCOMPARE(listColumn(w.get(), 1), left);
+    QCOMPARE(listColumn(list(w.get()), 1), left);
     // The vendor and the change records stay.
     QCOMPARE(f.count("SELECT count(*) FROM vendor_list"), 1);
     QCOMPARE(f.count("SELECT count(*) FROM component_chg_hist"), 1);
@@ -376,24 +376,24 @@ void TestMaterials::listOfTheNewestOrAll() {
     f.material("912310001", "V1");
     f.material("401019999", "GONE");  // its vendor row is missing
     auto w = open<Set_Comp_Link>();
-    QStringList ids = listColumn(w.get(), 1);
+    QStringList ids = listColumn(list(w.get()), 1);
     QCOMPARE(ids.size(), 20);
     QCOMPARE(ids.first(), QString("912310001"));
     QCOMPARE(ids.last(), QString("401010004"));
     QCOMPARE(list(w.get())->headerItem()->text(10), QString("Ship Desc"));
     QVERIFY(list(w.get())->isColumnHidden(0));
 
-    clickItem(w.get(), 0);
+    clickItem(list(w.get()), 0);
     child<QCheckBox>(w.get(), "chkViewAll")->click();
-    ids = listColumn(w.get(), 1);
+    ids = listColumn(list(w.get()), 1);
     QCOMPARE(ids.size(), 24);
     QCOMPARE(ids.last(), QString("001050001"));
     QVERIFY(!ids.contains("401019999"));
     // The material shown goes with the reload.
     QCOMPARE(box(w.get(), "txtLink")->text(), QString());
-    QCOMPARE(listColumn(w.get(), 12).first(), QString("LEE"));
-    QCOMPARE(listColumn(w.get(), 13).first(), QString("Lee Wai Man"));
-    QCOMPARE(listColumn(w.get(), 14).first(), QString("2024-01-02 09:00:00"));
+    QCOMPARE(listColumn(list(w.get()), 12).first(), QString("LEE"));
+    QCOMPARE(listColumn(list(w.get()), 13).first(), QString("Lee Wai Man"));
+    QCOMPARE(listColumn(list(w.get()), 14).first(), QString("2024-01-02 09:00:00"));
 }
 
 void TestMaterials::headerClicksSortBothWays() {
@@ -403,15 +403,15 @@ void TestMaterials::headerClicksSortBothWays() {
     f.material("401010002", "V1", "C");
     f.material("401010003", "V1", "A");
     auto w = open<Set_Comp_Link>();
-    clickHeader(w.get(), 2);
-    QCOMPARE(listColumn(w.get(), 2), (QStringList{"A", "B", "C"}));
-    clickHeader(w.get(), 2);
-    QCOMPARE(listColumn(w.get(), 2), (QStringList{"C", "B", "A"}));
-    clickHeader(w.get(), 1);  // flips whichever column was clicked before
-    QCOMPARE(listColumn(w.get(), 1), (QStringList{"401010001", "401010002", "401010003"}));
+    clickHeader(list(w.get())->header(), 2);
+    QCOMPARE(listColumn(list(w.get()), 2), (QStringList{"A", "B", "C"}));
+    clickHeader(list(w.get())->header(), 2);
+    QCOMPARE(listColumn(list(w.get()), 2), (QStringList{"C", "B", "A"}));
+    clickHeader(list(w.get())->header(), 1);  // flips whichever column was clicked before
+    QCOMPARE(listColumn(list(w.get()), 1), (QStringList{"401010001", "401010002", "401010003"}));
     press(w.get(), "cmdNew");
     press(w.get(), "cmdCancel");
-    QCOMPARE(listColumn(w.get(), 1), (QStringList{"401010003", "401010002", "401010001"}));
+    QCOMPARE(listColumn(list(w.get()), 1), (QStringList{"401010003", "401010002", "401010001"}));
 }
 
 void TestMaterials::exportWritesTheList() {

@@ -4,7 +4,7 @@
 
 #include "SettingsKit.h"
 #include "shopfloor/settings/Set_Proc_Remind.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 
 using namespace setkit;
 
@@ -15,8 +15,8 @@ namespace {
 std::unique_ptr<Set_Proc_Remind> openOn(Factory& f, const QString& part) {
     auto w = open<Set_Proc_Remind>();
     w->activateWindow();
-    pick(w->cboProject, "PR1");
-    pick(w->cboItemName, part);
+    if (!pick(w->cboProject, "PR1")) QTest::qFail("no such entry", __FILE__, __LINE__);
+    if (!pick(w->cboItemName, part)) QTest::qFail("no such entry", __FILE__, __LINE__);
     f.prompt.clear();
     return w;
 }
@@ -79,7 +79,7 @@ void TestProcRemind::gridShowsEveryStepOfThePart() {
     Factory f;
     auto w = open<Set_Proc_Remind>();
     QCOMPARE(w->windowTitle(), QString("Setting - Process Queue time"));
-    QCOMPARE(gridRow(w.get(), 0), (QStringList{"QueueTime Alert", "Seq", "Process ID", "Description",
+    QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"QueueTime Alert", "Seq", "Process ID", "Description",
                                                "Std Queue time(Hr)", "Remind time(Min)", ""}));
     QCOMPARE(w->msfgData->colWidth(6), 0);
     // Nothing to save or cancel before a part is chosen.
@@ -87,11 +87,11 @@ void TestProcRemind::gridShowsEveryStepOfThePart() {
     press(w.get(), "cmdCancel");
     QCOMPARE(shown(f.prompt), QStringList());
 
-    pick(w->cboProject, "PR1");
-    QCOMPARE(comboItems(w->cboItemName), (QStringList{"", "A", "B", "C"}));
+    QVERIFY(pick(w->cboProject, "PR1"));
+    QCOMPARE(items(w->cboItemName), (QStringList{"", "A", "B", "C"}));
     QCOMPARE(w->msfgData->rows(), 1);
     f.routeStep("A", 3, "P3", 0);
-    pick(w->cboItemName, "A");
+    QVERIFY(pick(w->cboItemName, "A"));
     // Every sub item's steps, by step number; the incoming step is no route step.
     QCOMPARE(w->msfgData->rows(), 5);
     QCOMPARE(rowOf(w.get(), 1), QString("P|1|P2|Laminating|2.5|30"));
@@ -276,7 +276,7 @@ void TestProcRemind::cancelEmptiesTheGrid() {
     press(w.get(), "cmdCancel");
     QCOMPARE(w->msfgData->rows(), 1);
     QCOMPARE(w->cboItemName->currentText(), QString());
-    pick(w->cboItemName, "A");
+    QVERIFY(pick(w->cboItemName, "A"));
     QCOMPARE(rowOf(w.get(), 3), QString("|2|P1|Printing||"));
     press(w.get(), "cmdExit");
     QTRY_VERIFY(!w->isVisible());

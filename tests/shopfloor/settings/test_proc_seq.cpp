@@ -15,8 +15,8 @@ QString editing(QWidget* w) { return enabledOf(w, kSix); }
 
 std::unique_ptr<Set_Proc_Seq> openOn(Factory& f, const QString& part) {
     auto w = open<Set_Proc_Seq>();
-    pick(w->cboProject, "PR1");
-    if (!part.isEmpty()) pick(w->cboItemName, part);
+    if (!pick(w->cboProject, "PR1")) QTest::qFail("no such entry", __FILE__, __LINE__);
+    if (!part.isEmpty() && !pick(w->cboItemName, part)) QTest::qFail("no such entry", __FILE__, __LINE__);
     f.prompt.clear();
     return w;
 }
@@ -48,7 +48,7 @@ void TestProcSeq::opensWithProjectsAndEditingOn() {
     Factory f;
     auto w = open<Set_Proc_Seq>();
     QCOMPARE(w->windowTitle(), QString("Setting - Process Sequence"));
-    QCOMPARE(comboItems(w->cboProject), (QStringList{"PR1", "PR2"}));
+    QCOMPARE(items(w->cboProject), (QStringList{"PR1", "PR2"}));
     QCOMPARE(w->cboProject->currentText(), QString());
     QCOMPARE(editing(w.get()), kSix.join(' '));
     QVERIFY(!w->cboSubItem->isVisible());
@@ -67,26 +67,26 @@ void TestProcSeq::opensWithProjectsAndEditingOn() {
 void TestProcSeq::cascadeShowsAvailableAndRoute() {
     Factory f;
     auto w = open<Set_Proc_Seq>();
-    pick(w->cboProject, "PR1");
-    QCOMPARE(comboItems(w->cboItemName), (QStringList{"", "A", "B", "C"}));
+    QVERIFY(pick(w->cboProject, "PR1"));
+    QCOMPARE(items(w->cboItemName), (QStringList{"", "A", "B", "C"}));
     QCOMPARE(w->cboItemName->currentIndex(), 0);
     QCOMPARE(editing(w.get()), QString());  // the empty part
     QCOMPARE(items(w->lvProcess), QStringList());
 
-    pick(w->cboItemName, "A");
+    QVERIFY(pick(w->cboItemName, "A"));
     // Neither the incoming step nor any process of the part's routes is offered.
     QCOMPARE(items(w->lvProcess), QStringList{"1|P3|"});
     QCOMPARE(items(w->lvSelectedProcess), (QStringList{"1|P2|Laminating", "2|P1|Printing"}));
     QCOMPARE(editing(w.get()), kSix.join(' '));
     QCOMPARE(shown(f.prompt), QStringList());
 
-    pick(w->cboItemName, "B");
+    QVERIFY(pick(w->cboItemName, "B"));
     QCOMPARE(items(w->lvProcess), (QStringList{"1|P1|Printing", "2|P2|Laminating", "3|P3|", "4|P4|Marking"}));
     QCOMPARE(items(w->lvSelectedProcess), QStringList());
 
     // Another project empties both lists again.
-    pick(w->cboProject, "PR2");
-    QCOMPARE(comboItems(w->cboItemName), QStringList{""});
+    QVERIFY(pick(w->cboProject, "PR2"));
+    QCOMPARE(items(w->cboItemName), QStringList{""});
     QCOMPARE(items(w->lvProcess), QStringList());
     QCOMPARE(editing(w.get()), QString());
 }
@@ -197,8 +197,8 @@ void TestProcSeq::lockedPart() {
     for (int i = 0; i < packingLots; ++i) f.rows("pt_list", "pt_no, ltcc_pn", {{QString("PT%1").arg(i), "A"}});
     f.rows("lot_info", "lot_no, ltcc_pn", {{"OTHER", "B"}});
     auto w = open<Set_Proc_Seq>();
-    pick(w->cboProject, "PR1");
-    pick(w->cboItemName, "A");
+    QVERIFY(pick(w->cboProject, "PR1"));
+    QVERIFY(pick(w->cboItemName, "A"));
     QCOMPARE(shown(f.prompt), QStringList{message});
     QVERIFY(w->RouteLocked);
     QCOMPARE(editing(w.get()), QString());
@@ -213,7 +213,7 @@ void TestProcSeq::lockedPart() {
 
     // Another part without lots is editable again.
     f.prompt.clear();
-    pick(w->cboItemName, "C");
+    QVERIFY(pick(w->cboItemName, "C"));
     QCOMPARE(shown(f.prompt), QStringList());
     QVERIFY(!w->RouteLocked);
     QCOMPARE(editing(w.get()), kSix.join(' '));
@@ -223,7 +223,7 @@ void TestProcSeq::saveChecks() {
     Factory f;
     auto w = openOn(f, "");
     QVERIFY(!w->cmdSave->isEnabled());  // a project, but no part
-    pick(w->cboItemName, "B");
+    QVERIFY(pick(w->cboItemName, "B"));
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList{"Please setup Process Seq. before save"});
     QCOMPARE(f.prompt.busyCount, 0);
@@ -282,7 +282,7 @@ void TestProcSeq::saveWritesTheRouteAndClearsQueueTimes() {
 
     // Saved without a move, the loaded numbers are written as they are.
     f.db.exec("UPDATE proc_seq SET proc_seq = proc_seq * 10 WHERE ltcc_pn = 'A'");
-    pick(w->cboItemName, "A");
+    QVERIFY(pick(w->cboItemName, "A"));
     press(w.get(), "cmdSave");
     QCOMPARE(f.route("A"), (QStringList{"10:P2", "20:P1", "30:P3"}));
 }

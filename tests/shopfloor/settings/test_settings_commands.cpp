@@ -9,7 +9,7 @@
 #include "shopfloor/settings/Set_DT200.h"
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 
 class TestSettingsCommands : public QObject {
@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(w->windowTitle(), caption);
         frmMain::instance()->action(action)->trigger();
         QCOMPARE(shell::findScreen(screen), w);
-        mdkit::press(w, "cmdExit");
+        support::press(w, "cmdExit");
         QTRY_VERIFY(!shell::findScreen(screen));
     }
 
@@ -57,7 +57,7 @@ private slots:
         seq.show();
         QVERIFY(support::pick(seq.cboProject, "FILTER"));
         QVERIFY(support::pick(seq.cboItemName, "LF2012-A100"));
-        QCOMPARE(setkit::items(seq.lvSelectedProcess),
+        QCOMPARE(support::items(seq.lvSelectedProcess),
                  (QStringList{"1|10100|PRINTING", "2|10200|LAMINATION", "3|20100|SINTERING", "4|30100|LASER MARKING",
                               "5|40100|FINAL QA"}));
 
@@ -91,12 +91,12 @@ private slots:
         QCOMPARE(p.texts(), QStringList());
         QVERIFY(!seq.RouteLocked);
         for (int i = 0; i < 2; ++i) {
-            setkit::clickItem(seq.lvProcess, 0);
-            mdkit::press(&seq, "cmdRight");
+            support::clickItem(seq.lvProcess, 0);
+            support::press(&seq, "cmdRight");
         }
-        mdkit::press(&seq, "cmdSave");
+        support::press(&seq, "cmdSave");
         QCOMPARE(p.lastText(), QString("Process Flow Sequence is saved successfully"));
-        QCOMPARE(setkit::items(seq.lvSelectedProcess), (QStringList{"1|10100|PRINTING", "2|10200|LAMINATION"}));
+        QCOMPARE(support::items(seq.lvSelectedProcess), (QStringList{"1|10100|PRINTING", "2|10200|LAMINATION"}));
 
         Set_Proc_Remind remind;
         remind.show();
@@ -108,19 +108,19 @@ private slots:
                             support::cellCentre(remind.msfgData, 1, 0));
         support::clickCell(remind.msfgData, 1, 4);
         QTest::keyClicks(remind.txtValue, "6");
-        mdkit::press(&remind, "cmdSave");
+        support::press(&remind, "cmdSave");
         QCOMPARE(db_->scalar("SELECT std_queue_time FROM proc_seq WHERE ltcc_pn = 'LC1608-E500' AND send_msg = 1")
                      .toDouble(),
                  6.0);
 
         Set_DT200 usage;
         usage.show();
-        mdkit::press(&usage, "cmdNew");
+        support::press(&usage, "cmdNew");
         QVERIFY(support::pick(usage.cboProc, "10100"));
         QVERIFY(support::pick(usage.cboMC, "PRN-002"));
         QVERIFY(support::pick(usage.cboOperator, Set_DT200::operatorItem("WONG", "Wong Siu Ling")));
         QVERIFY(support::pick(usage.cboGW21, "192.168.10.21"));
-        mdkit::press(&usage, "cmdSave");
+        support::press(&usage, "cmdSave");
         QCOMPARE(db_->scalar("SELECT count(*) FROM equip_list WHERE proc_id = '10100' AND mc_id = 'PRN-002' AND "
                              "operator = 'WONG'")
                      .toInt(),
@@ -154,7 +154,7 @@ private slots:
         Set_DT200 usage;
         usage.show();
         QVERIFY(usage.msfgData->rows() > 10);
-        QCOMPARE(mdkit::gridRow(&usage, 1).mid(1, 4),
+        QCOMPARE(support::gridRow(support::grid(&usage), 1).mid(1, 4),
                  (QStringList{"10100", "PRN-001", "Administrator", "192.168.10.21"}));
         QCOMPARE(p.texts(), QStringList());
     }

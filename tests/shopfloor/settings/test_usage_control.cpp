@@ -35,10 +35,10 @@ struct Usage : Fixture {
 };
 
 void chooseRow(Set_DT200* w, const QString& proc, const QString& mc, const QString& op, const QString& gw) {
-    if (!proc.isEmpty()) pick(w->cboProc, proc);
-    if (!mc.isEmpty()) pick(w->cboMC, mc);
-    if (!op.isEmpty()) pick(w->cboOperator, op);
-    if (!gw.isEmpty()) pick(w->cboGW21, gw);
+    if (!proc.isEmpty()) QVERIFY(pick(w->cboProc, proc));
+    if (!mc.isEmpty()) QVERIFY(pick(w->cboMC, mc));
+    if (!op.isEmpty()) QVERIFY(pick(w->cboOperator, op));
+    if (!gw.isEmpty()) QVERIFY(pick(w->cboGW21, gw));
 }
 
 }  // namespace
@@ -70,21 +70,21 @@ void TestUsageControl::listAndLists() {
     f.use("P1", "M1", "ADMIN", "10.0.0.1");
     auto w = open<Set_DT200>();
     QCOMPARE(w->windowTitle(), QString("Setting - Usage control"));
-    QCOMPARE(gridRow(w.get(), 0), (QStringList{"", "Process ID", "Machine ID", "Operator", "Data Terminal",
+    QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"", "Process ID", "Machine ID", "Operator", "Data Terminal",
                                                "Node ID", "Update User", "Update Time", "OperatorID"}));
-    QCOMPARE(gridRow(w.get(), 1), (QStringList{"", "P1", "M1", "Administrator", "10.0.0.1", "", "Lee Wai Man",
+    QCOMPARE(gridRow(grid(w.get()), 1), (QStringList{"", "P1", "M1", "Administrator", "10.0.0.1", "", "Lee Wai Man",
                                                "2024-01-05 09:30:00", "ADMIN"}));
     // An operator without a user row shows without a name.
-    QCOMPARE(gridRow(w.get(), 2), (QStringList{"", "P1", "M2", "", "10.0.0.1", "", "Lee Wai Man",
+    QCOMPARE(gridRow(grid(w.get()), 2), (QStringList{"", "P1", "M2", "", "10.0.0.1", "", "Lee Wai Man",
                                                "2024-01-05 09:30:00", "GHOST"}));
-    QCOMPARE(gridColumn(w.get(), 5), (QStringList{"", "", "7"}));
+    QCOMPARE(gridColumn(grid(w.get()), 5), (QStringList{"", "", "7"}));
     for (int c : {0, 5, 6, 7, 8}) QCOMPARE(w->msfgData->colWidth(c), 0);
     QCOMPARE(w->msfgData->colWidth(3), 2200);
 
-    QCOMPARE(comboItems(w->cboProc), (QStringList{"00000", "P1", "P2"}));
-    QCOMPARE(comboItems(w->cboMC), (QStringList{"M1", "M2", "M3"}));
-    QCOMPARE(comboItems(w->cboGW21), (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
-    QCOMPARE(comboItems(w->cboOperator),
+    QCOMPARE(items(w->cboProc), (QStringList{"00000", "P1", "P2"}));
+    QCOMPARE(items(w->cboMC), (QStringList{"M1", "M2", "M3"}));
+    QCOMPARE(items(w->cboGW21), (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    QCOMPARE(items(w->cboOperator),
              (QStringList{"ADMIN    - Administrator", "LEE      - Lee Wai Man", "OPERATOR - Op Eight"}));
     QCOMPARE(w->cboProc->accessibleName(), QString("Process ID"));
     QCOMPARE(w->cboGW21->accessibleName(), QString("Data Terminal"));
@@ -108,7 +108,7 @@ void TestUsageControl::operatorItems() {
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.stored(), QStringList{"P1 M3 " + id + " 10.0.0.3 -"});
-    QCOMPARE(gridColumn(w.get(), 8), QStringList{id});
+    QCOMPARE(gridColumn(grid(w.get()), 8), QStringList{id});
 }
 
 void TestUsageControl::showingARow() {
@@ -116,13 +116,13 @@ void TestUsageControl::showingARow() {
     f.use("P1", "M1", "ADMIN", "10.0.0.1");
     f.use("P2", "M3", "GHOST", "10.0.0.9");
     auto w = open<Set_DT200>();
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     QCOMPARE(w->cboProc->currentText(), QString("P1"));
     QCOMPARE(w->cboMC->currentText(), QString("M1"));
     QCOMPARE(w->cboOperator->currentText(), QString("ADMIN    - Administrator"));
     QCOMPARE(w->cboGW21->currentText(), QString("10.0.0.1"));
     // Values the lists do not hold leave them as they were; the operator shows nothing.
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     QCOMPARE(w->cboProc->currentText(), QString("P2"));
     QCOMPARE(w->cboMC->currentText(), QString("M3"));
     QCOMPARE(w->cboOperator->currentText(), QString());
@@ -155,7 +155,7 @@ void TestUsageControl::newChecksInOrder() {
     f.use("P1", "M1", "ADMIN", "10.0.0.1");
     auto w = open<Set_DT200>();
     w->activateWindow();
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     press(w.get(), "cmdNew");
     QCOMPARE(w->cboProc->currentText(), QString());
     QCOMPARE(w->cboOperator->currentText(), QString());
@@ -184,8 +184,8 @@ void TestUsageControl::newAddsARow() {
     QVERIFY(f.secondsFromDbNow(rs.value(1)) < 600);
     // Back to browsing, the list read again.
     QCOMPARE(states(w.get()), QString("cmdNew cmdDelete cmdExport msfgData"));
-    QCOMPARE(gridColumn(w.get(), 1), (QStringList{"P1", "P2"}));
-    QCOMPARE(gridRow(w.get(), 1).value(5), QString());  // no node id on the new row
+    QCOMPARE(gridColumn(grid(w.get()), 1), (QStringList{"P1", "P2"}));
+    QCOMPARE(gridRow(grid(w.get()), 1).value(5), QString());  // no node id on the new row
 }
 
 void TestUsageControl::duplicateIsRefused() {
@@ -223,7 +223,7 @@ void TestUsageControl::failedInsertStaysInNew() {
     QCOMPARE(states(w.get()), QString("cmdSave cmdCancel Frame1"));
     QCOMPARE(w->cboMC->currentText(), QString("M2"));
     // Save again repeats the checks and the insert.
-    pick(w->cboMC, "M3");
+    QVERIFY(pick(w->cboMC, "M3"));
     press(w.get(), "cmdSave");
     QCOMPARE(f.stored(), QStringList{"P1 M3 LEE 10.0.0.2 -"});
 }
@@ -235,14 +235,14 @@ void TestUsageControl::deleteThroughSave() {
     f.use("P2", "M3", "LEE", "10.0.0.3");
     auto w = open<Set_DT200>();
     // A row whose operator has no user row is deleted by its stored id.
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to delete? [yes/no]"});
     QCOMPARE(f.stored(), (QStringList{"P1 M1 ADMIN 10.0.0.1 -", "P2 M3 LEE 10.0.0.3 -"}));
     QCOMPARE(w->msfgData->rowSel(), 2);
     QCOMPARE(states(w.get()), QString("cmdNew cmdDelete cmdExport msfgData"));
     // The last row deleted: the selection lands on the new last row.
-    clickRow(w.get(), 2);
+    clickCell(grid(w.get()), 2);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.stored(), QStringList{"P1 M1 ADMIN 10.0.0.1 -"});
     QCOMPARE(w->msfgData->rowSel(), 1);
@@ -256,7 +256,7 @@ void TestUsageControl::deleteRefusalsChangeNothing() {
     w->msfgData->setRow(0);  // the header row
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), QStringList());
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     f.prompt.answers.enqueue(ui::Answer::No);
     press(w.get(), "cmdDelete");
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to delete? [yes/no]"});
@@ -268,7 +268,7 @@ void TestUsageControl::deletingTheOnlyRow() {
     Usage f;
     f.use("P1", "M1", "ADMIN", "10.0.0.1");
     auto w = open<Set_DT200>();
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.stored(), QStringList());
     QCOMPARE(w->msfgData->rows(), 1);
@@ -281,7 +281,7 @@ void TestUsageControl::failedDeleteKeepsTheConfirmedRow() {
     f.use("P2", "M2", "LEE", "10.0.0.2");
     f.failOn("equip_list", "DELETE", "mc_id", "M1");
     auto w = open<Set_DT200>();
-    clickRow(w.get(), 1);
+    clickCell(grid(w.get()), 1);
     press(w.get(), "cmdDelete");
     QCOMPARE(f.prompt.messages.size(), 2);
     QCOMPARE(f.prompt.messages[1].icon, ui::Icon::Exclamation);

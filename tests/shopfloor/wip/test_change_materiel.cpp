@@ -9,18 +9,12 @@
 #include "shell/Module.h"
 #include "shell/Shell.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
 namespace {
-
-QStringList items(const QComboBox* c) {
-    QStringList t;
-    for (int i = 0; i < c->count(); ++i) t << c->itemText(i);
-    return t;
-}
 
 // Each result row as "material/process/machine/part".
 QStringList keys(FlexGrid* g) {
@@ -92,10 +86,10 @@ private slots:
         QCOMPARE(w.dtpFm->displayFormat(), QString("MM/dd/yyyy HH:mm:ss"));
         const QStringList procs = withChanges ? QStringList{"<ALL>", "10100", "20100"} : QStringList{"<ALL>"};
         const QStringList machines = withChanges ? QStringList{"<ALL>", "MC1", "MC2"} : QStringList{"<ALL>"};
-        QCOMPARE(items(w.cboProc), procs);
-        QCOMPARE(items(w.cboMC), machines);
-        QCOMPARE(items(w.cboPartNo), (QStringList{"<ALL>", "PN-A", "PN-B"}));
-        QCOMPARE(items(w.cboComp).first(), QString("<ALL>"));
+        QCOMPARE(support::items(w.cboProc), procs);
+        QCOMPARE(support::items(w.cboMC), machines);
+        QCOMPARE(support::items(w.cboPartNo), (QStringList{"<ALL>", "PN-A", "PN-B"}));
+        QCOMPARE(support::items(w.cboComp).first(), QString("<ALL>"));
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.msfginfo->cols(), 10);
         QCOMPARE(p.texts(), QStringList());

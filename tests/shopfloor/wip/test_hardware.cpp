@@ -8,18 +8,12 @@
 #include "shell/Module.h"
 #include "shell/Shell.h"
 #include "shopfloor/wip/QY_Hardware.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
 namespace {
-
-QStringList items(const QComboBox* c) {
-    QStringList t;
-    for (int i = 0; i < c->count(); ++i) t << c->itemText(i);
-    return t;
-}
 
 // Each result row as "process/machine/operator id".
 QStringList keys(FlexGrid* g) {
@@ -62,10 +56,10 @@ private slots:
         RecordingPrompt p;
         QY_Hardware w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - Hardware Information"));
-        QCOMPARE(items(w.cboProc), (QStringList{"<ALL>", "10100", "20100", "30100"}));
-        QCOMPARE(items(w.cboMC), (QStringList{"<ALL>", "MC1", "MC2", "MC3"}));
-        QCOMPARE(items(w.cboOperator), (QStringList{"<ALL>", "OP1      - Operator One", "OPERATR8 - Eight Chars"}));
-        QCOMPARE(items(w.cboGW21), (QStringList{"<ALL>", "10.0.0.1", "10.0.0.2", ""}));
+        QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100", "20100", "30100"}));
+        QCOMPARE(support::items(w.cboMC), (QStringList{"<ALL>", "MC1", "MC2", "MC3"}));
+        QCOMPARE(support::items(w.cboOperator), (QStringList{"<ALL>", "OP1      - Operator One", "OPERATR8 - Eight Chars"}));
+        QCOMPARE(support::items(w.cboGW21), (QStringList{"<ALL>", "10.0.0.1", "10.0.0.2", ""}));
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.msfginfo->cols(), 9);
         QCOMPARE(w.msfginfo->textMatrix(0, 8), QString("OperatorID"));

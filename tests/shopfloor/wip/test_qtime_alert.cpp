@@ -18,18 +18,11 @@
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 #include "shopfloor/wip/Register.h"
-#include "support/ComboPick.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
 namespace {
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
 
 QDateTime at(int day, int h, int m, int s = 0) { return QDateTime(QDate(2024, 1, day), QTime(h, m, s)); }
 
@@ -110,14 +103,14 @@ private slots:
         w.cmdShow_Click();
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.msfgData;
-        QCOMPARE(column(g, QY_QTIME_ALERT::ColQueue), queue);
-        QCOMPARE(column(g, QY_QTIME_ALERT::ColExceed), exceed);
+        QCOMPARE(support::gridColumn(g, QY_QTIME_ALERT::ColQueue), queue);
+        QCOMPARE(support::gridColumn(g, QY_QTIME_ALERT::ColExceed), exceed);
         if (queue.isEmpty()) {
             // An empty list shows the workstation's time.
             QVERIFY(w.lblUpd->text().startsWith("Last Updated: "));
             return;
         }
-        QCOMPARE(column(g, QY_QTIME_ALERT::ColLot), QStringList{"L2"});
+        QCOMPARE(support::gridColumn(g, QY_QTIME_ALERT::ColLot), QStringList{"L2"});
         QCOMPARE(g->textMatrix(1, QY_QTIME_ALERT::ColProc), QString("10100"));
         QCOMPARE(g->textMatrix(1, QY_QTIME_ALERT::ColStd), QString("4"));
         QCOMPARE(g->textMatrix(1, QY_QTIME_ALERT::ColRemind), QString("60"));
@@ -157,7 +150,7 @@ private slots:
         fix(w);
         now_ = at(5, 0, 0);
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, QY_QTIME_ALERT::ColLot), lots);
+        QCOMPARE(support::gridColumn(w.msfgData, QY_QTIME_ALERT::ColLot), lots);
     }
 
     // With packing parts: PT1's latest step 40100 (standard 3 h, reminder 60 min) ended at
@@ -168,17 +161,17 @@ private slots:
         fix(w);
         now_ = at(3, 14, 30);
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, 1), QStringList{"L2"});
+        QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"L2"});
         w.chkPart->setChecked(true);
         QCOMPARE(w.msfgData->rows(), 1);
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, 1), (QStringList{"PT1", "L2"}));
+        QCOMPARE(support::gridColumn(w.msfgData, 1), (QStringList{"PT1", "L2"}));
         QCOMPARE(w.msfgData->textMatrix(1, QY_QTIME_ALERT::ColQueue), QString("2.50"));
         QCOMPARE(w.msfgData->textMatrix(1, QY_QTIME_ALERT::ColExceed), QString("0"));
         QVERIFY(support::pick(w.cboPartNo, "PK-A"));
         QCOMPARE(w.cboProc->count(), 2);
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, 1), QStringList{"PT1"});
+        QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"PT1"});
         // A later step still open: the packing lot waits in it, not after it.
         db_->exec("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, ltcc_pn, status) VALUES "
                   "('PT1', 3, '50100', '2024-01-03 13:00:00', 30, 'PK-A', 'PP')");
@@ -198,7 +191,7 @@ private slots:
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
         QVERIFY(support::pick(w.cboProc, "10100 - PRINTING"));
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, 1), QStringList{"L2"});
+        QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"L2"});
     }
 
     // Show with a period starts a reload every that many minutes on the timer; a timed
@@ -248,7 +241,7 @@ private slots:
         w.show();
         w.chkPart->setChecked(true);
         w.cmdShow_Click();
-        QCOMPARE(column(w.msfgData, 1), (QStringList{"PT1", "L2"}));
+        QCOMPARE(support::gridColumn(w.msfgData, 1), (QStringList{"PT1", "L2"}));
         support::clickCell(w.msfgData, 2, 2);
         QCOMPARE(p.texts(), QStringList());
         support::clickCell(w.msfgData, 2, 1);

@@ -14,20 +14,10 @@
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/Register.h"
-#include "support/ComboPick.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
-
-namespace {
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList t;
-    for (int r = 1; r < g->rows(); ++r) t << g->textMatrix(r, c);
-    return t;
-}
-
-}  // namespace
 
 class TestWipDemo : public QObject {
     Q_OBJECT
@@ -73,14 +63,14 @@ private slots:
         QVERIFY(support::pick(w.cboOperator, QY_Hardware::operatorItem("WONG", "Wong Siu Ling")));
         QVERIFY(support::pick(w.cboGW21, "192.168.10.23"));
         w.cmdSearch_Click();
-        QCOMPARE(column(w.msfginfo, 1), (QStringList{"40100", "50100"}));
-        QCOMPARE(column(w.msfginfo, 2), (QStringList{"AOI-001", "PCK-001"}));
-        QCOMPARE(column(w.msfginfo, 5), (QStringList{"Final QA Line", "Final QA Line"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 1), (QStringList{"40100", "50100"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 2), (QStringList{"AOI-001", "PCK-001"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 5), (QStringList{"Final QA Line", "Final QA Line"}));
         QVERIFY(support::pick(w.cboMC, "PRN-002"));
         QVERIFY(support::pick(w.cboOperator, "<ALL>"));
         QVERIFY(support::pick(w.cboGW21, "<ALL>"));
         w.cmdSearch_Click();
-        QCOMPARE(column(w.msfginfo, 3), (QStringList{"Kwok Wing", "Lee Wai Man"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 3), (QStringList{"Kwok Wing", "Lee Wai Man"}));
         QCOMPARE(p.texts(), QStringList());
     }
 
@@ -93,8 +83,8 @@ private slots:
         w.dtpFm->setDateTime(QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
         w.dtpTo->setDateTime(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 59)));
         w.cmdSearch_Click();
-        QCOMPARE(column(w.msfginfo, 5), (QStringList{"401080001", "403040005", "401220002", "499990001"}));
-        QCOMPARE(column(w.msfginfo, 6), (QStringList{"Lee Wai Man", "Wong Siu Ling", "", "Lee Wai Man"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 5), (QStringList{"401080001", "403040005", "401220002", "499990001"}));
+        QCOMPARE(support::gridColumn(w.msfginfo, 6), (QStringList{"Lee Wai Man", "Wong Siu Ling", "", "Lee Wai Man"}));
         QVERIFY(!w.msfginfo->textMatrix(3, 7).isEmpty());
         QVERIFY(w.msfginfo->textMatrix(4, 7).isEmpty());
         QCOMPARE(p.texts(), QStringList());

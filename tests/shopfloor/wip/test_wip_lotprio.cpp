@@ -12,26 +12,9 @@
 #include "shopfloor/wip/QY_WIP_LOTPRIO.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/Register.h"
-#include "support/ComboPick.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
-
-namespace {
-
-QStringList itemsOf(const QComboBox* c) {
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-    return items;
-}
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
-
-}  // namespace
 
 class TestWipLotPrio : public QObject {
     Q_OBJECT
@@ -54,14 +37,14 @@ private slots:
         RecordingPrompt p;
         QY_WIP_LOTPRIO w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - Lot traveler Priority List"));
-        QCOMPARE(itemsOf(w.cboPrio), (QStringList{"1  - HOT", "5  - NORMAL"}));
-        QCOMPARE(itemsOf(w.cboToPrio), itemsOf(w.cboPrio));
+        QCOMPARE(support::items(w.cboPrio), (QStringList{"1  - HOT", "5  - NORMAL"}));
+        QCOMPARE(support::items(w.cboToPrio), support::items(w.cboPrio));
         QCOMPARE(w.cboPrio->currentIndex(), -1);
-        QCOMPARE(itemsOf(w.cboPartNo), (QStringList{"<ALL>", "PN-A"}));
-        QCOMPARE(itemsOf(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING",
+        QCOMPARE(support::items(w.cboPartNo), (QStringList{"<ALL>", "PN-A"}));
+        QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING",
                                                   "30100 - MARKING", "40100 - FINAL QA"}));
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
-        QCOMPARE(itemsOf(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING", "30100 - MARKING"}));
+        QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING", "30100 - MARKING"}));
         QCOMPARE(w.cboProc->currentText(), QString("<ALL>"));
         QCOMPARE(w.MsfgData->fixedCols(), 1);
         QCOMPARE(w.MsfgData->mergeCells(), FlexGrid::MergeMode::Free);
@@ -79,7 +62,7 @@ private slots:
         QCOMPARE(w.cboToPrio->currentText(), QString("5  - NORMAL"));
         // From alone lists that one priority.
         w.cmdShow_Click();
-        QCOMPARE(column(w.MsfgData, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
+        QCOMPARE(support::gridColumn(w.MsfgData, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
     }
 
     // Two priorities: a blue band before each, its lots in lot order; a lot without
@@ -91,7 +74,7 @@ private slots:
         QVERIFY(support::pick(w.cboToPrio, "5  - NORMAL"));
         QTest::mouseClick(w.cmdShow, Qt::LeftButton);
         FlexGrid* g = w.MsfgData;
-        QCOMPARE(column(g, 1), (QStringList{"Priority: 1 - HOT", "L1", "Priority: 5 - NORMAL", "L2"}));
+        QCOMPARE(support::gridColumn(g, 1), (QStringList{"Priority: 1 - HOT", "L1", "Priority: 5 - NORMAL", "L2"}));
         QVERIFY(g->mergeRow(1) && !g->mergeRow(2) && g->mergeRow(3));
         QCOMPARE(g->textMatrix(1, 8), QString("Priority: 1 - HOT"));
         QCOMPARE(g->cellBackColor(1, 5), QColor(0, 0, 255));
@@ -106,7 +89,7 @@ private slots:
         // A process narrows the list.
         QVERIFY(support::pick(w.cboProc, "10100 - PRINTING"));
         w.cmdShow_Click();
-        QCOMPARE(column(g, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
+        QCOMPARE(support::gridColumn(g, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
         QVERIFY(!g->mergeRow(3));
     }
 

@@ -16,24 +16,11 @@
 #include "shopfloor/wip/HistoryPopup.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/Register.h"
-#include "support/ComboPick.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
 namespace {
-
-QStringList itemsOf(const QComboBox* c) {
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-    return items;
-}
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
 
 QStringList shownRows(FlexGrid* g, int c) {
     QStringList texts;
@@ -72,7 +59,7 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - WIP Information by Master Lot"));
-        QCOMPARE(itemsOf(w.cboMast), (QStringList{"", "M1", "M3"}));
+        QCOMPARE(support::items(w.cboMast), (QStringList{"", "M1", "M3"}));
         QCOMPARE(w.cboMast->currentText(), QString());
         QVERIFY(!w.chkInDate->isChecked());
         QVERIFY(!w.dtpFr->isEnabled());
@@ -99,17 +86,17 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         QVERIFY(support::pick(w.cboMast, "M1"));
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
         QCOMPARE(w.cboLot->currentText(), QString("<ALL>"));
         // The blank entry: every lot with an incoming row that names a master lot, in
         // incoming order, without "<ALL>".
         QVERIFY(support::pick(w.cboMast, ""));
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"", "L1", "L2", "L3"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"", "L1", "L2", "L3"}));
         QCOMPARE(w.cboLot->currentIndex(), -1);
         // A master lot that lot_master does not know keeps the lot list.
         QVERIFY(support::pick(w.cboMast, "M3"));
         QCOMPARE(p.texts(), QStringList{"Lot No cannot be found in this Master Lot"});
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"", "L1", "L2", "L3"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"", "L1", "L2", "L3"}));
     }
 
     // Callers that write a list's text by selecting its entry run the lists' Clicks too.
@@ -117,10 +104,10 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         w.cboMast->setCurrentIndex(w.cboMast->findText("M1"));
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
         w.cboLot->setCurrentIndex(w.cboLot->findText("L2"));
         w.cmdSearch_Click();
-        QCOMPARE(column(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
         // Choosing the lot again clears the result, as a user's choice does.
         QCoreApplication::processEvents();
         QVERIFY(support::pick(w.cboLot, "L2"));
@@ -150,20 +137,20 @@ private slots:
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.Msfginfo;
         QCOMPARE(g->textMatrix(0, 0), QString("LTCC Lot"));
-        QCOMPARE(column(g, QY_WIP_MAST::ColLot), QStringList(5, "L1"));
-        QCOMPARE(column(g, QY_WIP_MAST::ColSeq), (QStringList{"1", "2", "3", "4", "5"}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColProcess), (QStringList{"#INCOMING", "#10100", "HOLD", "#10100", "20100"}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColNgQty), (QStringList{"1", "3", "", "3", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColYield), (QStringList{"100%", "95.%", "100%", "100%", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColStatus),
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColLot), QStringList(5, "L1"));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColSeq), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColProcess), (QStringList{"#INCOMING", "#10100", "HOLD", "#10100", "20100"}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColNgQty), (QStringList{"1", "3", "", "3", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColYield), (QStringList{"100%", "95.%", "100%", "100%", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColStatus),
                  (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process"}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColOperator),
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColOperator),
                  (QStringList{"Operator One", "Operator One", "Quality One", "", "Operator One"}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColCompCode), (QStringList{"TAPE3", "CODE1", "", "CODE2", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColChgUser), (QStringList{"Operator One", "Operator One", "", "", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColVendor), (QStringList{"V3", "V1", "", "V2", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColCompId), (QStringList{"C3", "C1", "", "C2", ""}));
-        QCOMPARE(column(g, QY_WIP_MAST::ColOutQty), (QStringList{"40", "38", "38", "38", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColCompCode), (QStringList{"TAPE3", "CODE1", "", "CODE2", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColChgUser), (QStringList{"Operator One", "Operator One", "", "", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColVendor), (QStringList{"V3", "V1", "", "V2", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColCompId), (QStringList{"C3", "C1", "", "C2", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColOutQty), (QStringList{"40", "38", "38", "38", ""}));
         QVERIFY(!g->textMatrix(2, QY_WIP_MAST::ColInTime).isEmpty());
         QVERIFY(g->textMatrix(5, QY_WIP_MAST::ColOutTime).isEmpty());
         QCOMPARE(w.lvPanel->topLevelItemCount(), 2);
@@ -171,10 +158,10 @@ private slots:
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(4), QString("Hot lot"));
         QCOMPARE(w.txtPN->text(), QString("PN-A"));
         QCOMPARE(w.txtMarking->text(), QString("Hot lot"));
-        QCOMPARE(column(w.msfgDefect, 1), (QStringList{"INCOMING", "10100", "10100"}));
-        QCOMPARE(column(w.msfgRemark, 2), (QStringList{"INCOMING", "10100"}));
-        QCOMPARE(column(w.msfgRemark, 3), (QStringList{"", "QA process"}));
-        QCOMPARE(column(w.msfgRemark, 10), (QStringList{"Operator One", "Quality One"}));
+        QCOMPARE(support::gridColumn(w.msfgDefect, 1), (QStringList{"INCOMING", "10100", "10100"}));
+        QCOMPARE(support::gridColumn(w.msfgRemark, 2), (QStringList{"INCOMING", "10100"}));
+        QCOMPARE(support::gridColumn(w.msfgRemark, 3), (QStringList{"", "QA process"}));
+        QCOMPARE(support::gridColumn(w.msfgRemark, 10), (QStringList{"Operator One", "Quality One"}));
         QVERIFY(!shell::progressVisible());
     }
 
@@ -182,10 +169,10 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         searchLot(w, "M1", "<ALL>");
-        QCOMPARE(column(w.Msfginfo, 0), (QStringList{"L1", "L1", "L1", "L1", "L1", "L2", "L2"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L1", "L1", "L1", "L1", "L1", "L2", "L2"}));
         QCOMPARE(w.lvPanel->topLevelItemCount(), 3);
         QCOMPARE(w.msfgDefect->rows(), 4);
-        QCOMPARE(column(w.msfgRemark, 1), (QStringList{"L1", "L1", "L2"}));
+        QCOMPARE(support::gridColumn(w.msfgRemark, 1), (QStringList{"L1", "L1", "L2"}));
         QCOMPARE(w.txtMarking->text(), QString());
     }
 
@@ -205,7 +192,7 @@ private slots:
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(1), QString("L9"));
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(2), QString("30"));
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(3), QString("PK-A"));
-        QCOMPARE(column(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
         QCOMPARE(p.texts(), QStringList());
     }
 
@@ -218,7 +205,7 @@ private slots:
         w.cmdSearch_Click();
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(w.lvPanel->topLevelItemCount(), 0);
-        QCOMPARE(column(w.Msfginfo, 2), QStringList{"INCOMING"});
+        QCOMPARE(support::gridColumn(w.Msfginfo, 2), QStringList{"INCOMING"});
         QCOMPARE(w.Msfginfo->textMatrix(0, 0), QString("LTCC Lot"));
         QCOMPARE(w.txtPN->text(), QString("PN-A"));
     }
@@ -242,11 +229,11 @@ private slots:
         // Ticking alone reloads nothing.
         QTest::mouseClick(w.chkInDate, Qt::LeftButton);
         QVERIFY(w.dtpFr->isEnabled() && w.dtpTo->isEnabled());
-        QCOMPARE(itemsOf(w.cboMast), (QStringList{"", "M1", "M3"}));
+        QCOMPARE(support::items(w.cboMast), (QStringList{"", "M1", "M3"}));
         w.dtpFr->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
-        QCOMPARE(itemsOf(w.cboMast), (QStringList{"", "M1", "M3"}));
+        QCOMPARE(support::items(w.cboMast), (QStringList{"", "M1", "M3"}));
         w.dtpTo->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(7, 10)));
-        QCOMPARE(itemsOf(w.cboMast), (QStringList{"", "M1"}));
+        QCOMPARE(support::items(w.cboMast), (QStringList{"", "M1"}));
         // To before From moves to From; From after To moves To along.
         w.dtpTo->setDateTime(QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
         QCOMPARE(w.dtpTo->dateTime(), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));

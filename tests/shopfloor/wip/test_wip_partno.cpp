@@ -14,24 +14,11 @@
 #include "shopfloor/wip/HistoryPopup.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 #include "shopfloor/wip/Register.h"
-#include "support/ComboPick.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
 namespace {
-
-QStringList itemsOf(const QComboBox* c) {
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-    return items;
-}
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
 
 QStringList shownRows(FlexGrid* g, int c) {
     QStringList texts;
@@ -63,7 +50,7 @@ private slots:
         RecordingPrompt p;
         QY_WIP_PARTNO w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - WIP Information by Part no"));
-        QCOMPARE(itemsOf(w.cboPartNo), (QStringList{"PK-A", "PN-A"}));
+        QCOMPARE(support::items(w.cboPartNo), (QStringList{"PK-A", "PN-A"}));
         QCOMPARE(w.cboPartNo->currentIndex(), -1);
         QCOMPARE(w.lblPartNo->text(), QString("LTCC Part No"));
         QCOMPARE(w.lblLotNo->text(), QString("LTCC Lot No"));
@@ -75,7 +62,7 @@ private slots:
 
         // Several lots: none chosen.
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"L1", "L2", "L3"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"L1", "L2", "L3"}));
         QCOMPARE(w.cboLot->currentIndex(), -1);
         p.clear();
         w.cmdSearch_Click();
@@ -83,7 +70,7 @@ private slots:
 
         // A packing part without lots of its own: its packing lots, the only one chosen.
         QVERIFY(support::pick(w.cboPartNo, "PK-A"));
-        QCOMPARE(itemsOf(w.cboLot), QStringList{"PT1"});
+        QCOMPARE(support::items(w.cboLot), QStringList{"PT1"});
         QCOMPARE(w.cboLot->currentText(), QString("PT1"));
         QCOMPARE(w.lblPartNo->text(), QString("Packing Part No"));
         QCOMPARE(w.lblLotNo->text(), QString("Packing Lot No"));
@@ -95,10 +82,10 @@ private slots:
         RecordingPrompt p;
         QY_WIP_PARTNO w;
         w.cboPartNo->setCurrentIndex(w.cboPartNo->findText("PN-A"));
-        QCOMPARE(itemsOf(w.cboLot), (QStringList{"L1", "L2", "L3"}));
+        QCOMPARE(support::items(w.cboLot), (QStringList{"L1", "L2", "L3"}));
         w.cboLot->setCurrentIndex(1);
         w.cmdSearch_Click();
-        QCOMPARE(column(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
         QCOMPARE(p.texts(), QStringList());
     }
 
@@ -111,19 +98,19 @@ private slots:
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.Msfginfo;
         QCOMPARE(g->textMatrix(0, 0), QString("LTCC Lot No"));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColProcess),
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColProcess),
                  (QStringList{"#INCOMING", "#10100", "HOLD", "#10100", "20100"}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColInQty), (QStringList{"40", "40", "38", "38", "38"}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColOutQty), (QStringList{"40", "38", "38", "38", ""}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColDefectQty), (QStringList{"1", "3", "", "3", ""}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColStatus),
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColInQty), (QStringList{"40", "40", "38", "38", "38"}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColOutQty), (QStringList{"40", "38", "38", "38", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColDefectQty), (QStringList{"1", "3", "", "3", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColStatus),
                  (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process"}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColMachine), (QStringList{"MC0", "MC1", "", "MC1", "MC2"}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColTerminal),
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColMachine), (QStringList{"MC0", "MC1", "", "MC1", "MC2"}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColTerminal),
                  (QStringList{"10.0.0.1", "10.0.0.2", "", "10.0.0.2", "10.0.0.3"}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColYield), (QStringList{"100%", "95.%", "100%", "100%", ""}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColCompCode), (QStringList{"TAPE3", "CODE1", "", "CODE2", ""}));
-        QCOMPARE(column(g, QY_WIP_PARTNO::ColLinkId), (QStringList{"C3", "C1", "", "C2", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColYield), (QStringList{"100%", "95.%", "100%", "100%", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColCompCode), (QStringList{"TAPE3", "CODE1", "", "CODE2", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_PARTNO::ColLinkId), (QStringList{"C3", "C1", "", "C2", ""}));
         QCOMPARE(w.lvPanel->topLevelItemCount(), 2);
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(2), QString("Hot lot"));
         QCOMPARE(w.msfgDefect->rows(), 4);
@@ -181,7 +168,7 @@ private slots:
         QY_WIP_PARTNO w;
         QVERIFY(support::pick(w.cboPartNo, "PK-A"));
         w.cmdSearch_Click();
-        QCOMPARE(column(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
         w.cmdexport_Click();
         const int H = 3;
         QCOMPARE(xl.cell(1, 4), QString("Packing Lot No: PT1"));

@@ -12,19 +12,9 @@
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_Serial.h"
 #include "shopfloor/wip/Register.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
-
-namespace {
-
-QStringList column(FlexGrid* g, int c) {
-    QStringList texts;
-    for (int r = 1; r < g->rows(); ++r) texts << g->textMatrix(r, c);
-    return texts;
-}
-
-}  // namespace
 
 class TestWipSerial : public QObject {
     Q_OBJECT
@@ -67,10 +57,10 @@ private slots:
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(w.txtPN->text(), QString("PN-A"));
         QCOMPARE(w.txtMarking->text(), QString("Hot lot"));
-        QCOMPARE(column(w.msfginfo, 4), processes);
-        QCOMPARE(column(w.msfginfo, 10), defects);
-        QCOMPARE(column(w.msfginfo, 1), QStringList(processes.size(), "M1"));
-        QCOMPARE(column(w.msfginfo, 2), QStringList(processes.size(), "L1"));
+        QCOMPARE(support::gridColumn(w.msfginfo, 4), processes);
+        QCOMPARE(support::gridColumn(w.msfginfo, 10), defects);
+        QCOMPARE(support::gridColumn(w.msfginfo, 1), QStringList(processes.size(), "M1"));
+        QCOMPARE(support::gridColumn(w.msfginfo, 2), QStringList(processes.size(), "L1"));
         QCOMPARE(w.msfginfo->textMatrix(1, 0), QString("1"));
         QCOMPARE(w.msfginfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         QVERIFY(w.msfginfo->mergeCol(3) && !w.msfginfo->mergeCol(4));
