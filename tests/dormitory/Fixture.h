@@ -1,8 +1,6 @@
 #pragma once
 // A small dormitory: three departments, workers and one staff member, two periods.
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QtTest>
 
 #include "support/TestDb.h"
@@ -37,26 +35,5 @@ inline void fill(TestDb& db) {
                 {r[0], r[1], QDateTime(QDate(2023, 5, 1), QTime(0, 0)), r[2], r[3]});
 }
 
-inline QStringList items(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-
-inline void typeEnter(QLineEdit* box, const QString& text) {
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 }  // namespace dormfix
 
-namespace dormfix {
-
-// The entries in any order (lists filled without an order of their own).
-inline QStringList sortedItems(QComboBox* c) {
-    QStringList out = items(c);
-    out.sort();
-    return out;
-}
-
-}  // namespace dormfix

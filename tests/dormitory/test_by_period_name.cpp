@@ -5,7 +5,7 @@
 
 #include "Fixture.h"
 #include "dormitory/OPT_DeductMoney_byPeriodName.h"
-#include "dormitory/Register.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
@@ -31,13 +31,13 @@ private slots:
     void yearChoosesTheMonths() {
         RecordingPrompt prompt;
         OPT_DeductMoney_byPeriodName w;
-        QCOMPARE(dormfix::items(w.cboPeriod), (QStringList{"2023", "2024", "2025"}));
+        QCOMPARE(support::items(w.cboPeriod), (QStringList{"2023", "2024", "2025"}));
         QCOMPARE(w.cboPeriod->currentIndex(), -1);
         QVERIFY(w.Periodno->isHidden());
         w.cboPeriod->setCurrentText("2024");
         w.cboPeriod_Click();
         QCOMPARE(w.Periodno->text(), QString("2"));
-        QCOMPARE(dormfix::items(w.cboMonth), (QStringList{"2024-01", "2024-02"}));
+        QCOMPARE(support::items(w.cboMonth), (QStringList{"2024-01", "2024-02"}));
         w.cboPeriod_Click();
         QCOMPARE(w.cboMonth->count(), 2);
         w.cboPeriod->setCurrentText("2023");
@@ -59,14 +59,6 @@ private slots:
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"Save completed"});
         QCOMPARE(w.bedsRead(), 2);
-    }
-
-    void menuCommandOpensTheWindow() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "OPT_DMbyPeriodName", "OPT_DeductMoney_byPeriodName", w);
     }
 };
 

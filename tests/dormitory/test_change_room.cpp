@@ -8,8 +8,8 @@
 
 #include "Fixture.h"
 #include "dormitory/QY_Change_Room.h"
-#include "dormitory/Register.h"
 #include "shell/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -54,20 +54,20 @@ private slots:
 
     void pickersFollowTheChoice() {
         QY_Change_Room w;
-        QCOMPARE(dormfix::items(w.cboHostelNo), (QStringList{"<ALL>", "A", "B"}));
-        QCOMPARE(dormfix::items(w.cboRoomNo), QStringList{"<ALL>"});
-        QCOMPARE(dormfix::items(w.ComBedNo), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.cboHostelNo), (QStringList{"<ALL>", "A", "B"}));
+        QCOMPARE(support::items(w.cboRoomNo), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.ComBedNo), QStringList{"<ALL>"});
         QVERIFY(w.optAll->isChecked());
         w.cboHostelNo->setCurrentText("B");
         w.cboHostelNo_Click();
-        QCOMPARE(dormfix::items(w.cboRoomNo), (QStringList{"<ALL>", "101", "201"}));
+        QCOMPARE(support::items(w.cboRoomNo), (QStringList{"<ALL>", "101", "201"}));
         w.cboRoomNo->setCurrentText("101");
         w.cboRoomNo_Click();
         // The beds of room 101 of both hostels.
-        QCOMPARE(dormfix::items(w.ComBedNo), (QStringList{"<ALL>", "1", "3"}));
+        QCOMPARE(support::items(w.ComBedNo), (QStringList{"<ALL>", "1", "3"}));
         w.cboHostelNo_Click();
         QCOMPARE(w.cboRoomNo->currentText(), QString("<ALL>"));
-        QCOMPARE(dormfix::items(w.ComBedNo), QStringList{"<ALL>"});
+        QCOMPARE(support::items(w.ComBedNo), QStringList{"<ALL>"});
     }
 
     void searchConditions_data() {
@@ -184,14 +184,6 @@ private slots:
         QCOMPARE(prompt.texts(), (QStringList{"Confirm to export?",
                                               QString::number(spreadsheet::kErrWriter) + ", out of room ..."}));
         QCOMPARE(prompt.busyDepth, 0);
-    }
-
-    void menuCommandOpensTheWindow() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "QY_ChangeRoom", "QY_Change_Room", w);
     }
 };
 

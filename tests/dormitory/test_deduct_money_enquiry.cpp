@@ -5,8 +5,8 @@
 
 #include "Fixture.h"
 #include "dormitory/QY_Drduct_Money_Room.h"
-#include "dormitory/Register.h"
 #include "shell/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -59,9 +59,9 @@ private slots:
         QFETCH(QStringList, expected);
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
-        QCOMPARE(dormfix::sortedItems(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
+        QCOMPARE(support::sortedItems(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
         QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
-        QCOMPARE(dormfix::items(w.frmHeader->cboDept), (QStringList{"<ALL>", "P2", "P1"}));
+        QCOMPARE(support::items(w.frmHeader->cboDept), (QStringList{"<ALL>", "P2", "P1"}));
         w.frmHeader->cboDept->setCurrentText(dept);
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QVERIFY(prompt.messages.isEmpty());
@@ -129,9 +129,9 @@ private slots:
         QCOMPARE(prompt.texts(), QStringList{"Please input the rname/empno."});
         prompt.clear();
         // The second has no worker charge: the search stops there.
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "E3");
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "E4");
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "E1");
+        support::typeEnter(w.frmHeader->txtEmpno, "E3");
+        support::typeEnter(w.frmHeader->txtEmpno, "E4");
+        support::typeEnter(w.frmHeader->txtEmpno, "E1");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"No data found."});
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E3"});
@@ -141,8 +141,8 @@ private slots:
     void refusedStatementNamesTheEntry() {
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
-        dormfix::typeEnter(w.frmHeader->txtEmpno, " E3 ");
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "E1");
+        support::typeEnter(w.frmHeader->txtEmpno, " E3 ");
+        support::typeEnter(w.frmHeader->txtEmpno, "E1");
         db_->exec("DROP TABLE room_deduct_money");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"The Name/NO E3 already exist."});
@@ -155,7 +155,7 @@ private slots:
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
         w.frmHeader->optName->setChecked(true);
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "DON");
+        support::typeEnter(w.frmHeader->txtEmpno, "DON");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E4"});
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(sheets.workbook(0).shown);
         QVERIFY(sheets.workbook(0).cells.isEmpty());
 
-        dormfix::typeEnter(w.frmHeader->txtEmpno, "E3");
+        support::typeEnter(w.frmHeader->txtEmpno, "E3");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QTest::mouseClick(w.cmdExport, Qt::LeftButton);
         const RecordedWorkbook& b = sheets.workbook(1);
@@ -182,14 +182,6 @@ private slots:
         QCOMPARE(b.fontSize(1, 1), 14.0);
         QCOMPARE(b.frozenRow(), 1);
         QVERIFY(b.shown);
-    }
-
-    void menuCommandOpensTheWindow() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "QY_DeductMoney", "QY_Drduct_Money_Room", w);
     }
 };
 

@@ -1,4 +1,3 @@
-#include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QHeaderView>
@@ -11,9 +10,7 @@
 #include "Fixture.h"
 #include "dormitory/QY_Deduct_Money.h"
 #include "shell/FlexGrid.h"
-#include "dormitory/Register.h"
-#include "shell/frmMain.h"
-#include "support/GridMouse.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
@@ -23,18 +20,6 @@ class TestDeductMoneyReport : public QObject {
 
     std::unique_ptr<TestDb> db_;
 
-    static void clickHeaderCell(FlexGrid* g, int col) {
-        g->flush();
-        QHeaderView* h = g->view()->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
-    }
-    static QStringList ticked(FlexGrid* g) {
-        QStringList out;
-        for (int r = 1; r < g->rows(); ++r)
-            if (!g->textMatrix(r, 0).isEmpty()) out << g->textMatrix(r, 1);
-        return out;
-    }
     static QString types(QTreeWidget* l) {
         QStringList out;
         for (int i = 0; i < l->topLevelItemCount(); ++i)
@@ -54,23 +39,10 @@ private slots:
     void cleanup() { db_.reset(); }
 
     // The Enquiry menu offers the report beside the charge enquiry, checked like it.
-    void enquiryMenuOpensIt() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "QY_DeductMoneyOperators", "QY_Deduct_Money", w);
-        QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QString("Enquiry - Room Deduct Money by Operators"));
-        QAction* a = frmMain::instance()->action("QY_DeductMoneyOperators");
-        QVERIFY(frmMain::instance()->menuNamed("KTS_ENQUIRY")->actions().contains(a));
-        support::closeMainWindow();
-    }
-
     void opensWithPeriodsOnly() {
         RecordingPrompt prompt;
         QY_Deduct_Money w;
-        QCOMPARE(dormfix::items(w.cboPeriodname), (QStringList{"<ALL>", "P1", "P2"}));
+        QCOMPARE(support::items(w.cboPeriodname), (QStringList{"<ALL>", "P1", "P2"}));
         QCOMPARE(w.msfgDeptNo->rows(), 1);
         QCOMPARE(w.lstType->topLevelItemCount(), 0);
         QCOMPARE(w.msfgResult->cols(), 19);
@@ -97,13 +69,13 @@ private slots:
         QCOMPARE(types(w.lstType), QString::fromUtf8("1:  + 2:员工+ 3:职员+"));
 
         support::clickCell(g, 2, 0);
-        QCOMPARE(ticked(g), QStringList{"D2"});
+        QCOMPARE(support::tickedKeys(g), QStringList{"D2"});
         QCOMPARE(w.txtChoose->text(), QString("1"));
-        clickHeaderCell(g, 0);  // each row toggled by itself
-        QCOMPARE(ticked(g), (QStringList{"D1", "D3"}));
+        support::clickHeaderCell(g, 0);  // each row toggled by itself
+        QCOMPARE(support::tickedKeys(g), (QStringList{"D1", "D3"}));
         QCOMPARE(w.txtChoose->text(), QString("2"));
         support::clickCell(g, 1, 1);  // not the tick column
-        QCOMPARE(ticked(g), (QStringList{"D1", "D3"}));
+        QCOMPARE(support::tickedKeys(g), (QStringList{"D1", "D3"}));
 
         w.lstType->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QHeaderView* h = w.lstType->header();

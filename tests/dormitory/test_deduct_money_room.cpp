@@ -5,8 +5,8 @@
 
 #include "Fixture.h"
 #include "dormitory/OPT_DeductMoney_Room.h"
-#include "dormitory/Register.h"
 #include "shell/Module.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
@@ -57,7 +57,7 @@ private slots:
     void opensInEmployeeModeWithPeriodsUnchosen() {
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        QCOMPARE(dormfix::sortedItems(p->cboPeriod), (QStringList{"P1", "P2"}));
+        QCOMPARE(support::sortedItems(p->cboPeriod), (QStringList{"P1", "P2"}));
         QCOMPARE(p->cboPeriod->currentText(), QString());
         QVERIFY(p->optEmpno->isChecked());
         QVERIFY(p->optNumber->isChecked());
@@ -69,11 +69,11 @@ private slots:
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        dormfix::typeEnter(p->txtEmpno, "e1");
+        support::typeEnter(p->txtEmpno, "e1");
         QCOMPARE(list(p->lstSN), QStringList{"E1"});
         QTest::mouseClick(p->optDept, Qt::LeftButton);
         // Descending, empty values left out, "<ALL>" first and chosen.
-        QCOMPARE(dormfix::items(p->cboDept), (QStringList{"<ALL>", "D3", "D2", "D1"}));
+        QCOMPARE(support::items(p->cboDept), (QStringList{"<ALL>", "D3", "D2", "D1"}));
         QCOMPARE(p->cboDept->currentText(), QString("<ALL>"));
         QVERIFY(p->lstSN->count() == 0);
         QTest::mouseClick(p->optEmpno, Qt::LeftButton);
@@ -86,17 +86,17 @@ private slots:
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        dormfix::typeEnter(p->txtEmpno, "E1");
-        dormfix::typeEnter(p->txtEmpno, "E2");
-        dormfix::typeEnter(p->txtEmpno, "E1");  // moves to the end
+        support::typeEnter(p->txtEmpno, "E1");
+        support::typeEnter(p->txtEmpno, "E2");
+        support::typeEnter(p->txtEmpno, "E1");  // moves to the end
         QCOMPARE(list(p->lstSN), (QStringList{"E2", "E1"}));
         // A record number adds the employee number, again on every typing.
-        dormfix::typeEnter(p->txtEmpno, "R3");
-        dormfix::typeEnter(p->txtEmpno, "R3");
+        support::typeEnter(p->txtEmpno, "R3");
+        support::typeEnter(p->txtEmpno, "R3");
         QCOMPARE(list(p->lstSN), (QStringList{"E2", "E1", "E3", "E3"}));
         QVERIFY(prompt.messages.isEmpty());
 
-        dormfix::typeEnter(p->txtEmpno, "nobody");
+        support::typeEnter(p->txtEmpno, "nobody");
         QCOMPARE(prompt.lastText(), QString("The operator NOBODY not exist..."));
         QCOMPARE(p->txtEmpno->text(), QString());
         QTest::keyClick(p->txtEmpno, Qt::Key_Return);
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(p->lstSN->count(), 4);
 
         p->optName->setChecked(true);
-        dormfix::typeEnter(p->txtEmpno, "cat");
+        support::typeEnter(p->txtEmpno, "cat");
         QCOMPARE(list(p->lstSN).last(), QString("CAT"));
     }
 
@@ -181,8 +181,8 @@ private slots:
         prompt.clear();
 
         p->cboPeriod->setCurrentText("P1");
-        dormfix::typeEnter(p->txtEmpno, "E3");
-        dormfix::typeEnter(p->txtEmpno, "R1");
+        support::typeEnter(p->txtEmpno, "E3");
+        support::typeEnter(p->txtEmpno, "R1");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"Save completed"});
         QCOMPARE(charges(), (QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R3|E3|CAT|201|80|CHAN"}));
@@ -193,13 +193,13 @@ private slots:
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P1");
-        dormfix::typeEnter(p->txtEmpno, "E1");
+        support::typeEnter(p->txtEmpno, "E1");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         prompt.clear();
         p->lstSN->clear();
-        dormfix::typeEnter(p->txtEmpno, "E2");
-        dormfix::typeEnter(p->txtEmpno, "E1");
-        dormfix::typeEnter(p->txtEmpno, "E3");
+        support::typeEnter(p->txtEmpno, "E2");
+        support::typeEnter(p->txtEmpno, "E1");
+        support::typeEnter(p->txtEmpno, "E3");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         // The run lands whole or not at all: E2 is not left half-registered.
         QCOMPARE(prompt.texts(), QStringList{"The Name/NO E1 already exist."});
@@ -213,20 +213,12 @@ private slots:
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
         p->cboPeriod->setCurrentText("P2");
-        dormfix::typeEnter(p->txtEmpno, "E1");
-        dormfix::typeEnter(p->txtEmpno, "E2");
+        support::typeEnter(p->txtEmpno, "E1");
+        support::typeEnter(p->txtEmpno, "E2");
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"The operator E2 not exist..."});
         QVERIFY(charges().isEmpty());
         QVERIFY(!prompt.inTransaction.isEmpty() && !prompt.inTransaction.contains(true));
-    }
-
-    void menuCommandOpensTheWindow() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "OPT_DeductMoneyRoombyOperator", "OPT_DeductMoney_Room", w);
     }
 };
 

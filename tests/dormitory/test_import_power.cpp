@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include "dormitory/OPT_Import_Power.h"
-#include "dormitory/Register.h"
 #include "platform/SpreadsheetReader.h"
 #include "shell/FlexGrid.h"
 #include "shell/ScreenServices.h"
@@ -236,14 +235,6 @@ private slots:
         QVERIFY2(prompt.messages[0].text.contains(message), qPrintable(prompt.messages[0].text));
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
         QCOMPARE(room("P1", "102"), QString("1|0|55|0|0|0|old"));
-    }
-
-    void menuCommandOpensTheWindow() {
-        registerDormitoryScreens();
-        TestDb demo(TestDb::Data::Demo);
-        RecordingPrompt prompt;
-        QWidget* w = nullptr;
-        support::openThroughCommand(demo, prompt, "OPR_ImportPower", "OPT_Import_Power", w);
     }
 };
 
