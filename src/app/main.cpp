@@ -3,14 +3,13 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
-#include "shell/ScreenServices.h"
-#include "shell/frmLogin.h"
-#include "shell/frmMain.h"
-#include "shell/frmSplash.h"
-#include "shell/Module.h"
-#if __has_include("shell/SecurityScreens.h")
-#include "shell/SecurityScreens.h"
-#define HAVE_SECURITY_SCREENS 1
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/frmLogin.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/frmSplash.h"
+#ifdef HAVE_HRMS_SECURITY
+#include "security/Register.h"
 #endif
 
 // Each screen library registers its windows (and hooks) with the shell.
@@ -57,7 +56,7 @@ int main(int argc, char** argv) {
                                   settings::shopFloorConnection()},
                                  firstStart);
 
-#ifdef HAVE_SECURITY_SCREENS
+#ifdef HAVE_HRMS_SECURITY
     registerSecurityScreens();
 #endif
 #ifdef HAVE_HRMS_PERSONNEL

@@ -7,9 +7,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridMouse.h"
 #include "support/TestDb.h"
 
 namespace kit {

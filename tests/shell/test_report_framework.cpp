@@ -10,15 +10,23 @@
 #include <memory>
 
 #include "platform/Db.h"
-#include "shell/ChartWindow.h"
-#include "shell/FlexGrid.h"
-#include "shell/Report.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ChartWindow.h"
+#include "shell/shapes/Report.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
+#include "support/ReportDriver.h"
 
 using namespace support;
 

@@ -9,9 +9,9 @@
 
 #include "support/XlsxReadBack.h"
 #include "platform/Db.h"
-#include "shell/Enquiry.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/shapes/Enquiry.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

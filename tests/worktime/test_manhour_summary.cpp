@@ -7,11 +7,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
+#include "support/ReportDriver.h"
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/Register.h"

@@ -10,10 +10,12 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/RegionalTime.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace masterdata {
 

@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "platform/Db.h"
-#include "shell/ListEdit.h"
+#include "shell/grid/GridExport.h"
+#include "shell/shapes/ListEdit.h"
 
 class QGridLayout;
 class QFrame;

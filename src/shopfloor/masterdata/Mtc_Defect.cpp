@@ -1,7 +1,7 @@
 #include "shopfloor/masterdata/Mtc_Defect.h"
 
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
 namespace {

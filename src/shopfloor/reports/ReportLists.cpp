@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "shell/ScreenServices.h"
+#include "shell/controls/ListViews.h"
 
 namespace reports {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <QPushButton>
 
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace wip {
 

@@ -6,9 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace wip {
 
