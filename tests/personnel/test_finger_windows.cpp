@@ -501,7 +501,7 @@ private slots:
 
     void exitUnloadsTheWindow_data() {
         QTest::addColumn<int>("kind");
-        for (int k = 0; k < 4; ++k) QTest::newRow(QByteArray::number(k)) << k;
+        for (int k = 0; k < 4; ++k) QTest::newRow(QByteArray::number(k).constData()) << k;
     }
     void exitUnloadsTheWindow() {
         QFETCH(int, kind);
