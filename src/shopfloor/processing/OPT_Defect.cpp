@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -21,26 +20,10 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/Lots.h"
-#include "shopfloor/processing/OPT_Process.h"
+#include "shopfloor/processing/DefectWindows.h"
 
 using namespace sfcommon;
-
-namespace {
-
-const QString kAll = QStringLiteral("<ALL>");
-
-void place(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
-void paint(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-}  // namespace
+using namespace processing;
 
 OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_Defect"));
@@ -97,23 +80,14 @@ OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
 
     auto legend = [&](QLabel*& shape, const char* shapeName, QLabel*& text, const char* textName, const QColor& c,
                       const QString& caption, int x) {
-        shape = new QLabel(this);
-        shape->setObjectName(QLatin1String(shapeName));
-        shape->setFrameShape(QFrame::Box);
-        shape->setAccessibleName(caption);
-        paint(shape, c);
+        shape = legendSquare(this, shapeName, c, caption);
         place(shape, x, 4790, 240, 240);
         text = label(textName, caption, this, x + 320, 4760, 1600);
     };
     legend(Shape2, "Shape2", Label5, "Label5", kLegendCurrentProcess, QStringLiteral("Current Process"), 3000);
     legend(Shape1, "Shape1", Label7, "Label7", kLegendOtherProcess, QStringLiteral("Other Process"), 5100);
 
-    txtValue = new QLineEdit(this);
-    txtValue->setObjectName(QStringLiteral("txtValue"));
-    txtValue->setAccessibleName(QStringLiteral("Defect code of the chip"));
-    txtValue->setMaxLength(5);
-    txtValue->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
-    txtValue->hide();
+    txtValue = chipCodeEditor(this, QStringLiteral("Defect code of the chip"));
 
     auto button = [&](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, this);
@@ -164,16 +138,10 @@ db::Session OPT_Defect::session() const { return Module::shopFloor(); }
 
 QString OPT_Defect::lot() const { return txtLot->text().trimmed(); }
 
-QString OPT_Defect::chosenProcess() const {
-    const QString t = cboProc->currentText();
-    if (t == kAll) return QString();
-    return processStored(t);
-}
+QString OPT_Defect::chosenProcess() const { return chosenStep(cboProc); }
 
 void OPT_Defect::showEvent(QShowEvent* e) {
-    // Closed only through Exit, so that a locked use always hands the lot back.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    closeOnlyThroughExit(this);
     QWidget::showEvent(e);
 }
 
@@ -242,36 +210,11 @@ void OPT_Defect::sSearchResult(const QString& procId) {
     }
     try {
         const db::Session s = session();
-        const LotHeader header = lotHeader(s, lotNo);
-        if (!header.found) {
-            ui::msgBox(QStringLiteral("This Lot No cannot be found"), ui::Buttons::Ok, ui::Icon::Critical);
-            txtMasterLot->clear();
-            txtLot->clear();
-            txtLot->setFocus();
-            return;
-        }
-        txtMasterLot->setText(header.masterLot);
-        const QString status = lotStatus(s, lotNo, header.masterLot);
-        if (status == QLatin1String(kLotCompleted)) {
-            ui::msgBox(QStringLiteral("This Lot No has completed all Processes already"), ui::Buttons::Ok,
-                       ui::Icon::Critical);
-            return;
-        }
-        if (status == QLatin1String(kLotOnHold)) {
-            ui::msgBox(QStringLiteral("This Lot No is on hold now"));
-            return;
-        }
+        if (!openDefectLot(s, lotNo, txtLot, txtMasterLot)) return;
 
         // One entry per history row, with its step number: a process passed twice is
         // two entries, and each stands for its own step.
-        const db::Recordset steps = lotSteps(s, lotNo);
-        {
-            QSignalBlocker block(cboProc);
-            cboProc->clear();
-            cboProc->addItem(kAll);
-            for (int i = 0; i < steps.RecordCount(); ++i)
-                cboProc->addItem(processShown(steps.textAt(i, 1)), steps.at(i, 0));
-        }
+        fillStepCombo(cboProc, lotSteps(s, lotNo));
         if (!procId.isEmpty()) {
             // The lot screen passes the process of the open step: the latest entry.
             QSignalBlocker block(cboProc);
@@ -399,20 +342,8 @@ void OPT_Defect::drawMap() {
 }
 
 void OPT_Defect::cboProc_Click() {
-    const QString text = cboProc->currentText();
-    if (text.isEmpty()) return;
-    if (text != kAll) {
-        bool granted = false;
-        try {
-            granted = Module::CheckProcessGrant(processStored(text));
-        } catch (const platform::NumberedError& e) {
-            ui::ShowError(e);
-        }
-        if (!granted) {
-            QSignalBlocker block(cboProc);
-            cboProc->setCurrentIndex(0);
-        }
-    }
+    if (cboProc->currentText().isEmpty()) return;
+    keepGrantedStep(cboProc);
     hideEditor();
     drawMap();
 }
@@ -479,19 +410,13 @@ void OPT_Defect::cmdMapSave_Click() {
     const qint64 fromSeq = cboProc->currentData().toLongLong();
     try {
         const db::Session s = session();
-        struct Write {
-            int mapId;
-            QString code;
-            QString place;
-        };
-        QVector<Write> writes;
+        QVector<ChipWrite> writes;
         for (int r = 1; r < msfgMap->rows(); ++r) {
             for (int c = 1; c < msfgMap->cols(); ++c) {
                 const QString text = msfgMap->textMatrix(r, c);
                 const QColor back = msfgMap->cellBackColor(r, c);
                 if (back == kOtherProcessBack) continue;
-                const Write w{chipMapId(r, c, PanelCols), text,
-                              chipColumnLetters(c) + QString::number(chipRowLabel(r, PanelRows))};
+                const ChipWrite w{chipMapId(r, c, PanelCols), text, chipPlace(r, c, PanelRows)};
                 if (!text.isEmpty()) {
                     if (isDefectCode(s, text)) writes << w;
                     else ui::msgBox(QStringLiteral("This Defect code '") + text + QStringLiteral("' cannot be found"));
@@ -504,15 +429,11 @@ void OPT_Defect::cmdMapSave_Click() {
         {
             // The positions and the quantities that follow from them land together.
             db::Transaction t(s);
-            for (const Write& w : writes)
-                if (writeChipDefect(s, panel, w.mapId, proc, w.code, Module::CurrentUserID) == 0) unwritten << w.place;
+            unwritten = writeChipCodes(s, panel, proc, writes);
             rebalanceStepQuantities(s, lotNo, fromSeq);
             t.commit();
         }
-        if (!unwritten.isEmpty())
-            ui::msgBox(QStringLiteral("These positions have no chip, so their defect codes were not saved: ") +
-                           unwritten.join(QStringLiteral(", ")),
-                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        reportChiplessPlaces(unwritten);
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
@@ -548,12 +469,4 @@ void OPT_Defect::cmdMapCancel_Click() {
     cmdMapCancel->setEnabled(false);
 }
 
-void OPT_Defect::cmdExit_Click() {
-    if (!LockedProcess.isEmpty()) {
-        if (auto* w = qobject_cast<OPT_Process*>(shell::findScreen(QStringLiteral("OPT_Process")))) {
-            w->giveControlsBack();
-            w->cmdSearch_Click();
-        }
-    }
-    shell::ExitClosingSharedRs(this);
-}
+void OPT_Defect::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }

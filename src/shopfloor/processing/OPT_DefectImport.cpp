@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -27,26 +26,15 @@
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
-#include "shopfloor/processing/OPT_Process.h"
+#include "shopfloor/processing/DefectWindows.h"
 
 using namespace sfcommon;
+using namespace processing;
 
 namespace {
 
-const QString kAll = QStringLiteral("<ALL>");
 const QString kNoCode = QStringLiteral("No defect code");
 const QString kUnknownCode = QStringLiteral("Unknown defect code");
-
-void place(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
-void paint(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 // The grid's generic ascending order: numbers as numbers, other text as text.
 bool sortsBefore(const QString& a, const QString& b) {
@@ -115,11 +103,7 @@ OPT_DefectImport::OPT_DefectImport(QWidget* parent) : QWidget(parent) {
 
     auto legend = [&](QLabel*& shape, const char* shapeName, QLabel*& text, const char* textName, const QColor& c,
                       const QString& caption, int x) {
-        shape = new QLabel(this);
-        shape->setObjectName(QLatin1String(shapeName));
-        shape->setFrameShape(QFrame::Box);
-        shape->setAccessibleName(caption);
-        paint(shape, c);
+        shape = legendSquare(this, shapeName, c, caption);
         place(shape, x, 5920, 240, 240);
         text = label(textName, caption, this, x + 300, 5890, 1800);
     };
@@ -127,12 +111,7 @@ OPT_DefectImport::OPT_DefectImport(QWidget* parent) : QWidget(parent) {
     legend(Shape3, "Shape3", Label4, "Label4", kLegendOtherLot, QStringLiteral("Other Lot in use"), 9000);
     legend(Shape1, "Shape1", Label7, "Label7", kLegendOtherProcess, QStringLiteral("Nonexistent"), 10900);
 
-    txtValue = new QLineEdit(this);
-    txtValue->setObjectName(QStringLiteral("txtValue"));
-    txtValue->setAccessibleName(QStringLiteral("Defect Code"));
-    txtValue->setMaxLength(5);
-    txtValue->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
-    txtValue->hide();
+    txtValue = chipCodeEditor(this, QStringLiteral("Defect Code"));
 
     auto button = [&](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, this);
@@ -185,16 +164,10 @@ OPT_DefectImport::OPT_DefectImport(QWidget* parent) : QWidget(parent) {
 
 db::Session OPT_DefectImport::session() const { return Module::shopFloor(); }
 
-QString OPT_DefectImport::chosenProcess() const {
-    const QString t = cboProc->currentText();
-    if (t == kAll) return QString();
-    return processStored(t);
-}
+QString OPT_DefectImport::chosenProcess() const { return chosenStep(cboProc); }
 
 void OPT_DefectImport::showEvent(QShowEvent* e) {
-    // Closed only through Exit, so that a locked use always hands the lot back.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    closeOnlyThroughExit(this);
     QWidget::showEvent(e);
 }
 
@@ -281,25 +254,7 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
     }
     try {
         const db::Session s = session();
-        const LotHeader header = lotHeader(s, lot);
-        if (!header.found) {
-            ui::msgBox(QStringLiteral("This Lot No cannot be found"), ui::Buttons::Ok, ui::Icon::Critical);
-            txtMasterLot->clear();
-            txtLot->clear();
-            txtLot->setFocus();
-            return;
-        }
-        txtMasterLot->setText(header.masterLot);
-        const QString status = lotStatus(s, lot, header.masterLot);
-        if (status == QLatin1String(kLotCompleted)) {
-            ui::msgBox(QStringLiteral("This Lot No has completed all Processes already"), ui::Buttons::Ok,
-                       ui::Icon::Critical);
-            return;
-        }
-        if (status == QLatin1String(kLotOnHold)) {
-            ui::msgBox(QStringLiteral("This Lot No is on hold now"));
-            return;
-        }
+        if (!openDefectLot(s, lot, txtLot, txtMasterLot)) return;
         const LotPart part = lotPart(s, lot);
         if (!part.found) {
             ui::msgBox(QStringLiteral("Please check the LTCC Part No setting!"));
@@ -314,14 +269,7 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
             ui::msgBox(QStringLiteral("Serial No. is not ready for this Lot No."), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
-        const db::Recordset steps = importSteps(s, lot, part.partNo);
-        {
-            QSignalBlocker block(cboProc);
-            cboProc->clear();
-            cboProc->addItem(kAll);
-            for (int i = 0; i < steps.RecordCount(); ++i)
-                cboProc->addItem(processShown(steps.textAt(i, 1)), steps.at(i, 0));
-        }
+        fillStepCombo(cboProc, importSteps(s, lot, part.partNo));
         auto select = [this](const QString& shown) {
             QSignalBlocker block(cboProc);
             const int i = cboProc->findText(shown);
@@ -337,7 +285,7 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
         } else {
             txtLot->setEnabled(true);
             cmdSearch->setEnabled(true);
-            select(reselect.isEmpty() ? kAll : processShown(reselect));
+            select(reselect.isEmpty() ? kAllSteps : processShown(reselect));
             cboProc_Click();
             cboProc->setEnabled(true);
         }
@@ -347,25 +295,9 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
 }
 
 void OPT_DefectImport::cboProc_Click() {
-    const QString text = cboProc->currentText();
-    if (text.isEmpty()) return;
-    if (text != kAll) {
-        bool granted = false;
-        try {
-            granted = Module::CheckProcessGrant(processStored(text));
-        } catch (const platform::NumberedError& e) {
-            ui::ShowError(e);
-            return;
-        }
-        if (!granted) {
-            {
-                QSignalBlocker block(cboProc);
-                cboProc->setCurrentIndex(0);
-            }
-            cboProc_Click();
-            return;
-        }
-    }
+    if (cboProc->currentText().isEmpty()) return;
+    // A refused process, or a check that fails, lists "<ALL>" instead.
+    keepGrantedStep(cboProc);
     try {
         const db::Recordset rs = recordedChips(session(), txtLot->text(), chosenProcess());
         ui::BusyCursor busy;
@@ -629,12 +561,4 @@ void OPT_DefectImport::cmdExport_Click() {
     }
 }
 
-void OPT_DefectImport::cmdExit_Click() {
-    if (!LockedProcess.isEmpty()) {
-        if (auto* w = qobject_cast<OPT_Process*>(shell::findScreen(QStringLiteral("OPT_Process")))) {
-            w->giveControlsBack();
-            w->cmdSearch_Click();
-        }
-    }
-    shell::ExitClosingSharedRs(this);
-}
+void OPT_DefectImport::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }

@@ -19,31 +19,16 @@
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
+#include "shopfloor/processing/DefectWindows.h"
 #include "shopfloor/processing/LotMoves.h"
 
 using namespace sfcommon;
+using namespace processing;
 
 namespace {
 
 const QString kMoveIn = QStringLiteral("Move In");
 const QString kMoveOut = QStringLiteral("Move Out");
-
-void place(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
-void paint(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void foreColor(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -79,7 +64,7 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
         auto* l = new QLabel(frmHeader);
         l->setObjectName(QLatin1String(name));
         l->setFont(stateFont);
-        foreColor(l, Qt::red);
+        textColor(l, Qt::red);
         place(l, 120, y, 1500, 380);
         l->hide();
         return l;
@@ -97,7 +82,7 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
         caption = new QLabel(text, frmHeader);
         caption->setObjectName(QLatin1String(labelName));
         caption->setFont(captionFont);
-        foreColor(caption, captionColor);
+        textColor(caption, captionColor);
         caption->setBuddy(b);
         place(caption, x, 120, width + 300, 300);
         return b;
@@ -149,7 +134,7 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
     lblMC = new QLabel(QStringLiteral("Machine"), frameMC);
     lblMC->setObjectName(QStringLiteral("lblMC"));
     lblMC->setFont(captionFont);
-    foreColor(lblMC, Qt::white);
+    textColor(lblMC, Qt::white);
     lblMC->setAttribute(Qt::WA_TransparentForMouseEvents);
     place(lblMC, 120, 60, 2000, 300);
     auto* picture = new QWidget(frameMC);

@@ -25,30 +25,15 @@
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
+#include "shopfloor/processing/DefectWindows.h"
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/OPT_Process.h"
 
 using namespace sfcommon;
+using namespace processing;
 
 namespace {
-
-void place(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
-void paint(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void textColor(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 // Wide enough for five chip columns of serial numbers with their codes.
 constexpr int kMapFrameWidth = 9500;
@@ -113,20 +98,11 @@ void OPT_Process::buildDefectFrame() {
     place(msfgMap, 60, 1200, kMapFrameWidth - 120, 3600);
 
     // The cell editor lies over the map's cells.
-    txtValue = new QLineEdit(frameMap);
-    txtValue->setObjectName(QStringLiteral("txtValue"));
-    txtValue->setAccessibleName(QStringLiteral("Defect code of the chip"));
-    txtValue->setMaxLength(5);
-    txtValue->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
-    txtValue->hide();
+    txtValue = chipCodeEditor(frameMap, QStringLiteral("Defect code of the chip"));
 
     // Legend.
     auto legend = [&](const char* shapeName, const QColor& color, const QString& text, int x) {
-        auto* shape = new QLabel(frameMap);
-        shape->setObjectName(QLatin1String(shapeName));
-        shape->setFrameShape(QFrame::Box);
-        paint(shape, color);
-        shape->setAccessibleName(text);
+        auto* shape = legendSquare(frameMap, shapeName, color, text);
         place(shape, x, 4930, 240, 240);
         auto* l = new QLabel(text, frameMap);
         l->setObjectName(QStringLiteral("lbl") + QLatin1String(shapeName));
@@ -465,12 +441,7 @@ void OPT_Process::saveSerialMap() {
     const QString proc = lblProc->text();
     const QString panel = txtPanel->text();
     try {
-        struct Write {
-            int mapId;
-            QString code;
-            QString place;
-        };
-        QVector<Write> writes;
+        QVector<ChipWrite> writes;
         QStringList unwritten;
         for (int r = 1; r < msfgMap->rows(); ++r) {
             for (int c = 1; c < msfgMap->cols(); ++c) {
@@ -478,7 +449,7 @@ void OPT_Process::saveSerialMap() {
                 if (!editedCells_.contains(chipMapId(r, c, PanelCols))) continue;
                 const QString text = msfgMap->textMatrix(r, c);
                 const QColor back = msfgMap->cellBackColor(r, c);
-                const QString where = chipColumnLetters(c) + QString::number(chipRowLabel(r, PanelRows));
+                const QString where = chipPlace(r, c, PanelRows);
                 if (back != kMarkedChipBack && back != kCurrentProcessBack) {
                     // A code typed on a position without a chip row.
                     if (!text.isEmpty()) unwritten << where;
@@ -493,14 +464,10 @@ void OPT_Process::saveSerialMap() {
         }
         {
             db::Transaction t(s);
-            for (const Write& w : writes)
-                if (writeChipDefect(s, panel, w.mapId, proc, w.code, Module::CurrentUserID) == 0) unwritten << w.place;
+            unwritten << writeChipCodes(s, panel, proc, writes);
             t.commit();
         }
-        if (!unwritten.isEmpty())
-            ui::msgBox(QStringLiteral("These positions have no chip, so their defect codes were not saved: ") +
-                           unwritten.join(QStringLiteral(", ")),
-                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        reportChiplessPlaces(unwritten);
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;

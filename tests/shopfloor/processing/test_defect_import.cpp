@@ -119,6 +119,7 @@ private slots:
     }
 
     void lookupAndProcesses();
+    void failingGrantCheckChoosesNoProcess();
     void loadCorrectAndSave_data();
     void loadCorrectAndSave();
     void failingSaveLeavesLotUnchanged();
@@ -142,6 +143,21 @@ void TestDefectImport::lookupAndProcesses() {
     QVERIFY(support::pick(w->cboProc, "P30"));
     QCOMPARE(gridColumn(w->msfgData, 3), QStringList{"L1103"});
     QVERIFY(w->cmdExport->isEnabled());
+}
+
+void TestDefectImport::failingGrantCheckChoosesNoProcess() {
+    Fixture f;
+    lotThroughSerialStep(f);
+    OPT_DefectImport* w = openImport("L1", "");
+    f.db.exec("DROP TABLE proc_grant");
+    support::pick(w->cboProc, "P30");
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QVERIFY2(isErrorBox(f.prompt.messages[0]), qPrintable(describe(f.prompt.messages[0])));
+    // The unchecked process is not left chosen: no workbook can be saved at it.
+    QCOMPARE(w->cboProc->currentText(), QString("<ALL>"));
+    QCOMPARE(w->msfgData->rows() - 1, 12);
+    w->cmdNew->click();
+    QCOMPARE(shown(f.prompt).last(), QString("Please choose a Process ID"));
 }
 
 void TestDefectImport::loadCorrectAndSave_data() {
