@@ -1,14 +1,23 @@
 #include "shopfloor/wip/ChildWindow.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <memory>
 #include <QPushButton>
 
+#include "platform/Prompt.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
+#include "shell/shapes/ListEdit.h"
 #include "shell/shapes/ScreenKit.h"
 
 namespace wip {
@@ -43,6 +52,20 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     b->setPalette(p);
     b->setAutoFillBackground(true);
     return b;
+}
+
+bool trapped(const std::function<void()>& step) {
+    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
+}
+
+QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
+    if (buddy) {
+        l->setBuddy(buddy);
+        buddy->setAccessibleName(text);
+    }
+    return l;
 }
 
 void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths) {

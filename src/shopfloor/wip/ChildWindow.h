@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class FlexGrid;
 
@@ -23,6 +24,12 @@ protected:
 private:
     bool framed_ = false;
 };
+
+// Runs a step; a failure shows the error box, a library's own exception with -1.
+bool trapped(const std::function<void()>& step);
+
+// A caption in bold Arial 9; a buddy takes the caption as its accessible name.
+QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent);
 
 // A button of these windows: caption, light blue (or the colour given), bold Arial 9.
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,

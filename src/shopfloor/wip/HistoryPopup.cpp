@@ -6,8 +6,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Db.h"
+#include "platform/Spreadsheet.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ListEdit.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/History.h"
+#include "shopfloor/wip/ChildWindow.h"
 
 namespace wip {
 
@@ -101,6 +114,129 @@ void HistoryPopup::mouseMoveEvent(QMouseEvent* e) {
 void HistoryPopup::mouseReleaseEvent(QMouseEvent* e) {
     release();
     e->accept();
+}
+
+// ---- what the two lot-history windows share ----
+
+QHBoxLayout* historyButtons(QWidget* window, QPushButton*& search, QPushButton*& reset, QPushButton*& exportButton,
+                            QPushButton*& exit) {
+    const QColor colour(192, 192, 255);
+    search = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Search"), window, colour, 1000, 450);
+    reset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), window, colour, 1000, 450);
+    exportButton = makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), window, colour, 1000, 450);
+    exit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), window, colour, 1000, 450);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {search, reset, exportButton, exit}) buttons->addWidget(b);
+    return buttons;
+}
+
+void formatDefectGrid(FlexGrid* d, const QList<int>& widths) {
+    FormatFlexGrid(d, true);
+    d->setRows(1);
+    d->setCols(5);
+    d->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
+    for (int c : {0, 1, 2}) d->setMergeCol(c, true);
+    setHeadings(d,
+                {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"), QStringLiteral("Defect"),
+                 QStringLiteral("Qty")},
+                widths);
+    for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
+}
+
+void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool progress) {
+    d->setRedraw(false);
+    d->setRows(1);
+    if (progress) shell::ProgressStart(rs.RecordCount());
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int r = d->rows();
+        d->setRows(r + 1);
+        if (striped) StripeGridRow(d, r);
+        d->setTextMatrix(r, 0, rs.textAt(i, 0));
+        d->setTextMatrix(r, 1, sfcommon::ProcessText(rs.textAt(i, 1)));
+        d->setTextMatrix(r, 2, rs.textAt(i, 2));
+        d->setTextMatrix(r, 3, rs.textAt(i, 3));
+        d->setTextMatrix(r, 4, sfcommon::CellText(rs.at(i, 4)));
+        if (progress) shell::ProgressStep(i + 1);
+    }
+    d->setRedraw(true);
+}
+
+void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
+    using sfcommon::CellText;
+    g->setRedraw(false);
+    g->setRows(1);
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        rs.setPosition(i);
+        const int r = g->rows();
+        g->setRows(r + 1);
+        if (striped) StripeGridRow(g, r);
+        g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
+        g->setTextMatrix(r, 2, sfcommon::ProcessText(rs.text(QStringLiteral("proc_id"))));
+        g->setTextMatrix(r, 3, rs.text(QStringLiteral("status")) == QLatin1String("QA") ? QStringLiteral("QA process")
+                                                                                        : QString());
+        g->setTextMatrix(r, 4, rs.text(QStringLiteral("rmk_info")));
+        g->setTextMatrix(r, 5, CellText(rs.value(QStringLiteral("sample_size"))));
+        g->setTextMatrix(r, 6, rs.text(QStringLiteral("defeat_id")));
+        g->setTextMatrix(r, 7, CellText(rs.value(QStringLiteral("defeat_qty"))));
+        g->setTextMatrix(r, 8, rs.text(QStringLiteral("rmk_location")));
+        g->setTextMatrix(r, 9, rs.text(QStringLiteral("update_user")));
+        g->setTextMatrix(r, 10, rs.text(QStringLiteral("user_name")));
+        g->setTextMatrix(r, 11, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("update_time"))));
+    }
+    g->setRedraw(true);
+}
+
+void markRemarkedSteps(FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol) {
+    for (int i = 0; i < marks.RecordCount(); ++i) {
+        const QString lot = marks.textAt(i, 0);
+        const QString proc = sfcommon::ProcessText(marks.textAt(i, 1));
+        for (int r = 1; r < history->rows(); ++r)
+            if (history->textMatrix(r, lotCol) == lot && history->textMatrix(r, procCol) == proc)
+                history->setTextMatrix(r, procCol, QLatin1Char('#') + proc);
+    }
+}
+
+void openHistoryPopup(FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
+                      HistoryPopup* defects, const std::function<void(bool)>& lock) {
+    FlexGrid* g = history;
+    const int row = g->rowSel();
+    const int col = g->colSel();
+    if (g->rows() <= 1 || row <= 0 || row >= g->rows()) return;
+    const QString lot = g->textMatrix(row, lotCol);
+    const QString proc = g->textMatrix(row, procCol);
+    const bool marked = proc.startsWith(QLatin1Char('#'));
+    if (col == procCol && marked) {
+        remarks->showMatching(1, lot, 2, proc.mid(1));
+        lock(true);
+        remarks->open(1400, 2500);
+    } else if (col == defectQtyCol && !g->textMatrix(row, defectQtyCol).isEmpty()) {
+        defects->showMatching(0, lot, 1, marked ? proc.mid(1) : proc);
+        lock(true);
+        defects->open(3000, 2500);
+    }
+}
+
+void closeHistoryPopup(HistoryPopup* popup, FlexGrid* history, const std::function<void(bool)>& lock) {
+    popup->hide();
+    lock(false);
+    history->setFocus();
+}
+
+void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, FlexGrid* defects, FlexGrid* remarks,
+                      int lastCol) {
+    const int D = defects->rows();
+    const int R = remarks->rows();
+    if (D > 1) {
+        sheet.setValue(first, 1, QStringLiteral("Defect info"));
+        for (int r = 0; r < D; ++r)
+            for (int c = 0; c <= 4; ++c) sheet.setValue(first + 1 + r, c + 1, defects->textMatrix(r, c));
+    }
+    if (R > 1) {
+        sheet.setValue(first + D + 2, 1, QStringLiteral("Remark info"));
+        for (int r = 0; r < R; ++r)
+            for (int c = 1; c <= 11; ++c) sheet.setValue(first + D + 3 + r, c, remarks->textMatrix(r, c));
+        sheet.autofitColumns(spreadsheet::Range(4, 1, first + D + 2 + R, lastCol));
+    }
 }
 
 }  // namespace wip

@@ -8,10 +8,19 @@
 #include <QFrame>
 #include <QPointF>
 #include <QString>
+#include <functional>
 
 class FlexGrid;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+
+namespace db {
+class Recordset;
+}
+namespace spreadsheet {
+class SpreadsheetWriter;
+}
 
 namespace wip {
 
@@ -50,5 +59,32 @@ private:
     QPointF* dragStart_;
     QWidget* bounding_ = nullptr;
 };
+
+// ---- what the two lot-history windows share around their pop-ups ----
+
+// The button column of a lot-history window: Search, Reset, Export and Exit side by side.
+QHBoxLayout* historyButtons(QWidget* window, QPushButton*& search, QPushButton*& reset, QPushButton*& exportButton,
+                            QPushButton*& exit);
+// The defect pop-up's grid: "Lot No.", "Process", "Panel" (merged), "Defect", "Qty".
+void formatDefectGrid(FlexGrid* d, const QList<int>& widths);
+// Lists defect rows (lot_no, proc_id, panel, defect, qty) in the defect pop-up's grid;
+// with progress, the shared progress bar follows the rows.
+void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool progress);
+// Lists remark rows in the remark pop-up's grid.
+void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped);
+// Puts '#' before the process of the history rows whose lot and process (marks: lot_no,
+// proc_id) carry a remark.
+void markRemarkedSteps(FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol);
+// A double click on the history: on a marked process the remark pop-up, on a defect
+// quantity the defect pop-up, each showing the rows of that lot and process; lock(true)
+// runs before either opens.
+void openHistoryPopup(FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
+                      HistoryPopup* defects, const std::function<void(bool)>& lock);
+// The pop-up's Ok: hides it, lock(false), the focus back in the history.
+void closeHistoryPopup(HistoryPopup* popup, FlexGrid* history, const std::function<void(bool)>& lock);
+// The export's "Defect info" block from sheet row first (when the pop-up lists any), then
+// its "Remark info" block, the columns fitted up to lastCol.
+void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, FlexGrid* defects, FlexGrid* remarks,
+                      int lastCol);
 
 }  // namespace wip

@@ -26,11 +26,6 @@ void present(QWidget* w) {
     w->setFocus();
 }
 
-// A library's own exception shows -1.
-bool trapped(const std::function<void()>& step) {
-    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
-}
-
 }  // namespace
 
 bool ConfirmLotHistory() { return ui::confirm(QStringLiteral("Confirm to retrieve the Lot WIP history? ")); }

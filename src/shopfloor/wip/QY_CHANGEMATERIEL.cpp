@@ -16,38 +16,14 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
+#include "shopfloor/wip/FilterBand.h"
+
+using wip::plainFont;
 
 namespace {
 
-// Not bold, whatever the window's font: the font is set whole, weight included.
-QFont plainFont() {
-    QFont f = shell::makeFont(QStringLiteral("Arial"), 9);
-    f.setBold(false);
-    return f;
-}
-
 const QString kAll = QStringLiteral("<ALL>");
 constexpr int kCols = 10;
-
-QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    l->setPalette(p);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
-}
-
-QComboBox* list(const QString& name, int widthTwips, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(false);
-    c->setFont(plainFont());
-    c->setFixedSize(SysConfig::tw(widthTwips), SysConfig::tw(345));
-    return c;
-}
 
 QDateTimeEdit* picker(const QString& name, QWidget* parent) {
     auto* d = new QDateTimeEdit(parent);
@@ -70,10 +46,7 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
     p->setDateTime(toSecond(t));
 }
 
-QVariantList filter(const QComboBox* cbo) {
-    const bool on = cbo->currentText() != kAll;
-    return {on ? 1 : 0, on ? cbo->currentText() : QString()};
-}
+QVariantList filter(const QComboBox* cbo) { return wip::filterParams(cbo, cbo->currentText()); }
 
 }  // namespace
 
@@ -82,16 +55,16 @@ QY_CHANGEMATERIEL::QY_CHANGEMATERIEL(QWidget* parent)
                      11736, 7812, parent) {
     dtpFm = picker(QStringLiteral("dtpFm"), Picture1);
     dtpTo = picker(QStringLiteral("dtpTo"), Picture1);
-    cboProc = list(QStringLiteral("cboProc"), 3000, Picture1);
-    cboMC = list(QStringLiteral("cboMC"), 2265, Picture1);
-    cboPartNo = list(QStringLiteral("cboPartNo"), 2265, Picture1);
-    cboComp = list(QStringLiteral("cboComp"), 3000, Picture1);
+    cboProc = wip::filterList(QStringLiteral("cboProc"), 3000, Picture1);
+    cboMC = wip::filterList(QStringLiteral("cboMC"), 2265, Picture1);
+    cboPartNo = wip::filterList(QStringLiteral("cboPartNo"), 2265, Picture1);
+    cboComp = wip::filterList(QStringLiteral("cboComp"), 3000, Picture1);
     // Each filter under its label, three to a line.
     QGridLayout* g = panelLayout();
     g->setVerticalSpacing(0);
     g->setHorizontalSpacing(SysConfig::tw(165));
     const auto put = [&](const QString& text, QWidget* w, int row, int col) {
-        g->addWidget(label(text, w, Picture1), row * 2, col);
+        g->addWidget(wip::blueCaption(text, w, Picture1), row * 2, col);
         g->addWidget(w, row * 2 + 1, col);
     };
     put(QStringLiteral("Change From"), dtpFm, 0, 0);

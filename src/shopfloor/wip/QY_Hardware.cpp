@@ -7,50 +7,29 @@
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
+#include "shell/shapes/ListEdit.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/wip/FilterBand.h"
+
+using wip::filterParams;
 
 namespace {
-
-// Not bold, whatever the window's font: the font is set whole, weight included.
-QFont plainFont() {
-    QFont f = shell::makeFont(QStringLiteral("Arial"), 9);
-    f.setBold(false);
-    return f;
-}
 
 const QString kAll = QStringLiteral("<ALL>");
 constexpr int kCols = 9;
 
-QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    l->setPalette(p);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
-}
-
-QComboBox* list(const QString& name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(false);
-    c->setFont(plainFont());
-    c->setFixedSize(SysConfig::tw(2115), SysConfig::tw(345));
-    return c;
-}
-
-// Every filter that is not "<ALL>" applies; its flag is bound beside its value.
-QVariantList filter(const QComboBox* cbo, const QVariant& value) {
-    const bool on = cbo->currentText() != kAll;
-    return {on ? 1 : 0, on ? value : QVariant(QString())};
-}
+QComboBox* list(const QString& name, QWidget* parent) { return wip::filterList(name, 2115, parent); }
 
 }  // namespace
 
@@ -65,13 +44,13 @@ QY_Hardware::QY_Hardware(QWidget* parent)
     QGridLayout* g = panelLayout();
     g->setVerticalSpacing(SysConfig::tw(165));
     g->setHorizontalSpacing(SysConfig::tw(120));
-    g->addWidget(label(QStringLiteral("Process ID"), cboProc, Picture1), 0, 0);
+    g->addWidget(wip::blueCaption(QStringLiteral("Process ID"), cboProc, Picture1), 0, 0);
     g->addWidget(cboProc, 0, 1);
-    g->addWidget(label(QStringLiteral("Machine ID"), cboMC, Picture1), 0, 2);
+    g->addWidget(wip::blueCaption(QStringLiteral("Machine ID"), cboMC, Picture1), 0, 2);
     g->addWidget(cboMC, 0, 3);
-    g->addWidget(label(QStringLiteral("Data Terminal"), cboGW21, Picture1), 1, 0);
+    g->addWidget(wip::blueCaption(QStringLiteral("Data Terminal"), cboGW21, Picture1), 1, 0);
     g->addWidget(cboGW21, 1, 1);
-    g->addWidget(label(QStringLiteral("Operator"), cboOperator, Picture1), 1, 2);
+    g->addWidget(wip::blueCaption(QStringLiteral("Operator"), cboOperator, Picture1), 1, 2);
     g->addWidget(cboOperator, 1, 3);
     g->setColumnMinimumWidth(2, SysConfig::tw(600));
     g->setColumnStretch(4, 1);
@@ -141,8 +120,10 @@ void QY_Hardware::LoadHardwareFilters() {
 shell::Enquiry::Statement QY_Hardware::resultStatement() {
     InitHardwareGrid();
     QVariantList params;
-    params << filter(cboProc, cboProc->currentText()) << filter(cboMC, cboMC->currentText())
-           << filter(cboOperator, cboOperator->currentData()) << filter(cboGW21, cboGW21->currentText());
+    // Every filter that is not "<ALL>" applies; its flag is bound beside its value.
+    params << filterParams(cboProc, cboProc->currentText()) << filterParams(cboMC, cboMC->currentText())
+           << filterParams(cboOperator, cboOperator->currentData())
+           << filterParams(cboGW21, cboGW21->currentText());
     return Statement{QStringLiteral("SELECT DISTINCT a.proc_id, a.mc_id, a.operator, d.user_name, b.line_id, "
                                     "c.line_desc, a.gw21_ip, a.dt200_id "
                                     "FROM equip_list a "

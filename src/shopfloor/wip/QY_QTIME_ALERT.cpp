@@ -86,6 +86,9 @@ void RefreshTimer::pass(int ms) {
 
 }  // namespace wip
 
+using wip::boldLabel;
+using wip::trapped;
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
@@ -94,20 +97,7 @@ const QColor kBlue(0, 0, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 
-// A library's own exception shows -1.
-bool trapped(const std::function<void()>& step) {
-    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
-}
 
-QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    if (buddy) {
-        l->setBuddy(buddy);
-        buddy->setAccessibleName(text);
-    }
-    return l;
-}
 
 // The leading number of a text as the refresh box gives it; 0 when there is none.
 int leadingNumber(const QString& text) {

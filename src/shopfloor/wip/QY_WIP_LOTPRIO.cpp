@@ -20,23 +20,13 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 
+using wip::boldLabel;
+using wip::trapped;
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
 const QColor kBandBlue(0, 0, 255);
-
-// A library's own exception shows -1.
-bool trapped(const std::function<void()>& step) {
-    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
-}
-
-QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
-}
 
 }  // namespace
 

@@ -32,26 +32,17 @@ using sfcommon::CellText;
 using sfcommon::GeneralDateText;
 using sfcommon::ProcessText;
 
+using wip::boldLabel;
+using wip::trapped;
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
 
-// Runs a step; a failure shows the error box. A library's own exception shows -1.
-bool trapped(const std::function<void()>& step) {
-    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
-}
 
 void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
     const QSignalBlocker block(p);
     p->setDateTime(t);
-}
-
-QLabel* boldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
 }
 
 }  // namespace
@@ -97,14 +88,7 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     top->addWidget(cboMast, 1, 3);
     top->addWidget(cboLot, 1, 4);
 
-    const QColor buttonColour(192, 192, 255);
-    auto* buttons = new QHBoxLayout;
-    cmdSearch = wip::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Search"), this, buttonColour, 1000, 450);
-    cmdReset = wip::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this, buttonColour, 1000, 450);
-    cmdExport = wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this, buttonColour, 1000, 450);
-    cmdExit = wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this, buttonColour, 1000, 450);
-    for (QPushButton* b : {cmdSearch, cmdReset, cmdExport, cmdExit}) buttons->addWidget(b);
-    top->addLayout(buttons, 0, 5, 2, 1);
+    top->addLayout(wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 5, 2, 1);
     top->setColumnStretch(6, 1);
     main->addLayout(top);
 
@@ -184,17 +168,7 @@ void QY_WIP_MAST::InitGrids() {
                       0, 0});
     for (int c = 0; c <= 16; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
-    FlexGrid* d = msfgDefect;
-    FormatFlexGrid(d, true);
-    d->setRows(1);
-    d->setCols(5);
-    d->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
-    for (int c : {0, 1, 2}) d->setMergeCol(c, true);
-    wip::setHeadings(d,
-                     {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"),
-                      QStringLiteral("Defect"), QStringLiteral("Qty")},
-                     {1120, 1000, 1300, 900, 800});
-    for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
+    wip::formatDefectGrid(msfgDefect, {1120, 1000, 1300, 900, 800});
 
     wip::formatRemarkGrid(msfgRemark);
 
@@ -414,14 +388,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
         addHistoryRows(history, lotNo);
 
         // Remark marks, by process id: the incoming and completion rows get theirs too.
-        const db::Recordset marks = sfcommon::RemarkMarks(s, lotNo);
-        for (int i = 0; i < marks.RecordCount(); ++i) {
-            const QString lot = marks.textAt(i, 0);
-            const QString proc = ProcessText(marks.textAt(i, 1));
-            for (int r = 1; r < Msfginfo->rows(); ++r)
-                if (Msfginfo->textMatrix(r, ColLot) == lot && Msfginfo->textMatrix(r, ColProcess) == proc)
-                    Msfginfo->setTextMatrix(r, ColProcess, QLatin1Char('#') + proc);
-        }
+        wip::markRemarkedSteps(Msfginfo, sfcommon::RemarkMarks(s, lotNo), ColLot, ColProcess);
     });
 }
 
@@ -482,70 +449,22 @@ void QY_WIP_MAST::loadDefects(bool allLots) {
     const db::Session s = session();
     const db::Recordset rs = allLots ? sfcommon::MasterLotDefects(s, cboMast->currentText())
                                      : sfcommon::LotDefects(s, cboLot->currentText());
-    FlexGrid* d = msfgDefect;
-    d->setRedraw(false);
-    d->setRows(1);
-    if (!allLots) shell::ProgressStart(rs.RecordCount());
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        const int r = d->rows();
-        d->setRows(r + 1);
-        d->setTextMatrix(r, 0, rs.textAt(i, 0));
-        d->setTextMatrix(r, 1, ProcessText(rs.textAt(i, 1)));
-        d->setTextMatrix(r, 2, rs.textAt(i, 2));
-        d->setTextMatrix(r, 3, rs.textAt(i, 3));
-        d->setTextMatrix(r, 4, CellText(rs.at(i, 4)));
-        if (!allLots) shell::ProgressStep(i + 1);
-    }
-    d->setRedraw(true);
+    wip::fillDefectGrid(msfgDefect, rs, false, !allLots);
 }
 
 void QY_WIP_MAST::loadRemarks(bool allLots) {
     const db::Session s = session();
-    db::Recordset rs = allLots ? sfcommon::MasterLotRemarks(s, cboMast->currentText())
+    const db::Recordset rs = allLots ? sfcommon::MasterLotRemarks(s, cboMast->currentText())
                                      : sfcommon::LotRemarks(s, cboLot->currentText());
-    FlexGrid* g = msfgRemark;
-    g->setRedraw(false);
-    g->setRows(1);
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        rs.setPosition(i);
-        const int r = g->rows();
-        g->setRows(r + 1);
-        g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
-        g->setTextMatrix(r, 2, ProcessText(rs.text(QStringLiteral("proc_id"))));
-        g->setTextMatrix(r, 3, rs.text(QStringLiteral("status")) == QLatin1String("QA") ? QStringLiteral("QA process")
-                                                                                        : QString());
-        g->setTextMatrix(r, 4, rs.text(QStringLiteral("rmk_info")));
-        g->setTextMatrix(r, 5, CellText(rs.value(QStringLiteral("sample_size"))));
-        g->setTextMatrix(r, 6, rs.text(QStringLiteral("defeat_id")));
-        g->setTextMatrix(r, 7, CellText(rs.value(QStringLiteral("defeat_qty"))));
-        g->setTextMatrix(r, 8, rs.text(QStringLiteral("rmk_location")));
-        g->setTextMatrix(r, 9, rs.text(QStringLiteral("update_user")));
-        g->setTextMatrix(r, 10, rs.text(QStringLiteral("user_name")));
-        g->setTextMatrix(r, 11, GeneralDateText(rs.dateTime(QStringLiteral("update_time"))));
-    }
-    g->setRedraw(true);
+    wip::fillRemarkGrid(msfgRemark, rs, false);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_MAST::msfginfo_DblClick() {
     trapped([this] {
-        FlexGrid* g = Msfginfo;
-        const int row = g->rowSel();
-        const int col = g->colSel();
-        if (g->rows() <= 1 || row <= 0 || row >= g->rows()) return;
-        const QString lot = g->textMatrix(row, ColLot);
-        const QString proc = g->textMatrix(row, ColProcess);
-        const bool marked = proc.startsWith(QLatin1Char('#'));
-        if (col == ColProcess && marked) {
-            frmRemark->showMatching(1, lot, 2, proc.mid(1));
-            lockForPopup(true);
-            frmRemark->open(1400, 2500);
-        } else if (col == ColNgQty && !g->textMatrix(row, ColNgQty).isEmpty()) {
-            frameDefect->showMatching(0, lot, 1, marked ? proc.mid(1) : proc);
-            lockForPopup(true);
-            frameDefect->open(3000, 2500);
-        }
+        wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColNgQty, frmRemark, frameDefect,
+                              [this](bool locked) { lockForPopup(locked); });
     });
 }
 
@@ -556,15 +475,11 @@ void QY_WIP_MAST::lockForPopup(bool locked) {
 }
 
 void QY_WIP_MAST::cmdRemarkOk_Click() {
-    frmRemark->hide();
-    lockForPopup(false);
-    Msfginfo->setFocus();
+    wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 void QY_WIP_MAST::cmdOK_Click() {
-    frameDefect->hide();
-    lockForPopup(false);
-    Msfginfo->setFocus();
+    wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 // ---- export ----
@@ -585,8 +500,6 @@ void QY_WIP_MAST::cmdexport_Click() {
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
     const bool packing = isPackingResult();
     const int P = lvPanel->topLevelItemCount();
-    const int D = msfgDefect->rows();
-    const int R = msfgRemark->rows();
     const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
@@ -615,17 +528,7 @@ void QY_WIP_MAST::cmdexport_Click() {
             shell::ProgressStep(k);
         }
 
-        if (D > 1) {
-            sheet->setValue(H + P + 8, 1, QStringLiteral("Defect info"));
-            for (int r = 0; r < D; ++r)
-                for (int c = 0; c <= 4; ++c) sheet->setValue(H + P + 9 + r, c + 1, msfgDefect->textMatrix(r, c));
-        }
-        if (R > 1) {
-            sheet->setValue(H + P + D + 10, 1, QStringLiteral("Remark info"));
-            for (int r = 0; r < R; ++r)
-                for (int c = 1; c <= 11; ++c) sheet->setValue(H + P + D + 11 + r, c, msfgRemark->textMatrix(r, c));
-            sheet->autofitColumns(Range(4, 1, H + P + D + 10 + R, C));
-        }
+        wip::exportPopupLists(*sheet, H + P + 8, msfgDefect, msfgRemark, C);
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });

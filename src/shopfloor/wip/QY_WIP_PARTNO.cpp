@@ -27,18 +27,13 @@ using sfcommon::CellText;
 using sfcommon::GeneralDateText;
 using sfcommon::ProcessText;
 
+using wip::trapped;
+
 namespace {
 
-// A library's own exception shows -1.
-bool trapped(const std::function<void()>& step) {
-    return ui::Trapped(step, ui::ErrorForm::ErrorBox, platform::kErrUnnumbered);
-}
-
 QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = wip::boldLabel(text, buddy, parent);
     l->setObjectName(name);
-    l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
-    l->setBuddy(buddy);
     return l;
 }
 
@@ -66,14 +61,7 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     top->addWidget(lblLotNo, 0, 1);
     top->addWidget(cboPartNo, 1, 0);
     top->addWidget(cboLot, 1, 1);
-    const QColor buttonColour(192, 192, 255);
-    auto* buttons = new QHBoxLayout;
-    cmdSearch = wip::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Search"), this, buttonColour, 1000, 450);
-    cmdReset = wip::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this, buttonColour, 1000, 450);
-    cmdExport = wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this, buttonColour, 1000, 450);
-    cmdExit = wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this, buttonColour, 1000, 450);
-    for (QPushButton* b : {cmdSearch, cmdReset, cmdExport, cmdExit}) buttons->addWidget(b);
-    top->addLayout(buttons, 0, 2, 2, 1);
+    top->addLayout(wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 2, 2, 1);
     top->setColumnStretch(3, 1);
     main->addLayout(top);
 
@@ -139,17 +127,7 @@ void QY_WIP_PARTNO::InitGrids() {
                       1400, 1500});
     for (int c = 0; c < HistoryCols; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
-    FlexGrid* d = msfgDefect;
-    FormatFlexGrid(d, true);
-    d->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
-    for (int c : {0, 1, 2}) d->setMergeCol(c, true);
-    d->setRows(1);
-    d->setCols(5);
-    wip::setHeadings(d,
-                     {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"),
-                      QStringLiteral("Defect"), QStringLiteral("Qty")},
-                     {1100, 1000, 1000, 900, 800});
-    for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
+    wip::formatDefectGrid(msfgDefect, {1100, 1000, 1000, 900, 800});
 
     wip::formatRemarkGrid(msfgRemark);
 
@@ -268,45 +246,8 @@ void QY_WIP_PARTNO::cmdSearch_Click() {
         LoadHistory(cboLot->currentText());
         Msfginfo->setRedraw(true);
 
-        const db::Recordset defects = sfcommon::LotDefects(s, cboLot->currentText());
-        msfgDefect->setRedraw(false);
-        msfgDefect->setRows(1);
-        for (int i = 0; i < defects.RecordCount(); ++i) {
-            const int r = msfgDefect->rows();
-            msfgDefect->setRows(r + 1);
-            StripeGridRow(msfgDefect, r);
-            msfgDefect->setTextMatrix(r, 0, defects.textAt(i, 0));
-            msfgDefect->setTextMatrix(r, 1, ProcessText(defects.textAt(i, 1)));
-            msfgDefect->setTextMatrix(r, 2, defects.textAt(i, 2));
-            msfgDefect->setTextMatrix(r, 3, defects.textAt(i, 3));
-            msfgDefect->setTextMatrix(r, 4, CellText(defects.at(i, 4)));
-        }
-        msfgDefect->setRedraw(true);
-
-        db::Recordset remarks = sfcommon::LotRemarks(s, cboLot->currentText());
-        msfgRemark->setRedraw(false);
-        msfgRemark->setRows(1);
-        for (int i = 0; i < remarks.RecordCount(); ++i) {
-            remarks.setPosition(i);
-            const int r = msfgRemark->rows();
-            msfgRemark->setRows(r + 1);
-            StripeGridRow(msfgRemark, r);
-            msfgRemark->setTextMatrix(r, 1, remarks.text(QStringLiteral("lot_no")));
-            msfgRemark->setTextMatrix(r, 2, ProcessText(remarks.text(QStringLiteral("proc_id"))));
-            msfgRemark->setTextMatrix(r, 3,
-                                      remarks.text(QStringLiteral("status")) == QLatin1String("QA")
-                                          ? QStringLiteral("QA process")
-                                          : QString());
-            msfgRemark->setTextMatrix(r, 4, remarks.text(QStringLiteral("rmk_info")));
-            msfgRemark->setTextMatrix(r, 5, CellText(remarks.value(QStringLiteral("sample_size"))));
-            msfgRemark->setTextMatrix(r, 6, remarks.text(QStringLiteral("defeat_id")));
-            msfgRemark->setTextMatrix(r, 7, CellText(remarks.value(QStringLiteral("defeat_qty"))));
-            msfgRemark->setTextMatrix(r, 8, remarks.text(QStringLiteral("rmk_location")));
-            msfgRemark->setTextMatrix(r, 9, remarks.text(QStringLiteral("update_user")));
-            msfgRemark->setTextMatrix(r, 10, remarks.text(QStringLiteral("user_name")));
-            msfgRemark->setTextMatrix(r, 11, GeneralDateText(remarks.dateTime(QStringLiteral("update_time"))));
-        }
-        msfgRemark->setRedraw(true);
+        wip::fillDefectGrid(msfgDefect, sfcommon::LotDefects(s, cboLot->currentText()), true, false);
+        wip::fillRemarkGrid(msfgRemark, sfcommon::LotRemarks(s, cboLot->currentText()), true);
     } catch (const db::DbError& e) {
         Msfginfo->setRedraw(true);
         msfgDefect->setRedraw(true);
@@ -375,36 +316,15 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
     }
 
     // Remark marks by process id, so the incoming and completion steps carry theirs.
-    const db::Recordset marks = sfcommon::RemarkMarks(s, lotNo);
-    for (int i = 0; i < marks.RecordCount(); ++i) {
-        const QString lot = marks.textAt(i, 0);
-        const QString proc = ProcessText(marks.textAt(i, 1));
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->textMatrix(r, ColLot) == lot && g->textMatrix(r, ColProcess) == proc)
-                g->setTextMatrix(r, ColProcess, QLatin1Char('#') + proc);
-    }
+    wip::markRemarkedSteps(g, sfcommon::RemarkMarks(s, lotNo), ColLot, ColProcess);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_PARTNO::msfginfo_DblClick() {
     trapped([this] {
-        FlexGrid* g = Msfginfo;
-        const int row = g->rowSel();
-        const int col = g->colSel();
-        if (g->rows() <= 1 || row <= 0 || row >= g->rows()) return;
-        const QString lot = g->textMatrix(row, ColLot);
-        const QString proc = g->textMatrix(row, ColProcess);
-        const bool marked = proc.startsWith(QLatin1Char('#'));
-        if (col == ColProcess && marked) {
-            frmRemark->showMatching(1, lot, 2, proc.mid(1));
-            lockForPopup(true);
-            frmRemark->open(1400, 2500);
-        } else if (col == ColDefectQty && !g->textMatrix(row, ColDefectQty).isEmpty()) {
-            frameDefect->showMatching(0, lot, 1, marked ? proc.mid(1) : proc);
-            lockForPopup(true);
-            frameDefect->open(3000, 2500);
-        }
+        wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColDefectQty, frmRemark, frameDefect,
+                              [this](bool locked) { lockForPopup(locked); });
     });
 }
 
@@ -416,15 +336,11 @@ void QY_WIP_PARTNO::lockForPopup(bool locked) {
 }
 
 void QY_WIP_PARTNO::cmdRemarkOk_Click() {
-    frmRemark->hide();
-    lockForPopup(false);
-    Msfginfo->setFocus();
+    wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 void QY_WIP_PARTNO::cmdOK_Click() {
-    frameDefect->hide();
-    lockForPopup(false);
-    Msfginfo->setFocus();
+    wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 // ---- export ----
@@ -440,8 +356,6 @@ void QY_WIP_PARTNO::cmdexport_Click() {
     if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
     const bool packing = !CurrentPartType.isEmpty();
     const int N = lvPanel->topLevelItemCount();
-    const int D = msfgDefect->rows();
-    const int R = msfgRemark->rows();
     const auto failure = ui::CaptureError([&] {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
@@ -473,17 +387,7 @@ void QY_WIP_PARTNO::cmdexport_Click() {
                 if (!packing) sheet->setValue(H + 6 + k, 3, it->text(2));
                 shell::ProgressStep(k);
             }
-            if (D > 1) {
-                sheet->setValue(H + N + 8, 1, QStringLiteral("Defect info"));
-                for (int r = 0; r < D; ++r)
-                    for (int c = 0; c <= 4; ++c) sheet->setValue(H + N + 9 + r, c + 1, msfgDefect->textMatrix(r, c));
-            }
-            if (R > 1) {
-                sheet->setValue(H + N + D + 10, 1, QStringLiteral("Remark info"));
-                for (int r = 0; r < R; ++r)
-                    for (int c = 1; c <= 11; ++c) sheet->setValue(H + N + D + 11 + r, c, msfgRemark->textMatrix(r, c));
-                sheet->autofitColumns(Range(4, 1, H + N + D + 10 + R, 19));
-            }
+            wip::exportPopupLists(*sheet, H + N + 8, msfgDefect, msfgRemark, 19);
         }
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
