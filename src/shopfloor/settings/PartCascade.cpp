@@ -1,6 +1,7 @@
 #include "shopfloor/settings/PartCascade.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -39,6 +40,22 @@ void LoadProjectParts(QComboBox* cboItemName, const QString& project) {
     cboItemName->setCurrentIndex(-1);
 }
 
+bool LoadChosenProjectParts(QComboBox* cboProject, QComboBox* cboItemName) {
+    const QString project = cboProject->currentText();
+    if (project.isEmpty()) return false;
+    try {
+        LoadProjectParts(cboItemName, project);
+    } catch (const db::DbError& e) {
+        ui::ShowError(e);
+        return false;
+    }
+    if (cboItemName->count() > 0) {
+        const QSignalBlocker quiet(cboItemName);
+        cboItemName->setCurrentIndex(0);
+    }
+    return true;
+}
+
 QComboBox* makeDropDown(const QString& name, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -55,6 +72,30 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     QPushButton* b = shell::makeShapeButton(name, caption, parent);
     b->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     return b;
+}
+
+QHBoxLayout* projectPartRow(QWidget* parent, QComboBox*& cboProject, QComboBox*& cboItemName) {
+    cboProject = makeDropDown(QStringLiteral("cboProject"), parent);
+    cboItemName = makeDropDown(QStringLiteral("cboItemName"), parent);
+    auto* top = new QHBoxLayout;
+    top->addWidget(makeLabel(QStringLiteral("Project"), cboProject, parent));
+    top->addWidget(cboProject, 1);
+    top->addSpacing(twipsToPixels(300));
+    top->addWidget(makeLabel(QStringLiteral("Part No"), cboItemName, parent));
+    top->addWidget(cboItemName, 2);
+    return top;
+}
+
+QHBoxLayout* saveCancelExit(QWidget* parent, QPushButton*& cmdSave, QPushButton*& cmdCancel, QPushButton*& cmdExit) {
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), parent);
+    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), parent);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), parent);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdExit);
+    return buttons;
 }
 
 }  // namespace sfsettings

@@ -78,14 +78,7 @@ Set_Proc_Remind::Set_Proc_Remind(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Setting - Process Queue time"));
     shell::setFrame(this, shell::Frame::FixedCloseBox);
 
-    cboProject = sfsettings::makeDropDown(QStringLiteral("cboProject"), this);
-    cboItemName = sfsettings::makeDropDown(QStringLiteral("cboItemName"), this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(sfsettings::makeLabel(QStringLiteral("Project"), cboProject, this));
-    top->addWidget(cboProject, 1);
-    top->addSpacing(twipsToPixels(300));
-    top->addWidget(sfsettings::makeLabel(QStringLiteral("Part No"), cboItemName, this));
-    top->addWidget(cboItemName, 2);
+    QHBoxLayout* top = sfsettings::projectPartRow(this, cboProject, cboItemName);
 
     msfgData = new FlexGrid(QStringLiteral("msfgData"), this);
     msfgData->setAccessibleName(QStringLiteral("Route steps of the part"));
@@ -101,14 +94,7 @@ Set_Proc_Remind::Set_Proc_Remind(QWidget* parent) : QWidget(parent) {
     txtValue->installEventFilter(new TimeKeys(txtValue));  // sees the keys first
     txtValue->installEventFilter(this);
 
-    cmdSave = sfsettings::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdCancel = sfsettings::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    cmdExit = sfsettings::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = sfsettings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
@@ -163,19 +149,7 @@ void Set_Proc_Remind::FormatQueueRow(FlexGrid* grid, int row) {
 // ---- the cascade ----
 
 void Set_Proc_Remind::cboProject_Click() {
-    const QString project = cboProject->currentText();
-    if (project.isEmpty()) return;
-    try {
-        sfsettings::LoadProjectParts(cboItemName, project);
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-        return;
-    }
-    {
-        const QSignalBlocker quiet(cboItemName);
-        cboItemName->setCurrentIndex(0);
-    }
-    cboItemName_Click();
+    if (sfsettings::LoadChosenProjectParts(cboProject, cboItemName)) cboItemName_Click();
 }
 
 void Set_Proc_Remind::cboItemName_Click() {

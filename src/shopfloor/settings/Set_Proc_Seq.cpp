@@ -53,16 +53,9 @@ Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Setting - Process Sequence"));
     shell::setFrame(this, shell::Frame::FixedCloseBox);
 
-    cboProject = sfsettings::makeDropDown(QStringLiteral("cboProject"), this);
-    cboItemName = sfsettings::makeDropDown(QStringLiteral("cboItemName"), this);
+    QHBoxLayout* top = sfsettings::projectPartRow(this, cboProject, cboItemName);
     cboSubItem = sfsettings::makeDropDown(QStringLiteral("cboSubItem"), this);
     cboSubItem->addItems(sfcommon::subItems());
-    auto* top = new QHBoxLayout;
-    top->addWidget(sfsettings::makeLabel(QStringLiteral("Project"), cboProject, this));
-    top->addWidget(cboProject, 1);
-    top->addSpacing(twipsToPixels(300));
-    top->addWidget(sfsettings::makeLabel(QStringLiteral("Part No"), cboItemName, this));
-    top->addWidget(cboItemName, 2);
     lblSubItem_ = sfsettings::makeLabel(QStringLiteral("Sub Item"), cboSubItem, this);
     top->addWidget(lblSubItem_);
     top->addWidget(cboSubItem);
@@ -105,14 +98,7 @@ Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     lists->addLayout(between);
     lists->addWidget(frameSelected, 1);
 
-    cmdSave = sfsettings::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdCancel = sfsettings::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    cmdExit = sfsettings::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = sfsettings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
@@ -180,19 +166,8 @@ void Set_Proc_Seq::clearLists() {
 // ---- the cascade ----
 
 void Set_Proc_Seq::cboProject_Click() {
-    const QString project = cboProject->currentText();
-    if (project.isEmpty()) return;
-    try {
-        sfsettings::LoadProjectParts(cboItemName, project);
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-        return;
-    }
+    if (!sfsettings::LoadChosenProjectParts(cboProject, cboItemName)) return;
     if (cboItemName->count() > 0) {
-        {
-            const QSignalBlocker quiet(cboItemName);
-            cboItemName->setCurrentIndex(0);
-        }
         cboItemName_Click();
     } else {
         const QSignalBlocker quiet(lvSelectedProcess);
