@@ -17,6 +17,10 @@
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
+using reports::checkedSum;
+using reports::clickedDataCell;
+using reports::quantityOf;
+
 namespace {
 
 const QString kIncoming = QStringLiteral("INCOMING");
@@ -70,19 +74,6 @@ const char* const kPackingMoveOuts =
     "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
     "AND q.pt_no = w.lot_no "
     "ORDER BY w.proc_id, w.out_time, w.lot_no";
-
-qint32 checkedSum(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return qint32(v);
-}
-
-bool numberOf(const QString& t, qint64* value) {
-    bool ok = false;
-    *value = t.trimmed().toLongLong(&ok);
-    if (!ok) *value = 0;
-    return ok;
-}
 
 }  // namespace
 
@@ -270,7 +261,7 @@ void QY_PROC_OUTPUT::compute() {
             auto it = sums.find({row, col});
             if (it == sums.end()) {
                 qint64 v = 0;
-                numberOf(g->textMatrix(row, col), &v);
+                quantityOf(g->textMatrix(row, col), &v);
                 it = sums.insert({row, col}, v);
             }
             it.value() = checkedSum(it.value() + rec.outQty);
@@ -289,7 +280,7 @@ void QY_PROC_OUTPUT::compute() {
         qint64 sum = 0;
         for (int c = 3; c < total; ++c) {
             qint64 v = 0;
-            if (numberOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
+            if (quantityOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
         }
         g->setTextMatrix(r, total, QString::number(sum));
         g->setCellFontBold(r, total, true);
@@ -299,16 +290,11 @@ void QY_PROC_OUTPUT::compute() {
 void QY_PROC_OUTPUT::msfgResult_Click() {
     beginLotList();
     FlexGrid* g = msfgResult;
-    if (g->rows() <= 2) return;
-    if (g->row() == 2 && g->rowSel() != 2) return;
-    if (g->col() == 3 && g->colSel() != 3) return;
-    const int row = g->rowSel();
-    const int col = g->colSel();
-    g->setCurrentCell(row, col);
-    if (row < 2 || col < 3) return;  // headings, processes and parts list nothing
+    int row = 0, col = 0;
+    if (!clickedDataCell(g, 3, &row, &col)) return;  // headings, processes and parts list nothing
     const QString text = g->textMatrix(row, col);
     qint64 v = 0;
-    if (text.isEmpty() || (numberOf(text, &v) && v == 0)) return;
+    if (text.isEmpty() || (quantityOf(text, &v) && v == 0)) return;
     try {
         fillLotList(row, col);
     } catch (const db::DbError& e) {

@@ -26,6 +26,9 @@
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
+using reports::clickedDataCell;
+using reports::placeTwips;
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
@@ -110,10 +113,6 @@ QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, i
     l->adjustSize();
     l->move(twipsToPixels(x), twipsToPixels(y));
     return l;
-}
-
-void placeTwips(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
 }
 
 bool isNumber(const QString& t, double* v = nullptr) {
@@ -565,13 +564,8 @@ void QY_PROC_YIELD::ApplyProcessFilter() {
 void QY_PROC_YIELD::msfgResult_Click() {
     beginLotList();
     FlexGrid* g = msfgResult;
-    if (g->rows() == 2) return;
-    if (g->row() == 2 && g->rowSel() != 2) return;
-    if (g->col() == 2 && g->colSel() != 2) return;
-    const int row = g->rowSel();
-    const int col = g->colSel();
-    g->setCurrentCell(row, col);
-    if (row < 2 || col < 2) return;
+    int row = 0, col = 0;
+    if (!clickedDataCell(g, 2, &row, &col)) return;
     if (!isNumber(g->textMatrix(row, col))) return;  // empty cells and percentages list nothing
     try {
         fillLotList(row, col);

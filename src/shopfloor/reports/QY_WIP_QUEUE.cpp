@@ -21,6 +21,11 @@
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
+using reports::checkedSum;
+using reports::clickedDataCell;
+using reports::placeTwips;
+using reports::quantityOf;
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
@@ -80,10 +85,6 @@ shell::LotFrameLayout wipLotFrame() {
     return l;
 }
 
-void placeTwips(QWidget* w, int x, int y, int width, int height) {
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
 // A lot of an LTCC part counts at its latest step (holds passed over) that began at or
 // before the cut-off, unless its history shows it finished by then: moved out of the
 // part's last route step, or packed. A lot belongs to the part its steps were made for,
@@ -118,19 +119,6 @@ const char* const kPackingLots =
     "AND a.proc_seq = (SELECT MAX(c.proc_seq) FROM wip_info c WHERE c.lot_no = l.lot_no "
     "AND c.ltcc_pn = ? AND c.proc_id <> 'HOLD' AND c.in_time <= ?) "
     "ORDER BY a.proc_id, a.in_time, a.lot_no";
-
-qint32 checkedSum(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return qint32(v);
-}
-
-bool isQuantity(const QString& t, qint64* value = nullptr) {
-    bool ok = false;
-    const qint64 v = t.trimmed().toLongLong(&ok);
-    if (value) *value = ok ? v : 0;
-    return ok;
-}
 
 }  // namespace
 
@@ -304,7 +292,7 @@ void QY_WIP_QUEUE::compute() {
             const QString cell = g->textMatrix(row, col);
             if (cell == kMissing) continue;
             qint64 v = 0;
-            isQuantity(cell, &v);
+            quantityOf(cell, &v);
             g->setTextMatrix(row, col, QString::number(checkedSum(v + rec.inQty)));
         }
     }
@@ -317,7 +305,7 @@ void QY_WIP_QUEUE::compute() {
         qint64 sum = 0;
         for (int r = 2; r < total; ++r) {
             qint64 v = 0;
-            if (isQuantity(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
+            if (quantityOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
         }
         g->setTextMatrix(total, c, QString::number(sum));
         g->setCellFontBold(total, c, true);
@@ -327,16 +315,11 @@ void QY_WIP_QUEUE::compute() {
 void QY_WIP_QUEUE::msfgResult_Click() {
     beginLotList();
     FlexGrid* g = msfgResult;
-    if (g->rows() <= 2) return;
-    if (g->row() == 2 && g->rowSel() != 2) return;
-    if (g->col() == 2 && g->colSel() != 2) return;
-    const int row = g->rowSel();
-    const int col = g->colSel();
-    g->setCurrentCell(row, col);
-    if (row < 2 || col < 2) return;  // the header rows and the process columns list no lots
+    int row = 0, col = 0;
+    if (!clickedDataCell(g, 2, &row, &col)) return;  // the header rows and the process columns list no lots
     const QString text = g->textMatrix(row, col);
     qint64 v = 0;
-    if (text.isEmpty() || text == kMissing || (isQuantity(text, &v) && v == 0)) return;
+    if (text.isEmpty() || text == kMissing || (quantityOf(text, &v) && v == 0)) return;
 
     try {
         fillLotList(row, col);

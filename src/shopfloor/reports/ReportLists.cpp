@@ -2,8 +2,17 @@
 
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <limits>
 
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
 #include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace reports {
 
@@ -110,5 +119,32 @@ QDateTime databaseNow(const db::Session& s) {
 
 QDateTime defaultFrom(const QDateTime& now) { return QDateTime(now.date().addDays(-7), QTime(7, 0, 0)); }
 QDateTime defaultTo(const QDateTime& now) { return QDateTime(now.date(), QTime(6, 59, 59)); }
+
+qint32 checkedSum(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return qint32(v);
+}
+
+bool quantityOf(const QString& t, qint64* value) {
+    bool ok = false;
+    const qint64 v = t.trimmed().toLongLong(&ok);
+    if (value) *value = ok ? v : 0;
+    return ok;
+}
+
+bool clickedDataCell(FlexGrid* g, int firstDataCol, int* row, int* col) {
+    if (g->rows() <= 2) return false;
+    if (g->row() == 2 && g->rowSel() != 2) return false;
+    if (g->col() == firstDataCol && g->colSel() != firstDataCol) return false;
+    *row = g->rowSel();
+    *col = g->colSel();
+    g->setCurrentCell(*row, *col);
+    return *row >= 2 && *col >= firstDataCol;
+}
+
+void placeTwips(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
 
 }  // namespace reports

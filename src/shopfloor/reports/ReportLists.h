@@ -8,7 +8,9 @@
 
 #include "platform/Db.h"
 
+class FlexGrid;
 class QTreeWidget;
+class QWidget;
 
 namespace reports {
 
@@ -44,5 +46,20 @@ QDateTime databaseNow(const db::Session& s);
 // 06:59:59.
 QDateTime defaultFrom(const QDateTime& now);
 QDateTime defaultTo(const QDateTime& now);
+
+// ---- the result grid ----
+
+// A sum as the reports keep it: a 32-bit whole number; beyond it the "Overflow" error.
+qint32 checkedSum(qint64 v);
+// Whether the text is a whole number; value (when given) takes it, 0 when not.
+bool quantityOf(const QString& t, qint64* value = nullptr);
+// A click on the result grid, whose two heading rows and columns before firstDataCol
+// list nothing: the clicked cell made current and its row and column given. False for a
+// grid without data rows, a heading or key cell, or a click that dragged from the
+// first data row or column.
+bool clickedDataCell(FlexGrid* g, int firstDataCol, int* row, int* col);
+
+// Geometry in twips.
+void placeTwips(QWidget* w, int x, int y, int width, int height);
 
 }  // namespace reports
