@@ -212,6 +212,15 @@ void MasterDataScreen::useSelectingShape(DeleteKind del, shell::ExportChoices::E
     v.clearBoxesAfterDelete = true;
 }
 
+void MasterDataScreen::finishGuardedCodeScreen() {
+    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
+    variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
+    buildStandardStates();
+    finishLayout();
+    Form_Load();
+}
+
 void MasterDataScreen::useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
                                           double titleFontSize) {
     Variants& v = variants();
