@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "platform/Prompt.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ListEdit.h"
 #include "shell/frame/Module.h"

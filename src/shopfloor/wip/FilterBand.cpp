@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "shell/shapes/ScreenKit.h"
 #include "shell/shapes/ListEdit.h"
 #include "shell/controls/Look.h"
 #include "shell/frame/SysConfig.h"
