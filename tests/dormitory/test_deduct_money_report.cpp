@@ -13,7 +13,6 @@
 #include "shell/frame/frmMain.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
-#include "support/GridMouse.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 

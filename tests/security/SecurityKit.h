@@ -10,7 +10,6 @@
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
-#include "support/GridMouse.h"
 #include "support/TestDb.h"
 
 namespace kit {

@@ -26,7 +26,6 @@
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
-#include "support/ReportDriver.h"
 
 using namespace support;
 

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "ScreenDriver.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"

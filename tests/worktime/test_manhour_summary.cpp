@@ -12,7 +12,6 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
-#include "support/ReportDriver.h"
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/Register.h"

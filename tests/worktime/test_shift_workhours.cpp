@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "ScreenDriver.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"

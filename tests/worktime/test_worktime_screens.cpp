@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "ScreenDriver.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"

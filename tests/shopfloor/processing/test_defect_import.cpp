@@ -14,7 +14,6 @@
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"
-#include "support/ComboPick.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
