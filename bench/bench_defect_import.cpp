@@ -27,8 +27,8 @@
 #include "platform/Schema.h"
 #include "platform/SpreadsheetReader.h"
 #include "platform/SpreadsheetXlsx.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 
 namespace {

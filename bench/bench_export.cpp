@@ -31,9 +31,9 @@
 #include "platform/Prompt.h"
 #include "platform/ResultStore.h"
 #include "platform/SpreadsheetXlsx.h"
-#include "shell/FlexGrid.h"
-#include "shell/Enquiry.h"
-#include "shell/GridExport.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/shapes/Enquiry.h"
 
 namespace {
 

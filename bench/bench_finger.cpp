@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fingerprint/FingerSynth.h"
 #include "platform/fingerprint/FingerprintEngine.h"
 #include "platform/fingerprint/Matcher.h"
 #include "platform/fingerprint/Minutiae.h"
+#include "support/FingerSynth.h"
 
 namespace {
 

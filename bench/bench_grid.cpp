@@ -36,8 +36,8 @@
 
 #include "platform/Db.h"
 #include "platform/Schema.h"
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_Process.h"
 
 namespace {

@@ -31,8 +31,8 @@
 
 #include "platform/Db.h"
 #include "platform/Schema.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/QY_QTIME_ALERT.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"

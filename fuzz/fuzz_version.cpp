@@ -1,7 +1,7 @@
 // The update server's version document.
 #include <QByteArray>
 
-#include "shell/frmSplash.h"
+#include "shell/frame/frmSplash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = false;

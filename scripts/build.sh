@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (BUILD_DIR overrides); arguments name targets
-# (default: everything).
+# (default: everything). HRMS_WERROR=ON makes warnings errors, as CI builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HRMS_WERROR:+-DHRMS_WERROR=$HRMS_WERROR} >/dev/null
 if (($#)); then
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"
 else

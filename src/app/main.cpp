@@ -3,47 +3,24 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
-#include "shell/ScreenServices.h"
-#include "shell/frmLogin.h"
-#include "shell/frmMain.h"
-#include "shell/frmSplash.h"
-#include "shell/Module.h"
-#if __has_include("shell/SecurityScreens.h")
-#include "shell/SecurityScreens.h"
-#define HAVE_SECURITY_SCREENS 1
-#endif
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/frmLogin.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/frmSplash.h"
+#include "security/Register.h"
 
 // Each screen library registers its windows (and hooks) with the shell.
-#ifdef HAVE_HRMS_PERSONNEL
-#include "personnel/Register.h"
-#endif
-#ifdef HAVE_HRMS_WORKTIME
-#include "worktime/Register.h"
-#endif
-#ifdef HAVE_HRMS_DORMITORY
 #include "dormitory/Register.h"
-#endif
-#ifdef HAVE_HRMS_UPDATE
-#include "update/Register.h"
-#endif
-#ifdef HAVE_HRMS_MASTERDATA
+#include "personnel/Register.h"
 #include "shopfloor/masterdata/Register.h"
-#endif
-#ifdef HAVE_HRMS_SETTINGS
-#include "shopfloor/settings/Register.h"
-#endif
-#ifdef HAVE_HRMS_PROCESSING
-#include "shopfloor/processing/Register.h"
-#endif
-#ifdef HAVE_HRMS_PACKING
 #include "shopfloor/packing/Register.h"
-#endif
-#ifdef HAVE_HRMS_WIP
-#include "shopfloor/wip/Register.h"
-#endif
-#ifdef HAVE_HRMS_REPORTS
+#include "shopfloor/processing/Register.h"
 #include "shopfloor/reports/Register.h"
-#endif
+#include "shopfloor/settings/Register.h"
+#include "shopfloor/wip/Register.h"
+#include "update/Register.h"
+#include "worktime/Register.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -57,39 +34,17 @@ int main(int argc, char** argv) {
                                   settings::shopFloorConnection()},
                                  firstStart);
 
-#ifdef HAVE_SECURITY_SCREENS
     registerSecurityScreens();
-#endif
-#ifdef HAVE_HRMS_PERSONNEL
     registerPersonnelScreens();
-#endif
-#ifdef HAVE_HRMS_WORKTIME
     registerWorktimeScreens();
-#endif
-#ifdef HAVE_HRMS_DORMITORY
     registerDormitoryScreens();
-#endif
-#ifdef HAVE_HRMS_UPDATE
     registerUpdateScreens();
-#endif
-#ifdef HAVE_HRMS_MASTERDATA
     registerMasterdataScreens();
-#endif
-#ifdef HAVE_HRMS_SETTINGS
     registerSettingsScreens();
-#endif
-#ifdef HAVE_HRMS_PROCESSING
     registerProcessingScreens();
-#endif
-#ifdef HAVE_HRMS_PACKING
     registerPackingScreens();
-#endif
-#ifdef HAVE_HRMS_WIP
     registerWipScreens();
-#endif
-#ifdef HAVE_HRMS_REPORTS
     registerReportsScreens();
-#endif
 
     // Start-up window -> login -> main window.
     auto* splash = new frmSplash;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/ListEdit.h"
-#include "shell/Look.h"
+#include "shell/controls/Look.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace dorm {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "shell/EmployeePicker.h"
+#include "shell/shapes/EmployeePicker.h"
 
 class QPushButton;
 

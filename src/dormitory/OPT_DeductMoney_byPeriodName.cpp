@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 
 OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_DeductMoney_byPeriodName"));

@@ -9,15 +9,17 @@
 #include <new>
 
 #include "dormitory/DormLook.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/SpreadsheetReader.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/ScreenFrame.h"
+#include "shell/frame/DayLog.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/ScreenFrame.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace {
 

@@ -11,16 +11,18 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
-#include "shell/Enquiry.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/PeriodPickers.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/ScreenFrame.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/frame/ScreenFrame.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/Enquiry.h"
+#include "shell/shapes/PeriodPickers.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace {
 

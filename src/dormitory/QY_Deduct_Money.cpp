@@ -1,6 +1,6 @@
 #include "dormitory/QY_Deduct_Money.h"
 
-#include "shell/Look.h"
+#include "shell/controls/Look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,13 +14,15 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/ScreenFrame.h"
+#include "shell/controls/ListViews.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/ScreenFrame.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dormitory/QY_Change_Room.h"
 #include "dormitory/QY_Deduct_Money.h"
 #include "dormitory/QY_Drduct_Money_Room.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 
 void registerDormitoryScreens() {
     shell::registerScreen(QStringLiteral("OPT_DeductMoney_Room"), [] { return new OPT_DeductMoney_Room; });

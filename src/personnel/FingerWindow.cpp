@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 
 #include "personnel/Photo.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/SysConfig.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/shapes/ScreenKit.h"
 
 using SysConfig::tw;
 

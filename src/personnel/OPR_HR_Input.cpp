@@ -9,9 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
-#include "shell/ScreenFrame.h"
+#include "shell/frame/ScreenFrame.h"
+#include "shell/grid/FlexGrid.h"
 
 OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPR_HR_Input"));

@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/shapes/ScreenKit.h"
 
 using SysConfig::tw;
 

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/ListEdit.h"
+#include "platform/Db.h"
+#include "shell/frame/RegionalTime.h"
 
 OPT_Finger_RegisterN::OPT_Finger_RegisterN(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_RegisterN"), QStringLiteral("Operation - Finger Register 1:N"), 11244,

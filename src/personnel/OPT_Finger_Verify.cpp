@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/shapes/ScreenKit.h"
 
 OPT_Finger_Verify::OPT_Finger_Verify(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_Verify"), QStringLiteral("Operation - Finger Verify 1:1"), 12132,

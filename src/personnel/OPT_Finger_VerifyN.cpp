@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/frame/SysConfig.h"
 
 OPT_Finger_VerifyN::OPT_Finger_VerifyN(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_VerifyN"), QStringLiteral("Operation - Finger Verify 1:N"), 12132,

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/Db.h"
-#include "shell/EmployeePicker.h"
+#include "shell/shapes/EmployeePicker.h"
 
 class FlexGrid;
 class QComboBox;

@@ -12,13 +12,15 @@
 #include <QTableView>
 
 #include "personnel/Photo.h"
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/Dragging.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace {
 
@@ -43,15 +45,6 @@ const QString kSelect = QStringLiteral(
     "hrt_employee.C1,hrt_employee.photo ");
 
 }  // namespace
-
-// ---------------- the detail frame's mouse ----------------
-
-static double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }
-static double twY(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().y())); }
-
-void InfoFrame::mousePressEvent(QMouseEvent* e) { emit mouseDown(e->button(), twX(e), twY(e)); }
-void InfoFrame::mouseMoveEvent(QMouseEvent* e) { emit mouseMove(e->buttons(), twX(e), twY(e)); }
-void InfoFrame::mouseReleaseEvent(QMouseEvent* e) { emit mouseUp(e->button(), twX(e), twY(e)); }
 
 // ---------------- the enquiry window ----------------
 

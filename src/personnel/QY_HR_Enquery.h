@@ -3,11 +3,11 @@
 // list of employees built up entry by entry, shows one employee's details with the
 // photo in a movable frame, and exports the list.
 
-#include <QFrame>
 #include <QWidget>
 
+#include "personnel/InfoFrame.h"
 #include "platform/Db.h"
-#include "shell/EmployeePicker.h"
+#include "shell/shapes/EmployeePicker.h"
 
 class FlexGrid;
 class QComboBox;
@@ -17,22 +17,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-
-// The detail frame: its own mouse events, in twips relative to the frame.
-class InfoFrame : public QFrame {
-    Q_OBJECT
-public:
-    using QFrame::QFrame;
-signals:
-    void mouseDown(Qt::MouseButton button, double x, double y);
-    void mouseMove(Qt::MouseButtons buttons, double x, double y);
-    void mouseUp(Qt::MouseButton button, double x, double y);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
 
 class QY_HR_Enquery : public QWidget {
     Q_OBJECT

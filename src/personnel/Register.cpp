@@ -1,14 +1,14 @@
 #include "personnel/Register.h"
 
+#include "personnel/OPR_HR_Input.h"
+#include "personnel/OPR_IDCard_Register.h"
 #include "personnel/OPT_Finger_Register.h"
 #include "personnel/OPT_Finger_RegisterN.h"
 #include "personnel/OPT_Finger_Verify.h"
 #include "personnel/OPT_Finger_VerifyN.h"
-#include "personnel/OPR_HR_Input.h"
-#include "personnel/OPR_IDCard_Register.h"
 #include "personnel/OPT_HR_Enquery1.h"
 #include "personnel/QY_HR_Enquery.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 
 void registerPersonnelScreens() {
     shell::registerScreen(QStringLiteral("OPT_Finger_Register"), [] { return new OPT_Finger_Register; });

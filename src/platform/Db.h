@@ -13,16 +13,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/NumberedError.h"
+#include "platform/DbError.h"
 #include "platform/SqlDialect.h"
 
 namespace db {
-
-// A failed statement or connection: the driver's number and description.
-class DbError : public platform::NumberedError {
-public:
-    using NumberedError::NumberedError;
-};
 
 // A static, read-only result: every row fetched when the statement ran.
 // Copies share the rows, so a screen can keep its own result as a value.

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/SpreadsheetXlsx.h"
-
 namespace spreadsheet {
 
 Error noProgramError() { return Error(kErrNoProgram, QStringLiteral("Cannot open the spreadsheet program")); }
@@ -313,23 +311,6 @@ void SpreadsheetWriter::autofitColumns(const Range& range) {
 void SpreadsheetWriter::addChart(const Chart& chart) {
     checkChart(chart);
     doAddChart(chart);
-}
-
-// ---- factory ---------------------------------------------------------------------------
-
-namespace {
-WriterFactory* g_factory = nullptr;
-}
-
-std::unique_ptr<SpreadsheetWriter> createWriter() {
-    if (g_factory) return g_factory->create();
-    return std::make_unique<XlsxSpreadsheetWriter>();
-}
-
-WriterFactory* setWriterFactory(WriterFactory* factory) {
-    WriterFactory* old = g_factory;
-    g_factory = factory;
-    return old;
 }
 
 }  // namespace spreadsheet

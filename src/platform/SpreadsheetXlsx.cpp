@@ -776,4 +776,21 @@ QString keepWorkbook(const QString& path) {
     return path;
 }
 
+// ---- factory ---------------------------------------------------------------------------
+
+namespace {
+WriterFactory* g_factory = nullptr;
+}
+
+std::unique_ptr<SpreadsheetWriter> createWriter() {
+    if (g_factory) return g_factory->create();
+    return std::make_unique<XlsxSpreadsheetWriter>();
+}
+
+WriterFactory* setWriterFactory(WriterFactory* factory) {
+    WriterFactory* old = g_factory;
+    g_factory = factory;
+    return old;
+}
+
 }  // namespace spreadsheet

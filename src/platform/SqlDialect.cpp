@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 
 namespace db {
 

@@ -1,6 +1,6 @@
 #include "update/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/Wizard.h"
 
 void registerUpdateScreens() { shell::updateWizardLauncher() = [] { update::showWizard(); }; }

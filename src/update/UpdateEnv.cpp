@@ -6,8 +6,8 @@
 #include <QUrl>
 
 #include "platform/Settings.h"
-#include "shell/Shell.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/SysConfig.h"
 
 namespace update {
 

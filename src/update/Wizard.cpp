@@ -1,6 +1,7 @@
 #include "update/Wizard.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 #include "update/frmOpenZIP.h"
 #include "update/frmUpdate.h"
@@ -22,8 +23,39 @@ T* load(QPointer<T>& p) {
 
 }  // namespace
 
-frmUpdate* step1() { return load(g_step1); }
-frmUpdate1* step2() { return load(g_step2); }
+// The steps know nothing of each other: each asks to move on, and the wizard shows the
+// next one.
+frmUpdate* step1() {
+    if (!g_step1) {
+        g_step1 = new frmUpdate;
+        QObject::connect(g_step1, &frmUpdate::nextRequested, g_step1, [] {
+            frmUpdate1* next = step2();
+            next->show();
+            next->raise();
+            next->activateWindow();
+            g_step1->hide();
+            next->cmdupdate->setEnabled(true);
+        });
+    }
+    return g_step1;
+}
+
+frmUpdate1* step2() {
+    if (!g_step2) {
+        g_step2 = new frmUpdate1;
+        QObject::connect(g_step2, &frmUpdate1::finishRequested, g_step2, [](const QByteArray& digest) {
+            frmOpenZIP* next = step3();
+            next->setExpectedDigest(digest);
+            next->show();
+            next->raise();
+            next->activateWindow();
+            g_step2->hide();
+            next->cmdOK->setEnabled(true);
+        });
+    }
+    return g_step2;
+}
+
 frmOpenZIP* step3() { return load(g_step3); }
 frmUpdate* loadedStep1() { return g_step1; }
 frmUpdate1* loadedStep2() { return g_step2; }

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "shell/SysConfig.h"
+#include "shell/frame/SysConfig.h"
 #include "update/InfoPage.h"
 #include "update/UpdateEnv.h"
 

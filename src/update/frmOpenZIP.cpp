@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "platform/Prompt.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/InfoPage.h"
 #include "update/Install.h"
 #include "update/UpdateEnv.h"

@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/InfoPage.h"
 #include "update/UpdateEnv.h"
-#include "update/Wizard.h"
 #include "update/WizardLook.h"
-#include "update/frmUpdate1.h"
 
 namespace update {
 
@@ -120,12 +118,7 @@ void frmUpdate::UpdateTimer_Timer() {
 void frmUpdate::cmdNext_Click() {
     UpdateTimer->stop();
     UpdateStatus->setValue(0);
-    frmUpdate1* next = step2();
-    next->show();
-    next->raise();
-    next->activateWindow();
-    hide();
-    next->cmdupdate->setEnabled(true);
+    emit nextRequested();
 }
 
 void frmUpdate::cmdCancel_Click() {

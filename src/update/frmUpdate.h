@@ -34,6 +34,10 @@ public:
     void cmdCancel_Click();
     void cmdCloseUpdate_Click();
 
+signals:
+    // Next: the wizard moves on to the download.
+    void nextRequested();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

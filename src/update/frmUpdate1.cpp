@@ -10,15 +10,13 @@
 #include <QTimer>
 
 #include "platform/Prompt.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
-#include "update/Signature.h"
 #include "update/InfoPage.h"
+#include "update/Signature.h"
 #include "update/UpdateEnv.h"
-#include "update/Wizard.h"
 #include "update/WizardLook.h"
-#include "update/frmOpenZIP.h"
 #include "update/modZip.h"
 
 namespace update {
@@ -339,13 +337,7 @@ void frmUpdate1::cmdCancel_Click() {
 void frmUpdate1::cmdFin_Click() {
     Inet1->Cancel();
     UpdateStatus->setValue(0);
-    frmOpenZIP* next = step3();
-    next->setExpectedDigest(verifiedDigest_);
-    next->show();
-    next->raise();
-    next->activateWindow();
-    hide();
-    next->cmdOK->setEnabled(true);
+    emit finishRequested(verifiedDigest_);
 }
 
 void frmUpdate1::closeEvent(QCloseEvent* e) {

@@ -60,6 +60,8 @@ public:
 signals:
     // The download has ended, with the archive written and checked or not.
     void downloadFinished(bool ok);
+    // Finish: the wizard moves on to the unpacking of the archive checked against digest.
+    void finishRequested(const QByteArray& digest);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,7 +1,7 @@
 #pragma once
 // Maintenance - ManHour List: the man-hour codes, each in its group.
 
-#include "shell/ListEdit.h"
+#include "shell/shapes/ListEdit.h"
 
 class QComboBox;
 class QFrame;

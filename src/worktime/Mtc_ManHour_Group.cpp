@@ -4,9 +4,11 @@
 #include <QLineEdit>
 
 #include "platform/Db.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 
 Mtc_ManHour_Group::Mtc_ManHour_Group(QWidget* parent)
     : ListEdit(QStringLiteral("Mtc_ManHour_Group"), QStringLiteral("Maintenance - ManHour Group "), parent) {

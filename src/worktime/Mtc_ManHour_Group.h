@@ -1,7 +1,7 @@
 #pragma once
 // Maintenance - ManHour Group: the groups that man-hour codes belong to.
 
-#include "shell/ListEdit.h"
+#include "shell/shapes/ListEdit.h"
 
 class QFrame;
 

@@ -2,7 +2,7 @@
 // Operation - Shift Working Hours: which work class each attendance shift belongs to.
 // The user types no key: both numbers are looked up from the names chosen.
 
-#include "shell/ListEdit.h"
+#include "shell/shapes/ListEdit.h"
 
 class QComboBox;
 class QFrame;

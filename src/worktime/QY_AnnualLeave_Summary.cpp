@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 
 #include "platform/Prompt.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 
 namespace {
 const QString kAll = QStringLiteral("<ALL>");

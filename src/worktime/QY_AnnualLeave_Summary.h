@@ -2,7 +2,7 @@
 // Enquiry - Annual Leave by Summary: the employees who have leave records, one row per
 // employee, looked up by department code, group or employee number or name.
 
-#include "shell/Enquiry.h"
+#include "shell/shapes/Enquiry.h"
 
 class QComboBox;
 class QLineEdit;

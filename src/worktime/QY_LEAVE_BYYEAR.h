@@ -2,7 +2,7 @@
 // Enquiry - Annual Leave by Year: the leave records of the employee whose number or
 // name is typed, period by period.
 
-#include "shell/Enquiry.h"
+#include "shell/shapes/Enquiry.h"
 
 class QLineEdit;
 

@@ -6,9 +6,9 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
 
 namespace {
 

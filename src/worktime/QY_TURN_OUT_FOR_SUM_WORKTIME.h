@@ -3,7 +3,7 @@
 // out the merged man-hour entries of the departments and one column per day; it fills
 // in no figures of its own.
 
-#include "shell/Report.h"
+#include "shell/shapes/Report.h"
 
 class QY_TURN_OUT_FOR_SUM_WORKTIME : public shell::ReportWindow {
     Q_OBJECT

@@ -1,12 +1,12 @@
 #include "worktime/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "worktime/Mtc_ManHour.h"
 #include "worktime/Mtc_ManHour_Group.h"
 #include "worktime/OPR_ShiftWorkHours.h"
-#include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/QY_AnnualLeave_Summary.h"
 #include "worktime/QY_LEAVE_BYYEAR.h"
+#include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
 void registerWorktimeScreens() {
     shell::registerScreen(QStringLiteral("Mtc_ManHour_Group"), [] { return new Mtc_ManHour_Group; });

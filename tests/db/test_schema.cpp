@@ -3,8 +3,8 @@
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "shell/frame/Module.h"
 #include "support/RecordingPrompt.h"
-#include "shell/Module.h"
 #include "support/TestDb.h"
 
 // The schema and core demo data: every table exists on the target database, the two

@@ -5,7 +5,8 @@
 
 #include "Fixture.h"
 #include "dormitory/QY_Drduct_Money_Room.h"
-#include "shell/FlexGrid.h"
+#include "dormitory/Register.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"

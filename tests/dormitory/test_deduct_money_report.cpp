@@ -9,7 +9,9 @@
 
 #include "Fixture.h"
 #include "dormitory/QY_Deduct_Money.h"
-#include "shell/FlexGrid.h"
+#include "dormitory/Register.h"
+#include "shell/frame/frmMain.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"

@@ -5,7 +5,8 @@
 
 #include "Fixture.h"
 #include "dormitory/OPT_DeductMoney_Room.h"
-#include "shell/Module.h"
+#include "dormitory/Register.h"
+#include "shell/frame/Module.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "dormitory/Register.h"
-#include "shell/frmMain.h"
+#include "shell/frame/frmMain.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -6,8 +6,8 @@
 
 #include "dormitory/OPT_Import_Power.h"
 #include "platform/SpreadsheetReader.h"
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/frame/DayLog.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -14,9 +14,9 @@
 #include "personnel/OPT_Finger_Verify.h"
 #include "personnel/OPT_Finger_VerifyN.h"
 #include "personnel/Photo.h"
-#include "platform/fingerprint/FingerSynth.h"
 #include "platform/fingerprint/Minutiae.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "support/FingerSynth.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 #include "support/VirtualFinger.h"
@@ -501,7 +501,7 @@ private slots:
 
     void exitUnloadsTheWindow_data() {
         QTest::addColumn<int>("kind");
-        for (int k = 0; k < 4; ++k) QTest::newRow(QByteArray::number(k)) << k;
+        for (int k = 0; k < 4; ++k) QTest::newRow(QByteArray::number(k).constData()) << k;
     }
     void exitUnloadsTheWindow() {
         QFETCH(int, kind);

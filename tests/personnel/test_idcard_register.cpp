@@ -14,7 +14,7 @@
 #include "personnel/OPR_IDCard_Register.h"
 #include "platform/CardReader.h"
 #include "platform/Settings.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/Db.h"
 #include "platform/Settings.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

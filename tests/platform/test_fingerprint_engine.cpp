@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/fingerprint/FingerSynth.h"
 #include "platform/fingerprint/FingerprintEngine.h"
 #include "platform/fingerprint/Minutiae.h"
+#include "support/FingerSynth.h"
 #include "support/VirtualFinger.h"
 
 Q_DECLARE_METATYPE(fp::CaptureOptions)

@@ -200,12 +200,12 @@ private slots:
         for (auto it = a.cells.cbegin(); it != a.cells.cend(); ++it) {
             const int r = it.key().first, c = it.key().second;
             const QByteArray where = QStringLiteral("%1:%2").arg(r).arg(c).toUtf8();
-            QVERIFY2(b.cell(r, c) == it->text, where);
-            QVERIFY2(b.cells.value(it.key()).isNumber == it->isNumber, where);
+            QVERIFY2(b.cell(r, c) == it->text, where.constData());
+            QVERIFY2(b.cells.value(it.key()).isNumber == it->isNumber, where.constData());
             const ReadStyle sa = a.style(r, c), sb = b.style(r, c);
             QVERIFY2(sb.fontName == sa.fontName && sb.fontSize == sa.fontSize && sb.bold == sa.bold &&
                          sb.horizontal == sa.horizontal && sb.wrap == sa.wrap && sb.fill == sa.fill,
-                     where);
+                     where.constData());
         }
         QCOMPARE(b.widths, a.widths);
         QCOMPARE(b.paneTopLeft, QString("A2"));

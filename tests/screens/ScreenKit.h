@@ -7,9 +7,9 @@
 
 #include "dormitory/Register.h"
 #include "personnel/Register.h"
-#include "shell/SecurityScreens.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "security/Register.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/masterdata/Register.h"
 #include "shopfloor/packing/Register.h"
 #include "shopfloor/processing/Register.h"

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 
 #include "ScreenKit.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 
 using namespace screens;
 

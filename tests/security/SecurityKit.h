@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

@@ -5,14 +5,14 @@
 #include <QMdiArea>
 
 #include "SecurityKit.h"
-#include "shell/SYS_Grant.h"
-#include "shell/SYS_PWD.h"
-#include "shell/SYS_UGRP.h"
-#include "shell/SYS_USER.h"
-#include "shell/SecurityScreens.h"
-#include "shell/Shell.h"
-#include "shell/frmLogin.h"
-#include "shell/frmMain.h"
+#include "security/Register.h"
+#include "security/SYS_Grant.h"
+#include "security/SYS_PWD.h"
+#include "security/SYS_UGRP.h"
+#include "security/SYS_USER.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmLogin.h"
+#include "shell/frame/frmMain.h"
 #include "support/RecordingPrompt.h"
 
 namespace {

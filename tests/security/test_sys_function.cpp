@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "SecurityKit.h"
-#include "shell/SYS_Function.h"
+#include "security/SYS_Function.h"
 #include "support/RecordingPrompt.h"
 
 namespace {

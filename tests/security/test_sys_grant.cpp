@@ -2,8 +2,8 @@
 #include <QtTest>
 
 #include "SecurityKit.h"
-#include "shell/SYS_Grant.h"
-#include "shell/SYS_Process_Grant.h"
+#include "security/SYS_Grant.h"
+#include "security/SYS_Process_Grant.h"
 #include "support/RecordingPrompt.h"
 
 class TestSysGrant : public QObject {

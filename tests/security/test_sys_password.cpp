@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "SecurityKit.h"
-#include "shell/SYS_PWD.h"
-#include "shell/SYS_RESETPWD.h"
-#include "shell/Shell.h"
+#include "security/SYS_PWD.h"
+#include "security/SYS_RESETPWD.h"
+#include "shell/frame/Shell.h"
 #include "support/RecordingPrompt.h"
 
 class TestSysPassword : public QObject {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "SecurityKit.h"
-#include "shell/SYS_UGRP.h"
+#include "security/SYS_UGRP.h"
 #include "support/RecordingPrompt.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "SecurityKit.h"
-#include "shell/SYS_USER.h"
+#include "security/SYS_USER.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 

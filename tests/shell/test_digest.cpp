@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 
 // The digest with the default pad value; expected values worked out by hand.
 class TestDigest : public QObject {

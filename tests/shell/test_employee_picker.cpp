@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "shell/EmployeePicker.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/shapes/EmployeePicker.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "shell/Enquiry.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/Enquiry.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"

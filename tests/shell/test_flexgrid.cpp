@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "platform/Db.h"
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <QFile>
 
-#include "support/XlsxReadBack.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
+#include "support/XlsxReadBack.h"
 
 using shell::ExportChoices;
 using spreadsheet::HAlign;

@@ -2,10 +2,10 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "shell/EmployeePicker.h"
-#include "shell/ListEdit.h"
-#include "shell/Look.h"
-#include "shell/SysConfig.h"
+#include "shell/controls/Look.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/shapes/EmployeePicker.h"
+#include "shell/shapes/ScreenKit.h"
 
 class TestLook : public QObject {
     Q_OBJECT
@@ -37,4 +37,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLook)
+#include "shell/grid/Twips.h"
 #include "test_look.moc"

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "shell/Module.h"
-#include "shell/PeriodPickers.h"
+#include "shell/frame/Module.h"
+#include "shell/shapes/PeriodPickers.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

@@ -9,9 +9,9 @@
 
 #include "support/XlsxReadBack.h"
 #include "platform/Db.h"
-#include "shell/Enquiry.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/shapes/Enquiry.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
@@ -52,22 +52,22 @@ class TestResults : public QObject {
                 const QVariant want = q.value(f);
                 const QVariant got = rs.at(r, f);
                 const QByteArray where = QStringLiteral("row %1 field %2").arg(r).arg(f).toUtf8();
-                QVERIFY2(got.typeId() == want.typeId(), where);
-                QVERIFY2(got.isNull() == want.isNull(), where);
-                QVERIFY2(got == want, where);
-                QVERIFY2(at.isNull(f) == want.isNull(), where);
-                QVERIFY2(rs.stringAt(r, f) == shown(want), where);
-                QVERIFY2(grid.textMatrix(r + 1, f + 1) == shown(want), where);
+                QVERIFY2(got.typeId() == want.typeId(), where.constData());
+                QVERIFY2(got.isNull() == want.isNull(), where.constData());
+                QVERIFY2(got == want, where.constData());
+                QVERIFY2(at.isNull(f) == want.isNull(), where.constData());
+                QVERIFY2(rs.stringAt(r, f) == shown(want), where.constData());
+                QVERIFY2(grid.textMatrix(r + 1, f + 1) == shown(want), where.constData());
                 // Texts, whole numbers and NULL read as UTF-8 too, the same text.
                 const int type = want.typeId();
                 const bool direct =
                     want.isNull() || type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong;
                 Recordset::NumberText buf;
                 QByteArrayView utf8;
-                QVERIFY2(rs.utf8At(r, f, buf, &utf8) == direct, where);
-                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where);
-                QVERIFY2(grid.textMatrixUtf8(r + 1, f + 1, buf, &utf8) == direct, where);
-                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where);
+                QVERIFY2(rs.utf8At(r, f, buf, &utf8) == direct, where.constData());
+                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where.constData());
+                QVERIFY2(grid.textMatrixUtf8(r + 1, f + 1, buf, &utf8) == direct, where.constData());
+                if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where.constData());
             }
         }
         QCOMPARE(r, expectedRows);
@@ -159,12 +159,12 @@ private slots:
                 const ReadCell cell = x.cells.value({r + rowShift, col + colShift});
                 const QByteArray where = QStringLiteral("%1:%2 %3").arg(r).arg(col).arg(text).toUtf8();
                 if (text.isEmpty()) {
-                    QVERIFY2(!x.cells.contains({r + rowShift, col + colShift}), where);
+                    QVERIFY2(!x.cells.contains({r + rowShift, col + colShift}), where.constData());
                     continue;
                 }
                 ++filled;
-                if (cell.isNumber) QVERIFY2(cell.text.toDouble() == text.toDouble(), where);
-                else QVERIFY2(cell.text == text, where);
+                if (cell.isNumber) QVERIFY2(cell.text.toDouble() == text.toDouble(), where.constData());
+                else QVERIFY2(cell.text == text, where.constData());
             }
         QVERIFY(filled >= 20);
         QFile::remove(prompt.openedDocuments[0]);

@@ -15,9 +15,16 @@
 #include <QtTest>
 
 #include "platform/Settings.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/DayLog.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
 #include "support/TestDb.h"
 
 namespace {

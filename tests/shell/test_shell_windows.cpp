@@ -12,11 +12,11 @@
 #include <QStatusBar>
 
 #include "platform/Settings.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
-#include "shell/frmLogin.h"
-#include "shell/frmMain.h"
-#include "shell/frmSplash.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmLogin.h"
+#include "shell/frame/frmMain.h"
+#include "shell/frame/frmSplash.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/RecordingPrompt.h"
 
 namespace support {

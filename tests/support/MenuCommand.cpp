@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QtTest>
 
-#include "shell/Module.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 

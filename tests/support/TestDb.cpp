@@ -6,7 +6,7 @@
 
 #include "platform/Schema.h"
 #include "platform/Settings.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 
 TestDb::TestDb(Data data) {
     qputenv("HRMS_CONFIG", (dir_.path() + "/hrms.ini").toUtf8());

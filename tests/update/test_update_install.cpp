@@ -2,7 +2,7 @@
 
 #include "TestZip.h"
 #include "UpdateFixture.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/Digest.h"
 #include "update/UpdateEnv.h"
 #include "update/frmOpenZIP.h"

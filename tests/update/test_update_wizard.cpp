@@ -11,7 +11,7 @@
 #include "TestZip.h"
 #include "UpdateFixture.h"
 #include "platform/Settings.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
 #include "update/InfoPage.h"

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "platform/Spreadsheet.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/TestDb.h"

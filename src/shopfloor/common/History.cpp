@@ -1,6 +1,6 @@
 #include "shopfloor/common/History.h"
 
-#include "shell/RegionalTime.h"
+#include "shell/frame/RegionalTime.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
 
 namespace sfcommon {
 

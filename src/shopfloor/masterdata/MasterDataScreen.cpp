@@ -10,10 +10,12 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/RegionalTime.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/RegionalTime.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace masterdata {
 
@@ -208,6 +210,15 @@ void MasterDataScreen::useSelectingShape(DeleteKind del, shell::ExportChoices::E
     v.deleteKind = del;
     v.deleteNeedsRow = true;
     v.clearBoxesAfterDelete = true;
+}
+
+void MasterDataScreen::finishGuardedCodeScreen() {
+    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
+    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
+    variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
+    buildStandardStates();
+    finishLayout();
+    Form_Load();
 }
 
 void MasterDataScreen::useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,

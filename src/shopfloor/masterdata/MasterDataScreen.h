@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "platform/Db.h"
-#include "shell/ListEdit.h"
+#include "shell/grid/GridExport.h"
+#include "shell/shapes/ListEdit.h"
 
 class QGridLayout;
 class QFrame;
@@ -112,6 +113,9 @@ protected:
     // needs a chosen row, a double click does nothing.
     // Delete goes through Save on the chosen row after its use checks (or is None).
     void useSelectingShape(DeleteKind del, shell::ExportChoices::EmptyGrid emptyGrid, double titleFontSize);
+    // The rest of a selecting code window with an export whose Delete goes through Save
+    // and whose export moves the bar every row: buttons, states, layout, first load.
+    void finishGuardedCodeScreen();
     // The windows whose Edit copies the row: confirmed save, immediate delete.
     void useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
                             double titleFontSize);

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
 namespace {
@@ -15,12 +15,7 @@ Mtc_DT200::Mtc_DT200(QWidget* parent)
                        QSize(9348, 6396), parent) {
     addGrid(QStringLiteral("msfgDT200"));
     addKeyAndDescription(QStringLiteral("txtIP"), 15, QStringLiteral("Data Terminal"));
-    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
-    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
-    variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
-    buildStandardStates();
-    finishLayout();
-    Form_Load();
+    finishGuardedCodeScreen();
 }
 
 void Mtc_DT200::initList() {

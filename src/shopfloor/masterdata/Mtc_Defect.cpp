@@ -1,7 +1,7 @@
 #include "shopfloor/masterdata/Mtc_Defect.h"
 
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
 namespace {
@@ -15,12 +15,7 @@ Mtc_Defect::Mtc_Defect(QWidget* parent)
                        QSize(9348, 6288), parent) {
     addGrid(QStringLiteral("msfgDefect"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Defect Code"));
-    addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"));
-    useSelectingShape(DeleteKind::ThroughSave, shell::ExportChoices::EmptyGrid::Announce, 14);
-    variants().exportChoices.progress = shell::ExportChoices::Progress::EveryRow;
-    buildStandardStates();
-    finishLayout();
-    Form_Load();
+    finishGuardedCodeScreen();
 }
 
 void Mtc_Defect::initList() {

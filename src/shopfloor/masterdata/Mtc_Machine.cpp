@@ -3,8 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
 
 Mtc_Machine::Mtc_Machine(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"),

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace {
 

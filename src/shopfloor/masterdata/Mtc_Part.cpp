@@ -7,9 +7,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace {
 constexpr int kNil = 5;  // list position of "NiL"

@@ -3,8 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace {
 // The incoming step of every lot.

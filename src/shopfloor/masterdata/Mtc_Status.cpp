@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
 namespace {

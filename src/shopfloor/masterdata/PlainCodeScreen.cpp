@@ -2,8 +2,7 @@
 
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace masterdata {
 

@@ -1,6 +1,6 @@
 #include "shopfloor/masterdata/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/masterdata/Mtc_DT200.h"
 #include "shopfloor/masterdata/Mtc_Defect.h"
 #include "shopfloor/masterdata/Mtc_Line.h"

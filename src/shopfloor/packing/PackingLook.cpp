@@ -1,6 +1,6 @@
 #include "shopfloor/packing/PackingLook.h"
 
-#include "shell/RegionalTime.h"
+#include "shell/frame/RegionalTime.h"
 
 #include <QDateTime>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "shopfloor/packing/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
 #include "shopfloor/packing/OPT_PACK.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"

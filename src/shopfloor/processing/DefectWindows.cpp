@@ -7,10 +7,11 @@
 #include <QSignalBlocker>
 
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/shapes/ScreenKit.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/OPT_Process.h"

@@ -8,12 +8,12 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 LotHoldScreen::LotHoldScreen(const Look& look, QWidget* parent) : QWidget(parent) {
     setObjectName(look.name);

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/Dragging.h"
+#include "shell/grid/FlexGrid.h"
 
 namespace {
 double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }

@@ -12,15 +12,17 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"

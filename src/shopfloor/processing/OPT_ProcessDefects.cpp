@@ -12,12 +12,15 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/common/Lots.h"

@@ -1,6 +1,6 @@
 #include "shopfloor/processing/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/OPT_Process.h"

@@ -4,9 +4,9 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
 
 namespace {

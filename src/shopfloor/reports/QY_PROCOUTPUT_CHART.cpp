@@ -1,6 +1,6 @@
 #include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 
 QY_PROCOUTPUT_CHART::QY_PROCOUTPUT_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCOUTPUT_CHART"), QStringLiteral("Enquiry - Process Output Chart"),

@@ -2,7 +2,7 @@
 // The process output chart window: labels from the process output report's result
 // grid (QY_PROC_OUTPUT), also when the man-hour summary opens it.
 
-#include "shell/ChartWindow.h"
+#include "shell/shapes/ChartWindow.h"
 
 class QY_PROCOUTPUT_CHART : public shell::ChartWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "shopfloor/reports/QY_PROCYIELD_CHART.h"
 
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 
 QY_PROCYIELD_CHART::QY_PROCYIELD_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCYIELD_CHART"), QStringLiteral("Enquiry - Process Yield Chart"),

@@ -3,7 +3,7 @@
 // collects the process ids of the shown rows of the report's result grid
 // (QY_PROC_YIELD) and draws nothing; the chart is drawn by the export.
 
-#include "shell/ChartWindow.h"
+#include "shell/shapes/ChartWindow.h"
 
 class QY_PROCYIELD_CHART : public shell::ChartWindow {
     Q_OBJECT

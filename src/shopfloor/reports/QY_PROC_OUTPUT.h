@@ -6,7 +6,7 @@
 
 #include <QVector>
 
-#include "shell/Report.h"
+#include "shell/shapes/Report.h"
 #include "shopfloor/reports/ReportLists.h"
 
 class QY_PROC_OUTPUT : public shell::ReportWindow {

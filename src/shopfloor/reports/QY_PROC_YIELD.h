@@ -6,7 +6,7 @@
 
 #include <QVector>
 
-#include "shell/Report.h"
+#include "shell/shapes/Report.h"
 
 class QComboBox;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include <QVector>
 
-#include "shell/Report.h"
+#include "shell/shapes/Report.h"
 
 class QY_WIP_QUEUE : public shell::ReportWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "shopfloor/reports/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/reports/QY_PROCOUTPUT_CHART.h"
 #include "shopfloor/reports/QY_PROCYIELD_CHART.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"

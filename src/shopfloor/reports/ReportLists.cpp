@@ -4,8 +4,15 @@
 #include <QTreeWidget>
 #include <limits>
 
-#include "shell/FlexGrid.h"
-#include "shell/ScreenServices.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace reports {
 

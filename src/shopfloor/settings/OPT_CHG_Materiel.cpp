@@ -12,11 +12,11 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
-#include "shell/SysConfig.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace {
 

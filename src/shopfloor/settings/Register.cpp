@@ -1,6 +1,6 @@
 #include "shopfloor/settings/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
 #include "shopfloor/settings/Set_DT200.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "shell/ListEdit.h"
+#include "shell/shapes/ListEdit.h"
 
 class QCheckBox;
 class QComboBox;

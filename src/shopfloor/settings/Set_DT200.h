@@ -3,7 +3,7 @@
 // machine, and through which data-terminal gateway the machine is reached (equip_list).
 // A row is changed by deleting it and adding it again; there is no Edit.
 
-#include "shell/ListEdit.h"
+#include "shell/shapes/ListEdit.h"
 
 class QComboBox;
 class QFrame;

@@ -13,12 +13,12 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
-#include "shell/ScreenFrame.h"
+#include "shell/controls/ListViews.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/ScreenFrame.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 

@@ -8,10 +8,17 @@
 #include <QPushButton>
 
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
-#include "shell/ListEdit.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace wip {
 

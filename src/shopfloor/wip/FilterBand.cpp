@@ -3,9 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "shell/ListEdit.h"
-#include "shell/Look.h"
-#include "shell/SysConfig.h"
+#include "shell/shapes/ScreenKit.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/controls/Look.h"
+#include "shell/frame/SysConfig.h"
 
 namespace wip {
 

@@ -5,7 +5,7 @@
 
 #include "platform/Db.h"
 #include "platform/Prompt.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 

@@ -3,7 +3,7 @@
 // filtered by process, machine, part and material, with the recording user's name and
 // the material's code, vendor and vendor lot, and their export.
 
-#include "shell/Enquiry.h"
+#include "shell/shapes/Enquiry.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -4,14 +4,22 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/SysConfig.h"
+#include "shell/controls/ComboText.h"
+#include "shell/controls/Dragging.h"
+#include "shell/controls/KeyFilter.h"
+#include "shell/controls/ListViews.h"
+#include "shell/controls/TabOrder.h"
+#include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/SysConfig.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/wip/FilterBand.h"
 
 using wip::filterParams;

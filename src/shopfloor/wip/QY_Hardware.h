@@ -3,7 +3,7 @@
 // terminal serve which process) with the machine's line, filtered by process, machine,
 // operator and terminal, and their export.
 
-#include "shell/Enquiry.h"
+#include "shell/shapes/Enquiry.h"
 
 class QComboBox;
 

@@ -1,7 +1,7 @@
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
 
 #include "platform/Prompt.h"
-#include "shell/FlexGrid.h"
+#include "shell/grid/FlexGrid.h"
 
 QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCWIP_CHART"), QStringLiteral("Enquiry - Process WIP Chart"),

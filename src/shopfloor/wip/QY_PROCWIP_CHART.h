@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "shell/ChartWindow.h"
+#include "shell/shapes/ChartWindow.h"
 
 class QY_PROCWIP_CHART : public shell::ChartWindow {
     Q_OBJECT

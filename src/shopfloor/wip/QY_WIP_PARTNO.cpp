@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
-#include "shell/FlexGrid.h"
-#include "shell/GridExport.h"
-#include "shell/ListEdit.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/controls/ListViews.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridExport.h"
+#include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/HistoryPopup.h"
 

@@ -3,10 +3,10 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/grid/GridLook.h"
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 

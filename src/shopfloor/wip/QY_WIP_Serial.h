@@ -4,7 +4,7 @@
 // the panel, ending at the step in which the chip was recorded defective. A click on a
 // lot number opens the lot's history by master lot.
 
-#include "shell/Enquiry.h"
+#include "shell/shapes/Enquiry.h"
 
 class QLineEdit;
 

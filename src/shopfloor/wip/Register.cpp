@@ -1,6 +1,6 @@
 #include "shopfloor/wip/Register.h"
 
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"

@@ -1,7 +1,7 @@
 // The lot rules the shop-floor screens share.
 #include <QtTest>
 
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 #include "shopfloor/common/LotSerials.h"
 #include "support/TestDb.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/Db.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"

@@ -2,7 +2,7 @@
 // the permission check, once each, on the demo data.
 
 #include "MasterDataKit.h"
-#include "shell/frmMain.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/masterdata/Register.h"
 #include "support/MenuCommand.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "PackingKit.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
 #include "shopfloor/packing/OPT_PACK.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"

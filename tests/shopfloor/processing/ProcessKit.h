@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "platform/Db.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_Process.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"

@@ -9,8 +9,8 @@
 
 #include "ProcessKit.h"
 #include "platform/SpreadsheetReader.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"

@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 
 #include "ProcessKit.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"

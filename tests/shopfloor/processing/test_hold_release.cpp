@@ -3,7 +3,7 @@
 // per lot, and a release that leaves alone a lot released elsewhere meanwhile.
 
 #include "ProcessKit.h"
-#include "shell/frmMain.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/masterdata/MasterDataKit.h"
 #include "shopfloor/processing/Register.h"
 #include "shopfloor/processing/Set_Hold.h"

@@ -5,8 +5,8 @@
 // whole route.
 
 #include "ProcessKit.h"
-#include "shell/frmMain.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/processing/Register.h"
 #include "support/MenuCommand.h"
 

@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "WipFixture.h"
-#include "shell/ChartWindow.h"
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/Register.h"
 #include "support/Drive.h"

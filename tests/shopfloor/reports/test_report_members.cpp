@@ -13,10 +13,9 @@
 
 #include "WipFixture.h"
 #include "platform/Db.h"
-#include "shell/FlexGrid.h"
-#include "shell/Report.h"
-#include "shell/ScreenServices.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/Report.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"

@@ -13,9 +13,9 @@
 
 #include "WipFixture.h"
 #include "platform/Db.h"
-#include "shell/ChartWindow.h"
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 #include "shopfloor/reports/Register.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"

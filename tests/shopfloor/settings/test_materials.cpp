@@ -4,7 +4,7 @@
 // newest or of all materials, its sorting and export.
 
 #include "MaterialKit.h"
-#include "shell/frmMain.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "shopfloor/settings/Register.h"
 #include "shopfloor/settings/Set_Comp_Link.h"

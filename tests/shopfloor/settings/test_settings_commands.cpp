@@ -3,7 +3,7 @@
 // the demo data gives them something to show.
 
 #include "SettingsKit.h"
-#include "shell/frmMain.h"
+#include "shell/frame/frmMain.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/Register.h"
 #include "shopfloor/settings/Set_DT200.h"

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "shell/FlexGrid.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
 #include "shopfloor/wip/Register.h"
 #include "support/RecordingPrompt.h"

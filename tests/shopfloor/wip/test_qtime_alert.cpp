@@ -11,9 +11,9 @@
 #include <QPushButton>
 
 #include "WipFixture.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/wip/QY_QTIME_ALERT.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"

@@ -7,10 +7,10 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
-#include "shell/frmMain.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/frame/frmMain.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/Register.h"

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "WipFixture.h"
-#include "shell/Module.h"
+#include "shell/frame/Module.h"
 #include "shopfloor/common/History.h"
 
 using namespace sfcommon;

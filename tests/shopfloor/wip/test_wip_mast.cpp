@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 
 #include "WipFixture.h"
-#include "shell/FlexGrid.h"
-#include "shell/Module.h"
-#include "shell/Shell.h"
+#include "shell/frame/Module.h"
+#include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
 #include "shopfloor/wip/HistoryPopup.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/Register.h"

@@ -1,0 +1,27 @@
+#pragma once
+// Security - Function List: the function ids that the main window's commands check,
+// with their descriptions. Rows are added and changed, never deleted.
+
+#include "shell/shapes/ListEdit.h"
+
+class QFrame;
+class QLabel;
+
+class SYS_Function : public shell::ListEdit {
+    Q_OBJECT
+public:
+    explicit SYS_Function(QWidget* parent = nullptr);
+
+    FlexGrid* msfgFunc;
+    QFrame* Frame1;
+    QLabel* Label1;
+    QLabel* Label5;
+    QLineEdit* txtID;
+    QLineEdit* txtDesc;
+
+protected:
+    void initList() override;
+    void fillList() override;
+    bool validate(const QString& mode) override;
+    void write(const QString& mode) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The function grant: ticks the functions a user group may use (function_list into
+// function_grant).
+
+#include "security/GrantScreen.h"
+
+class FlexGrid;
+
+class SYS_Grant : public shell::GrantScreen {
+    Q_OBJECT
+public:
+    explicit SYS_Grant(QWidget* parent = nullptr);
+    FlexGrid* msfgFunc;
+    void ShowGroupGrants(const QString& group) { markGrants(group); }
+};

@@ -1,0 +1,13 @@
+#include "security/SYS_Process_Grant.h"
+
+SYS_Process_Grant::SYS_Process_Grant(QWidget* parent)
+    : GrantScreen(Setup{QStringLiteral("SYS_Process_Grant"), QStringLiteral("Security - Process Grant"), 7032, 6180,
+                       QStringLiteral("&Save"), QStringLiteral("Cancel"), QStringLiteral("E&xit"),
+                       QStringLiteral("msfgData"), QStringLiteral("Process ID"),
+                       QStringLiteral("Process Description"), 2000, 4000,
+                       "SELECT proc_id, proc_desc " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id", true,
+                       shell::GrantKind::Process},
+                  parent) {
+    msfgData = grid;
+    Form_Load();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Security - Process Grant: which shop-floor processes a user group may operate.
+
+#include "security/SYS_Grant.h"
+
+class SYS_Process_Grant : public shell::GrantScreen {
+    Q_OBJECT
+public:
+    explicit SYS_Process_Grant(QWidget* parent = nullptr);
+    FlexGrid* msfgData;
+    void ShowGroupProcessGrants(const QString& group) { markGrants(group); }
+};

@@ -1,0 +1,43 @@
+#include "shell/controls/TextBoxGuard.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+bool ControlCharacterValidator::isControl(QChar c) {
+    const ushort u = c.unicode();
+    return u < 32 || (u >= 127 && u < 160);
+}
+
+QValidator::State ControlCharacterValidator::validate(QString& text, int&) const {
+    for (QChar c : text)
+        if (isControl(c)) return Invalid;
+    return Acceptable;
+}
+
+namespace {
+
+class TextBoxGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Shown: every way text comes in by hand needs the box on screen.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::Show) {
+            auto* edit = qobject_cast<QLineEdit*>(o);
+            if (edit && !edit->validator()) edit->setValidator(new ControlCharacterValidator(edit));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void installTextBoxGuard(QCoreApplication* app) {
+    static QPointer<TextBoxGuard> installed;
+    if (!app || installed) return;
+    installed = new TextBoxGuard(app);
+    app->installEventFilter(installed);
+}

@@ -1,0 +1,35 @@
+#include "shell/frame/DayLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "platform/DbError.h"
+#include "platform/Settings.h"
+
+QString DayLogPath(const QDate& day) {
+    return QDir(settings::logFolder())
+        .filePath(QStringLiteral("HR_%1%2%3.Log").arg(day.year()).arg(day.month()).arg(day.day()));
+}
+
+void WriteLog(const QString& text) { WriteLog(text, QDateTime::currentDateTime()); }
+
+void WriteLog(const QString& text, const QDateTime& now) {
+    const QString path = DayLogPath(now.date());
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw db::DbError(75, "Path/File access error (" + path + ")");
+    // The system's long time format, without a time zone.
+    QString fmt = QLocale::system().timeFormat(QLocale::LongFormat);
+    fmt.remove(QLatin1Char('t'));
+    fmt = fmt.trimmed();
+    const QString line = QLocale::system().toString(now.time(), fmt) + "  " + text + "\r\n";
+    const QByteArray bytes = line.toUtf8();
+    if (f.write(bytes) != bytes.size())
+        throw db::DbError(75, "Path/File access error (" + path + ")");
+    f.close();
+}

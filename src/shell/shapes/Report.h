@@ -1,0 +1,261 @@
+#pragma once
+// The report window shared by the period reports: a tick grid of items with its tick
+// count, a marking list, a period, Generate, one filter combo over the result, View
+// Chart and Export with a drawn chart. A report states its names and texts, its
+// loader, its layout and its computation; everything else lives here.
+//
+// Result grid rows: 0 and 1 are the two fixed header rows, columns 0 to 2 fixed key columns;
+// data rows start at row 2, day columns at column 3. Column 0 of a data row holds the
+// value the filter combo compares with.
+
+#include <QColor>
+#include <QDateTime>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+
+#include "platform/Db.h"
+#include "shell/shapes/PeriodPickers.h"
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace db {
+class Recordset;
+}
+
+namespace shell {
+
+// The names and texts a report gives its window.
+struct ReportTexts {
+    QString windowName;
+    QString caption;
+    QString checkName;      // chkALL, chkPart
+    QString checkCaption;
+    QString tickLabel;      // over the tick grid, ending in "(Click A to select/de-select all)"
+    QString tickGridName;   // msfgDepartment, msfgPartNo
+    QString tickKeyHeader;  // header of the key column
+    QString filterLabel;    // over the filter combo
+    QString filterName;     // cboGroup, cboProc
+    QString markingName;    // lstGroup, lstMarking
+    QString markingHeader;
+    // The period clamp keeps the pickers within MIN/MAX of this column.
+    QString dateTable;
+    QString dateColumn;
+    // The chart window View Chart opens.
+    QString chartWindow;
+    // Export texts.
+    QString exportTitle = QStringLiteral("Process Output");
+    QString chartTitleText = QStringLiteral(" Process Output Chart");
+
+    // ---- How a member differs from the period reports (the defaults) ----
+    int width = 12780, height = 7656;  // twips
+    // Tick grid columns after "A"; hidden columns (width 0) may follow.
+    int tickKeyWidth = 1700;
+    QString tickDescHeader = QStringLiteral("Description");
+    int tickDescWidth = 2800;
+    int tickHiddenCols = 0;
+    int markingWidth = 2100;
+    // A tick change resets the result (false: the result stays until the next Generate).
+    bool resetOnTick = true;
+    // Pickers: the From picker is in use; their captions.
+    bool fromPicker = true;
+    QString fromCaption = QStringLiteral("Move Out From");
+    QString toCaption = QStringLiteral("To");
+    // The To picker's data bound: "MAX" keeps it at or before the latest time, "MIN"
+    // (a cut-off) at or after the earliest. From is always kept at or after the MIN.
+    QString toBound = QStringLiteral("MAX");
+    // The filter combo is in use.
+    bool filterInUse = true;
+    // Columns of the result grid after a reset.
+    int resetCols = 3;
+    // HasChartData: first column scanned; "--" passed over; hidden rows counted; the
+    // answer kept in ChartDataState until the next reset.
+    int chartFirstCol = 3;
+    bool chartPassesDashes = false;
+    bool chartCountsHiddenRows = false;
+    bool chartAnswerKept = false;
+    // View Chart enabled while the result has data rows (else only while a filter
+    // entry other than "<ALL>" is chosen).
+    bool viewChartWithData = false;
+};
+
+// The green lot pop-up of a report: where it stands, its grid and the drill-down.
+// Places and sizes in twips.
+struct LotFrameLayout {
+    QRect frame, panel, grid, button;
+    QPoint shownAt;
+    QColor panelColor;  // invalid: the window's own
+    QStringList headers;
+    QVector<int> widths;
+    QVector<int> mergedCols;
+    int lotCol = 2;
+    int partCol = -1;  // -1: none
+    // Windows unloaded before the drill-down.
+    QStringList unloadFirst;
+    // A lot that lot_master lacks opens the part-number history (else a message).
+    bool partHistoryForLooseLot = true;
+};
+
+// One per-lot record a report keeps for the export's detail section.
+struct ReportDetail {
+    QString process, part, date, lot, outTime, qty;
+};
+
+
+// Number of day columns for a period: Int(To - From) + 1, with the difference in days
+// and its fraction; never below 0.
+int periodDayCount(const QDateTime& from, const QDateTime& to);
+
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~ReportWindow() override;
+
+    // Controls (named as the report names them).
+    QCheckBox* chkBox = nullptr;
+    QLabel* Label1 = nullptr;
+    FlexGrid* tickGrid = nullptr;
+    QLabel* Label9 = nullptr;
+    QDateTimeEdit* dtpFr = nullptr;
+    QLabel* Label3 = nullptr;
+    QDateTimeEdit* dtpTo = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* filterCombo = nullptr;
+    QTreeWidget* markingList = nullptr;
+    QPushButton* cmdGenerate = nullptr;
+    QPushButton* cmdViewChart = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLineEdit* txtChoose = nullptr;
+    FlexGrid* msfgResult = nullptr;
+    FlexGrid* msfgw = nullptr;
+    // The lot pop-up (members with one).
+    QFrame* frameInfo = nullptr;
+    QWidget* framePanel = nullptr;
+    FlexGrid* msfgLotID = nullptr;
+    QPushButton* cmdClose = nullptr;
+    double DragStartX = 0, DragStartY = 0;
+
+    qint16 ChartDataState = 1;
+    // Per-lot records for the export's detail section (none in most reports).
+    QVector<ReportDetail> detailRecords;
+
+    const ReportTexts& texts() const { return texts_; }
+    int tickCount() const;
+
+    void InitGrids();
+    void ResetOutputResult();
+    void InitDateRange(int days);
+    bool HasChartData();
+    void SetStatusText(const QString& text);
+    void ToggleTickRow();
+    void ToggleAllListItems(int column);
+    void ResetOnItemCheck();
+    void FilterRowsByCombo();
+    void ShowChartWindow();
+    void ExportOutputReport();
+    // Period clamp of each picker, as after a change by the user.
+    void dtpFr_Change();
+    void dtpTo_Change();
+    // Sets a picker from code: runs neither the clamp nor a reset.
+    static void setPicker(QDateTimeEdit* p, const QDateTime& value) { setPickerQuietly(p, value); }
+    PeriodPickers* period() const { return period_; }
+
+    // The lot pop-up.
+    const LotFrameLayout& lotFrame() const { return lotFrame_; }
+    void HideInfoOnScroll();
+    void RememberDragStart(const QPoint& at);
+    void DragFrame(const QPoint& at, Qt::MouseButtons buttons);
+    void KeepFrameInside();
+    void CloseLotListFrame();
+    void OpenLotHistory();
+
+public slots:
+    void chkBox_Click();
+    void cmdGenerate_Click();
+    void cmdViewChart_Click() { ShowChartWindow(); }
+    void cmdExport_Click() { exportResult(); }
+    void cmdExit_Click();
+
+protected:
+    ReportWindow(const ReportTexts& texts, QWidget* parent = nullptr);
+
+    // Placement, InitGrids (which ends with the reset), the loader, then finishLoad().
+    // Reports call it at the end of their constructor.
+    void Form_Load();
+    // Gives the window its lot pop-up; call before Form_Load.
+    void setLotFrame(const LotFrameLayout& layout);
+    // Showing the pop-up: hides it and cuts its grid to the header; adds a line; shows
+    // it at its fixed place.
+    void beginLotList();
+    void addLotLine(const QStringList& texts);
+    void showLotFrame();
+    // Places the controls where the member wants them (before the set-up).
+    virtual void layOutWindow() {}
+
+    // The session every statement of the report runs on (shop-floor reports return
+    // Module::shopFloor(), whatever connection they use).
+    virtual db::Session session() const;
+    // The report's loader: fills the tick grid and the marking list.
+    virtual void loadSelections() = 0;
+    // The default period and the report's own finishing steps.
+    virtual void finishLoad() {}
+    // Header texts and widths of the three fixed result columns.
+    virtual void setUpResultHeaders() = 0;
+    // The report's own extra grids (InitGrids step 5).
+    virtual void initExtraGrids() {}
+    // Hides the lot frame, where the report has one.
+    virtual void resetExtras() {}
+    // What a picker or marking change runs after the clamp (the result reset; the
+    // yield report reloads its master lots).
+    virtual void selectionChanged() { ResetOutputResult(); }
+    // The layout step of Generate; false stops Generate (its message already shown).
+    virtual bool buildLayout() = 0;
+    // The computation between the layout and Generate's finish.
+    virtual void compute() {}
+
+    // The layout of a period report (merged item list, then the day columns).
+    struct PeriodLayout {
+        QString noTickText;        // "No EmpNo has been selected to calculate..."
+        bool markingInUse = false; // refuse without a ticked marking
+        QString firstKey, firstDesc;
+        // The element statement for one item's key: key, description, further fields.
+        std::function<db::Recordset(const QString& key)> elements;
+        // The report's own result rows.
+        std::function<void()> addRows;
+    };
+    bool buildPeriodLayout(const PeriodLayout& layout);
+    // The checks before a layout: something ticked (else the report's message) and,
+    // with the marking list in use, a marking ticked. False when refused.
+    bool selectionReady(const QString& noTickText, bool markingInUse);
+    // The merged item list over the ticked items, in the working grid (or another grid
+    // laid out the same way).
+    void buildMergedItemList(const PeriodLayout& layout, FlexGrid* into = nullptr);
+    // The report's export (Export button).
+    virtual void exportResult() { ExportOutputReport(); }
+    // Result grid: one column per day of the period from column 3.
+    void layOutDayColumns();
+
+private:
+    void buildControls();
+    void buildLotFrame();
+    void initLotGrid();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    ReportTexts texts_;
+    LotFrameLayout lotFrame_;
+    PeriodPickers* period_ = nullptr;
+};
+
+}  // namespace shell
