@@ -31,7 +31,8 @@ OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QW
     auto* grid = new QGridLayout(header);
 
     auto* title = new QLabel(QString::fromUtf8("请选择期间"), header);
-    QFont tf(QStringLiteral("Arial"), 15.6);
+    QFont tf(QStringLiteral("Arial"));
+    tf.setPointSizeF(15.6);
     tf.setBold(true);
     title->setFont(tf);
     Periodno = new QLabel(header);

@@ -28,7 +28,8 @@ namespace {
 
 QLabel* darkBlueLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont f(QStringLiteral("Arial"), 8.4);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.4);
     f.setBold(true);
     l->setFont(f);
     shell::paintCaptionBlue(l);

@@ -24,7 +24,6 @@ using SysConfig::tw;
 
 namespace {
 const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
 }  // namespace
 
 FingerWindow::FingerWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,

@@ -28,6 +28,16 @@ private slots:
         db_.reset();
     }
 
+    void titleKeepsItsFractionalSize() {
+        OPT_DeductMoney_byPeriodName w;
+        QLabel* title = nullptr;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("请选择期间")) title = l;
+        QVERIFY(title);
+        QCOMPARE(title->font().pointSizeF(), 15.6);
+        QVERIFY(title->font().bold());
+    }
+
     void yearChoosesTheMonths() {
         RecordingPrompt prompt;
         OPT_DeductMoney_byPeriodName w;

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -53,6 +54,19 @@ private slots:
         QVERIFY(!w.cmdExport->isEnabled());
         QCOMPARE(w.txtChoose->text(), QString("0"));
         QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void captionsKeepTheirFractionalSize() {
+        QY_Deduct_Money w;
+        const QString captions[] = {QStringLiteral("Dept.No (Click A to select/de-select all)"),
+                                    QStringLiteral("Period")};
+        for (const QString& caption : captions) {
+            QLabel* found = nullptr;
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->text() == caption) found = l;
+            QVERIFY2(found, qPrintable(caption));
+            QCOMPARE(found->font().pointSizeF(), 8.4);
+        }
     }
 
     void ticksAndCounter() {
