@@ -5,12 +5,14 @@
 // (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
 //
 //   bench_export [rows] [columns] [runs] [big rows]   (default 100000 x 12, 3 runs, 1000000)
+//   bench_export 1 [columns] 1 [big rows] grid|enquiry|bare     (one big run alone, for a profiler)
 //
 // Then the big runs: a grid filled from a result of [big rows] rows (as the enquiries
 // fill theirs), through the grid export and the enquiry export, against bare
 // libxlsxwriter in constant-memory mode writing the same cells. Targets: peak memory
 // above the filled grid under 50 MB, time within 1.15x of the bare program.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -77,8 +79,23 @@ void throughWriter(const QString& path) {
 // Set by a job that prepares its input first: the clock and the peak memory then count
 // from this point.
 std::chrono::steady_clock::time_point g_t0;
+double g_cpu0 = 0;
 long g_baseKb = 0;
 long vmHwmKb();
+
+// CPU seconds of this process so far, user and system.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The clock, the CPU time and the peak memory count from here.
+void startMeasuring() {
+    g_baseKb = vmHwmKb();
+    g_cpu0 = cpuSeconds();
+    g_t0 = std::chrono::steady_clock::now();
+}
 
 // Answers the export's confirmation and keeps the workbook it would open.
 class BenchPrompt : public ui::Prompt {
@@ -118,8 +135,7 @@ void throughGridExport(const QString& path) {
             const int n = cellText(r, c, buf, sizeof buf);
             grid.setTextMatrix(r, c, QString::fromUtf8(buf, n));
         }
-    g_baseKb = vmHwmKb();
-    g_t0 = std::chrono::steady_clock::now();
+    startMeasuring();
     shell::ExportChoices choices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
                                                               "Confirm to export?", 14, false);
     shell::ExportGridToExcel(&grid, choices);
@@ -189,8 +205,7 @@ void throughResultExport(const QString& path, bool enquiry) {
     ui::setPrompt(&prompt);
     FlexGrid grid;
     fillFromResult(grid, g_bigRows);
-    g_baseKb = vmHwmKb();
-    g_t0 = std::chrono::steady_clock::now();
+    startMeasuring();
     if (enquiry) {
         shell::ExportEnquiryGrid(&grid, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("L000000001")}}});
     } else {
@@ -244,6 +259,7 @@ long vmHwmKb() {
 
 struct Result {
     double seconds = -1;
+    double cpu = -1;    // CPU seconds (user + system) of the same stretch
     long peakKb = -1;   // peak memory of the run, above what its input took
     long long bytes = -1;
 };
@@ -255,10 +271,12 @@ Result runChild(const std::function<void()>& job, const QString& path) {
     if (pid == 0) {
         close(fds[0]);
         g_t0 = std::chrono::steady_clock::now();
+        g_cpu0 = cpuSeconds();
         g_baseKb = 0;
         job();
         Result r;
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+        r.cpu = cpuSeconds() - g_cpu0;
         r.peakKb = vmHwmKb() - g_baseKb;
         if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
         _exit(0);
@@ -283,6 +301,20 @@ int main(int argc, char** argv) {
     if (argc > 3) g_runs = std::max(1, std::atoi(argv[3]));
     if (argc > 4) g_bigRows = std::max(0, std::atoi(argv[4]));
     const QString dir = QDir::tempPath();
+    if (argc > 5) {
+        // One big run alone, in this process, for a profiler.
+        const QString job = QString::fromLatin1(argv[5]);
+        const QString path = dir + "/bench_export_one.xlsx";
+        g_t0 = std::chrono::steady_clock::now();
+        g_cpu0 = cpuSeconds();
+        if (job == "grid" || job == "enquiry") throughResultExport(path, job == "enquiry");
+        else if (job == "bare") bareBig(path);
+        else return 2;
+        std::printf("%s: %.3f s, CPU %.3f s, kept as %s\n", argv[5],
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count(),
+                    cpuSeconds() - g_cpu0, qPrintable(path));
+        return 0;
+    }
     const QString pw = dir + "/bench_export_writer.xlsx";
     const QString pb = dir + "/bench_export_bare.xlsx";
     const QString pc = dir + "/bench_export_bare_cm.xlsx";
@@ -298,8 +330,10 @@ int main(int argc, char** argv) {
             return;
         }
         const long peak = std::max(best.peakKb, r.peakKb);
+        const double cpu = best.cpu < 0 ? r.cpu : std::min(best.cpu, r.cpu);
         if (best.seconds < 0 || r.seconds < best.seconds) best = r;
         best.peakKb = peak;
+        best.cpu = cpu;
     };
     for (int i = 0; i < g_runs; ++i) {
         keep(g, runChild([&] { throughGridExport(pg); }, pg));
@@ -308,9 +342,10 @@ int main(int argc, char** argv) {
         keep(c, runChild([&] { bare(pc, true); }, pc));
     }
 
-    std::printf("%-40s %9s %10s %10s\n", "", "seconds", "peak MB", "file MB");
+    std::printf("%-40s %9s %9s %10s %10s\n", "", "seconds", "CPU s", "peak MB", "file MB");
     auto line = [](const char* name, const Result& r) {
-        std::printf("%-40s %9.3f %10.1f %10.1f\n", name, r.seconds, r.peakKb / 1024.0, r.bytes / 1048576.0);
+        std::printf("%-40s %9.3f %9.3f %10.1f %10.1f\n", name, r.seconds, r.cpu, r.peakKb / 1024.0,
+                    r.bytes / 1048576.0);
     };
     line("grid export (grid already filled)", g);
     line("spreadsheet writer", w);
@@ -321,11 +356,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double best = std::min(b.seconds, c.seconds);
+    const double bestCpu = std::min(b.cpu, c.cpu);
     const double ratio = w.seconds / best;
     const double gridRatio = g.seconds / best;
-    std::printf("\ngrid export / faster bare:     %.2fx\n", gridRatio);
-    std::printf("writer / bare:                 %.2fx\n", w.seconds / b.seconds);
-    std::printf("writer / bare constant memory: %.2fx\n", w.seconds / c.seconds);
+    // The CPU ratios next to the wall-time ones: on a loaded machine the wall times
+    // spread, the CPU times much less.
+    std::printf("\n%-31s %6s %6s\n", "", "wall", "CPU");
+    std::printf("grid export / faster bare:     %5.2fx %5.2fx\n", gridRatio, g.cpu / bestCpu);
+    std::printf("writer / bare:                 %5.2fx %5.2fx\n", w.seconds / b.seconds, w.cpu / b.cpu);
+    std::printf("writer / bare constant memory: %5.2fx %5.2fx\n", w.seconds / c.seconds, w.cpu / c.cpu);
     std::printf("target: within 1.3x of the faster bare run (%.2fx) %s; under 50 MB peak (%.1f MB) %s\n", ratio,
                 ratio <= 1.3 ? "met" : "MISSED", w.peakKb / 1024.0, w.peakKb < 50 * 1024 ? "met" : "MISSED");
     std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n",
@@ -344,7 +383,7 @@ int main(int argc, char** argv) {
         keep(eq, runChild([&] { throughResultExport(pq, true); }, pq));
         keep(bc, runChild([&] { bareBig(pbc); }, pbc));
     }
-    std::printf("%-40s %9s %10s %10s\n", "", "seconds", "peak MB", "file MB");
+    std::printf("%-40s %9s %9s %10s %10s\n", "", "seconds", "CPU s", "peak MB", "file MB");
     line("grid export (above the filled grid)", ge);
     line("enquiry export (above the filled grid)", eq);
     line("bare libxlsxwriter, constant memory", bc);
@@ -355,9 +394,12 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, r] : {std::pair<const char*, Result>{"grid export", ge}, {"enquiry export", eq}}) {
         const double ratio = r.seconds / bc.seconds;
+        const double cpuRatio = r.cpu / bc.cpu;
         const bool met = ratio <= 1.15 && r.peakKb < 50 * 1024;
-        std::printf("%s: within 1.15x of bare constant memory (%.2fx), under 50 MB above the filled grid (%.1f MB): %s\n",
-                    name, ratio, r.peakKb / 1024.0, met ? "met" : "MISSED");
+        std::printf("%s: within 1.15x of bare constant memory (%.2fx; CPU %.2fx%s), under 50 MB above the "
+                    "filled grid (%.1f MB): %s\n",
+                    name, ratio, cpuRatio, cpuRatio <= 1.15 ? ", within" : ", beyond", r.peakKb / 1024.0,
+                    met ? "met" : "MISSED");
         ok = ok && met;
     }
     return ok ? 0 : 1;

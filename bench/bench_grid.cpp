@@ -12,10 +12,12 @@
 // Then the step histories of a lot range of 1,000, 10,000 and 100,000 lots (10,000,
 // 100,000 and 1,000,000 rows): the sqlite3 command-line program printing the rows (the
 // anchor), the bare fetch, the data layer's query, and the query + grid fill with the
-// peak memory of a process doing only that. Targets: query + grid fill within 1.5x the
+// peak memory of a process doing only that; the CPU times of the program and of the query
+// + grid fill next to the wall times. Targets: query + grid fill within 1.5x the
 // command-line program at 100,000 and 1,000,000 rows; peak under 60 MB at 100,000 rows
 // and under 300 MB at 1,000,000.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +65,13 @@ const QString kRangeQuery = QStringLiteral(
     "ORDER BY w.lot_no, w.proc_seq");
 
 QString lotNumber(int lot) { return QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0')); }
+
+// CPU seconds (user + system) of this process, or of its children waited for.
+double cpuSeconds(int who = RUSAGE_SELF) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 long statusKb(const char* field) {
     QFile f("/proc/self/status");
@@ -255,20 +264,24 @@ QString literalRangeQuery(int lots) {
 }
 
 // The sqlite3 program printing every row (to /dev/null), start-up included; -1 when
-// it is not installed.
-double sqliteProgram(const QString& file, int lots) {
+// it is not installed. *cpuMs: the program's CPU time.
+double sqliteProgram(const QString& file, int lots, double* cpuMs) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
+    const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer t;
     t.start();
     p.start("sqlite3", {"-batch", file, literalRangeQuery(lots)});
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    *cpuMs = (cpuSeconds(RUSAGE_CHILDREN) - cpu0) * 1000;
+    return ms;
 }
 
 // One size of the range runs, in a process of its own (its peak memory is the grid's):
-// the grid fill three times, then the bare fetch and the query alone three times each.
-// Prints "rows fill bare query peakKb".
+// the command-line program and the grid fill in turn, three times (so that a change of
+// the machine's load falls on both), then the bare fetch and the query alone three times
+// each. Prints "rows fill bare query peakKb fillCpu cli cliCpu", times in ms.
 int rangeChild(const QString& file, int lots) {
     db::Connection c("sqlite:" + file, {}, {});
     c.open();
@@ -276,37 +289,47 @@ int rangeChild(const QString& file, int lots) {
     int rows = 0, n = 0;
     bareFetch(c, &n, kRangeQuery, params);  // warms the page cache
     resetPeak();
-    QVector<double> fill, bare, query;
-    for (int i = 0; i < 3; ++i) fill.append(gridFill(c, &rows, false, Look::Plain, kRangeQuery, params));
+    QVector<double> fill, fillCpu, cli, cliCpu, bare, query;
+    for (int i = 0; i < 3; ++i) {
+        double cpu = -1;
+        cli.append(sqliteProgram(file, lots, &cpu));
+        cliCpu.append(cpu);
+        const double cpu0 = cpuSeconds();
+        fill.append(gridFill(c, &rows, false, Look::Plain, kRangeQuery, params));
+        fillCpu.append((cpuSeconds() - cpu0) * 1000);
+    }
     const long peakKb = statusKb("VmHWM:");
     for (int i = 0; i < 3; ++i) bare.append(bareFetch(c, &n, kRangeQuery, params));
     for (int i = 0; i < 3; ++i) query.append(queryOnly(c, &n, kRangeQuery, params));
-    std::printf("%d %.3f %.3f %.3f %ld\n", rows, median(fill), median(bare), median(query), peakKb);
+    const bool cliRan = *std::min_element(cli.begin(), cli.end()) >= 0;
+    std::printf("%d %.3f %.3f %.3f %ld %.3f %.3f %.3f\n", rows, median(fill), median(bare), median(query), peakKb,
+                median(fillCpu), cliRan ? median(cli) : -1.0, median(cliCpu));
     return 0;
 }
 
 struct RangeRun {
     int lots = 0, rows = 0;
     double cli = -1, bare = -1, query = -1, fill = -1;
+    double cliCpu = -1, fillCpu = -1;  // CPU time of the program and of the query + grid fill
     long peakKb = -1;
 };
 
 RangeRun rangeRun(const QString& self, const QString& file, int lots) {
     RangeRun r;
     r.lots = lots;
-    QVector<double> cli;
-    for (int i = 0; i < 3; ++i) cli.append(sqliteProgram(file, lots));
-    r.cli = median(cli);
     QProcess p;
     p.start(self, {file, "--range-child", QString::number(lots)});
     if (!p.waitForFinished(1800000)) return r;
     const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(' ');
-    if (f.size() != 5) return r;
+    if (f.size() != 8) return r;
     r.rows = f[0].toInt();
     r.fill = f[1].toDouble();
     r.bare = f[2].toDouble();
     r.query = f[3].toDouble();
     r.peakKb = f[4].toLong();
+    r.fillCpu = f[5].toDouble();
+    r.cli = f[6].toDouble();
+    r.cliCpu = f[7].toDouble();
     return r;
 }
 
@@ -380,15 +403,16 @@ int main(int argc, char** argv) {
     // The lot ranges, each against the command-line program.
     c.close();
     std::printf("\nstep histories of a lot range (medians of 3; peak: a process filling the grid)\n");
-    std::printf("%10s %10s %10s %12s %12s %9s %9s\n", "rows", "sqlite3", "bare", "query", "query+grid",
-                "/sqlite3", "peak MB");
+    std::printf("%10s %10s %10s %12s %12s %9s %9s %13s %9s\n", "rows", "sqlite3", "bare", "query", "query+grid",
+                "/sqlite3", "peak MB", "CPU: sqlite3", "q+grid");
     const QString self = QCoreApplication::applicationFilePath();
     bool rangeOk = true;
     for (int lots = 1000; lots <= largest; lots *= 10) {
         const RangeRun r = rangeRun(self, file, lots);
         const double ratio = r.fill / r.cli;
-        std::printf("%10d %7.0f ms %7.0f ms %9.0f ms %9.0f ms %8.2fx %9.1f\n", r.rows, r.cli, r.bare, r.query,
-                    r.fill, ratio, r.peakKb / 1024.0);
+        const double cpuRatio = r.fillCpu / r.cliCpu;
+        std::printf("%10d %7.0f ms %7.0f ms %9.0f ms %9.0f ms %8.2fx %9.1f %10.0f ms %6.0f ms (%.2fx)\n", r.rows,
+                    r.cli, r.bare, r.query, r.fill, ratio, r.peakKb / 1024.0, r.cliCpu, r.fillCpu, cpuRatio);
         if (r.rows != lots * kStepsPerLot || r.cli < 0 || r.fill < 0) {
             std::printf("  run failed\n");
             rangeOk = false;
@@ -397,8 +421,8 @@ int main(int argc, char** argv) {
         if (r.rows >= 100000) {
             const double peakTarget = r.rows >= 1000000 ? 300 : 60;
             const bool met = ratio <= 1.5 && r.peakKb < peakTarget * 1024;
-            std::printf("  target: within 1.5x (%.2fx), peak under %.0f MB (%.1f MB): %s\n", ratio, peakTarget,
-                        r.peakKb / 1024.0, met ? "met" : "MISSED");
+            std::printf("  target: within 1.5x (%.2fx; CPU %.2fx), peak under %.0f MB (%.1f MB): %s\n", ratio,
+                        cpuRatio, peakTarget, r.peakKb / 1024.0, met ? "met" : "MISSED");
             rangeOk = rangeOk && met;
         }
     }

@@ -45,7 +45,11 @@ DbError toError(const QSqlError& e) {
 // ---- the compact rows ----
 
 namespace {
-constexpr size_t kBlockSize = size_t(4) << 20;
+// A result's blocks: two small ones, so that a short result stays small, then blocks
+// of huge pages.
+constexpr size_t kFirstBlock = size_t(64) << 10;
+constexpr size_t kSecondBlock = size_t(512) << 10;
+constexpr size_t kBigBlock = size_t(4) << 20;
 
 QVariant typedNull(int typeId) { return QVariant(QMetaType(typeId)); }
 }  // namespace
@@ -133,13 +137,16 @@ void Recordset::Store::addVariant(const QVariant& v) {
 }
 
 char* Recordset::Store::room(size_t n) {
-    if (blocks_.empty() || used_ + n > blockSize_) {
-        blockSize_ = std::max(kBlockSize, n);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+    if (blocks_.empty() || used_ + n > blocks_.back().size()) {
+        const size_t next = blocks_.empty() ? kFirstBlock : blocks_.size() == 1 ? kSecondBlock : kBigBlock;
+        blocks_.emplace_back(std::max(next, n));
         used_ = 0;
     }
+    // Past a few thousand rows the index grows straight to huge pages.
+    if (rowAt_.size() == rowAt_.capacity() && rowAt_.size() >= 8192)
+        rowAt_.reserve(std::max(rowAt_.size() * 2, mem::kHugePage / sizeof(uint64_t)));
     rowAt_.push_back(uint64_t(blocks_.size() - 1) << 32 | used_);
-    char* p = blocks_.back().get() + used_;
+    char* p = blocks_.back().data() + used_;
     used_ += n;
     return p;
 }

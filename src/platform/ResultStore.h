@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/BigMemory.h"
 #include "platform/Db.h"
 
 namespace db {
@@ -73,7 +75,7 @@ private:
     Cell cell(int r, int f) const;
     const char* record(int r) const {
         const uint64_t a = rowAt_[size_t(r)];
-        return blocks_[size_t(a >> 32)].get() + (a & 0xFFFFFFFFu);
+        return blocks_[size_t(a >> 32)].data() + (a & 0xFFFFFFFFu);
     }
     void tag(Tag t) {
         tags_.push_back(char(t));
@@ -86,11 +88,26 @@ private:
     template <typename T> void pod(const T& v) { bytes(reinterpret_cast<const char*>(&v), sizeof v); }
     char* room(size_t n);
 
+    // Memory for rows: blocks grow from small to a few MB (see BigMemory.h).
+    class Block {
+    public:
+        explicit Block(size_t size) : size_(mem::grantedSize(size)), p_(static_cast<char*>(mem::allocate(size))) {}
+        Block(Block&& o) noexcept : size_(o.size_), p_(std::exchange(o.p_, nullptr)) {}
+        Block& operator=(Block&&) = delete;
+        ~Block() { mem::release(p_, size_); }
+        char* data() const { return p_; }
+        size_t size() const { return size_; }
+
+    private:
+        size_t size_;
+        char* p_;
+    };
+
     QStringList names_;
     int fields_ = 0;
-    std::vector<uint64_t> rowAt_;  // block << 32 | offset
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t used_ = 0, blockSize_ = 0;
+    std::vector<uint64_t, mem::BigAllocator<uint64_t>> rowAt_;  // block << 32 | offset
+    std::vector<Block> blocks_;
+    size_t used_ = 0;
     std::vector<QVariant> others_;
     // The row being built.
     std::string tags_, payload_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace spreadsheet {
@@ -176,7 +177,17 @@ template <typename Ch> bool isPlainNumber(const Ch* s, qsizetype n) {
 // what QString::fromUtf8() and back gives unchanged.
 bool cleanUtf8(const char* p, qsizetype n) {
     const auto* s = reinterpret_cast<const unsigned char*>(p);
+    constexpr uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
     for (qsizetype i = 0; i < n;) {
+        // Eight letters at a time while they are ASCII without NUL.
+        if (n - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (((w | ((w - kOnes) & ~w)) & kHigh) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = s[i];
         if (b < 0x80) {
             if (b == 0) return false;

@@ -379,16 +379,21 @@ struct XlsxSpreadsheetWriter::Impl {
     }
 
     int units(CellRef ref) const {
-        if (ref.isNumber()) {
-            char buf[32];
-            return std::snprintf(buf, sizeof buf, "%.11g", number(ref));
-        }
+        if (ref.isNumber()) return numberUnits(number(ref));
         return displayUnits(arena.at(ref.off), ref.len);
     }
 
     void addOp(const Range& r, Attr attr, double value) { ops.push_back({r, attr, value}); }
 
+    // The length of the number as "%.11g" writes it; whole numbers of up to eleven
+    // digits (most of what a grid holds) counted without the printf.
     static int numberUnits(double v) {
+        if (std::fabs(v) < 1e11 && v == std::trunc(v)) {
+            uint64_t n = uint64_t(std::fabs(v));
+            int digits = 1;
+            while (n >= 10) n /= 10, ++digits;
+            return digits + (std::signbit(v) ? 1 : 0);
+        }
         char buf[32];
         return std::snprintf(buf, sizeof buf, "%.11g", v);
     }

@@ -62,6 +62,8 @@ private slots:
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFx");
         QTest::newRow("NUL inside") << QByteArray("a\0b", 3);
+        QTest::newRow("NUL among eight letters") << QByteArray("abcd\0fghijk", 11);
+        QTest::newRow("stray continuation after eight letters") << QByteArray("abcdefghij\x80klmnopq");
         QTest::newRow("cut sequence") << QByteArray("ab\xE5\xBC");
         QTest::newRow("stray continuation") << QByteArray("a\x80z");
         QTest::newRow("overlong") << QByteArray("\xC0\xAFz");
@@ -297,6 +299,44 @@ private slots:
         QVERIFY(x.widths.value(4) > x.widths.value(3));      // the bigger font
         QCOMPARE(x.widths.value(1), x.widths.value(3));      // row 9 is outside the range
         QVERIFY(!x.widths.contains(5));
+    }
+
+    // A column of one number is as wide as one of a text of the number's shortest form
+    // (eleven significant digits), whether the rows stream or are kept.
+    void autofitOfNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("zero") << 0.0 << 1;
+        QTest::newRow("negative zero") << -0.0 << 2;
+        QTest::newRow("one digit") << 7.0 << 1;
+        QTest::newRow("negative") << -42.0 << 3;
+        QTest::newRow("ten digits") << 1234567890.0 << 10;
+        QTest::newRow("eleven digits") << 99999999999.0 << 11;
+        QTest::newRow("negative, eleven digits") << -99999999999.0 << 12;
+        QTest::newRow("twelve digits, in exponent form") << 100000000000.0 << 5;       // 1e+11
+        QTest::newRow("twelve digits, rounded") << -123456789012.0 << 17;             // -1.2345678901e+11
+        QTest::newRow("fraction") << 123456.5 << 8;
+        QTest::newRow("small") << 0.00001 << 5;                                      // 1e-05
+        QTest::newRow("long fraction") << 0.1 + 0.2 << 3;                              // 0.3
+    }
+    void autofitOfNumbers() {
+        QFETCH(double, value);
+        QFETCH(int, characters);
+        for (const bool stream : {false, true}) {
+            XlsxSpreadsheetWriter w;
+            if (stream) {
+                w.streamRows();
+                w.autofitColumns(Range(1, 1, 1, 2));
+            }
+            w.setNumber(1, 1, value);
+            w.setText(1, 2, QString(characters, QLatin1Char('x')));
+            if (!stream) w.autofitColumns(Range(1, 1, 1, 2));
+            w.saveAs(path("number-width.xlsx"));
+            XlsxReadBack x(path("number-width.xlsx"));
+            QVERIFY(x.ok());
+            QVERIFY(x.widths.value(2) > 0);
+            QCOMPARE(x.widths.value(1), x.widths.value(2));
+        }
     }
 
     void columnChartOnItsOwnSheet() {

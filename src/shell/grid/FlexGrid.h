@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/BigMemory.h"
 #include "shell/grid/Twips.h"
 
 class QTableView;
@@ -302,7 +303,7 @@ private:
     QString shared(const QString& t);
     void keepTexts(int r);
     QSet<QString> shortTexts_;
-    std::vector<GridRow> data_;
+    std::vector<GridRow, mem::BigAllocator<GridRow>> data_;
     std::unique_ptr<db::Recordset> result_;  // the rows setData() loaded, shared with the caller's
     int baseOffset_ = 0;  // column of a result's first field
     int baseFields_ = 0;  // fields shown (fewer when columns were cut)
