@@ -31,6 +31,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 
+using processing::OPT_DefectImport;
+
 namespace {
 
 constexpr int kChipsPerPanel = 20;

@@ -30,6 +30,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_Process.h"
 
+using processing::OPT_Process;
+
 namespace {
 
 constexpr int kLots = 99980;

@@ -45,6 +45,10 @@
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 
+using reports::QY_PROC_OUTPUT;
+using reports::QY_PROC_YIELD;
+using reports::QY_WIP_QUEUE;
+
 namespace {
 
 constexpr int kLots = 100000;

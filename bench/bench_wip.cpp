@@ -37,6 +37,9 @@
 #include "shopfloor/wip/QY_QTIME_ALERT.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 
+using wip::QY_QTIME_ALERT;
+using wip::QY_WIP_MAST;
+
 namespace {
 
 constexpr int kLots = 100000;

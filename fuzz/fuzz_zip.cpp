@@ -7,6 +7,8 @@
 #include "FuzzSupport.h"
 #include "update/modZip.h"
 
+namespace modZip = update::modZip;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString archive = fuzz::writeFile(QStringLiteral("release.zip"), data, size);
     const QString dest = fuzz::scratch().filePath(QStringLiteral("unpacked"));

@@ -34,17 +34,17 @@ int main(int argc, char** argv) {
                                   settings::shopFloorConnection()},
                                  firstStart);
 
-    registerSecurityScreens();
-    registerPersonnelScreens();
-    registerWorktimeScreens();
-    registerDormitoryScreens();
-    registerUpdateScreens();
-    registerMasterdataScreens();
-    registerSettingsScreens();
-    registerProcessingScreens();
-    registerPackingScreens();
-    registerWipScreens();
-    registerReportsScreens();
+    security::registerSecurityScreens();
+    personnel::registerPersonnelScreens();
+    worktime::registerWorktimeScreens();
+    dormitory::registerDormitoryScreens();
+    update::registerUpdateScreens();
+    masterdata::registerMasterdataScreens();
+    sfsettings::registerSettingsScreens();
+    processing::registerProcessingScreens();
+    packing::registerPackingScreens();
+    wip::registerWipScreens();
+    reports::registerReportsScreens();
 
     // Start-up window -> login -> main window.
     auto* splash = new frmSplash;

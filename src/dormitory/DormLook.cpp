@@ -6,7 +6,7 @@
 #include "shell/controls/Look.h"
 #include "shell/shapes/ScreenKit.h"
 
-namespace dorm {
+namespace dormitory {
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
     QPushButton* b = shell::makeShapeButton(name, caption, parent);
@@ -24,4 +24,4 @@ QLabel* makeLabel(const QString& text, QWidget* parent) {
     return l;
 }
 
-}  // namespace dorm
+}  // namespace dormitory

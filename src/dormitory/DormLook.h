@@ -7,11 +7,11 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace dorm {
+namespace dormitory {
 
 // A light blue button in bold Arial 9.
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
 // A bold Arial 9 label in the caption blue.
 QLabel* makeLabel(const QString& text, QWidget* parent);
 
-}  // namespace dorm
+}  // namespace dormitory

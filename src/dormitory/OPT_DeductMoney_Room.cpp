@@ -14,6 +14,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 namespace {
 
 // Residents of a period with their personnel data, in the order the registration
@@ -60,8 +62,8 @@ OPT_DeductMoney_Room::OPT_DeductMoney_Room(QWidget* parent) : QWidget(parent) {
 
     frmHeader = new shell::EmployeePicker({shell::EmployeePicker::Departments::Number, true}, this);
     frmHeader->layOutAsPanel(QStringLiteral("Deduct Room Money for Production Line Operators"));
-    cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    cmdGenerate = makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdGenerate);
@@ -183,3 +185,5 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
     }
     return true;
 }
+
+}  // namespace dormitory

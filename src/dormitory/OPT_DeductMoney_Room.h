@@ -8,6 +8,8 @@
 
 class QPushButton;
 
+namespace dormitory {
+
 class OPT_DeductMoney_Room : public QWidget {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     // False when the run stopped with its own message (nothing of it written).
     bool GenerateForListedEmployees();
 };
+
+}  // namespace dormitory

@@ -16,6 +16,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_DeductMoney_byPeriodName"));
     setWindowTitle(QString::fromUtf8("Operation - 雇员住宿登记操作按期间"));
@@ -50,7 +52,7 @@ OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QW
         d->setCalendarPopup(true);
     }
     auto labelled = [&](QWidget* box, const QString& text, int row, int col) {
-        QLabel* l = dorm::makeLabel(text, header);
+        QLabel* l = makeLabel(text, header);
         l->setBuddy(box);
         grid->addWidget(l, row, col);
         grid->addWidget(box, row + 1, col);
@@ -62,8 +64,8 @@ OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QW
     labelled(dtpFr, QString::fromUtf8("开始日期:"), 3, 0);
     labelled(dtpTo, QString::fromUtf8("结束日期:"), 3, 1);
 
-    cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    cmdGenerate = makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdGenerate);
     buttons->addWidget(cmdExit);
@@ -142,3 +144,5 @@ void OPT_DeductMoney_byPeriodName::GenerateByPeriod() {
     }
     ui::msgBox(QStringLiteral("Save completed"));
 }
+
+}  // namespace dormitory

@@ -9,6 +9,8 @@ class QDateTimeEdit;
 class QLabel;
 class QPushButton;
 
+namespace dormitory {
+
 class OPT_DeductMoney_byPeriodName : public QWidget {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
 
     int bedsRead_ = 0;
 };
+
+}  // namespace dormitory

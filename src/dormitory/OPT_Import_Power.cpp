@@ -21,6 +21,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 namespace {
 
 const char* const kHeadings[] = {"",         "期间",     "宿舍号",     "房间号",     "参与人数", "上月冷水",
@@ -36,9 +38,9 @@ OPT_Import_Power::OPT_Import_Power(QWidget* parent) : QWidget(parent) {
     resize(twipsToPixels(12876), twipsToPixels(6672));
     shell::setFrame(this, shell::Frame::SizableNoBox);
 
-    cmdImport = dorm::makeButton(QStringLiteral("cmdImport"), QStringLiteral("&Import"), this);
-    cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), this);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    cmdImport = makeButton(QStringLiteral("cmdImport"), QStringLiteral("&Import"), this);
+    cmdExport = makeButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), this);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     msfgPowerLimit = new FlexGrid(QStringLiteral("msfgPowerLimit"), this);
     msfgPowerLimit->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
@@ -153,3 +155,5 @@ void OPT_Import_Power::ImportPowerLimit() {
                    QDir::toNativeSeparators(DayLogPath(QDate::currentDate())));
     loadList();
 }
+
+}  // namespace dormitory

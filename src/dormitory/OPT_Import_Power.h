@@ -7,6 +7,8 @@
 class FlexGrid;
 class QPushButton;
 
+namespace dormitory {
+
 class OPT_Import_Power : public QWidget {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     void ImportPowerLimit();
     void loadList();
 };
+
+}  // namespace dormitory

@@ -24,6 +24,8 @@
 #include "shell/shapes/PeriodPickers.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 namespace {
 
 struct Column {
@@ -83,7 +85,7 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(panel);
 
     auto addBox = [&](QWidget* box, const QString& label, int row, int col) {
-        QLabel* l = dorm::makeLabel(label, panel);
+        QLabel* l = makeLabel(label, panel);
         l->setBuddy(box);
         grid->addWidget(l, row * 2, col);
         grid->addWidget(box, row * 2 + 1, col);
@@ -124,9 +126,9 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
     addBox(dtpFm, QStringLiteral("Change From"), 0, 3);
     addBox(dtpTo, QStringLiteral("To"), 1, 3);
 
-    cmdSearch = dorm::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("&Search"), panel);
-    cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), panel);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("&Exit"), panel);
+    cmdSearch = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("&Search"), panel);
+    cmdExport = makeButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), panel);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("&Exit"), panel);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdSearch, cmdExport, cmdExit}) buttons->addWidget(b);
     grid->addLayout(buttons, 0, 4, 4, 1);
@@ -269,3 +271,5 @@ void QY_Change_Room::cmdExport_Click() {
 }
 
 void QY_Change_Room::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace dormitory

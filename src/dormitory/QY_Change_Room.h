@@ -15,6 +15,8 @@ namespace shell {
 class PeriodPickers;
 }
 
+namespace dormitory {
+
 class QY_Change_Room : public QWidget {
     Q_OBJECT
 public:
@@ -49,3 +51,5 @@ private:
     void LoadHostelList();
     void InitDateRange();
 };
+
+}  // namespace dormitory

@@ -24,6 +24,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 namespace {
 
 QLabel* darkBlueLabel(const QString& text, QWidget* parent) {
@@ -83,10 +85,10 @@ QY_Deduct_Money::QY_Deduct_Money(QWidget* parent) : QWidget(parent) {
     txtChoose->setAlignment(Qt::AlignCenter);
     txtChoose->hide();
 
-    cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), frame1);
-    cmdViewChart = dorm::makeButton(QStringLiteral("cmdViewChart"), QStringLiteral("View Chart"), frame1);
-    cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), frame1);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), frame1);
+    cmdGenerate = makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), frame1);
+    cmdViewChart = makeButton(QStringLiteral("cmdViewChart"), QStringLiteral("View Chart"), frame1);
+    cmdExport = makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), frame1);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), frame1);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdGenerate, cmdViewChart, cmdExport, cmdExit}) buttons->addWidget(b);
 
@@ -256,3 +258,5 @@ void QY_Deduct_Money::cmdExport_Click() {
 }
 
 void QY_Deduct_Money::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace dormitory

@@ -12,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace dormitory {
+
 class QY_Deduct_Money : public QWidget {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     void RefreshButtons();
     bool HasChartData() const { return false; }
 };
+
+}  // namespace dormitory

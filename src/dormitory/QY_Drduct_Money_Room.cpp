@@ -18,6 +18,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace dormitory {
+
 namespace {
 
 // A failure of the connection itself (the data layer's number when the driver gives
@@ -50,10 +52,10 @@ QY_Drduct_Money_Room::QY_Drduct_Money_Room(QWidget* parent) : QWidget(parent) {
 
     frmHeader = new shell::EmployeePicker({shell::EmployeePicker::Departments::Group, true}, this);
     frmHeader->layOutAsPanel(QStringLiteral("Room Deduct Money by Operators"));
-    cmdGenerate = dorm::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), frmHeader);
-    cmdReset = dorm::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), frmHeader);
-    cmdExport = dorm::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), frmHeader);
-    cmdExit = dorm::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), frmHeader);
+    cmdGenerate = makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), frmHeader);
+    cmdReset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), frmHeader);
+    cmdExport = makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), frmHeader);
+    cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), frmHeader);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdGenerate, cmdReset, cmdExport, cmdExit}) buttons->addWidget(b);
     buttons->addStretch();
@@ -163,3 +165,5 @@ bool QY_Drduct_Money_Room::appendRows(const QString& sql, const QVariantList& pa
     g->setRedraw(true);
     return true;
 }
+
+}  // namespace dormitory

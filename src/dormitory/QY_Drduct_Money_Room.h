@@ -9,6 +9,8 @@
 class FlexGrid;
 class QPushButton;
 
+namespace dormitory {
+
 class QY_Drduct_Money_Room : public QWidget {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     // Appends the statement's rows; false when it found none ("No data found.").
     bool appendRows(const QString& sql, const QVariantList& params);
 };
+
+}  // namespace dormitory

@@ -8,6 +8,8 @@
 #include "dormitory/QY_Drduct_Money_Room.h"
 #include "shell/frame/Shell.h"
 
+namespace dormitory {
+
 void registerDormitoryScreens() {
     shell::registerScreen(QStringLiteral("OPT_DeductMoney_Room"), [] { return new OPT_DeductMoney_Room; });
     shell::registerScreen(QStringLiteral("OPT_DeductMoney_byPeriodName"),
@@ -18,3 +20,5 @@ void registerDormitoryScreens() {
     shell::registerScreen(QStringLiteral("QY_Deduct_Money"), [] { return new QY_Deduct_Money; });
     shell::registerScreen(QStringLiteral("QY_Drduct_Money_Room"), [] { return new QY_Drduct_Money_Room; });
 }
+
+}  // namespace dormitory

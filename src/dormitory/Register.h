@@ -1,4 +1,8 @@
 #pragma once
 
+namespace dormitory {
+
 // Registers the dormitory windows with the main window.
 void registerDormitoryScreens();
+
+}  // namespace dormitory

@@ -22,6 +22,8 @@
 
 using SysConfig::tw;
 
+namespace personnel {
+
 namespace {
 const QColor kRed(255, 0, 0);
 }  // namespace
@@ -377,8 +379,6 @@ qint64 FingerWindow::nextId(const QVariant& maxValue) {
     const qint64 v = maxValue.toLongLong(&ok);
     return ok && v != 0 ? v + 1 : 1;
 }
-
-namespace personnel {
 
 qint64 takeNextId(const db::Session& c, const QString& table) {
     // Only the two template tables are numbered here.

@@ -17,6 +17,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+namespace personnel {
+
 // Shown by a fingerprint window whose sensor another window took.
 inline constexpr const char* kSensorTakenText = "指纹仪已被另一个指纹窗口使用,请重新初始化";
 
@@ -136,8 +138,8 @@ private:
     bool shown_ = false;
 };
 
-namespace personnel {
 // Takes the next ID of a fingerprint table for a write inside the caller's transaction,
 // so that no other workstation writes the same ID before the commit.
 qint64 takeNextId(const db::Session& c, const QString& table);
+
 }  // namespace personnel

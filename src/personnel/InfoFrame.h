@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+namespace personnel {
+
 // The detail frame: its own mouse events, in twips relative to the frame.
 class InfoFrame : public QFrame {
     Q_OBJECT
@@ -19,3 +21,5 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+}  // namespace personnel

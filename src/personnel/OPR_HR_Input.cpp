@@ -12,6 +12,8 @@
 #include "shell/frame/ScreenFrame.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace personnel {
+
 OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPR_HR_Input"));
     setWindowTitle(QStringLiteral("Operation - HR Input Information"));
@@ -92,3 +94,5 @@ OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     outer->addWidget(grid, 1);
     outer->addLayout(right, 1);
 }
+
+}  // namespace personnel

@@ -4,8 +4,12 @@
 
 #include <QWidget>
 
+namespace personnel {
+
 class OPR_HR_Input : public QWidget {
     Q_OBJECT
 public:
     explicit OPR_HR_Input(QWidget* parent = nullptr);
 };
+
+}  // namespace personnel

@@ -18,6 +18,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace personnel {
+
 namespace {
 
 // Only blanks are trimmed, as the reader pads its buffers with them.
@@ -272,3 +274,5 @@ void OPR_IDCard_Register::cmdCancel_Click() {
 }
 
 void OPR_IDCard_Register::cmdExit_Click() { close(); }
+
+}  // namespace personnel

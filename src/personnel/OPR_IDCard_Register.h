@@ -14,6 +14,8 @@ namespace cardreader {
 class CardReader;
 }
 
+namespace personnel {
+
 class OPR_IDCard_Register : public QWidget {
     Q_OBJECT
 public:
@@ -56,3 +58,5 @@ private:
 
     std::unique_ptr<cardreader::CardReader> reader_;  // open from a reading until the window closes
 };
+
+}  // namespace personnel

@@ -16,6 +16,8 @@
 
 using SysConfig::tw;
 
+namespace personnel {
+
 OPT_Finger_Register::OPT_Finger_Register(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_Register"),
                    QStringLiteral("Operation - Finger Register 1:1 "
@@ -130,3 +132,5 @@ void OPT_Finger_Register::cmdSave_Click() {
     txtSUMIDFINGER_VERIFY_N->setText(QString::number(idN));
     tellSaved(QStringLiteral("Save completed"));
 }
+
+}  // namespace personnel

@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace personnel {
+
 class OPT_Finger_Register : public FingerWindow {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     QString lookedUpEmpNo_;
     bool lookedUp_ = false;
 };
+
+}  // namespace personnel

@@ -6,6 +6,8 @@
 #include "platform/Db.h"
 #include "shell/frame/RegionalTime.h"
 
+namespace personnel {
+
 OPT_Finger_RegisterN::OPT_Finger_RegisterN(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_RegisterN"), QStringLiteral("Operation - Finger Register 1:N"), 11244,
                    6516, parent) {
@@ -35,3 +37,5 @@ void OPT_Finger_RegisterN::cmdSave_Click() {
     txtuserID->setText(QString::number(id));
     tellSaved(QStringLiteral("成功保存!"));
 }
+
+}  // namespace personnel

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace personnel {
+
 class OPT_Finger_RegisterN : public FingerWindow {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ public slots:
     void cmdEnroll_Click();
     void cmdSave_Click();
 };
+
+}  // namespace personnel

@@ -12,6 +12,8 @@
 #include "shell/frame/RegionalTime.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace personnel {
+
 OPT_Finger_Verify::OPT_Finger_Verify(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_Verify"), QStringLiteral("Operation - Finger Verify 1:1"), 12132,
                    6516, parent) {
@@ -110,3 +112,5 @@ void OPT_Finger_Verify::matchCapture(const QString& capturedTemplate) {
               txtRNo->text(), VerifiedUserID, txtUserName->text(), StoredTemplateText, txtIDENTITY_CARD->text(),
               Module::CurrentUserID, shell::ClientNowText()});
 }
+
+}  // namespace personnel

@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace personnel {
+
 class OPT_Finger_Verify : public FingerWindow {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ protected:
 private:
     QVariant verifiedId_;
 };
+
+}  // namespace personnel

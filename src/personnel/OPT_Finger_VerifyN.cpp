@@ -7,6 +7,8 @@
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/SysConfig.h"
 
+namespace personnel {
+
 OPT_Finger_VerifyN::OPT_Finger_VerifyN(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_VerifyN"), QStringLiteral("Operation - Finger Verify 1:N"), 12132,
                    6504, parent) {
@@ -44,3 +46,5 @@ void OPT_Finger_VerifyN::matchCapture(const QString& capturedTemplate) {
                             " (FINGER_TMPLATE,UPDATE_USER,UPDATE_TIME) Values  (?, ?,?) "),
              {capturedTemplate, Module::CurrentUserID, shell::ClientNowText()});
 }
+
+}  // namespace personnel

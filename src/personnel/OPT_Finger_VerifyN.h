@@ -6,6 +6,8 @@
 
 class QPushButton;
 
+namespace personnel {
+
 class OPT_Finger_VerifyN : public FingerWindow {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public slots:
 protected:
     void matchCapture(const QString& capturedTemplate) override;
 };
+
+}  // namespace personnel

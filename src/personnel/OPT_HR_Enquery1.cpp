@@ -14,6 +14,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace personnel {
+
 namespace {
 
 void place(QWidget* w, int x, int y, int width, int height) {
@@ -166,3 +168,5 @@ void OPT_HR_Enquery1::fill(const QVector<db::Recordset>& results) {
 }
 
 void OPT_HR_Enquery1::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace personnel

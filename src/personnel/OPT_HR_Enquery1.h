@@ -15,6 +15,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace personnel {
+
 class OPT_HR_Enquery1 : public QWidget {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     void InitGrid();
     void fill(const QVector<db::Recordset>& results);
 };
+
+}  // namespace personnel

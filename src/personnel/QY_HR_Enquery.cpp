@@ -22,6 +22,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace personnel {
+
 namespace {
 
 QRect twRect(int x, int y, int w, int h) { return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)); }
@@ -353,3 +355,5 @@ void QY_HR_Enquery::cmdExport_Click() {
 }
 
 void QY_HR_Enquery::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace personnel

@@ -18,6 +18,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace personnel {
+
 class QY_HR_Enquery : public QWidget {
     Q_OBJECT
 public:
@@ -79,3 +81,5 @@ private:
     void appendRows(const db::Recordset& rs);
     void setPickerEnabled(bool on);
 };
+
+}  // namespace personnel

@@ -10,6 +10,8 @@
 #include "personnel/QY_HR_Enquery.h"
 #include "shell/frame/Shell.h"
 
+namespace personnel {
+
 void registerPersonnelScreens() {
     shell::registerScreen(QStringLiteral("OPT_Finger_Register"), [] { return new OPT_Finger_Register; });
     shell::registerScreen(QStringLiteral("OPT_Finger_Verify"), [] { return new OPT_Finger_Verify; });
@@ -20,3 +22,5 @@ void registerPersonnelScreens() {
     shell::registerScreen(QStringLiteral("OPR_IDCard_Register"), [] { return new OPR_IDCard_Register; });
     shell::registerScreen(QStringLiteral("OPR_HR_Input"), [] { return new OPR_HR_Input; });
 }
+
+}  // namespace personnel

@@ -18,7 +18,7 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
-namespace shell {
+namespace security {
 
 namespace {
 
@@ -105,9 +105,9 @@ GrantScreen::GrantScreen(const Setup& setup, QWidget* parent) : QWidget(parent),
     grid = new FlexGrid(setup.gridName, this);
     grid->setAccessibleName(shell::CaptionSubject(windowTitle()));
 
-    cmdSave = makeShapeButton(QStringLiteral("cmdSave"), setup.saveCaption, this);
-    cmdCancel = makeShapeButton(QStringLiteral("cmdCancel"), setup.cancelCaption, this);
-    cmdExit = makeShapeButton(QStringLiteral("cmdExit"), setup.exitCaption, this);
+    cmdSave = shell::makeShapeButton(QStringLiteral("cmdSave"), setup.saveCaption, this);
+    cmdCancel = shell::makeShapeButton(QStringLiteral("cmdCancel"), setup.cancelCaption, this);
+    cmdExit = shell::makeShapeButton(QStringLiteral("cmdExit"), setup.exitCaption, this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
@@ -127,7 +127,7 @@ GrantScreen::GrantScreen(const Setup& setup, QWidget* parent) : QWidget(parent),
 }
 
 void GrantScreen::Form_Load() {
-    PlaceChildForm(this);
+    shell::PlaceChildForm(this);
     initGrid();
     try {
         loadGroupsAndList();
@@ -231,7 +231,7 @@ void GrantScreen::cmdSave_Click() {
         if (isTicked(r)) ticked << grid->textMatrix(r, 1);
     }
     if (const auto failure = SaveGrants(Module::personnel(), setup_.kind, group, listed, ticked,
-                                        Module::CurrentUserID, ClientNowText())) {
+                                        Module::CurrentUserID, shell::ClientNowText())) {
         // Nothing was changed; the ticks stay as the user left them.
         ui::ShowError(*failure);
         return;
@@ -242,6 +242,6 @@ void GrantScreen::cmdSave_Click() {
 
 void GrantScreen::cmdCancel_Click() { markGrants(cboGroup->currentText()); }
 
-void GrantScreen::cmdExit_Click() { ExitClosingSharedRs(this); }
+void GrantScreen::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace shell
+}  // namespace security

@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace shell {
+namespace security {
 
 // What a grant screen ticks: functions (function_grant.func_id) or shop-floor
 // processes (proc_grant.proc_id).
@@ -79,4 +79,4 @@ private:
     Setup setup_;
 };
 
-}  // namespace shell
+}  // namespace security

@@ -9,6 +9,8 @@
 #include "security/SYS_USER.h"
 #include "shell/frame/Shell.h"
 
+namespace security {
+
 void registerSecurityScreens() {
     shell::registerScreen(QStringLiteral("SYS_USER"), [] { return new SYS_USER; });
     shell::registerScreen(QStringLiteral("SYS_UGRP"), [] { return new SYS_UGRP; });
@@ -18,3 +20,5 @@ void registerSecurityScreens() {
     shell::registerScreen(QStringLiteral("SYS_Grant"), [] { return new SYS_Grant; });
     shell::registerScreen(QStringLiteral("SYS_Process_Grant"), [] { return new SYS_Process_Grant; });
 }
+
+}  // namespace security

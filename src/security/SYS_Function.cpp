@@ -11,6 +11,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace security {
+
 SYS_Function::SYS_Function(QWidget* parent)
     : ListEdit(QStringLiteral("SYS_Function"), QStringLiteral("Secuirity - Function List"), parent) {
     resize(SysConfig::tw(7032), SysConfig::tw(6528));
@@ -80,3 +82,5 @@ void SYS_Function::write(const QString& mode) {
                           {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});
     }
 }
+
+}  // namespace security

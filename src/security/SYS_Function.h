@@ -7,6 +7,8 @@
 class QFrame;
 class QLabel;
 
+namespace security {
+
 class SYS_Function : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
 };
+
+}  // namespace security

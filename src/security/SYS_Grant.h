@@ -6,10 +6,14 @@
 
 class FlexGrid;
 
-class SYS_Grant : public shell::GrantScreen {
+namespace security {
+
+class SYS_Grant : public security::GrantScreen {
     Q_OBJECT
 public:
     explicit SYS_Grant(QWidget* parent = nullptr);
     FlexGrid* msfgFunc;
     void ShowGroupGrants(const QString& group) { markGrants(group); }
 };
+
+}  // namespace security

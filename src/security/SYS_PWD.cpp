@@ -16,6 +16,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace security {
+
 std::function<void()> SYS_PWD::relogin = [] {
     if (shell::reloginHook()) shell::reloginHook()();
 };
@@ -169,3 +171,5 @@ void SYS_PWD::cmdOK_Click() {
 }
 
 void SYS_PWD::cmdCancle_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace security

@@ -8,6 +8,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace security {
+
 class SYS_PWD : public QWidget {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     // A wrong old password: the message, the focus back to its box; true when refused.
     bool wrongOldPasswordRefused();
 };
+
+}  // namespace security

@@ -3,10 +3,14 @@
 
 #include "security/SYS_Grant.h"
 
-class SYS_Process_Grant : public shell::GrantScreen {
+namespace security {
+
+class SYS_Process_Grant : public security::GrantScreen {
     Q_OBJECT
 public:
     explicit SYS_Process_Grant(QWidget* parent = nullptr);
     FlexGrid* msfgData;
     void ShowGroupProcessGrants(const QString& group) { markGrants(group); }
 };
+
+}  // namespace security

@@ -15,6 +15,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace security {
+
 SYS_RESETPWD::SYS_RESETPWD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SYS_RESETPWD"));
     setWindowTitle(QStringLiteral("Security - Reset Password"));
@@ -99,3 +101,5 @@ void SYS_RESETPWD::cmdReassign_Click() {
 }
 
 void SYS_RESETPWD::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace security

@@ -7,6 +7,8 @@
 class QPushButton;
 class QTreeWidget;
 
+namespace security {
+
 class SYS_RESETPWD : public QWidget {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     void InitResetUserList();
     void LoadResetUserList();
 };
+
+}  // namespace security

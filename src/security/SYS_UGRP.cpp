@@ -13,6 +13,8 @@
 
 using shell::Enabled;
 
+namespace security {
+
 namespace {
 const QString kSysAdmin = QStringLiteral("SYSADMIN");
 }
@@ -162,3 +164,5 @@ void SYS_UGRP::afterWrite(const QString& mode) {
     else if (mode == QLatin1String("Edit"))
         ui::msgBox(QStringLiteral("User group has been updated..."), ui::Buttons::Ok, ui::Icon::Information);
 }
+
+}  // namespace security

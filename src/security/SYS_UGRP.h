@@ -8,6 +8,8 @@ class QFrame;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace security {
+
 class SYS_UGRP : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QTreeWidgetItem* selectedItem() const;
     QString selectedGroup() const;
 };
+
+}  // namespace security

@@ -10,6 +10,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace security {
+
 namespace {
 
 const QString kSysAdmin = QStringLiteral("SYSADMIN");
@@ -164,3 +166,5 @@ void SYS_USER::write(const QString& mode) {
         Module::personnel().execute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }
+
+}  // namespace security

@@ -6,6 +6,8 @@
 class QComboBox;
 class QFrame;
 
+namespace security {
+
 class SYS_USER : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     // The name, the group and the group rule, in this order; true when one refused.
     bool nameOrGroupRefused(const QString& noGroupMessage);
 };
+
+}  // namespace security

@@ -1,4 +1,8 @@
 #pragma once
 
+namespace update {
+
 // Hands the start-up window the update wizard.
 void registerUpdateScreens();
+
+}  // namespace update

@@ -8,6 +8,8 @@
 
 #include "update/UpdateEnv.h"
 
+namespace update {
+
 namespace modZip {
 
 namespace {
@@ -230,3 +232,5 @@ UnzipResult UnzipToFolder(const QString& destination, const QString& archive) {
 }
 
 }  // namespace modZip
+
+}  // namespace update

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace update {
+
 namespace modZip {
 
 inline constexpr int kBlockSize = 2048;
@@ -37,3 +39,5 @@ struct UnzipResult {
 UnzipResult UnzipToFolder(const QString& destination, const QString& archive);
 
 }  // namespace modZip
+
+}  // namespace update

@@ -13,6 +13,8 @@
 
 using shell::Enabled;
 
+namespace worktime {
+
 namespace {
 
 // The incoming step's code, which every route starts with.
@@ -128,3 +130,5 @@ void Mtc_ManHour::write(const QString& mode) {
                           {msfgPGRP->textMatrix(chosenRow(), 1)});
     }
 }
+
+}  // namespace worktime

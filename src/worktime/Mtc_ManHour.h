@@ -6,6 +6,8 @@
 class QComboBox;
 class QFrame;
 
+namespace worktime {
+
 class Mtc_ManHour : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ protected:
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
 };
+
+}  // namespace worktime

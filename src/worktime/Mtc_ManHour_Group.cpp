@@ -10,6 +10,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace worktime {
+
 Mtc_ManHour_Group::Mtc_ManHour_Group(QWidget* parent)
     : ListEdit(QStringLiteral("Mtc_ManHour_Group"), QStringLiteral("Maintenance - ManHour Group "), parent) {
     setFont(shell::makeFont(QStringLiteral("Tahoma"), 9.6));
@@ -136,3 +138,5 @@ void Mtc_ManHour_Group::cmdDelete_Click() {
     cmdSave_Click();
     clearEditBoxes();
 }
+
+}  // namespace worktime

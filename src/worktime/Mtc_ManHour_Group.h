@@ -5,6 +5,8 @@
 
 class QFrame;
 
+namespace worktime {
+
 class Mtc_ManHour_Group : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ private:
     // The group code as Edit, Delete and the stored key use it.
     QString groupCode() const;
 };
+
+}  // namespace worktime

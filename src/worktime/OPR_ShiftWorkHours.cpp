@@ -14,6 +14,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace worktime {
+
 namespace {
 
 // A box the user cannot type into, shaded like an inactive window border.
@@ -239,3 +241,5 @@ void OPR_ShiftWorkHours::write(const QString& mode) {
                           {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }
+
+}  // namespace worktime

@@ -7,6 +7,8 @@
 class QComboBox;
 class QFrame;
 
+namespace worktime {
+
 class OPR_ShiftWorkHours : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -51,3 +53,5 @@ private:
 
     QString editedShiftId_;  // the key of the row being edited
 };
+
+}  // namespace worktime

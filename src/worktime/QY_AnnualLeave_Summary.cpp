@@ -8,6 +8,8 @@
 #include "platform/Prompt.h"
 #include "shell/frame/Module.h"
 
+namespace worktime {
+
 namespace {
 const QString kAll = QStringLiteral("<ALL>");
 }  // namespace
@@ -109,3 +111,5 @@ void QY_AnnualLeave_Summary::resultRead(const db::Recordset& rs) {
 QList<shell::KeyCell> QY_AnnualLeave_Summary::exportKeyCells() const {
     return {{2, QStringLiteral("EmployeeNo No: ") + txtEmployeeNo->text()}};
 }
+
+}  // namespace worktime

@@ -7,6 +7,8 @@
 class QComboBox;
 class QLineEdit;
 
+namespace worktime {
+
 class QY_AnnualLeave_Summary : public shell::Enquiry {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ protected:
     void resultRead(const db::Recordset& rs) override;
     QList<shell::KeyCell> exportKeyCells() const override;
 };
+
+}  // namespace worktime

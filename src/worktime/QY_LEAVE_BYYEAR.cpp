@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
+namespace worktime {
+
 QY_LEAVE_BYYEAR::QY_LEAVE_BYYEAR(QWidget* parent)
     : Enquiry(QStringLiteral("QY_LEAVE_BYYEAR"), QStringLiteral("Enquiry - Annual  Leave by Year"), 14712, 7656,
               parent) {
@@ -47,3 +49,5 @@ shell::Enquiry::Statement QY_LEAVE_BYYEAR::resultStatement() {
 QList<shell::KeyCell> QY_LEAVE_BYYEAR::exportKeyCells() const {
     return {{2, QStringLiteral("EmployeeNo No: ") + txtEmployeeNo->text()}};
 }
+
+}  // namespace worktime

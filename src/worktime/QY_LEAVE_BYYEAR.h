@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace worktime {
+
 class QY_LEAVE_BYYEAR : public shell::Enquiry {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ protected:
     Statement resultStatement() override;
     QList<shell::KeyCell> exportKeyCells() const override;
 };
+
+}  // namespace worktime

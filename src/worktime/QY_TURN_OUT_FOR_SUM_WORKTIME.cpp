@@ -10,6 +10,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 
+namespace worktime {
+
 namespace {
 
 shell::ReportTexts manHourTexts() {
@@ -99,3 +101,5 @@ bool QY_TURN_OUT_FOR_SUM_WORKTIME::GenerateManHourSummary() {
     // No figures: the summary keeps its headers and day columns.
     return buildPeriodLayout(layout);
 }
+
+}  // namespace worktime

@@ -5,6 +5,8 @@
 
 #include "shell/shapes/Report.h"
 
+namespace worktime {
+
 class QY_TURN_OUT_FOR_SUM_WORKTIME : public shell::ReportWindow {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ protected:
     void setUpResultHeaders() override;
     bool buildLayout() override { return GenerateManHourSummary(); }
 };
+
+}  // namespace worktime

@@ -8,6 +8,8 @@
 #include "worktime/QY_LEAVE_BYYEAR.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
+namespace worktime {
+
 void registerWorktimeScreens() {
     shell::registerScreen(QStringLiteral("Mtc_ManHour_Group"), [] { return new Mtc_ManHour_Group; });
     shell::registerScreen(QStringLiteral("Mtc_ManHour"), [] { return new Mtc_ManHour; });
@@ -16,3 +18,5 @@ void registerWorktimeScreens() {
     shell::registerScreen(QStringLiteral("QY_AnnualLeave_Summary"), [] { return new QY_AnnualLeave_Summary; });
     shell::registerScreen(QStringLiteral("QY_LEAVE_BYYEAR"), [] { return new QY_LEAVE_BYYEAR; });
 }
+
+}  // namespace worktime

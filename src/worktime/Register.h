@@ -1,4 +1,8 @@
 #pragma once
 
+namespace worktime {
+
 // Registers the working-time windows with the main window.
 void registerWorktimeScreens();
+
+}  // namespace worktime

@@ -9,6 +9,8 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
+using dormitory::OPT_DeductMoney_byPeriodName;
+
 // Registration by salary period: its year and month pickers and what Generate reads.
 class TestByPeriodName : public QObject {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using dormitory::QY_Change_Room;
+
 Q_DECLARE_METATYPE(QStringList)
 
 // The room-change enquiry: pickers, the search's conditions, the date clamp, the export.

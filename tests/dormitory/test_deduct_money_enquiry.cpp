@@ -12,6 +12,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using dormitory::QY_Drduct_Money_Room;
+
 // The charge enquiry: what each choice lists, appending, Reset and the export.
 class TestDeductMoneyEnquiry : public QObject {
     Q_OBJECT

@@ -17,6 +17,8 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
+using dormitory::QY_Deduct_Money;
+
 // The deduction report's pickers: periods, the department tick grid and the type list.
 class TestDeductMoneyReport : public QObject {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
+using dormitory::OPT_DeductMoney_Room;
+
 // Records whether a transaction was open on HRConn when each message was shown.
 struct TxWatchingPrompt : RecordingPrompt {
     QList<bool> inTransaction;

@@ -11,6 +11,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+using dormitory::registerDormitoryScreens;
+
 class TestDormitoryCommands : public QObject {
     Q_OBJECT
 

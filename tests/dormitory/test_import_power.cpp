@@ -12,6 +12,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+using dormitory::OPT_Import_Power;
+
 namespace {
 
 // A first sheet of meter rows, room after room from the list, down to lastRow; with

@@ -21,6 +21,13 @@
 #include "support/TestDb.h"
 #include "support/VirtualFinger.h"
 
+using personnel::OPT_Finger_Register;
+using personnel::OPT_Finger_RegisterN;
+using personnel::OPT_Finger_Verify;
+using personnel::OPT_Finger_VerifyN;
+using personnel::FingerWindow;
+using personnel::kSensorTakenText;
+
 namespace {
 const QString kInitOk = QStringLiteral("初始化成功!");
 const QString kEnrolled = QStringLiteral("指纹登记成功!");

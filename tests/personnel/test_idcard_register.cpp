@@ -18,6 +18,9 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+using personnel::OPR_HR_Input;
+using personnel::OPR_IDCard_Register;
+
 namespace {
 
 const QStringList kColumns = {"Name", "Sex", "Nation", "Birthday", "Address", "IDCode",

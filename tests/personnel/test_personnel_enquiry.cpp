@@ -26,6 +26,10 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using personnel::OPT_HR_Enquery1;
+using personnel::QY_HR_Enquery;
+using personnel::registerPersonnelScreens;
+
 namespace {
 
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {

@@ -24,16 +24,16 @@
 namespace screens {
 
 inline void registerAll() {
-    registerSecurityScreens();
-    registerPersonnelScreens();
-    registerWorktimeScreens();
-    registerDormitoryScreens();
-    registerMasterdataScreens();
-    registerSettingsScreens();
-    registerProcessingScreens();
-    registerPackingScreens();
-    registerWipScreens();
-    registerReportsScreens();
+    security::registerSecurityScreens();
+    personnel::registerPersonnelScreens();
+    worktime::registerWorktimeScreens();
+    dormitory::registerDormitoryScreens();
+    masterdata::registerMasterdataScreens();
+    sfsettings::registerSettingsScreens();
+    processing::registerProcessingScreens();
+    packing::registerPackingScreens();
+    wip::registerWipScreens();
+    reports::registerReportsScreens();
 }
 
 // Every working screen (the windows that live in the main window).

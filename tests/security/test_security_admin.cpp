@@ -15,6 +15,12 @@
 #include "shell/frame/frmMain.h"
 #include "support/RecordingPrompt.h"
 
+using security::SYS_Grant;
+using security::SYS_PWD;
+using security::SYS_UGRP;
+using security::SYS_USER;
+using security::registerSecurityScreens;
+
 namespace {
 
 // Answers the next modal login window with each (user, password) in turn.

@@ -7,6 +7,8 @@
 #include "security/SYS_Function.h"
 #include "support/RecordingPrompt.h"
 
+using security::SYS_Function;
+
 namespace {
 const QStringList kControls = {"cmdNew", "cmdEdit", "cmdSave", "cmdCancel", "cmdExit",
                                "msfgFunc", "txtID", "txtDesc"};

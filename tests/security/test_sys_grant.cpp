@@ -6,6 +6,9 @@
 #include "security/SYS_Process_Grant.h"
 #include "support/RecordingPrompt.h"
 
+using security::SYS_Grant;
+using security::SYS_Process_Grant;
+
 class TestSysGrant : public QObject {
     Q_OBJECT
 
@@ -15,18 +18,18 @@ class TestSysGrant : public QObject {
 
     SYS_Grant& open() { return kit::openAs(*db_, w_, "ADMIN", "ADMIN", "Administrator"); }
     // The ids of the ticked lines.
-    QStringList ticked(shell::GrantScreen& w) {
+    QStringList ticked(security::GrantScreen& w) {
         QStringList out;
         for (int r = 1; r < w.grid->rows(); ++r)
             if (w.isTicked(r)) out << w.grid->textMatrix(r, 1);
         return out;
     }
-    int line(shell::GrantScreen& w, const QString& id) {
+    int line(security::GrantScreen& w, const QString& id) {
         for (int r = 1; r < w.grid->rows(); ++r)
             if (w.grid->textMatrix(r, 1) == id) return r;
         return -1;
     }
-    void toggle(shell::GrantScreen& w, const QString& id) { support::doubleClickCell(w.grid, line(w, id), 2); }
+    void toggle(security::GrantScreen& w, const QString& id) { support::doubleClickCell(w.grid, line(w, id), 2); }
     // The group's grants as "id/updater", upper-cased ids, sorted.
     QStringList grants(const QString& group) {
         QStringList out;
@@ -161,13 +164,13 @@ private slots:
         kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
         const QStringList before = grants("PROD");
         const db::Session s = db_->personnel();
-        const auto failure = shell::SaveGrants(s, shell::GrantKind::Function, "PROD",
+        const auto failure = security::SaveGrants(s, security::GrantKind::Function, "PROD",
                                                {"F_A", "F_C"}, {"F_A", "F_C"}, "ADMIN", "1/2/24 9:00:00 AM");
         QVERIFY(failure);
         QVERIFY(failure->number() != 0);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(grants("PROD"), before);
-        QVERIFY(!shell::SaveGrants(s, shell::GrantKind::Function, "PROD", {"F_A", "F_B", "F_C", "F_D"}, {"F_A"}, "ADMIN",
+        QVERIFY(!security::SaveGrants(s, security::GrantKind::Function, "PROD", {"F_A", "F_B", "F_C", "F_D"}, {"F_A"}, "ADMIN",
                                    "1/2/24 9:00:00 AM"));
         QCOMPARE(grants("PROD"), (QStringList{"F_0OLD/OLDADMIN", "F_A/ADMIN"}));
     }

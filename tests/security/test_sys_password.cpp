@@ -10,6 +10,9 @@
 #include "shell/frame/Shell.h"
 #include "support/RecordingPrompt.h"
 
+using security::SYS_PWD;
+using security::SYS_RESETPWD;
+
 class TestSysPassword : public QObject {
     Q_OBJECT
 

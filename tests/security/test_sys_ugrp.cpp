@@ -7,6 +7,8 @@
 #include "security/SYS_UGRP.h"
 #include "support/RecordingPrompt.h"
 
+using security::SYS_UGRP;
+
 namespace {
 const QStringList kControls = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel",
                                "cmdExit", "lvUserGroup", "txtUGid", "txtUGDesc"};

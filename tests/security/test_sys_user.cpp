@@ -8,6 +8,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using security::SYS_USER;
+
 namespace {
 
 const QStringList kControls = {"cmdNew",   "cmdEdit",  "cmdDelete", "cmdSave",     "cmdCancel", "cmdexport",

@@ -27,6 +27,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using reports::QY_PROCOUTPUT_CHART;
+
 using namespace support;
 
 namespace {

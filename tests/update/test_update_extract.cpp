@@ -6,7 +6,7 @@
 #include "update/UpdateEnv.h"
 #include "update/modZip.h"
 
-using namespace modZip;
+using namespace update::modZip;
 
 class TestUpdateExtract : public QObject {
     Q_OBJECT

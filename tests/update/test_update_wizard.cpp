@@ -22,6 +22,8 @@
 #include "update/frmUpdate.h"
 #include "update/frmUpdate1.h"
 
+using update::registerUpdateScreens;
+
 using update::frmUpdate1;
 
 class TestUpdateWizard : public QObject {

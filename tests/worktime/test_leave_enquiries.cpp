@@ -19,6 +19,10 @@
 #include "worktime/QY_LEAVE_BYYEAR.h"
 #include "worktime/Register.h"
 
+using worktime::QY_AnnualLeave_Summary;
+using worktime::QY_LEAVE_BYYEAR;
+using worktime::registerWorktimeScreens;
+
 namespace {
 
 // Column c of every data row.

@@ -10,6 +10,8 @@
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour_Group.h"
 
+using worktime::Mtc_ManHour_Group;
+
 using namespace support;
 
 namespace {

@@ -16,6 +16,9 @@
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/Register.h"
 
+using worktime::QY_TURN_OUT_FOR_SUM_WORKTIME;
+using worktime::registerWorktimeScreens;
+
 using namespace support;
 
 namespace {

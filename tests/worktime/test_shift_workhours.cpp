@@ -11,6 +11,8 @@
 #include "support/TestDb.h"
 #include "worktime/OPR_ShiftWorkHours.h"
 
+using worktime::OPR_ShiftWorkHours;
+
 using namespace support;
 
 namespace {

@@ -9,6 +9,9 @@
 #include "worktime/OPR_ShiftWorkHours.h"
 #include "worktime/Register.h"
 
+using worktime::Mtc_ManHour_Group;
+using worktime::registerWorktimeScreens;
+
 // The working-time windows in the program: their menu commands and the demo data.
 class TestWorktimeScreens : public QObject {
     Q_OBJECT

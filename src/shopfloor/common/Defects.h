@@ -17,9 +17,9 @@
 
 #include "platform/Db.h"
 
-namespace sfcommon {
-
 // ---- chip-map colours ----
+
+namespace sfcommon {
 
 inline const QColor kCurrentProcessBack{0xFF, 0xFF, 0x00};  // a defect of the process worked on
 inline const QColor kOtherProcessBack{0xFF, 0x00, 0x00};    // a defect of another process (white text)

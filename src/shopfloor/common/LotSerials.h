@@ -6,9 +6,9 @@
 
 #include "platform/Db.h"
 
-namespace sfcommon {
-
 // ---- the chips of a lot (panel_info of the lot's panels in lot_master) ----
+
+namespace sfcommon {
 
 // Chips of the lot's panels.
 qint64 countLotChips(const db::Session& s, const QString& lotNo);

@@ -16,9 +16,9 @@
 
 class FlexGrid;
 
-namespace sfcommon {
-
 // ---- statuses (lot_master, lot_info, wip_info) ----
+
+namespace sfcommon {
 
 inline constexpr const char* kLotInProcess = "LP";
 inline constexpr const char* kLotOnHold = "LH";

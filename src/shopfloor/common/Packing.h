@@ -10,9 +10,9 @@
 
 #include "platform/Db.h"
 
-namespace sfcommon {
-
 // ---- packing lots ----
+
+namespace sfcommon {
 
 // Whether pt_list holds the packing lot number.
 bool packingLotExists(const db::Session& s, const QString& ptNo);

@@ -5,6 +5,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 namespace {
 const masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info", "gw21_ip", nullptr, sfcommon::insertTerminal,
                                                                       sfcommon::updateTerminal, sfcommon::deleteTerminal};
@@ -50,3 +52,5 @@ bool Mtc_DT200::validate(const QString& mode) {
 
 // The locked box holds the address as listed; a delete removes the selected row.
 void Mtc_DT200::write(const QString& mode) { writeCode(mode, kTerminals, keyText(), selectedText(1)); }
+
+}  // namespace masterdata

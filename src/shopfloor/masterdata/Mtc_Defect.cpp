@@ -4,6 +4,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 namespace {
 const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code", "defect_id", sfcommon::listDefectCodes,
                                                                      sfcommon::insertDefectCode, sfcommon::updateDefectCode,
@@ -59,3 +61,5 @@ bool Mtc_Defect::validate(const QString& mode) {
 
 // The locked box holds the code as listed; a delete removes the selected row.
 void Mtc_Defect::write(const QString& mode) { writeCode(mode, kDefects, keyText(), selectedText(1)); }
+
+}  // namespace masterdata

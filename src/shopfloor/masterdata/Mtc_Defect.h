@@ -3,6 +3,8 @@
 
 #include "shopfloor/masterdata/MasterDataScreen.h"
 
+namespace masterdata {
+
 class Mtc_Defect : public masterdata::MasterDataScreen {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ protected:
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
 };
+
+}  // namespace masterdata

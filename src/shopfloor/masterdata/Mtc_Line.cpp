@@ -2,6 +2,8 @@
 
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 Mtc_Line::Mtc_Line(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_Line",
                        .caption = "Maintenance - Product Line ",
@@ -22,3 +24,5 @@ Mtc_Line::Mtc_Line(QWidget* parent)
 
 // The saved line leaves the boxes empty before the reload.
 void Mtc_Line::afterWrite(const QString&) { clearEditBoxes(); }
+
+}  // namespace masterdata

@@ -3,6 +3,8 @@
 
 #include "shopfloor/masterdata/PlainCodeScreen.h"
 
+namespace masterdata {
+
 class Mtc_Line : public masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     void afterWrite(const QString& mode) override;
 };
+
+}  // namespace masterdata

@@ -5,6 +5,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace masterdata {
+
 Mtc_Machine::Mtc_Machine(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"),
                        QSize(9408, 6708), parent) {
@@ -93,3 +95,5 @@ void Mtc_Machine::afterWrite(const QString& mode) {
     }
     ui::msgBox("Machine " + keyText().trimmed() + " information had been updaed successfully...");
 }
+
+}  // namespace masterdata

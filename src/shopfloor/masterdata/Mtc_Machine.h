@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace masterdata {
+
 class Mtc_Machine : public masterdata::MasterDataScreen {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ protected:
 private:
     QComboBox* cboLine_ = nullptr;
 };
+
+}  // namespace masterdata

@@ -5,6 +5,8 @@
 #include "shell/controls/KeyFilter.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace masterdata {
+
 namespace {
 
 // Enter in a box moves the focus on to the next one.
@@ -113,3 +115,5 @@ void Mtc_Marking::write(const QString& mode) {
         session().execute("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
     }
 }
+
+}  // namespace masterdata

@@ -5,6 +5,8 @@
 
 class QLineEdit;
 
+namespace masterdata {
+
 class Mtc_Marking : public masterdata::MasterDataScreen {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     QLineEdit* txtPrio_ = nullptr;
 };
+
+}  // namespace masterdata

@@ -2,6 +2,8 @@
 
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 Mtc_PGRP::Mtc_PGRP(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_PGRP",
                        .caption = "Maintenance - Process Group",
@@ -19,3 +21,5 @@ Mtc_PGRP::Mtc_PGRP(QWidget* parent)
                                .plural = " Process are",
                                .singular = " Process is"}},
                       parent) {}
+
+}  // namespace masterdata

@@ -10,6 +10,8 @@
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace masterdata {
+
 namespace {
 constexpr int kNil = 5;  // list position of "NiL"
 }  // namespace
@@ -411,3 +413,5 @@ bool Mtc_Part::canDelete() {
     }
     return true;
 }
+
+}  // namespace masterdata

@@ -8,6 +8,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace masterdata {
+
 class Mtc_Part : public masterdata::MasterDataScreen {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     QComboBox* cboLinkage_ = nullptr;
     QLineEdit* txtChips_ = nullptr;
 };
+
+}  // namespace masterdata

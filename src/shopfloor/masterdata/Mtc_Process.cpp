@@ -5,6 +5,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace masterdata {
+
 namespace {
 // The incoming step of every lot.
 const QString kIncoming = QStringLiteral("00000");
@@ -114,3 +116,5 @@ void Mtc_Process::write(const QString& mode) {
         session().execute("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
     }
 }
+
+}  // namespace masterdata

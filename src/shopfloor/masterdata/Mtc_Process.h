@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace masterdata {
+
 class Mtc_Process : public masterdata::MasterDataScreen {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
     QComboBox* cboGroup_ = nullptr;
     QComboBox* cboType_ = nullptr;
 };
+
+}  // namespace masterdata

@@ -2,6 +2,8 @@
 
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 Mtc_Project::Mtc_Project(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_Project",
                        .caption = "Maintenance - Project",
@@ -19,3 +21,5 @@ Mtc_Project::Mtc_Project(QWidget* parent)
                                .plural = " Part No. are",
                                .singular = " Part No. is"}},
                       parent) {}
+
+}  // namespace masterdata

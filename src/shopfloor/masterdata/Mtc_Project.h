@@ -3,8 +3,12 @@
 
 #include "shopfloor/masterdata/PlainCodeScreen.h"
 
+namespace masterdata {
+
 class Mtc_Project : public masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
     explicit Mtc_Project(QWidget* parent = nullptr);
 };
+
+}  // namespace masterdata

@@ -5,6 +5,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
+namespace masterdata {
+
 namespace {
 const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", nullptr, sfcommon::insertStatus,
                                                                    sfcommon::updateStatus};
@@ -39,3 +41,5 @@ bool Mtc_Status::validate(const QString& mode) {
 
 // The locked box holds the code as listed; status codes are never removed.
 void Mtc_Status::write(const QString& mode) { writeCode(mode, kStatus, keyText(), std::nullopt); }
+
+}  // namespace masterdata

@@ -12,6 +12,8 @@
 #include "shopfloor/masterdata/Mtc_Project.h"
 #include "shopfloor/masterdata/Mtc_Status.h"
 
+namespace masterdata {
+
 void registerMasterdataScreens() {
     shell::registerScreen("Mtc_Line", [] { return new Mtc_Line; });
     shell::registerScreen("Mtc_Machine", [] { return new Mtc_Machine; });
@@ -24,3 +26,5 @@ void registerMasterdataScreens() {
     shell::registerScreen("Mtc_Marking", [] { return new Mtc_Marking; });
     shell::registerScreen("Mtc_Part", [] { return new Mtc_Part; });
 }
+
+}  // namespace masterdata

@@ -24,6 +24,8 @@
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace packing {
+
 namespace {
 
 const QColor kDefectBack(255, 0, 0);
@@ -688,3 +690,5 @@ void OPT_Load_SN::cmdReset_Click() {
 }
 
 void OPT_Load_SN::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace packing

@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace packing {
+
 class OPT_Load_SN : public QWidget {
     Q_OBJECT
 public:
@@ -78,3 +80,5 @@ private:
     bool checking_ = false;
     bool shown_ = false;
 };
+
+}  // namespace packing

@@ -26,6 +26,8 @@
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace packing {
+
 namespace {
 
 constexpr int kInfoWidth = 6315;  // twips
@@ -620,3 +622,5 @@ void OPT_PACK::cmdExit_Click() {
     Module::releaseShopFloorConn();
     shell::ExitClosingSharedRs(this);
 }
+
+}  // namespace packing

@@ -16,6 +16,8 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
+namespace packing {
+
 class OPT_PACK : public QWidget {
     Q_OBJECT
 public:
@@ -84,3 +86,5 @@ private:
     bool shown_ = false;
     bool editing_ = false;
 };
+
+}  // namespace packing

@@ -24,6 +24,8 @@
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace packing {
+
 namespace {
 
 db::Session sf() { return Module::shopFloor(); }
@@ -638,3 +640,5 @@ void OPT_PACK_PROC::cmdExit_Click() {
     if (frameMC->isVisible()) return;
     shell::ExitClosingSharedRs(this);
 }
+
+}  // namespace packing

@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace packing {
+
 class OPT_PACK_PROC : public QWidget {
     Q_OBJECT
 public:
@@ -76,3 +78,5 @@ private:
     int DragStartY = 0;
     bool shown_ = false;
 };
+
+}  // namespace packing

@@ -5,8 +5,12 @@
 #include "shopfloor/packing/OPT_PACK.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"
 
+namespace packing {
+
 void registerPackingScreens() {
     shell::registerScreen("OPT_Load_SN", [] { return new OPT_Load_SN; });
     shell::registerScreen("OPT_PACK", [] { return new OPT_PACK; });
     shell::registerScreen("OPT_PACK_PROC", [] { return new OPT_PACK_PROC; });
 }
+
+}  // namespace packing

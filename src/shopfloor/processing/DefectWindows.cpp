@@ -16,9 +16,9 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/OPT_Process.h"
 
-using namespace sfcommon;
-
 namespace processing {
+
+using namespace sfcommon;
 
 void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));

@@ -15,6 +15,8 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace processing {
+
 LotHoldScreen::LotHoldScreen(const Look& look, QWidget* parent) : QWidget(parent) {
     setObjectName(look.name);
     setWindowTitle(look.caption);
@@ -126,3 +128,5 @@ bool LotHoldScreen::passwordConfirmed() {
 void LotHoldScreen::cmdCancel_Click() { loadList(); }
 
 void LotHoldScreen::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace processing

@@ -13,6 +13,8 @@ namespace db {
 class Recordset;
 }
 
+namespace processing {
+
 class LotHoldScreen : public QWidget {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ protected:
 private:
     QPushButton* write_ = nullptr;
 };
+
+}  // namespace processing

@@ -5,6 +5,8 @@
 #include "shell/controls/Dragging.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace processing {
+
 namespace {
 double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }
 double twY(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().y())); }
@@ -18,8 +20,6 @@ MovableFrame::MovableFrame(const QString& name, QWidget* parent) : QFrame(parent
 void MovableFrame::mousePressEvent(QMouseEvent* e) { emit mouseDown(e->button(), twX(e), twY(e)); }
 void MovableFrame::mouseMoveEvent(QMouseEvent* e) { emit mouseMove(e->buttons(), twX(e), twY(e)); }
 void MovableFrame::mouseReleaseEvent(QMouseEvent* e) { emit mouseUp(e->button(), twX(e), twY(e)); }
-
-namespace processing {
 
 void FrameDrag::drag(QWidget* frame, Qt::MouseButtons buttons, double x, double y) const {
     if (!(buttons & Qt::LeftButton)) return;

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+namespace processing {
+
 class MovableFrame : public QFrame {
     Q_OBJECT
 public:
@@ -19,8 +21,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
-
-namespace processing {
 
 // The drag of a floating frame: remembers where the press was, shifts the frame by the
 // pointer's travel while the left button is held, and on release pulls it back inside

@@ -22,6 +22,8 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/DefectWindows.h"
 
+namespace processing {
+
 using namespace sfcommon;
 using namespace processing;
 
@@ -470,3 +472,5 @@ void OPT_Defect::cmdMapCancel_Click() {
 }
 
 void OPT_Defect::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }
+
+}  // namespace processing

@@ -16,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace processing {
+
 class OPT_Defect : public QWidget {
     Q_OBJECT
 public:
@@ -86,3 +88,5 @@ private:
 
     bool inEditorCheck_ = false;
 };
+
+}  // namespace processing

@@ -28,6 +28,8 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/DefectWindows.h"
 
+namespace processing {
+
 using namespace sfcommon;
 using namespace processing;
 
@@ -562,3 +564,5 @@ void OPT_DefectImport::cmdExport_Click() {
 }
 
 void OPT_DefectImport::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }
+
+}  // namespace processing

@@ -16,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace processing {
+
 class OPT_DefectImport : public QWidget {
     Q_OBJECT
 public:
@@ -84,3 +86,5 @@ private:
 
     bool inEditorCheck_ = false;
 };
+
+}  // namespace processing

@@ -22,6 +22,8 @@
 #include "shopfloor/processing/DefectWindows.h"
 #include "shopfloor/processing/LotMoves.h"
 
+namespace processing {
+
 using namespace sfcommon;
 using namespace processing;
 
@@ -687,3 +689,5 @@ void OPT_Process::cmdExit_Click() {
     if (!frameMC->isHidden()) return;
     shell::ExitClosingSharedRs(this);
 }
+
+}  // namespace processing

@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace processing {
+
 class OPT_Process : public QWidget {
     Q_OBJECT
 public:
@@ -165,3 +167,5 @@ private:
     // Positions (map_id) whose cell took a code or was emptied since the panel was shown.
     QSet<int> editedCells_;
 };
+
+}  // namespace processing

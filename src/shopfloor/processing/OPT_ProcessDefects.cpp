@@ -30,6 +30,8 @@
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/OPT_Process.h"
 
+namespace processing {
+
 using namespace sfcommon;
 using namespace processing;
 
@@ -673,3 +675,5 @@ void OPT_Process::saveQuantity() {
         ui::ShowError(e);
     }
 }
+
+}  // namespace processing

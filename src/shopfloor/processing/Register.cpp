@@ -7,6 +7,8 @@
 #include "shopfloor/processing/Set_Hold.h"
 #include "shopfloor/processing/Set_Release.h"
 
+namespace processing {
+
 void registerProcessingScreens() {
     shell::registerScreen("OPT_Process", [] { return new OPT_Process; });
     shell::registerScreen("OPT_Defect", [] { return new OPT_Defect; });
@@ -14,3 +16,5 @@ void registerProcessingScreens() {
     shell::registerScreen("Set_Hold", [] { return new Set_Hold; });
     shell::registerScreen("Set_Release", [] { return new Set_Release; });
 }
+
+}  // namespace processing

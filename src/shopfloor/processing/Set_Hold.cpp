@@ -9,6 +9,8 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
 
+namespace processing {
+
 namespace {
 
 // Step numbers are 16-bit in the lot screens.
@@ -109,3 +111,5 @@ void Set_Hold::cmdHold_Click() {
                        : QStringLiteral("Record has been hold successfully"));
     LoadHoldableLotList();
 }
+
+}  // namespace processing

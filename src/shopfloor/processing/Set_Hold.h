@@ -4,6 +4,8 @@
 
 #include "shopfloor/processing/LotHoldScreen.h"
 
+namespace processing {
+
 class Set_Hold : public LotHoldScreen {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ protected:
 private:
     void LoadHoldableLotList();
 };
+
+}  // namespace processing

@@ -9,6 +9,8 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
 
+namespace processing {
+
 Set_Release::Set_Release(QWidget* parent)
     : LotHoldScreen({.name = QStringLiteral("Set_Release"),
                      .caption = QStringLiteral("Setting - Release LTCC"),
@@ -76,3 +78,5 @@ void Set_Release::cmdSave_Click() {
                    ui::Buttons::Ok, ui::Icon::Exclamation);
     LoadHeldLotList();
 }
+
+}  // namespace processing

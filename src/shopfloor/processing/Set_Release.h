@@ -3,6 +3,8 @@
 
 #include "shopfloor/processing/LotHoldScreen.h"
 
+namespace processing {
+
 class Set_Release : public LotHoldScreen {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ protected:
 private:
     void LoadHeldLotList();
 };
+
+}  // namespace processing

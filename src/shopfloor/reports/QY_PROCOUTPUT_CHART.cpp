@@ -2,6 +2,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace reports {
+
 QY_PROCOUTPUT_CHART::QY_PROCOUTPUT_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCOUTPUT_CHART"), QStringLiteral("Enquiry - Process Output Chart"),
                          QSize(12312, 7584), QPoint(10935, 320), QStringLiteral("QY_PROC_OUTPUT"), parent) {
@@ -23,3 +25,5 @@ QStringList QY_PROCOUTPUT_CHART::labelsOf(FlexGrid* g) {
     }
     return labels;
 }
+
+}  // namespace reports

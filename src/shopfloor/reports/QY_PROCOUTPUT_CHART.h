@@ -4,6 +4,8 @@
 
 #include "shell/shapes/ChartWindow.h"
 
+namespace reports {
+
 class QY_PROCOUTPUT_CHART : public shell::ChartWindow {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ protected:
     // Cols - 2.
     QStringList labelsOf(FlexGrid* result) override;
 };
+
+}  // namespace reports

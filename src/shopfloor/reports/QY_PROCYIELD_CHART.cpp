@@ -2,6 +2,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace reports {
+
 QY_PROCYIELD_CHART::QY_PROCYIELD_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCYIELD_CHART"), QStringLiteral("Enquiry - Process Yield Chart"),
                          QSize(12300, 7584), QPoint(10935, 320), QStringLiteral("QY_PROC_YIELD"), parent) {
@@ -14,3 +16,5 @@ QStringList QY_PROCYIELD_CHART::labelsOf(FlexGrid* g) {
         if (!g->rowHidden(r)) labels << g->textMatrix(r, 0);
     return labels;
 }
+
+}  // namespace reports

@@ -5,6 +5,8 @@
 
 #include "shell/shapes/ChartWindow.h"
 
+namespace reports {
+
 class QY_PROCYIELD_CHART : public shell::ChartWindow {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ protected:
     // Column 0 of every shown row from row 2.
     QStringList labelsOf(FlexGrid* result) override;
 };
+
+}  // namespace reports

@@ -21,6 +21,8 @@ using reports::checkedSum;
 using reports::clickedDataCell;
 using reports::quantityOf;
 
+namespace reports {
+
 namespace {
 
 const QString kIncoming = QStringLiteral("INCOMING");
@@ -321,3 +323,5 @@ void QY_PROC_OUTPUT::fillLotList(int row, int col) {
     shell::ProgressEnd();
     showLotFrame();
 }
+
+}  // namespace reports

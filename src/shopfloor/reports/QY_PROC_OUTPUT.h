@@ -9,6 +9,8 @@
 #include "shell/shapes/Report.h"
 #include "shopfloor/reports/ReportLists.h"
 
+namespace reports {
+
 class QY_PROC_OUTPUT : public shell::ReportWindow {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     int laidOutDays() const;
     int dayIndex(const reports::WallTime& t, int days) const;
 };
+
+}  // namespace reports

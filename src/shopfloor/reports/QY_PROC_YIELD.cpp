@@ -29,6 +29,8 @@
 using reports::clickedDataCell;
 using reports::placeTwips;
 
+namespace reports {
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
@@ -724,3 +726,5 @@ void QY_PROC_YIELD::ExportYieldReport() {
     shell::ProgressEnd();
     if (failure) ui::ShowError(*failure);
 }
+
+}  // namespace reports

@@ -11,6 +11,8 @@
 class QComboBox;
 class QLabel;
 
+namespace reports {
+
 class QY_PROC_YIELD : public shell::ReportWindow {
     Q_OBJECT
 public:
@@ -63,3 +65,5 @@ private:
     void toggleAllProcesses(int column);
     void fillLotList(int row, int col);
 };
+
+}  // namespace reports

@@ -26,6 +26,8 @@ using reports::clickedDataCell;
 using reports::placeTwips;
 using reports::quantityOf;
 
+namespace reports {
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
@@ -444,3 +446,5 @@ void QY_WIP_QUEUE::ExportWipReport() {
     shell::ProgressEnd();
     if (failure) ui::ShowError(*failure);
 }
+
+}  // namespace reports

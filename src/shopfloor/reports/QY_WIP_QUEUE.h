@@ -8,6 +8,8 @@
 
 #include "shell/shapes/Report.h"
 
+namespace reports {
+
 class QY_WIP_QUEUE : public shell::ReportWindow {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ protected:
 private:
     void fillLotList(int row, int col);
 };
+
+}  // namespace reports

@@ -7,6 +7,8 @@
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 
+namespace reports {
+
 void registerReportsScreens() {
     shell::registerScreen("QY_WIP_QUEUE", [] { return new QY_WIP_QUEUE; });
     shell::registerScreen("QY_PROC_OUTPUT", [] { return new QY_PROC_OUTPUT; });
@@ -15,3 +17,5 @@ void registerReportsScreens() {
     // Also the man-hour summary's chart window.
     shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; });
 }
+
+}  // namespace reports

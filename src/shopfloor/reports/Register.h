@@ -1,4 +1,8 @@
 #pragma once
 
+namespace reports {
+
 // Registers the shop-floor reports windows with the main window.
 void registerReportsScreens();
+
+}  // namespace reports

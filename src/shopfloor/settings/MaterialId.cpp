@@ -1,6 +1,6 @@
 #include "shopfloor/settings/MaterialId.h"
 
-namespace materials {
+namespace sfsettings {
 
 QString idPrefix(const QDate& day) {
     return QString::number(day.year() % 10) + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0')) +
@@ -34,4 +34,4 @@ bool materialStored(const db::Session& s, const QString& id) {
     return s.scalar("SELECT count(*) FROM component_list WHERE comp_id = ?", {id}).toLongLong() > 0;
 }
 
-}  // namespace materials
+}  // namespace sfsettings

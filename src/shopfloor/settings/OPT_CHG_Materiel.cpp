@@ -18,6 +18,8 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace sfsettings {
+
 namespace {
 
 // The workstation's clock to the second, as the picker holds it.
@@ -209,3 +211,5 @@ void OPT_CHG_Materiel::cmdSave_Click() {
 }
 
 void OPT_CHG_Materiel::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace sfsettings

@@ -9,6 +9,8 @@ class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
+namespace sfsettings {
+
 class OPT_CHG_Materiel : public QWidget {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
     void ResetMaterialChange();
     QList<QLineEdit*> detailBoxes() const;
 };
+
+}  // namespace sfsettings

@@ -7,6 +7,8 @@
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
 
+namespace sfsettings {
+
 void registerSettingsScreens() {
     shell::registerScreen("Set_Proc_Seq", [] { return new Set_Proc_Seq; });
     shell::registerScreen("Set_Proc_Remind", [] { return new Set_Proc_Remind; });
@@ -14,3 +16,5 @@ void registerSettingsScreens() {
     shell::registerScreen("Set_Comp_Link", [] { return new Set_Comp_Link; });
     shell::registerScreen("OPT_CHG_Materiel", [] { return new OPT_CHG_Materiel; });
 }
+
+}  // namespace sfsettings

@@ -1,4 +1,8 @@
 #pragma once
 
+namespace sfsettings {
+
 // Registers the shop-floor settings windows with the main window.
 void registerSettingsScreens();
+
+}  // namespace sfsettings

@@ -32,6 +32,8 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/settings/MaterialId.h"
 
+namespace sfsettings {
+
 namespace {
 
 const QColor kLockedBack(0xE0, 0xE0, 0xE0);
@@ -323,7 +325,7 @@ void Set_Comp_Link::cmdNew_Click() {
     LvData->setEnabled(false);
     chkViewAll->setEnabled(false);
     try {
-        txtLink->setText(materials::NextMaterialId(Module::shopFloor()));
+        txtLink->setText(NextMaterialId(Module::shopFloor()));
     } catch (const db::DbError& e) {
         ui::ShowError(e);
         cmdCancel_Click();
@@ -377,7 +379,7 @@ void Set_Comp_Link::write(const QString& mode) {
         // between this check and the insert makes the insert fail, and the next
         // number is tried.
         QString id = txtLink->text();
-        if (materials::materialStored(s, id)) id = materials::NextMaterialId(s);
+        if (materialStored(s, id)) id = NextMaterialId(s);
         for (int attempt = 1;; ++attempt) {
             if (beforeMaterialInsert()) beforeMaterialInsert()(id);
             try {
@@ -388,8 +390,8 @@ void Set_Comp_Link::write(const QString& mode) {
                            txtRef->text(), txtPolarity->text(), cboProcID->currentText(), user});
                 break;
             } catch (const db::DbError&) {
-                if (attempt >= kInsertAttempts || !materials::materialStored(s, id)) throw;
-                id = materials::NextMaterialId(s);
+                if (attempt >= kInsertAttempts || !materialStored(s, id)) throw;
+                id = NextMaterialId(s);
             }
         }
         txtLink->setText(id);
@@ -537,3 +539,5 @@ void Set_Comp_Link::cmdPrint_Click() {
     }
     ui::msgBox(QStringLiteral("Print successful!"));
 }
+
+}  // namespace sfsettings

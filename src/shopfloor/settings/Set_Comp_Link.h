@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace sfsettings {
+
 class Set_Comp_Link : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -80,3 +82,5 @@ private:
     QPushButton* cmdPrint = nullptr;
     bool sortDescending_ = true;  // the first header click sorts ascending
 };
+
+}  // namespace sfsettings

@@ -17,6 +17,8 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace sfsettings {
+
 namespace {
 
 enum Col { kProc = 1, kMachine = 2, kOperatorName = 3, kGateway = 4, kNode = 5, kOperatorId = 8 };
@@ -217,3 +219,5 @@ void Set_DT200::cmdExport_Click() {
     });
     if (failure) ui::ShowError(*failure);
 }
+
+}  // namespace sfsettings

@@ -8,6 +8,8 @@
 class QComboBox;
 class QFrame;
 
+namespace sfsettings {
+
 class Set_DT200 : public shell::ListEdit {
     Q_OBJECT
 public:
@@ -39,3 +41,5 @@ protected:
 private:
     QString chosenOperatorId() const;
 };
+
+}  // namespace sfsettings

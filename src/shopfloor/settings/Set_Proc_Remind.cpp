@@ -27,6 +27,8 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace sfsettings {
+
 namespace {
 
 constexpr int kTick = 0, kSeq = 1, kProc = 2, kStd = 4, kRemind = 5;
@@ -303,3 +305,5 @@ void Set_Proc_Remind::cmdCancel_Click() {
 }
 
 void Set_Proc_Remind::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace sfsettings

@@ -10,6 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace sfsettings {
+
 class Set_Proc_Remind : public QWidget {
     Q_OBJECT
 public:
@@ -49,3 +51,5 @@ private:
 
     bool closingEditor_ = false;
 };
+
+}  // namespace sfsettings

@@ -22,6 +22,8 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace sfsettings {
+
 namespace {
 
 QToolButton* pictureButton(const QString& name, Qt::ArrowType arrow, const QString& caption, QWidget* parent) {
@@ -382,3 +384,5 @@ void Set_Proc_Seq::cmdSave_Click() {
 void Set_Proc_Seq::cmdCancel_Click() { cboItemName_Click(); }
 
 void Set_Proc_Seq::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace sfsettings

@@ -12,6 +12,8 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace sfsettings {
+
 class Set_Proc_Seq : public QWidget {
     Q_OBJECT
 public:
@@ -59,3 +61,5 @@ private:
 
     QLabel* lblSubItem_;
 };
+
+}  // namespace sfsettings

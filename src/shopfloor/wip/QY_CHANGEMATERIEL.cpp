@@ -20,6 +20,8 @@
 
 using wip::plainFont;
 
+namespace wip {
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
@@ -216,3 +218,5 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
     });
     if (failure) ui::ShowError(*failure);
 }
+
+}  // namespace wip

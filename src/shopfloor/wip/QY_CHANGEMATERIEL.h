@@ -8,6 +8,8 @@
 class QComboBox;
 class QDateTimeEdit;
 
+namespace wip {
+
 class QY_CHANGEMATERIEL : public shell::Enquiry {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ protected:
     Statement resultStatement() override;
     void fillResult(const db::Recordset& rs) override;
 };
+
+}  // namespace wip

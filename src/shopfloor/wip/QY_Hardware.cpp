@@ -24,6 +24,8 @@
 
 using wip::filterParams;
 
+namespace wip {
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
@@ -176,3 +178,5 @@ void QY_Hardware::cmdexport_Click() {
     });
     if (failure) ui::ShowError(*failure);
 }
+
+}  // namespace wip

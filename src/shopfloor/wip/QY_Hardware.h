@@ -7,6 +7,8 @@
 
 class QComboBox;
 
+namespace wip {
+
 class QY_Hardware : public shell::Enquiry {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ protected:
     Statement resultStatement() override;
     void fillResult(const db::Recordset& rs) override;
 };
+
+}  // namespace wip

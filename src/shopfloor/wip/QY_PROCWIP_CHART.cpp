@@ -3,6 +3,8 @@
 #include "platform/Prompt.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace wip {
+
 QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCWIP_CHART"), QStringLiteral("Enquiry - Process WIP Chart"),
                          QSize(11280, 7584), QPoint(9900, 120), QStringLiteral("QY_WIP_QUEUE"), parent) {
@@ -33,3 +35,5 @@ QStringList QY_PROCWIP_CHART::CollectLabels(FlexGrid* g) {
 }
 
 QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* result) { return CollectLabels(result); }
+
+}  // namespace wip

@@ -7,6 +7,8 @@
 
 #include "shell/shapes/ChartWindow.h"
 
+namespace wip {
+
 class QY_PROCWIP_CHART : public shell::ChartWindow {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ public:
 protected:
     QStringList labelsOf(FlexGrid* result) override;
 };
+
+}  // namespace wip

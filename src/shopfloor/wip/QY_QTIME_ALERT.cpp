@@ -84,8 +84,6 @@ void RefreshTimer::pass(int ms) {
     }
 }
 
-}  // namespace wip
-
 using wip::boldLabel;
 using wip::trapped;
 
@@ -96,8 +94,6 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
-
-
 
 // The leading number of a text as the refresh box gives it; 0 when there is none.
 int leadingNumber(const QString& text) {
@@ -514,3 +510,5 @@ void QY_QTIME_ALERT::cmdexport_Click() {
 }
 
 void QY_QTIME_ALERT::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace wip

@@ -57,8 +57,6 @@ private:
     QTimer* timer_ = nullptr;  // null on the manual clock
 };
 
-}  // namespace wip
-
 class QY_QTIME_ALERT : public wip::ChildWindow {
     Q_OBJECT
 public:
@@ -118,3 +116,5 @@ private:
     void fillProcesses(const QString& part);
     QDateTime databaseNow() const;
 };
+
+}  // namespace wip

@@ -23,6 +23,8 @@
 using wip::boldLabel;
 using wip::trapped;
 
+namespace wip {
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
@@ -306,3 +308,5 @@ void QY_WIP_LOTPRIO::cmdexport_Click() {
 }
 
 void QY_WIP_LOTPRIO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace wip

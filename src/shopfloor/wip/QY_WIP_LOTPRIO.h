@@ -14,6 +14,8 @@ namespace db {
 class Session;
 }
 
+namespace wip {
+
 class QY_WIP_LOTPRIO : public wip::ChildWindow {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     static int priorityOf(const QString& item);
     void clearList();
 };
+
+}  // namespace wip

@@ -35,10 +35,11 @@ using sfcommon::ProcessText;
 using wip::boldLabel;
 using wip::trapped;
 
+namespace wip {
+
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
-
 
 void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
     const QSignalBlocker block(p);
@@ -537,3 +538,5 @@ void QY_WIP_MAST::cmdexport_Click() {
 }
 
 void QY_WIP_MAST::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace wip

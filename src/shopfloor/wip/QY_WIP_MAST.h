@@ -25,8 +25,8 @@ class Session;
 }  // namespace db
 
 namespace wip {
+
 class HistoryPopup;
-}
 
 class QY_WIP_MAST : public wip::ChildWindow {
     Q_OBJECT
@@ -116,3 +116,5 @@ private:
     QLabel* lblPN_ = nullptr;
     QLabel* lblMarking_ = nullptr;
 };
+
+}  // namespace wip

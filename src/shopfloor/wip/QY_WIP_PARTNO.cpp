@@ -29,6 +29,8 @@ using sfcommon::ProcessText;
 
 using wip::trapped;
 
+namespace wip {
+
 namespace {
 
 QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent) {
@@ -397,3 +399,5 @@ void QY_WIP_PARTNO::cmdexport_Click() {
 }
 
 void QY_WIP_PARTNO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
+
+}  // namespace wip

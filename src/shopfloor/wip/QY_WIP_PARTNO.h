@@ -22,8 +22,8 @@ class Session;
 }
 
 namespace wip {
+
 class HistoryPopup;
-}
 
 class QY_WIP_PARTNO : public wip::ChildWindow {
     Q_OBJECT
@@ -97,3 +97,5 @@ private:
     void LoadHistory(const QString& lotNo);
     void lockForPopup(bool locked);
 };
+
+}  // namespace wip

@@ -10,6 +10,8 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 
+namespace wip {
+
 QY_WIP_Serial::QY_WIP_Serial(QWidget* parent)
     : shell::Enquiry(QStringLiteral("QY_WIP_Serial"), QStringLiteral("Enquiry - WIP by Serial"), 12210, 7350, parent) {
     txtSerial = addSearchTextBox(QStringLiteral("txtSerial"), QStringLiteral("Serial No"), 0, 9, 1500);
@@ -132,3 +134,5 @@ void QY_WIP_Serial::msfginfo_DblClick() {
     if (g->colSel() != 2) return;
     wip::DrillToMasterLot(g->textMatrix(row, 1), g->textMatrix(row, 2));
 }
+
+}  // namespace wip

@@ -8,6 +8,8 @@
 
 class QLineEdit;
 
+namespace wip {
+
 class QY_WIP_Serial : public shell::Enquiry {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
     void clearDisplayBoxes() override;
     QList<shell::KeyCell> exportKeyCells() const override;
 };
+
+}  // namespace wip

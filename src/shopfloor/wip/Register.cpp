@@ -10,6 +10,8 @@
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 #include "shopfloor/wip/QY_WIP_Serial.h"
 
+namespace wip {
+
 void registerWipScreens() {
     shell::registerScreen("QY_WIP_MAST", [] { return new QY_WIP_MAST; });
     shell::registerScreen("QY_WIP_PARTNO", [] { return new QY_WIP_PARTNO; });
@@ -21,3 +23,5 @@ void registerWipScreens() {
     // No command of its own: the process loading analysis's View Chart shows it.
     shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
 }
+
+}  // namespace wip

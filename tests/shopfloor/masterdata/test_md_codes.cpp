@@ -9,6 +9,11 @@
 #include "shopfloor/masterdata/Mtc_Status.h"
 #include "support/Drive.h"
 
+using masterdata::Mtc_Defect;
+using masterdata::Mtc_PGRP;
+using masterdata::Mtc_Process;
+using masterdata::Mtc_Status;
+
 using namespace mdkit;
 
 namespace {

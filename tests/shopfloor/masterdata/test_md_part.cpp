@@ -7,6 +7,8 @@
 #include "MasterDataKit.h"
 #include "shopfloor/masterdata/Mtc_Part.h"
 
+using masterdata::Mtc_Part;
+
 using namespace mdkit;
 
 namespace {

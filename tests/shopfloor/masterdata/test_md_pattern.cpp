@@ -6,6 +6,8 @@
 #include "shopfloor/masterdata/Register.h"
 #include "support/RecordingSpreadsheet.h"
 
+using masterdata::registerMasterdataScreens;
+
 using namespace mdkit;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "PackingKit.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
 
+using packing::OPT_Load_SN;
+
 using namespace pkit;
 
 namespace {

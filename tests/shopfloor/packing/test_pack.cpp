@@ -6,6 +6,8 @@
 #include "PackingKit.h"
 #include "shopfloor/packing/OPT_PACK.h"
 
+using packing::OPT_PACK;
+
 using namespace pkit;
 
 namespace {

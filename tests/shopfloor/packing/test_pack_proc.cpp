@@ -8,6 +8,8 @@
 #include "PackingKit.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"
 
+using packing::OPT_PACK_PROC;
+
 using namespace pkit;
 
 namespace {

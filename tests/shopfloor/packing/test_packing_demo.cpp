@@ -14,6 +14,11 @@
 #include "shopfloor/packing/Register.h"
 #include "support/MenuCommand.h"
 
+using packing::OPT_Load_SN;
+using packing::OPT_PACK;
+using packing::OPT_PACK_PROC;
+using packing::registerPackingScreens;
+
 using namespace pkit;
 
 class TestPackingDemo : public QObject {

@@ -156,8 +156,8 @@ struct Fixture {
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
 };
 
-inline std::unique_ptr<OPT_Process> openScreen() {
-    auto w = std::make_unique<OPT_Process>();
+inline std::unique_ptr<processing::OPT_Process> openScreen() {
+    auto w = std::make_unique<processing::OPT_Process>();
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get())) qWarning("the lot screen did not become active");
@@ -165,14 +165,14 @@ inline std::unique_ptr<OPT_Process> openScreen() {
 }
 
 // Types the lot as the keyboard does and presses Enter.
-inline void lookup(OPT_Process* w, const QString& lot) {
+inline void lookup(processing::OPT_Process* w, const QString& lot) {
     retype(w->txtLot, lot);
     QTest::keyClick(w->txtLot, Qt::Key_Return);
 }
 
 // The decision the screen shows: direction and process (when shown), the quantity,
 // and the controls a user can use, e.g. "Move In P10 | qty 6 | txtMC cmdContinue".
-inline QString state(OPT_Process* w) {
+inline QString state(processing::OPT_Process* w) {
     QStringList parts;
     QString head = w->lblStatus->isHidden() ? QStringLiteral("-") : w->lblStatus->text();
     head += ' ';
@@ -187,7 +187,7 @@ inline QString state(OPT_Process* w) {
 }
 
 // Ticks a machine row with the mouse and presses Ok.
-inline void pickMachine(OPT_Process* w, int row) {
+inline void pickMachine(processing::OPT_Process* w, int row) {
     clickCell(w->msfgMC, row, 1);
     press(w->cmdOk);
 }

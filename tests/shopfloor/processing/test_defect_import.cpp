@@ -17,6 +17,9 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+using processing::OPT_DefectImport;
+using processing::registerProcessingScreens;
+
 using namespace pkit;
 
 namespace {

@@ -15,6 +15,11 @@
 #include "shopfloor/processing/Register.h"
 #include "support/Drive.h"
 
+using processing::OPT_Defect;
+using processing::OPT_DefectImport;
+using processing::registerProcessingScreens;
+using processing::OPT_Process;
+
 using namespace pkit;
 
 namespace {

@@ -11,6 +11,10 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+using processing::Set_Hold;
+using processing::Set_Release;
+using processing::registerProcessingScreens;
+
 using namespace mdkit;
 
 namespace {

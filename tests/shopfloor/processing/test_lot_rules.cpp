@@ -8,6 +8,9 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/processing/LotMoves.h"
 
+using sfcommon::goodQuantity;
+using sfcommon::historyDefectQty;
+
 using namespace pkit;
 using sfcommon::RouteStep;
 

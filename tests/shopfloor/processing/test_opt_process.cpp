@@ -10,6 +10,9 @@
 #include "shopfloor/processing/Register.h"
 #include "support/MenuCommand.h"
 
+using processing::registerProcessingScreens;
+using processing::OPT_Process;
+
 using namespace pkit;
 
 namespace {

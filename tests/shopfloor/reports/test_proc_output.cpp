@@ -15,6 +15,9 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using reports::QY_PROC_OUTPUT;
+using reports::registerReportsScreens;
+
 using support::clickCell;
 using wipfx::at;
 

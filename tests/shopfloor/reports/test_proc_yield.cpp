@@ -17,6 +17,9 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using reports::QY_PROC_YIELD;
+using reports::registerReportsScreens;
+
 using support::clickCell;
 using wipfx::at;
 

@@ -26,6 +26,12 @@
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
+using reports::QY_PROC_OUTPUT;
+using reports::QY_PROC_YIELD;
+using reports::QY_WIP_QUEUE;
+using reports::registerReportsScreens;
+using worktime::QY_TURN_OUT_FOR_SUM_WORKTIME;
+
 using support::clickCell;
 using wipfx::at;
 

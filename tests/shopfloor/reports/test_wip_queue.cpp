@@ -24,6 +24,10 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using reports::QY_WIP_QUEUE;
+using reports::registerReportsScreens;
+using wip::QY_PROCWIP_CHART;
+
 using support::clickCell;
 using support::doubleClickCell;
 using wipfx::at;

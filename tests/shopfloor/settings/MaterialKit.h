@@ -29,7 +29,7 @@ struct MaterialFixture : Fixture {
     QString todayPrefix() {
         const QDateTime now =
             db.personnel().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
-        return materials::idPrefix(now.date());
+        return sfsettings::idPrefix(now.date());
     }
 };
 

@@ -10,6 +10,8 @@
 #include "platform/Settings.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
 
+using sfsettings::Set_Comp_Link;
+
 using namespace matkit;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "support/Drive.h"
 
+using sfsettings::OPT_CHG_Materiel;
+
 using namespace matkit;
 
 namespace {

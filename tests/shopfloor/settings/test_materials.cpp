@@ -12,6 +12,10 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingSpreadsheet.h"
 
+using sfsettings::OPT_CHG_Materiel;
+using sfsettings::Set_Comp_Link;
+using sfsettings::registerSettingsScreens;
+
 using namespace matkit;
 
 namespace {
@@ -83,12 +87,12 @@ void TestMaterials::idRule() {
     QFETCH(QDate, day);
     QFETCH(QString, highest);
     QFETCH(QString, id);
-    QCOMPARE(materials::idAfter(materials::idPrefix(day), highest), id);
+    QCOMPARE(sfsettings::idAfter(sfsettings::idPrefix(day), highest), id);
 }
 
 void TestMaterials::idRuleStopsAfter9999() {
     // A tenth character would not fit the id.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, materials::idAfter("70814", "708149999"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, sfsettings::idAfter("70814", "708149999"));
 }
 
 void TestMaterials::newNumbersByTheDatabaseDay() {

@@ -6,6 +6,8 @@
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "support/Drive.h"
 
+using sfsettings::Set_Proc_Remind;
+
 using namespace setkit;
 
 namespace {

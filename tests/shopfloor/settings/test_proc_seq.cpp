@@ -5,6 +5,8 @@
 #include "SettingsKit.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
 
+using sfsettings::Set_Proc_Seq;
+
 using namespace setkit;
 
 namespace {

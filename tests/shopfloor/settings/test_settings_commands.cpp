@@ -12,6 +12,11 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+using sfsettings::Set_DT200;
+using sfsettings::Set_Proc_Remind;
+using sfsettings::Set_Proc_Seq;
+using sfsettings::registerSettingsScreens;
+
 class TestSettingsCommands : public QObject {
     Q_OBJECT
 

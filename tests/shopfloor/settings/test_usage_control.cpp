@@ -6,6 +6,8 @@
 #include "shopfloor/settings/Set_DT200.h"
 #include "support/RecordingSpreadsheet.h"
 
+using sfsettings::Set_DT200;
+
 using namespace setkit;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using wip::QY_CHANGEMATERIEL;
+
 namespace {
 
 // Each result row as "material/process/machine/part".

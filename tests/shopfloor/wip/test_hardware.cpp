@@ -13,6 +13,8 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+using wip::QY_Hardware;
+
 namespace {
 
 // Each result row as "process/machine/operator id".

@@ -12,6 +12,9 @@
 #include "shopfloor/wip/Register.h"
 #include "support/RecordingPrompt.h"
 
+using wip::QY_PROCWIP_CHART;
+using wip::registerWipScreens;
+
 namespace {
 
 // Stands in for the loading analysis: a window with its result grid.

@@ -22,6 +22,11 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using wip::QY_QTIME_ALERT;
+using wip::QY_WIP_MAST;
+using wip::QY_WIP_PARTNO;
+using wip::registerWipScreens;
+
 namespace {
 
 QDateTime at(int day, int h, int m, int s = 0) { return QDateTime(QDate(2024, 1, day), QTime(h, m, s)); }

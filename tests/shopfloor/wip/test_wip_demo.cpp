@@ -19,6 +19,10 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+using wip::QY_CHANGEMATERIEL;
+using wip::QY_Hardware;
+using wip::registerWipScreens;
+
 class TestWipDemo : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db_;

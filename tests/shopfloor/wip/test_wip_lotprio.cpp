@@ -16,6 +16,10 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using wip::QY_WIP_LOTPRIO;
+using wip::QY_WIP_MAST;
+using wip::registerWipScreens;
+
 class TestWipLotPrio : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db_;

@@ -20,6 +20,9 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using wip::QY_WIP_MAST;
+using wip::registerWipScreens;
+
 namespace {
 
 QStringList shownRows(FlexGrid* g, int c) {

@@ -18,6 +18,9 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using wip::QY_WIP_PARTNO;
+using wip::registerWipScreens;
+
 namespace {
 
 QStringList shownRows(FlexGrid* g, int c) {

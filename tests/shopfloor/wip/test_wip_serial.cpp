@@ -16,6 +16,10 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+using wip::QY_WIP_MAST;
+using wip::QY_WIP_Serial;
+using wip::registerWipScreens;
+
 class TestWipSerial : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db_;
