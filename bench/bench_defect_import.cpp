@@ -31,6 +31,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 
+namespace Module = shell::Module;
 using processing::OPT_DefectImport;
 
 namespace {

@@ -37,6 +37,8 @@
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/Enquiry.h"
 
+using shell::FlexGrid;
+
 namespace {
 
 int g_rows = 100000;  // data rows, under one title row

@@ -41,6 +41,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+
 namespace {
 
 constexpr int kLots = 100000;

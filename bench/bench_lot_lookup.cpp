@@ -30,6 +30,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_Process.h"
 
+namespace Module = shell::Module;
 using processing::OPT_Process;
 
 namespace {

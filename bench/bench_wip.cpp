@@ -37,6 +37,7 @@
 #include "shopfloor/wip/QY_QTIME_ALERT.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
 
+namespace Module = shell::Module;
 using wip::QY_QTIME_ALERT;
 using wip::QY_WIP_MAST;
 

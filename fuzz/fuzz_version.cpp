@@ -3,6 +3,8 @@
 
 #include "shell/frame/frmSplash.h"
 
+using shell::frmSplash;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = false;
     const QString v =

@@ -22,6 +22,12 @@
 #include "update/Register.h"
 #include "worktime/Register.h"
 
+namespace Module = shell::Module;
+using shell::frmLogin;
+using shell::frmMain;
+using shell::frmSplash;
+using shell::installTextBoxGuard;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hrms");

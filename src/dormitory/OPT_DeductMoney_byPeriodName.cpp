@@ -16,6 +16,9 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::twipsToPixels;
+
 namespace dormitory {
 
 OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QWidget(parent) {

@@ -21,6 +21,14 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::DayLogPath;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::WriteLog;
+using shell::twipsToPixels;
+
 namespace dormitory {
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QPushButton;
 
 namespace dormitory {
@@ -17,7 +20,7 @@ public:
     QPushButton* cmdImport;
     QPushButton* cmdExport;
     QPushButton* cmdExit;
-    FlexGrid* msfgPowerLimit;
+    shell::FlexGrid* msfgPowerLimit;
 
     // The largest sheet row the import reads.
     static constexpr int kLastSheetRow = 32767;

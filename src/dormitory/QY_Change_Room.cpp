@@ -24,6 +24,12 @@
 #include "shell/shapes/PeriodPickers.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace dormitory {
 
 namespace {

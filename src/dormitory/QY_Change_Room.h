@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -35,7 +38,7 @@ public:
     QPushButton* cmdSearch;
     QPushButton* cmdExport;
     QPushButton* cmdExit;
-    FlexGrid* msfginfo;
+    shell::FlexGrid* msfginfo;
 
 public slots:
     void cboHostelNo_Click();

@@ -24,6 +24,16 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::InitListView;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+using shell::twipsToPixels;
+
 namespace dormitory {
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -20,7 +23,7 @@ public:
     explicit QY_Deduct_Money(QWidget* parent = nullptr);
 
     QCheckBox* chkDept;
-    FlexGrid* msfgDeptNo;
+    shell::FlexGrid* msfgDeptNo;
     QComboBox* cboPeriodname;
     QTreeWidget* lstType;
     QLineEdit* txtChoose;  // hidden: number of ticked departments
@@ -28,7 +31,7 @@ public:
     QPushButton* cmdViewChart;
     QPushButton* cmdExport;
     QPushButton* cmdExit;
-    FlexGrid* msfgResult;
+    shell::FlexGrid* msfgResult;
 
 public slots:
     void chkDept_Click();

@@ -6,7 +6,10 @@
 
 #include "shell/shapes/EmployeePicker.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QPushButton;
 
 namespace dormitory {
@@ -21,7 +24,7 @@ public:
     QPushButton* cmdReset;
     QPushButton* cmdExport;
     QPushButton* cmdExit;
-    FlexGrid* msfgResult;
+    shell::FlexGrid* msfgResult;
 
 public slots:
     void cmdGenerate_Click();

@@ -20,7 +20,11 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
 using SysConfig::tw;
+using shell::KeyAsciiFilter;
+using shell::statusText;
 
 namespace personnel {
 

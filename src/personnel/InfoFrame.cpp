@@ -4,6 +4,8 @@
 
 #include "shell/grid/Twips.h"
 
+using shell::pixelsToTwips;
+
 namespace personnel {
 
 static double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }

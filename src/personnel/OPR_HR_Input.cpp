@@ -12,6 +12,9 @@
 #include "shell/frame/ScreenFrame.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+using shell::twipsToPixels;
+
 namespace personnel {
 
 OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {

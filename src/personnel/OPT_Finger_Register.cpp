@@ -14,6 +14,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
 using SysConfig::tw;
 
 namespace personnel {

@@ -12,6 +12,8 @@
 #include "shell/frame/RegionalTime.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+
 namespace personnel {
 
 OPT_Finger_Verify::OPT_Finger_Verify(QWidget* parent)

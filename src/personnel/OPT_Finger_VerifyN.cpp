@@ -7,6 +7,9 @@
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/SysConfig.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+
 namespace personnel {
 
 OPT_Finger_VerifyN::OPT_Finger_VerifyN(QWidget* parent)

@@ -14,6 +14,12 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace personnel {
 
 namespace {

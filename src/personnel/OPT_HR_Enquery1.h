@@ -7,7 +7,10 @@
 #include "platform/Db.h"
 #include "shell/shapes/EmployeePicker.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -36,7 +39,7 @@ public:
     QListWidget* lstSN;
     QPushButton* cmdGenerate;
     QPushButton* cmdExit;
-    FlexGrid* MsfgInfo;
+    shell::FlexGrid* MsfgInfo;
 
 public slots:
     void SearchByDepartment();

@@ -22,6 +22,14 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::ShiftControl;
+using shell::StripeGridRow;
+using shell::kTwipsPerPixel;
+using shell::twipsToPixels;
+
 namespace personnel {
 
 namespace {

@@ -9,7 +9,10 @@
 #include "platform/Db.h"
 #include "shell/shapes/EmployeePicker.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -42,7 +45,7 @@ public:
     QPushButton* cmdExport;
     QPushButton* cmdExit;
     QLabel* Label7;
-    FlexGrid* msfgResult;
+    shell::FlexGrid* msfgResult;
 
     InfoFrame* frameInfo;
     QLabel* Label5;
@@ -55,7 +58,7 @@ public:
     QLineEdit* txtBarths;
     QLineEdit* txtAddress;
     QLabel* Image1;
-    FlexGrid* msfgPhoto;
+    shell::FlexGrid* msfgPhoto;
     QPushButton* cmdClose;
 
     // Pointer position at the last mouse-down on the frame (twips).

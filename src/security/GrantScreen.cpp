@@ -18,6 +18,13 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+
 namespace security {
 
 namespace {

@@ -10,7 +10,10 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -49,7 +52,7 @@ public:
 
     QLabel* Label2;
     QComboBox* cboGroup;
-    FlexGrid* grid;
+    shell::FlexGrid* grid;
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
     QPushButton* cmdExit;

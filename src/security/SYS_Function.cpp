@@ -11,6 +11,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::ListEdit;
+
 namespace security {
 
 SYS_Function::SYS_Function(QWidget* parent)

@@ -14,7 +14,7 @@ class SYS_Function : public shell::ListEdit {
 public:
     explicit SYS_Function(QWidget* parent = nullptr);
 
-    FlexGrid* msfgFunc;
+    shell::FlexGrid* msfgFunc;
     QFrame* Frame1;
     QLabel* Label1;
     QLabel* Label5;

@@ -4,7 +4,9 @@
 
 #include "security/GrantScreen.h"
 
+namespace shell {
 class FlexGrid;
+}
 
 namespace security {
 
@@ -12,7 +14,7 @@ class SYS_Grant : public security::GrantScreen {
     Q_OBJECT
 public:
     explicit SYS_Grant(QWidget* parent = nullptr);
-    FlexGrid* msfgFunc;
+    shell::FlexGrid* msfgFunc;
     void ShowGroupGrants(const QString& group) { markGrants(group); }
 };
 

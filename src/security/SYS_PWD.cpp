@@ -16,6 +16,9 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+
 namespace security {
 
 std::function<void()> SYS_PWD::relogin = [] {

@@ -9,7 +9,7 @@ class SYS_Process_Grant : public security::GrantScreen {
     Q_OBJECT
 public:
     explicit SYS_Process_Grant(QWidget* parent = nullptr);
-    FlexGrid* msfgData;
+    shell::FlexGrid* msfgData;
     void ShowGroupProcessGrants(const QString& group) { markGrants(group); }
 };
 

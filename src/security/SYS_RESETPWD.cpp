@@ -15,6 +15,12 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FormatListView;
+
 namespace security {
 
 SYS_RESETPWD::SYS_RESETPWD(QWidget* parent) : QWidget(parent) {

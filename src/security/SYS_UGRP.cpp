@@ -11,7 +11,13 @@
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/SysConfig.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::AddListColumn;
+using shell::AddListItem;
 using shell::Enabled;
+using shell::FormatListView;
+using shell::ListEdit;
 
 namespace security {
 

@@ -10,6 +10,10 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/grid/FlexGrid.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::ListEdit;
+
 namespace security {
 
 namespace {

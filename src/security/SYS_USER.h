@@ -13,7 +13,7 @@ class SYS_USER : public shell::ListEdit {
 public:
     explicit SYS_USER(QWidget* parent = nullptr);
 
-    FlexGrid* msfgUser;
+    shell::FlexGrid* msfgUser;
     QFrame* Frame3;  // the list
     QFrame* Frame2;  // the edit area
     QLineEdit* txtUserID;

@@ -9,6 +9,8 @@
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
 
+namespace SysConfig = shell::SysConfig;
+
 namespace update {
 
 namespace {

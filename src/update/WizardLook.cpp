@@ -10,6 +10,8 @@
 #include "update/InfoPage.h"
 #include "update/UpdateEnv.h"
 
+namespace SysConfig = shell::SysConfig;
+
 namespace update {
 
 WizardLook buildWizardLook(QWidget* window, const QString& frameCaption, bool dialogBorder) {

@@ -11,7 +11,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
 using shell::Enabled;
+using shell::ListEdit;
 
 namespace worktime {
 

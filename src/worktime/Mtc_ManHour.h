@@ -13,7 +13,7 @@ class Mtc_ManHour : public shell::ListEdit {
 public:
     explicit Mtc_ManHour(QWidget* parent = nullptr);
 
-    FlexGrid* msfgPGRP;
+    shell::FlexGrid* msfgPGRP;
     QFrame* Frame1;
     QLineEdit* txtID;
     QLineEdit* txtDesc;

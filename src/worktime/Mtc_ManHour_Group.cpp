@@ -10,6 +10,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::ListEdit;
+
 namespace worktime {
 
 Mtc_ManHour_Group::Mtc_ManHour_Group(QWidget* parent)

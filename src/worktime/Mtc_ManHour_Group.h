@@ -12,7 +12,7 @@ class Mtc_ManHour_Group : public shell::ListEdit {
 public:
     explicit Mtc_ManHour_Group(QWidget* parent = nullptr);
 
-    FlexGrid* msfgManHourGroup;
+    shell::FlexGrid* msfgManHourGroup;
     QFrame* Frame1;
     QLineEdit* txtID;
     QLineEdit* txtDesc;

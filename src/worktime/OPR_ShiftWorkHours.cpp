@@ -14,6 +14,11 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::FlexGrid;
+using shell::ListEdit;
+
 namespace worktime {
 
 namespace {

@@ -15,7 +15,7 @@ public:
     explicit OPR_ShiftWorkHours(QWidget* parent = nullptr);
 
     QFrame* Frame3;  // the list
-    FlexGrid* msfgUser;
+    shell::FlexGrid* msfgUser;
     QFrame* Frame2;  // the edit area
     QLineEdit* txtShiftID;
     QComboBox* cboClassName;

@@ -8,6 +8,9 @@
 #include "platform/Prompt.h"
 #include "shell/frame/Module.h"
 
+namespace Module = shell::Module;
+using shell::Enquiry;
+
 namespace worktime {
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
+using shell::Enquiry;
+
 namespace worktime {
 
 QY_LEAVE_BYYEAR::QY_LEAVE_BYYEAR(QWidget* parent)

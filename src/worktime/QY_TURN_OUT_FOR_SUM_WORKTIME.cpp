@@ -10,6 +10,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::StripeGridRow;
+
 namespace worktime {
 
 namespace {

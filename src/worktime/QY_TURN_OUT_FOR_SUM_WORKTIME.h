@@ -14,7 +14,7 @@ public:
 
     // The report's names for the framework's controls.
     QCheckBox* chkALL() const { return chkBox; }
-    FlexGrid* msfgDepartment() const { return tickGrid; }
+    shell::FlexGrid* msfgDepartment() const { return tickGrid; }
     QComboBox* cboGroup() const { return filterCombo; }
     QTreeWidget* lstGroup() const { return markingList; }
 

@@ -7,6 +7,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+
 // The schema and core demo data: every table exists on the target database, the two
 // sides compare text as their statements expect, the keys the screens lean on refuse
 // duplicates, and the demo logins work.

@@ -16,6 +16,7 @@
 #include "support/RecordingSpreadsheet.h"
 
 using dormitory::QY_Change_Room;
+using shell::FlexGrid;
 
 Q_DECLARE_METATYPE(QStringList)
 

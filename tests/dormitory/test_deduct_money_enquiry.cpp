@@ -13,6 +13,7 @@
 #include "support/RecordingSpreadsheet.h"
 
 using dormitory::QY_Drduct_Money_Room;
+using shell::FlexGrid;
 
 // The charge enquiry: what each choice lists, appending, Reset and the export.
 class TestDeductMoneyEnquiry : public QObject {

@@ -18,6 +18,7 @@
 #include "support/RecordingPrompt.h"
 
 using dormitory::QY_Deduct_Money;
+using shell::FlexGrid;
 
 // The deduction report's pickers: periods, the department tick grid and the type list.
 class TestDeductMoneyReport : public QObject {

@@ -11,6 +11,7 @@
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using dormitory::OPT_DeductMoney_Room;
 
 // Records whether a transaction was open on HRConn when each message was shown.

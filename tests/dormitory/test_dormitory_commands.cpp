@@ -12,6 +12,7 @@
 #include "support/TestDb.h"
 
 using dormitory::registerDormitoryScreens;
+using shell::frmMain;
 
 class TestDormitoryCommands : public QObject {
     Q_OBJECT

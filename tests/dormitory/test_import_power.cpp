@@ -13,6 +13,7 @@
 #include "support/TestDb.h"
 
 using dormitory::OPT_Import_Power;
+using shell::DayLogPath;
 
 namespace {
 

@@ -21,11 +21,12 @@
 #include "support/TestDb.h"
 #include "support/VirtualFinger.h"
 
+namespace Module = shell::Module;
+using personnel::FingerWindow;
 using personnel::OPT_Finger_Register;
 using personnel::OPT_Finger_RegisterN;
 using personnel::OPT_Finger_Verify;
 using personnel::OPT_Finger_VerifyN;
-using personnel::FingerWindow;
 using personnel::kSensorTakenText;
 
 namespace {

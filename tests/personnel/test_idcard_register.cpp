@@ -18,6 +18,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
 using personnel::OPR_HR_Input;
 using personnel::OPR_IDCard_Register;
 

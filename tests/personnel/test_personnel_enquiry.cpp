@@ -26,9 +26,12 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
 using personnel::OPT_HR_Enquery1;
 using personnel::QY_HR_Enquery;
 using personnel::registerPersonnelScreens;
+using shell::FlexGrid;
+using shell::frmMain;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
 using db::DbError;
 using db::Recordset;
 using db::Side;

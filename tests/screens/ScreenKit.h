@@ -45,7 +45,7 @@ struct Fixture {
     Fixture() {
         db.useForLogin();
         db.installAsHRConn("SYSADMIN", "SYSADMIN", "System Administrator");
-        frmMain::instance()->show();
+        shell::frmMain::instance()->show();
     }
     ~Fixture() { support::closeMainWindow(); }
 };

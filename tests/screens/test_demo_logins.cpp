@@ -12,6 +12,9 @@
 #include "ScreenKit.h"
 #include "shell/frame/Module.h"
 
+namespace Module = shell::Module;
+using shell::frmMain;
+
 using namespace screens;
 
 namespace {

@@ -19,6 +19,8 @@
 
 #include "ScreenKit.h"
 
+using shell::frmMain;
+
 using namespace screens;
 
 namespace {
@@ -187,13 +189,13 @@ private slots:
                 continue;
             // A control hidden for good (a work grid, a box kept for the code) is not met;
             // a grid's view speaks with the grid's name.
-            if (c->isHidden() || (c->parentWidget() && c->parentWidget()->inherits("FlexGrid"))) continue;
+            if (c->isHidden() || (c->parentWidget() && c->parentWidget()->inherits("shell::FlexGrid"))) continue;
             const QString name = c->accessibleName().trimmed();
             const QString id = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
                                                          : c->objectName();
             if (auto* b = qobject_cast<QAbstractButton*>(c)) {
                 if (name.isEmpty() && b->text().remove('&').trimmed().isEmpty() && !hasBuddy(c, w)) unnamed << id;
-            } else if (qobject_cast<QAbstractItemView*>(c) || c->inherits("FlexGrid")) {
+            } else if (qobject_cast<QAbstractItemView*>(c) || c->inherits("shell::FlexGrid")) {
                 if (name.isEmpty() || controlNames.contains(name)) unnamed << id + " (" + name + ")";
             } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
                        qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QTextEdit*>(c) ||

@@ -22,7 +22,7 @@ inline void addGroup(TestDb& db, const QString& group, const QString& desc = QSt
 // A user whose password is the user id, as after a creation or a reset.
 inline void addUser(TestDb& db, const QString& id, const QString& name, const QString& group) {
     db.exec("INSERT INTO user_list (user_id, user_name, user_group, password, active) VALUES (?, ?, ?, ?, '1')",
-            {id, name, group, Module::HashPassword(id, id)});
+            {id, name, group, shell::Module::HashPassword(id, id)});
 }
 
 inline void addFunction(TestDb& db, const QString& id, const QString& desc) {

@@ -15,11 +15,14 @@
 #include "shell/frame/frmMain.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using security::SYS_Grant;
 using security::SYS_PWD;
 using security::SYS_UGRP;
 using security::SYS_USER;
 using security::registerSecurityScreens;
+using shell::frmLogin;
+using shell::frmMain;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "security/SYS_Function.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using security::SYS_Function;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "security/SYS_Process_Grant.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using security::SYS_Grant;
 using security::SYS_Process_Grant;
 

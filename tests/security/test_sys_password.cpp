@@ -10,6 +10,7 @@
 #include "shell/frame/Shell.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using security::SYS_PWD;
 using security::SYS_RESETPWD;
 

@@ -7,6 +7,7 @@
 #include "security/SYS_UGRP.h"
 #include "support/RecordingPrompt.h"
 
+namespace Module = shell::Module;
 using security::SYS_UGRP;
 
 namespace {

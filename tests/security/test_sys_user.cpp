@@ -8,6 +8,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+namespace Module = shell::Module;
 using security::SYS_USER;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "shell/frame/Module.h"
 
+namespace Module = shell::Module;
+
 // The digest with the default pad value; expected values worked out by hand.
 class TestDigest : public QObject {
     Q_OBJECT

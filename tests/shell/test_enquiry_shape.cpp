@@ -14,6 +14,10 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+using shell::Enquiry;
+using shell::FlexGrid;
+
 namespace {
 
 // Looks leave records up by employee number, checked against the personnel master first.

@@ -8,6 +8,9 @@
 #include "platform/Db.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+using shell::kTwipsPerPixel;
+
 namespace {
 
 db::Recordset makeRecordset(const QStringList& names, const QVector<QVector<QVariant>>& rows) {

@@ -12,6 +12,7 @@
 #include "support/XlsxReadBack.h"
 
 using shell::ExportChoices;
+using shell::FlexGrid;
 using spreadsheet::HAlign;
 
 namespace {

@@ -7,6 +7,9 @@
 #include "shell/shapes/EmployeePicker.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace SysConfig = shell::SysConfig;
+using shell::twipsToPixels;
+
 class TestLook : public QObject {
     Q_OBJECT
 

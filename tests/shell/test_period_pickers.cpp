@@ -9,6 +9,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
 using shell::PeriodPickers;
 using shell::PickerEnd;
 Q_DECLARE_METATYPE(PeriodPickers::ToBound)

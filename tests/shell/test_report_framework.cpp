@@ -28,6 +28,9 @@
 #include "support/RecordingSpreadsheet.h"
 
 using reports::QY_PROCOUTPUT_CHART;
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::ToggleGridCheck;
 
 using namespace support;
 

@@ -17,6 +17,7 @@
 
 using db::Recordset;
 using db::Side;
+using shell::FlexGrid;
 
 namespace {
 

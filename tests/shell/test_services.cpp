@@ -27,6 +27,26 @@
 #include "shell/grid/GridLook.h"
 #include "support/TestDb.h"
 
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::ControlPrecedes;
+using shell::DayLogPath;
+using shell::FilterKeyAscii;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::FormatListView;
+using shell::InitListView;
+using shell::KeyAsciiFilter;
+using shell::ListViewHasCheckBoxes;
+using shell::MatchComboText;
+using shell::ShiftControl;
+using shell::ShowCellEditor;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+using shell::WriteLog;
+using shell::installTextBoxGuard;
+using shell::twipsToPixels;
+
 namespace {
 
 const QColor kWhite(255, 255, 255);

@@ -20,6 +20,11 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+using shell::frmLogin;
+using shell::frmMain;
+using shell::frmSplash;
+
 namespace {
 
 // A stand-in screen: the main window only needs a widget per name.

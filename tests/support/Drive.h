@@ -33,7 +33,7 @@ T* child(QWidget* window, const QString& name) {
 inline QAbstractButton* button(QWidget* window, const QString& name) { return child<QAbstractButton>(window, name); }
 inline QLineEdit* box(QWidget* window, const QString& name) { return child<QLineEdit>(window, name); }
 inline QComboBox* combo(QWidget* window, const QString& name) { return child<QComboBox>(window, name); }
-inline FlexGrid* grid(QWidget* window) { return window->findChild<FlexGrid*>(); }
+inline shell::FlexGrid* grid(QWidget* window) { return window->findChild<shell::FlexGrid*>(); }
 
 // ---- windows ----
 
@@ -126,19 +126,19 @@ inline QStringList sortedItems(const QComboBox* c) {
 // ---- grids ----
 
 // Where the cell is on screen, once the grid has handed its pending changes to the view.
-inline QPoint cellCentre(FlexGrid* g, int row, int col) {
+inline QPoint cellCentre(shell::FlexGrid* g, int row, int col) {
     g->flush();
     QTableView* v = g->view();
     return v->visualRect(v->model()->index(row - g->fixedRows(), col)).center();
 }
 
-inline void clickCell(FlexGrid* g, int row, int col = 1) {
+inline void clickCell(shell::FlexGrid* g, int row, int col = 1) {
     QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
 }
 
 // As a mouse gives it: the first press chooses the row, the second arrives as the
 // double click.
-inline void doubleClickCell(FlexGrid* g, int row, int col = 1) {
+inline void doubleClickCell(shell::FlexGrid* g, int row, int col = 1) {
     clickCell(g, row, col);
     QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
 }
@@ -152,27 +152,27 @@ inline void clickHeader(QHeaderView* h, int section) {
 }
 
 // A click on a grid's top (title) row.
-inline void clickHeaderCell(FlexGrid* g, int col) {
+inline void clickHeaderCell(shell::FlexGrid* g, int col) {
     g->flush();
     clickHeader(g->view()->horizontalHeader(), col);
 }
 
 // Texts of a column over the rows below the title row.
-inline QStringList gridColumn(FlexGrid* g, int col) {
+inline QStringList gridColumn(shell::FlexGrid* g, int col) {
     QStringList out;
     for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, col);
     return out;
 }
 
 // Texts of a row from column 0.
-inline QStringList gridRow(FlexGrid* g, int row) {
+inline QStringList gridRow(shell::FlexGrid* g, int row) {
     QStringList out;
     for (int c = 0; c < g->cols(); ++c) out << g->textMatrix(row, c);
     return out;
 }
 
 // The rows below the title row, each as the texts of the columns joined by "|".
-inline QStringList gridRows(FlexGrid* g, const QList<int>& cols) {
+inline QStringList gridRows(shell::FlexGrid* g, const QList<int>& cols) {
     QStringList out;
     for (int r = 1; r < g->rows(); ++r) {
         QStringList cells;
@@ -183,7 +183,7 @@ inline QStringList gridRows(FlexGrid* g, const QList<int>& cols) {
 }
 
 // Ticked rows of a tick grid (a mark in column 0), as their column-1 keys.
-inline QStringList tickedKeys(FlexGrid* g) {
+inline QStringList tickedKeys(shell::FlexGrid* g) {
     QStringList k;
     for (int r = 1; r < g->rows(); ++r)
         if (!g->textMatrix(r, 0).isEmpty()) k << g->textMatrix(r, 1);

@@ -9,6 +9,9 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+using shell::frmMain;
+
 namespace support {
 
 void openThroughCommand(TestDb& db, RecordingPrompt& prompt, const QString& action, const QString& screen,

@@ -8,6 +8,8 @@
 #include "platform/Settings.h"
 #include "shell/frame/Module.h"
 
+namespace Module = shell::Module;
+
 TestDb::TestDb(Data data) {
     qputenv("HRMS_CONFIG", (dir_.path() + "/hrms.ini").toUtf8());
     qputenv("HRMS_DATA", dir_.path().toUtf8());

@@ -19,6 +19,7 @@
 #include "worktime/QY_LEAVE_BYYEAR.h"
 #include "worktime/Register.h"
 
+using shell::FlexGrid;
 using worktime::QY_AnnualLeave_Summary;
 using worktime::QY_LEAVE_BYYEAR;
 using worktime::registerWorktimeScreens;

@@ -11,6 +11,8 @@
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using worktime::Mtc_ManHour;
 
 using namespace support;

@@ -10,6 +10,8 @@
 #include "support/TestDb.h"
 #include "worktime/Mtc_ManHour_Group.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using worktime::Mtc_ManHour_Group;
 
 using namespace support;

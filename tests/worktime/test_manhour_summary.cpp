@@ -16,6 +16,7 @@
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 #include "worktime/Register.h"
 
+using shell::FlexGrid;
 using worktime::QY_TURN_OUT_FOR_SUM_WORKTIME;
 using worktime::registerWorktimeScreens;
 

@@ -11,6 +11,8 @@
 #include "support/TestDb.h"
 #include "worktime/OPR_ShiftWorkHours.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using worktime::OPR_ShiftWorkHours;
 
 using namespace support;

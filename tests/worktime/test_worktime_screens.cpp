@@ -9,6 +9,7 @@
 #include "worktime/OPR_ShiftWorkHours.h"
 #include "worktime/Register.h"
 
+using shell::FlexGrid;
 using worktime::Mtc_ManHour_Group;
 using worktime::registerWorktimeScreens;
 

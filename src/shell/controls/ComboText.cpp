@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace shell {
+
 void MatchComboText(QComboBox* cbo) {
     if (!cbo) return;
     const QString old = cbo->currentText();
@@ -25,3 +27,5 @@ void MatchComboText(QComboBox* cbo) {
         if (cbo->isEditable()) cbo->setEditText(QString());
     }
 }
+
+}  // namespace shell

@@ -3,5 +3,9 @@
 
 class QWidget;
 
+namespace shell {
+
 // Moves a control by the pointer's travel (drag of a frame).
 void ShiftControl(QWidget* w, double oldX, double newX, double oldY, double newY);
+
+}  // namespace shell

@@ -12,6 +12,8 @@
 
 #include "shell/controls/TextBoxGuard.h"
 
+namespace shell {
+
 int FilterKeyAscii(int k, bool numbersOnly, bool upperCase) {
     if (k == 22 || k == 39 || k == 34) return 0;
     if (k == 13 || k == 8 || k == 24 || k == 3 || k == 45) return k;
@@ -139,3 +141,5 @@ bool KeyAsciiFilter::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
 }
+
+}  // namespace shell

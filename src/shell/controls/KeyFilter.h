@@ -10,6 +10,8 @@ class QKeyEvent;
 class QLineEdit;
 class QMenu;
 
+namespace shell {
+
 // The key code to use for a typed key code (0 drops the key): refuses Ctrl+V,
 // apostrophe, double quote and codes outside 0..255; lets Enter, Backspace, Ctrl+X,
 // Ctrl+C and "-" through; optionally digits only; optionally upper-cases a-z.
@@ -53,3 +55,5 @@ private:
     bool upperCase_;
     bool forwarding_ = false;
 };
+
+}  // namespace shell

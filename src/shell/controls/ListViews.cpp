@@ -6,6 +6,8 @@
 
 #include "shell/grid/Twips.h"
 
+namespace shell {
+
 namespace {
 
 const char* kCheckBoxesProperty = "hrmsListCheckBoxes";
@@ -110,3 +112,5 @@ QTreeWidgetItem* AddListItem(QTreeWidget* lv, const QStringList& texts) {
     lv->addTopLevelItem(it);
     return it;
 }
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace shell {
+
 // One item at a time, whole rows, grid lines, no check boxes, not editable, the
 // selection kept visible without the focus. Columns and items stay.
 void FormatListView(QTreeWidget* lv);
@@ -21,3 +23,5 @@ void AddListColumn(QTreeWidget* lv, const QString& caption, int widthTwips,
                    Qt::Alignment align = Qt::AlignLeft);
 // Adds an item with one text per column; unchecked when the list has check boxes.
 QTreeWidgetItem* AddListItem(QTreeWidget* lv, const QStringList& texts);
+
+}  // namespace shell

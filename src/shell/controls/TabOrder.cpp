@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace shell {
+
 int TabIndexOf(QWidget* w) {
     if (!w) return -1;
     QWidget* win = w->window();
@@ -17,3 +19,5 @@ bool ControlPrecedes(QWidget* current, QWidget* other) {
     if (!current) return false;
     return TabIndexOf(other) <= TabIndexOf(current);
 }
+
+}  // namespace shell

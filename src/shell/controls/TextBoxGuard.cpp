@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+namespace shell {
+
 bool ControlCharacterValidator::isControl(QChar c) {
     const ushort u = c.unicode();
     return u < 32 || (u >= 127 && u < 160);
@@ -41,3 +43,5 @@ void installTextBoxGuard(QCoreApplication* app) {
     installed = new TextBoxGuard(app);
     app->installEventFilter(installed);
 }
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 
 class QCoreApplication;
 
+namespace shell {
+
 // Refuses a text that holds a control character (codes below the blank, DEL and the
 // codes 128-159): a box it guards takes no such text whatever way it comes in (paste,
 // middle button, input method). The key filter's boxes carry it.
@@ -19,3 +21,5 @@ public:
 // Guards every text box of the application that has no validator of its own with a
 // ControlCharacterValidator (set when the box is first shown).
 void installTextBoxGuard(QCoreApplication* app);
+
+}  // namespace shell

@@ -9,6 +9,8 @@
 #include "platform/DbError.h"
 #include "platform/Settings.h"
 
+namespace shell {
+
 QString DayLogPath(const QDate& day) {
     return QDir(settings::logFolder())
         .filePath(QStringLiteral("HR_%1%2%3.Log").arg(day.year()).arg(day.month()).arg(day.day()));
@@ -33,3 +35,5 @@ void WriteLog(const QString& text, const QDateTime& now) {
         throw db::DbError(75, "Path/File access error (" + path + ")");
     f.close();
 }
+
+}  // namespace shell

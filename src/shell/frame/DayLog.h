@@ -6,6 +6,8 @@
 class QDate;
 class QDateTime;
 
+namespace shell {
+
 // Appends "time  text" and CRLF to HR_<year><month><day>.Log (no leading zeros) in
 // the log folder of the settings, creating folder and file as needed. A log that
 // cannot be written throws db::DbError (75, "Path/File access error ..."), which the
@@ -14,3 +16,5 @@ void WriteLog(const QString& text);
 void WriteLog(const QString& text, const QDateTime& now);
 // The day log's file for a date.
 QString DayLogPath(const QDate& day);
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "platform/Schema.h"
 #include "platform/Settings.h"
 
+namespace shell {
+
 namespace Module {
 
 QString CurrentUserID;
@@ -248,3 +250,5 @@ void resetState() {
 }
 
 }  // namespace Module
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 
 #include "platform/Db.h"
 
+namespace shell {
+
 namespace Module {
 
 // Login state, written only by CheckLogin (IsProductionServer by OpenHRConnection).
@@ -75,3 +77,5 @@ bool CheckProcessGrant(const QString& processId);
 void resetState();
 
 }  // namespace Module
+
+}  // namespace shell

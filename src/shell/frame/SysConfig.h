@@ -5,6 +5,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace shell {
+
 namespace SysConfig {
 
 inline constexpr const char* kVersion = "1.1.1";
@@ -21,3 +23,5 @@ inline constexpr const char* kDownloadFolder = "download/";
 inline int tw(int twips) { return twipsToPixels(twips); }
 
 }  // namespace SysConfig
+
+}  // namespace shell

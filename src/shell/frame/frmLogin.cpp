@@ -19,6 +19,8 @@
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
 
+namespace shell {
+
 using SysConfig::tw;
 
 namespace {
@@ -239,3 +241,5 @@ void frmLogin::cmdExit_Click() {
 }
 
 void frmLogin::reject() { cmdExit_Click(); }
+
+}  // namespace shell

@@ -8,6 +8,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace shell {
+
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ protected:
 private:
     bool handleKey(QLineEdit* box, QKeyEvent* e);
 };
+
+}  // namespace shell

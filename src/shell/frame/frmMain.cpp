@@ -23,6 +23,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/frame/frmLogin.h"
 
+namespace shell {
+
 using SysConfig::tw;
 
 namespace {
@@ -514,3 +516,5 @@ frmBackground::frmBackground(QWidget* parent) : QWidget(parent) {
     img->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(456), tw(456)));
     img->setToolTip(QString::fromLatin1(SysConfig::kProductTitle));
 }
+
+}  // namespace shell

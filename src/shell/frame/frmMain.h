@@ -15,6 +15,9 @@ class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
+
+namespace shell {
+
 class frmBackground;
 
 class frmMain : public QMainWindow, public shell::Host {
@@ -87,3 +90,5 @@ public:
     explicit frmBackground(QWidget* parent);
     QWidget* Picture1 = nullptr;
 };
+
+}  // namespace shell

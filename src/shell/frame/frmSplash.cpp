@@ -18,6 +18,8 @@
 #include "shell/frame/SysConfig.h"
 #include "shell/frame/frmMain.h"
 
+namespace shell {
+
 using SysConfig::tw;
 
 frmSplash::frmSplash(QWidget* parent)
@@ -170,3 +172,5 @@ void frmSplash::ChooseUpdateOrLogin() {
     }
     emit loginRequested();
 }
+
+}  // namespace shell

@@ -10,6 +10,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
+namespace shell {
+
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
 };
+
+}  // namespace shell

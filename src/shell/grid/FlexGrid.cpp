@@ -15,6 +15,8 @@
 
 #include "platform/Db.h"
 
+namespace shell {
+
 namespace {
 
 const QString kTickFont = QStringLiteral("Wingdings 2");
@@ -1384,3 +1386,5 @@ void FlexGrid::changeEvent(QEvent* e) {
     }
     QWidget::changeEvent(e);
 }
+
+}  // namespace shell

@@ -43,6 +43,8 @@ namespace db {
 class Recordset;
 }
 
+namespace shell {
+
 class FlexGridModel;
 
 class FlexGrid : public QWidget {
@@ -345,3 +347,5 @@ private:
     bool viewRowsTouched_ = false;  // a row of the view was hidden or resized
     int pendingTopRow_ = -1;
 };
+
+}  // namespace shell

@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 
+namespace shell {
+
 class FlexGrid;
 
 // The grid's own model. The view sees the data rows only (its row 0 is grid row
@@ -27,3 +29,5 @@ private:
     int publishedRows_ = 0;  // rows the view knows (data rows only)
     int publishedCols_ = 0;
 };
+
+}  // namespace shell

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-class FlexGrid;
-
 namespace shell {
+
+class FlexGrid;
 
 struct ExportChoices {
     // What an empty grid (titles only) does.

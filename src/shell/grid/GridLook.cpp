@@ -4,6 +4,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+namespace shell {
+
 void FormatFlexGrid(FlexGrid* grid, bool showGridLines) {
     if (!grid) return;
     const QColor fixedLines(214, 218, 212);
@@ -66,3 +68,5 @@ void ShowCellEditor(FlexGrid* grid, QLineEdit* editor) {
     editor->show();
     editor->setFocus();
 }
+
+}  // namespace shell

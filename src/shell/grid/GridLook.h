@@ -1,8 +1,11 @@
 #pragma once
 // The common look of the list grids and the row helpers every grid screen uses.
 
-class FlexGrid;
 class QLineEdit;
+
+namespace shell {
+
+class FlexGrid;
 
 // The common grid look: blue fixed row with white text, light blue cells, green
 // selection of whole rows, Arial 8, rows at least 380 twips high, no fixed column.
@@ -21,3 +24,5 @@ void ToggleGridCheck(FlexGrid* grid, int row);
 // Lays a borderless text box over the grid's current cell, with the cell's text all
 // selected, and gives it the focus. Writing the text back is the caller's work.
 void ShowCellEditor(FlexGrid* grid, QLineEdit* editor);
+
+}  // namespace shell

@@ -11,11 +11,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class FlexGrid;
 class QPushButton;
 class QScrollBar;
 
 namespace shell {
+
+class FlexGrid;
 
 class ChartWindow : public QWidget {
     Q_OBJECT

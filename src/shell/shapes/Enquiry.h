@@ -18,7 +18,6 @@
 #include "platform/Db.h"
 #include "shell/shapes/PeriodPickers.h"
 
-class FlexGrid;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
@@ -27,6 +26,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace shell {
+
+class FlexGrid;
 
 // One cell of the export's title row: a label and the text of a search box, untrimmed.
 struct KeyCell {

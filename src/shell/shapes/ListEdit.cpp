@@ -22,9 +22,9 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
-namespace shell {
-
 // ---- the shape ----
+
+namespace shell {
 
 ListEdit::ListEdit(const QString& windowName, const QString& caption, QWidget* parent) : QWidget(parent) {
     setObjectName(windowName);

@@ -17,7 +17,6 @@
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/StateTable.h"
 
-class FlexGrid;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -27,6 +26,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace shell {
+
+class FlexGrid;
 
 class ListEdit : public QWidget {
     Q_OBJECT

@@ -21,7 +21,6 @@
 #include "platform/Db.h"
 #include "shell/shapes/PeriodPickers.h"
 
-class FlexGrid;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -36,6 +35,8 @@ class Recordset;
 }
 
 namespace shell {
+
+class FlexGrid;
 
 // The names and texts a report gives its window.
 struct ReportTexts {
@@ -112,7 +113,6 @@ struct LotFrameLayout {
 struct ReportDetail {
     QString process, part, date, lot, outTime, qty;
 };
-
 
 // Number of day columns for a period: Int(To - From) + 1, with the difference in days
 // and its fraction; never below 0.

@@ -8,6 +8,10 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::pixelsToTwips;
+
 namespace sfcommon {
 
 namespace {

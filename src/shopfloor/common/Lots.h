@@ -14,7 +14,9 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
 
 // ---- statuses (lot_master, lot_info, wip_info) ----
 
@@ -70,15 +72,15 @@ QString chipColumnLetters(int gridCol);
 
 // The chip map of one panel: a fixed row of column letters, a fixed column of row
 // labels, panelCols x panelRows empty chip cells. Nothing happens when maxChips <= 0.
-void BuildPanelMapGrid(FlexGrid* grid, int maxChips, int panelRows, int panelCols);
+void BuildPanelMapGrid(shell::FlexGrid* grid, int maxChips, int panelRows, int panelCols);
 // Every chip cell of the map emptied: no text, the grid's back colour, black bold text.
-void ClearPanelMap(FlexGrid* grid);
+void ClearPanelMap(shell::FlexGrid* grid);
 // Widens the chip columns, all alike, until the longest chip text fits (a serial number
 // with its code); never narrower than the map is built.
-void FitChipColumns(FlexGrid* grid);
+void FitChipColumns(shell::FlexGrid* grid);
 // The defect quantity list of a part without chip map: a hidden column 0, then
 // "Panel No", "Process", "Defect Code" and "Defect Qty"; the first three merge.
-void BuildDefectListGrid(FlexGrid* grid);
+void BuildDefectListGrid(shell::FlexGrid* grid);
 
 // ---- statements ----
 

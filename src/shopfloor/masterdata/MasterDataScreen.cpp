@@ -17,6 +17,12 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::KeyAsciiFilter;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace masterdata {
 
 namespace {

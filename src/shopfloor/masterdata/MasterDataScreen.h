@@ -56,7 +56,7 @@ protected:
 
     // ---- building ----
     // The grid on top (stretching), then the input frame, then the buttons.
-    FlexGrid* addGrid(const QString& name);
+    shell::FlexGrid* addGrid(const QString& name);
     // A captioned input in the frame: caption above, input below, in the given cell
     // of the frame's grid of inputs (line 0 is the first line of inputs).
     void addField(const QString& caption, QWidget* input, int line, int column, int span = 1);

@@ -5,6 +5,8 @@
 #include "shell/controls/KeyFilter.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::KeyAsciiFilter;
+
 namespace masterdata {
 
 namespace {

@@ -10,6 +10,8 @@
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+
 namespace masterdata {
 
 namespace {

@@ -24,6 +24,12 @@
 #include "shopfloor/common/LotSerials.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::twipsToPixels;
+
 namespace packing {
 
 namespace {

@@ -9,7 +9,10 @@
 #include <QVector>
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +39,7 @@ public:
     QLabel* Label6 = nullptr;
     QLabel* Shape1 = nullptr;
     QLabel* Label7 = nullptr;
-    FlexGrid* msfgMap = nullptr;
+    shell::FlexGrid* msfgMap = nullptr;
     QPushButton* cmdGenerate = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdReset = nullptr;

@@ -26,6 +26,13 @@
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::ShowCellEditor;
+using shell::twipsToPixels;
+
 namespace packing {
 
 namespace {

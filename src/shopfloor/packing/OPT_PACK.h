@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -29,8 +32,8 @@ public:
     QComboBox* cboProj = nullptr;
     QComboBox* cboPackPart = nullptr;
     QLineEdit* txtQTY = nullptr;
-    FlexGrid* MsfgInfo = nullptr;
-    FlexGrid* msfgSel = nullptr;
+    shell::FlexGrid* MsfgInfo = nullptr;
+    shell::FlexGrid* msfgSel = nullptr;
     QLineEdit* txtPackQty = nullptr;
     QPushButton* cmdLoad = nullptr;
     QPushButton* cmdSave = nullptr;
@@ -74,7 +77,7 @@ private:
     bool PackingLotExists() const;
     bool IsLtccLotNo() const;
     void LoadPackableLots(const QString& packingPart);
-    void cutToHeader(FlexGrid* g);
+    void cutToHeader(shell::FlexGrid* g);
     // Writes the hand-over row; the error text when it could not.
     QString sendHandOver(const HandOver& h);
     void showResend();

@@ -24,6 +24,15 @@
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/PackingLook.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::ShiftControl;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+using shell::twipsToPixels;
+
 namespace packing {
 
 namespace {

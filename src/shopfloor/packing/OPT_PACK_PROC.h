@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -33,10 +36,10 @@ public:
     QPushButton* cmdRemark = nullptr;
     QPushButton* cmdContinue = nullptr;
     QPushButton* cmdExit = nullptr;
-    FlexGrid* MsfgInfo = nullptr;
+    shell::FlexGrid* MsfgInfo = nullptr;
     QFrame* frameMC = nullptr;
     QLabel* lblMC = nullptr;
-    FlexGrid* msfgMC = nullptr;
+    shell::FlexGrid* msfgMC = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -16,6 +16,9 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/OPT_Process.h"
 
+namespace Module = shell::Module;
+using shell::twipsToPixels;
+
 namespace processing {
 
 using namespace sfcommon;

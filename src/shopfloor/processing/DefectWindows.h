@@ -9,7 +9,10 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QColor;
 class QComboBox;
 class QLabel;

@@ -15,6 +15,14 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+using shell::twipsToPixels;
+
 namespace processing {
 
 LotHoldScreen::LotHoldScreen(const Look& look, QWidget* parent) : QWidget(parent) {

@@ -5,7 +5,10 @@
 #include <QVector>
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QLineEdit;
 class QPushButton;
 
@@ -18,7 +21,7 @@ namespace processing {
 class LotHoldScreen : public QWidget {
     Q_OBJECT
 public:
-    FlexGrid* msfgInfo = nullptr;
+    shell::FlexGrid* msfgInfo = nullptr;
     QLineEdit* txtPWD = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;

@@ -5,6 +5,10 @@
 #include "shell/controls/Dragging.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::ShiftControl;
+using shell::kTwipsPerPixel;
+using shell::pixelsToTwips;
+
 namespace processing {
 
 namespace {

@@ -10,7 +10,10 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,11 +34,11 @@ public:
     QLineEdit* txtMasterLot;
     QLabel* Label4;
     QLineEdit* txtQTY;
-    FlexGrid* msfgPanel;
+    shell::FlexGrid* msfgPanel;
     QLabel* Label6;
     QLabel* Label2;
     QComboBox* cboProc;
-    FlexGrid* msfgMap;
+    shell::FlexGrid* msfgMap;
     QLabel* Shape2;
     QLabel* Label5;
     QLabel* Shape1;

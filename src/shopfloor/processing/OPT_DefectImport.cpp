@@ -28,6 +28,14 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/DefectWindows.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::ShowCellEditor;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace processing {
 
 using namespace sfcommon;

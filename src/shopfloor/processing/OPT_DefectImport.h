@@ -10,7 +10,10 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,8 +34,8 @@ public:
     QLineEdit* txtMasterLot;
     QLabel* Label2;
     QComboBox* cboProc;
-    FlexGrid* msfgData;
-    FlexGrid* msfgImport;
+    shell::FlexGrid* msfgData;
+    shell::FlexGrid* msfgImport;
     QLabel* Shape2;
     QLabel* Label5;
     QLabel* Shape3;

@@ -22,6 +22,14 @@
 #include "shopfloor/processing/DefectWindows.h"
 #include "shopfloor/processing/LotMoves.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::StripeGridRow;
+using shell::ToggleGridCheck;
+using shell::twipsToPixels;
+
 namespace processing {
 
 using namespace sfcommon;

@@ -10,7 +10,10 @@
 #include "platform/Db.h"
 #include "shopfloor/processing/MovableFrame.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +47,7 @@ public:
     QLabel* lblSubItem;
     QLabel* lblProcItem;
 
-    FlexGrid* MsfgInfo;
+    shell::FlexGrid* MsfgInfo;
 
     // Defect entry frame.
     MovableFrame* frameMap;
@@ -61,7 +64,7 @@ public:
     QPushButton* cmdMapSave;
     QPushButton* cmdMapCancel;
     QPushButton* cmdClose;
-    FlexGrid* msfgMap;
+    shell::FlexGrid* msfgMap;
     QLabel* spSerial;
     QLabel* Shape2;
     QLabel* Shape1;
@@ -69,7 +72,7 @@ public:
     // Machine picker.
     MovableFrame* frameMC;
     QLabel* lblMC;
-    FlexGrid* msfgMC;
+    shell::FlexGrid* msfgMC;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
 

@@ -30,6 +30,13 @@
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/OPT_Process.h"
 
+namespace Module = shell::Module;
+using shell::ControlPrecedes;
+using shell::FlexGrid;
+using shell::KeyAsciiFilter;
+using shell::ShowCellEditor;
+using shell::twipsToPixels;
+
 namespace processing {
 
 using namespace sfcommon;

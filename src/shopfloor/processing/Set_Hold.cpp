@@ -9,6 +9,8 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
 
+namespace Module = shell::Module;
+
 namespace processing {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+
 namespace reports {
 
 QY_PROCOUTPUT_CHART::QY_PROCOUTPUT_CHART(QWidget* parent)

@@ -14,7 +14,7 @@ public:
 protected:
     // Column 2 of every visible data row with a value above 0 in a column from 3 to
     // Cols - 2.
-    QStringList labelsOf(FlexGrid* result) override;
+    QStringList labelsOf(shell::FlexGrid* result) override;
 };
 
 }  // namespace reports

@@ -2,6 +2,8 @@
 
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+
 namespace reports {
 
 QY_PROCYIELD_CHART::QY_PROCYIELD_CHART(QWidget* parent)

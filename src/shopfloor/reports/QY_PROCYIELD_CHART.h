@@ -14,7 +14,7 @@ public:
 
 protected:
     // Column 0 of every shown row from row 2.
-    QStringList labelsOf(FlexGrid* result) override;
+    QStringList labelsOf(shell::FlexGrid* result) override;
 };
 
 }  // namespace reports

@@ -17,9 +17,12 @@
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
+namespace Module = shell::Module;
 using reports::checkedSum;
 using reports::clickedDataCell;
 using reports::quantityOf;
+using shell::FlexGrid;
+using shell::StripeGridRow;
 
 namespace reports {
 

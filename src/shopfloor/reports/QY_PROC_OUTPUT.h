@@ -28,7 +28,7 @@ public:
     QVector<OutputRecord> OutputRecords;
 
     QCheckBox* chkPart() const { return chkBox; }
-    FlexGrid* msfgPartNo() const { return tickGrid; }
+    shell::FlexGrid* msfgPartNo() const { return tickGrid; }
     QComboBox* cboProc() const { return filterCombo; }
     QTreeWidget* lstMarking() const { return markingList; }
 

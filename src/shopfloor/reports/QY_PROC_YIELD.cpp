@@ -26,8 +26,16 @@
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
+namespace Module = shell::Module;
 using reports::clickedDataCell;
 using reports::placeTwips;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::InitListView;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
 
 namespace reports {
 

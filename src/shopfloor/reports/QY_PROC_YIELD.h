@@ -32,8 +32,8 @@ public:
     QTreeWidget* lstProc = nullptr;
     QLabel* lblLot = nullptr;
     QLabel* Label4 = nullptr;
-    FlexGrid* msfgProc = nullptr;
-    FlexGrid* msfgLotList() const { return tickGrid; }
+    shell::FlexGrid* msfgProc = nullptr;
+    shell::FlexGrid* msfgLotList() const { return tickGrid; }
     QTreeWidget* lstMarking() const { return markingList; }
 
     void InitYieldGrids() { InitGrids(); }

@@ -27,7 +27,7 @@ public:
 
     // The framework's controls under this window's names.
     QCheckBox* chkPart() const { return chkBox; }
-    FlexGrid* msfgPartNo() const { return tickGrid; }
+    shell::FlexGrid* msfgPartNo() const { return tickGrid; }
     QTreeWidget* lstMarking() const { return markingList; }
     QWidget* frame1 = nullptr;
 

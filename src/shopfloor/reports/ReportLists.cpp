@@ -14,6 +14,10 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::twipsToPixels;
+
 namespace reports {
 
 void fillMarkingList(QTreeWidget* list, const db::Recordset& markings) {

@@ -8,7 +8,10 @@
 
 #include "platform/Db.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QTreeWidget;
 class QWidget;
 
@@ -57,7 +60,7 @@ bool quantityOf(const QString& t, qint64* value = nullptr);
 // list nothing: the clicked cell made current and its row and column given. False for a
 // grid without data rows, a heading or key cell, or a click that dragged from the
 // first data row or column.
-bool clickedDataCell(FlexGrid* g, int firstDataCol, int* row, int* col);
+bool clickedDataCell(shell::FlexGrid* g, int firstDataCol, int* row, int* col);
 
 // Geometry in twips.
 void placeTwips(QWidget* w, int x, int y, int width, int height);

@@ -18,6 +18,9 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 
+namespace Module = shell::Module;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 namespace {

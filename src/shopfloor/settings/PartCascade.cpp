@@ -13,6 +13,9 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Routes.h"
 
+namespace Module = shell::Module;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 void LoadProjectList(QComboBox* cboProject) {

@@ -32,6 +32,16 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/settings/MaterialId.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FormatListView;
+using shell::KeyAsciiFilter;
+using shell::ListEdit;
+using shell::MatchComboText;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 namespace {

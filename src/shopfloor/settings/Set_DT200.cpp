@@ -17,6 +17,11 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 namespace {

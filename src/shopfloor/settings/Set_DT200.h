@@ -15,7 +15,7 @@ class Set_DT200 : public shell::ListEdit {
 public:
     explicit Set_DT200(QWidget* parent = nullptr);
 
-    FlexGrid* msfgData;
+    shell::FlexGrid* msfgData;
     QFrame* Frame1;
     QComboBox* cboProc;
     QComboBox* cboOperator;

@@ -27,6 +27,14 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::ShowCellEditor;
+using shell::ToggleGridCheck;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +22,7 @@ public:
 
     QComboBox* cboProject;
     QComboBox* cboItemName;
-    FlexGrid* msfgData;
+    shell::FlexGrid* msfgData;
     QLineEdit* txtValue;  // the cell editor, laid over a time cell of a ticked row
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
@@ -46,7 +49,7 @@ private:
     void Form_Load();
     void InitQueueTimeGrid();
     void LoadProjectList();
-    static void FormatQueueRow(FlexGrid* grid, int row);
+    static void FormatQueueRow(shell::FlexGrid* grid, int row);
     void dropEditor();
 
     bool closingEditor_ = false;

@@ -22,6 +22,12 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
+namespace Module = shell::Module;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FormatListView;
+using shell::twipsToPixels;
+
 namespace sfsettings {
 
 namespace {

@@ -20,6 +20,10 @@
 #include "shell/shapes/ListEdit.h"
 #include "shell/shapes/ScreenKit.h"
 
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::twipsToPixels;
+
 namespace wip {
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,

@@ -11,7 +11,9 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+namespace shell {
 class FlexGrid;
+}
 
 namespace wip {
 
@@ -36,10 +38,10 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
                         const QColor& colour = QColor(192, 192, 255), int widthTwips = 1215, int heightTwips = 450);
 
 // A grid's headings and widths (twips) from column 0, and the alignment of columns.
-void setHeadings(FlexGrid* g, const QStringList& headings, const QList<int>& widths);
+void setHeadings(shell::FlexGrid* g, const QStringList& headings, const QList<int>& widths);
 
 // The remark pop-up's grid of the lot-history windows: headings, widths, alignment.
-void formatRemarkGrid(FlexGrid* r);
+void formatRemarkGrid(shell::FlexGrid* r);
 
 // Runs a drop-down list's Click on every selection: the user's (also of the entry already
 // shown) and one that code makes by writing the list's text (setting its index, as the

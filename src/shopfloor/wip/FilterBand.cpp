@@ -8,6 +8,8 @@
 #include "shell/controls/Look.h"
 #include "shell/frame/SysConfig.h"
 
+namespace SysConfig = shell::SysConfig;
+
 namespace wip {
 
 QFont plainFont() {

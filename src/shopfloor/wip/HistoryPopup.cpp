@@ -22,6 +22,11 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/ChildWindow.h"
 
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace wip {
 
 HistoryPopup::HistoryPopup(const QString& name, const QString& titleText, const QString& gridName,

@@ -10,7 +10,10 @@
 #include <QString>
 #include <functional>
 
+namespace shell {
 class FlexGrid;
+}
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -31,7 +34,7 @@ public:
     HistoryPopup(const QString& name, const QString& title, const QString& gridName, const QString& okName,
                  int widthTwips, int heightTwips, QPointF* dragStart, QWidget* window);
 
-    FlexGrid* grid = nullptr;
+    shell::FlexGrid* grid = nullptr;
     QPushButton* ok = nullptr;
     QLabel* title = nullptr;
 
@@ -66,25 +69,25 @@ private:
 QHBoxLayout* historyButtons(QWidget* window, QPushButton*& search, QPushButton*& reset, QPushButton*& exportButton,
                             QPushButton*& exit);
 // The defect pop-up's grid: "Lot No.", "Process", "Panel" (merged), "Defect", "Qty".
-void formatDefectGrid(FlexGrid* d, const QList<int>& widths);
+void formatDefectGrid(shell::FlexGrid* d, const QList<int>& widths);
 // Lists defect rows (lot_no, proc_id, panel, defect, qty) in the defect pop-up's grid;
 // with progress, the shared progress bar follows the rows.
-void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool progress);
+void fillDefectGrid(shell::FlexGrid* d, const db::Recordset& rs, bool striped, bool progress);
 // Lists remark rows in the remark pop-up's grid.
-void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped);
+void fillRemarkGrid(shell::FlexGrid* g, db::Recordset rs, bool striped);
 // Puts '#' before the process of the history rows whose lot and process (marks: lot_no,
 // proc_id) carry a remark.
-void markRemarkedSteps(FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol);
+void markRemarkedSteps(shell::FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol);
 // A double click on the history: on a marked process the remark pop-up, on a defect
 // quantity the defect pop-up, each showing the rows of that lot and process; lock(true)
 // runs before either opens.
-void openHistoryPopup(FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
+void openHistoryPopup(shell::FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
                       HistoryPopup* defects, const std::function<void(bool)>& lock);
 // The pop-up's Ok: hides it, lock(false), the focus back in the history.
-void closeHistoryPopup(HistoryPopup* popup, FlexGrid* history, const std::function<void(bool)>& lock);
+void closeHistoryPopup(HistoryPopup* popup, shell::FlexGrid* history, const std::function<void(bool)>& lock);
 // The export's "Defect info" block from sheet row first (when the pop-up lists any), then
 // its "Remark info" block, the columns fitted up to lastCol.
-void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, FlexGrid* defects, FlexGrid* remarks,
+void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, shell::FlexGrid* defects, shell::FlexGrid* remarks,
                       int lastCol);
 
 }  // namespace wip

@@ -18,6 +18,11 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/FilterBand.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
 using wip::plainFont;
 
 namespace wip {

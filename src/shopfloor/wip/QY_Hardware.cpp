@@ -22,6 +22,11 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/wip/FilterBand.h"
 
+namespace Module = shell::Module;
+namespace SysConfig = shell::SysConfig;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
 using wip::filterParams;
 
 namespace wip {

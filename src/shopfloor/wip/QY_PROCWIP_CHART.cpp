@@ -3,6 +3,8 @@
 #include "platform/Prompt.h"
 #include "shell/grid/FlexGrid.h"
 
+using shell::FlexGrid;
+
 namespace wip {
 
 QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)

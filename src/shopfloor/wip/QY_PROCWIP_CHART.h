@@ -17,10 +17,10 @@ public:
     // The labels of one result grid: row 0 of every part column (from 2) that has a cell
     // in rows 2 to the last above 0; "" and "--" are passed over. A cell that is not a
     // number stops the scan with the error box; the labels found so far stay.
-    static QStringList CollectLabels(FlexGrid* result);
+    static QStringList CollectLabels(shell::FlexGrid* result);
 
 protected:
-    QStringList labelsOf(FlexGrid* result) override;
+    QStringList labelsOf(shell::FlexGrid* result) override;
 };
 
 }  // namespace wip

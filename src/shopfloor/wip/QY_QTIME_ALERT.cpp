@@ -26,6 +26,13 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::KeyAsciiFilter;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
+
 namespace wip {
 
 namespace {

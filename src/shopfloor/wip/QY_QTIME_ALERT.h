@@ -11,7 +11,10 @@
 
 #include "shopfloor/wip/ChildWindow.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -70,7 +73,7 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblUpd = nullptr;
-    FlexGrid* msfgData = nullptr;
+    shell::FlexGrid* msfgData = nullptr;
     wip::RefreshTimer* timerWPL = nullptr;
 
     int RefreshMinutes = 0;

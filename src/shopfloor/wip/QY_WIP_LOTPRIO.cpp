@@ -20,6 +20,11 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
 using wip::boldLabel;
 using wip::trapped;
 

@@ -5,7 +5,10 @@
 
 #include "shopfloor/wip/ChildWindow.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -28,7 +31,7 @@ public:
     QPushButton* cmdShow = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdExit = nullptr;
-    FlexGrid* MsfgData = nullptr;
+    shell::FlexGrid* MsfgData = nullptr;
     QLabel* Label3 = nullptr;
 
     // A priority item: the priority padded to two characters, " - ", the marking id.

@@ -28,9 +28,17 @@
 #include "shopfloor/wip/ChildWindow.h"
 #include "shopfloor/wip/HistoryPopup.h"
 
+namespace Module = shell::Module;
 using sfcommon::CellText;
 using sfcommon::GeneralDateText;
 using sfcommon::ProcessText;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::FormatListView;
+using shell::InitListView;
+using shell::twipsToPixels;
 
 using wip::boldLabel;
 using wip::trapped;

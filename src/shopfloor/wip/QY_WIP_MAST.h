@@ -10,7 +10,10 @@
 
 #include "shopfloor/wip/ChildWindow.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -39,7 +42,7 @@ public:
     QComboBox* cboMast = nullptr;
     QComboBox* cboLot = nullptr;
     QTreeWidget* lvPanel = nullptr;
-    FlexGrid* Msfginfo = nullptr;
+    shell::FlexGrid* Msfginfo = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdExport = nullptr;
@@ -48,8 +51,8 @@ public:
     QLineEdit* txtMarking = nullptr;
     wip::HistoryPopup* frameDefect = nullptr;
     wip::HistoryPopup* frmRemark = nullptr;
-    FlexGrid* msfgDefect = nullptr;
-    FlexGrid* msfgRemark = nullptr;
+    shell::FlexGrid* msfgDefect = nullptr;
+    shell::FlexGrid* msfgRemark = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdRemarkOk = nullptr;
 

@@ -23,9 +23,18 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/HistoryPopup.h"
 
+namespace Module = shell::Module;
 using sfcommon::CellText;
 using sfcommon::GeneralDateText;
 using sfcommon::ProcessText;
+using shell::AddListColumn;
+using shell::AddListItem;
+using shell::FlexGrid;
+using shell::FormatFlexGrid;
+using shell::FormatListView;
+using shell::InitListView;
+using shell::StripeGridRow;
+using shell::twipsToPixels;
 
 using wip::trapped;
 

@@ -11,7 +11,10 @@
 
 #include "shopfloor/wip/ChildWindow.h"
 
+namespace shell {
 class FlexGrid;
+}
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,15 +38,15 @@ public:
     QLabel* lblPartNo = nullptr;
     QLabel* lblLotNo = nullptr;
     QTreeWidget* lvPanel = nullptr;
-    FlexGrid* Msfginfo = nullptr;
+    shell::FlexGrid* Msfginfo = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdExit = nullptr;
     wip::HistoryPopup* frameDefect = nullptr;
     wip::HistoryPopup* frmRemark = nullptr;
-    FlexGrid* msfgDefect = nullptr;
-    FlexGrid* msfgRemark = nullptr;
+    shell::FlexGrid* msfgDefect = nullptr;
+    shell::FlexGrid* msfgRemark = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdRemarkOk = nullptr;
 

@@ -10,6 +10,10 @@
 #include "shopfloor/common/History.h"
 #include "shopfloor/wip/LotHistoryLink.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::StripeGridRow;
+
 namespace wip {
 
 QY_WIP_Serial::QY_WIP_Serial(QWidget* parent)

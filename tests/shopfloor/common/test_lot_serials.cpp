@@ -5,6 +5,8 @@
 #include "shopfloor/common/LotSerials.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+
 class TestSfLots : public QObject {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "support/MenuCommand.h"
 
 using masterdata::registerMasterdataScreens;
+using shell::frmMain;
 
 class TestMasterDataCommands : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "shopfloor/masterdata/Mtc_Part.h"
 
 using masterdata::Mtc_Part;
+using shell::FlexGrid;
 
 using namespace mdkit;
 

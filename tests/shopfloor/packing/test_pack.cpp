@@ -6,6 +6,7 @@
 #include "PackingKit.h"
 #include "shopfloor/packing/OPT_PACK.h"
 
+namespace Module = shell::Module;
 using packing::OPT_PACK;
 
 using namespace pkit;

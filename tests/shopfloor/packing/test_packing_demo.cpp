@@ -18,6 +18,7 @@ using packing::OPT_Load_SN;
 using packing::OPT_PACK;
 using packing::OPT_PACK_PROC;
 using packing::registerPackingScreens;
+using shell::frmMain;
 
 using namespace pkit;
 

@@ -17,8 +17,11 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+namespace Module = shell::Module;
 using processing::OPT_DefectImport;
 using processing::registerProcessingScreens;
+using shell::FlexGrid;
+using shell::frmMain;
 
 using namespace pkit;
 

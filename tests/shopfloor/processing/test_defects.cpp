@@ -15,10 +15,12 @@
 #include "shopfloor/processing/Register.h"
 #include "support/Drive.h"
 
+namespace Module = shell::Module;
 using processing::OPT_Defect;
 using processing::OPT_DefectImport;
-using processing::registerProcessingScreens;
 using processing::OPT_Process;
+using processing::registerProcessingScreens;
+using shell::FlexGrid;
 
 using namespace pkit;
 

@@ -11,9 +11,11 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+namespace Module = shell::Module;
 using processing::Set_Hold;
 using processing::Set_Release;
 using processing::registerProcessingScreens;
+using shell::frmMain;
 
 using namespace mdkit;
 

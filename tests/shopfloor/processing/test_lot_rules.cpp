@@ -8,8 +8,10 @@
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/processing/LotMoves.h"
 
+namespace Module = shell::Module;
 using sfcommon::goodQuantity;
 using sfcommon::historyDefectQty;
+using shell::FlexGrid;
 
 using namespace pkit;
 using sfcommon::RouteStep;

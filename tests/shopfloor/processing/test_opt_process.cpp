@@ -10,8 +10,11 @@
 #include "shopfloor/processing/Register.h"
 #include "support/MenuCommand.h"
 
-using processing::registerProcessingScreens;
+namespace Module = shell::Module;
 using processing::OPT_Process;
+using processing::registerProcessingScreens;
+using shell::FlexGrid;
+using shell::frmMain;
 
 using namespace pkit;
 

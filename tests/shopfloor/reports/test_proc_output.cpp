@@ -17,6 +17,7 @@
 
 using reports::QY_PROC_OUTPUT;
 using reports::registerReportsScreens;
+using shell::FlexGrid;
 
 using support::clickCell;
 using wipfx::at;

@@ -19,6 +19,7 @@
 
 using reports::QY_PROC_YIELD;
 using reports::registerReportsScreens;
+using shell::FlexGrid;
 
 using support::clickCell;
 using wipfx::at;

@@ -30,6 +30,7 @@ using reports::QY_PROC_OUTPUT;
 using reports::QY_PROC_YIELD;
 using reports::QY_WIP_QUEUE;
 using reports::registerReportsScreens;
+using shell::FlexGrid;
 using worktime::QY_TURN_OUT_FOR_SUM_WORKTIME;
 
 using support::clickCell;

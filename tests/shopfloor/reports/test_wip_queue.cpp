@@ -26,6 +26,8 @@
 
 using reports::QY_WIP_QUEUE;
 using reports::registerReportsScreens;
+using shell::FlexGrid;
+using shell::twipsToPixels;
 using wip::QY_PROCWIP_CHART;
 
 using support::clickCell;

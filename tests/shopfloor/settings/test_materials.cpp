@@ -15,6 +15,7 @@
 using sfsettings::OPT_CHG_Materiel;
 using sfsettings::Set_Comp_Link;
 using sfsettings::registerSettingsScreens;
+using shell::frmMain;
 
 using namespace matkit;
 

@@ -16,6 +16,7 @@ using sfsettings::Set_DT200;
 using sfsettings::Set_Proc_Remind;
 using sfsettings::Set_Proc_Seq;
 using sfsettings::registerSettingsScreens;
+using shell::frmMain;
 
 class TestSettingsCommands : public QObject {
     Q_OBJECT

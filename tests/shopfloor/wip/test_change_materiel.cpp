@@ -14,6 +14,8 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using wip::QY_CHANGEMATERIEL;
 
 namespace {

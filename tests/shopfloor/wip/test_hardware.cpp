@@ -13,6 +13,8 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using wip::QY_Hardware;
 
 namespace {

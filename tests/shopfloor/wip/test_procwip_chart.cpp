@@ -12,6 +12,8 @@
 #include "shopfloor/wip/Register.h"
 #include "support/RecordingPrompt.h"
 
+using shell::FlexGrid;
+using shell::frmMain;
 using wip::QY_PROCWIP_CHART;
 using wip::registerWipScreens;
 

@@ -22,6 +22,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using wip::QY_QTIME_ALERT;
 using wip::QY_WIP_MAST;
 using wip::QY_WIP_PARTNO;

@@ -19,6 +19,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
+using shell::frmMain;
 using wip::QY_CHANGEMATERIEL;
 using wip::QY_Hardware;
 using wip::registerWipScreens;

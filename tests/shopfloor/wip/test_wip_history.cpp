@@ -6,6 +6,8 @@
 #include "shell/frame/Module.h"
 #include "shopfloor/common/History.h"
 
+namespace Module = shell::Module;
+
 using namespace sfcommon;
 
 class TestWipHistory : public QObject {

@@ -16,6 +16,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using wip::QY_WIP_LOTPRIO;
 using wip::QY_WIP_MAST;
 using wip::registerWipScreens;

@@ -20,6 +20,9 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
+using shell::twipsToPixels;
 using wip::QY_WIP_MAST;
 using wip::registerWipScreens;
 

@@ -18,6 +18,8 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
+namespace Module = shell::Module;
+using shell::FlexGrid;
 using wip::QY_WIP_PARTNO;
 using wip::registerWipScreens;
 
