@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) into build-fuzz/ and runs
+# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) into build-san/ and runs
 # each on its seed corpus for a while: scripts/fuzz.sh [seconds per target, default 60]
 # [target...]. New inputs go to a scratch corpus, never into tests/. Any crash, leak,
-# hang or out-of-memory fails the run and leaves its input in build-fuzz/findings/.
+# hang or out-of-memory fails the run and leaves its input in build-san/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-60}
 shift || true
-BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+BUILD=${SAN_BUILD_DIR:-build-san}
 TARGETS=(fuzz_xls fuzz_xlsx fuzz_zip fuzz_version fuzz_cardfile fuzz_template fuzz_settings)
 (($#)) && TARGETS=("$@")
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The build of scripts/sanitize.sh is reused as it is; a new one builds no tests.
+fresh=()
+[[ -f $BUILD/CMakeCache.txt ]] || fresh=(-DHRMS_BUILD_TESTS=OFF -DHRMS_BUILD_BENCH=OFF)
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fresh[@]}" >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 mkdir -p "$BUILD/findings"
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once on SQLite, once more
-# on a PostgreSQL server on loopback through unixODBC and psqlODBC.
+# Installs what is missing, builds, and runs every test: on SQLite in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and on a
+# PostgreSQL server on loopback through unixODBC and psqlODBC in the plain build.
 # Safe to run again: the cluster is created or started only when needed and the
 # test database is made afresh.
 set -euo pipefail
@@ -13,8 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 JOBS=$(nproc)
 failed=0
 
-echo "== tests on SQLite"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS") || failed=1
+echo "== tests on SQLite, built with AddressSanitizer and UndefinedBehaviorSanitizer"
+HRMS_WERROR=ON scripts/sanitize.sh || failed=1
 
 echo "== PostgreSQL on loopback"
 as_postgres() {
@@ -70,6 +71,7 @@ export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" -LE sqlite-only) || failed=1
 
 echo "== fuzzing the readers of outside data (${HRMS_FUZZ_SECONDS:-60} s a target)"
+# The fuzz targets come from the sanitizer build above.
 FUZZ_RUNS=${FUZZ_RUNS:-5000} bash scripts/fuzz.sh "${HRMS_FUZZ_SECONDS:-60}" || failed=1
 
 if ((failed)); then

@@ -274,8 +274,8 @@ void Set_Proc_Remind::cmdSave_Click() {
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
     const QString part = cboItemName->currentText();
-    const QVariant noHours(QMetaType(QMetaType::Double));
-    const QVariant noMinutes(QMetaType(QMetaType::Int));
+    const QVariant noHours{QMetaType(QMetaType::Double)};
+    const QVariant noMinutes{QMetaType(QMetaType::Int)};
     try {
         const db::Session s = Module::shopFloor();
         const QString update = "UPDATE proc_seq SET send_msg = ?, std_queue_time = ?, remind_time = ?, "

@@ -39,7 +39,7 @@ struct Fixture {
     void standardRows() {
         const QDateTime t(QDate(2024, 1, 2), QTime(8, 0));
         const QVariant noText;                            // NULL
-        const QVariant noNumber(QMetaType(QMetaType::Int));  // NULL
+        const QVariant noNumber{QMetaType(QMetaType::Int)};  // NULL
         rows("line_master", "line_id, line_desc, update_user, update_time",
              {{"L1", "Line one", "ADMIN", t}, {"L2", "Line two", "ADMIN", t}, {"L3", "Line three", "OLDUSER", t}});
         rows("mc_master", "mc_id, mc_desc, line_id, update_user, update_time",

@@ -213,7 +213,7 @@ void TestLotRules::historyDefectQty_data() {
     QTest::addColumn<QVariant>("in");
     QTest::addColumn<QVariant>("out");
     QTest::addColumn<QString>("shown");
-    const QVariant none(QMetaType(QMetaType::Int));
+    const QVariant none{QMetaType(QMetaType::Int)};
     QTest::newRow("recorded defects win") << QVariant(3) << QVariant(10) << QVariant(10) << "3";
     QTest::newRow("difference of the quantities") << none << QVariant(10) << QVariant(8) << "2";
     QTest::newRow("equal quantities") << none << QVariant(10) << QVariant(10) << "";

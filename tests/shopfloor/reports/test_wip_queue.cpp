@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<bool>("packing");
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("cell");
-        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariant none{QMetaType(QMetaType::QString)};
         QTest::newRow("lot named for another part") << QVariant("B") << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
         QTest::newRow("lot named for no part") << none << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
         QTest::newRow("packing lot named for another part")

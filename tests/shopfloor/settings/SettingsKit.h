@@ -36,8 +36,8 @@ struct Factory : Fixture {
     void routeStep(const QString& part, int seq, const QString& proc, const QVariant& sendMsg = QVariant(),
                    const QVariant& stdTime = QVariant(), const QVariant& remind = QVariant(),
                    const QString& subItem = "1.SMT phase") {
-        const QVariant noInt(QMetaType(QMetaType::Int));
-        const QVariant noNum(QMetaType(QMetaType::Double));
+        const QVariant noInt{QMetaType(QMetaType::Int)};
+        const QVariant noNum{QMetaType(QMetaType::Double)};
         db.exec("INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id, send_msg, std_queue_time, remind_time, "
                 "update_user, update_time) VALUES (?, ?, ?, ?, ?, ?, ?, 'OLD', '2024-01-03 08:00:00')",
                 {part, subItem, seq, proc, sendMsg.isValid() ? sendMsg : noInt, stdTime.isValid() ? stdTime : noNum,
