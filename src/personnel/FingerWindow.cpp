@@ -209,7 +209,7 @@ void FingerWindow::wireEnrolment() {
 // ---- the job number ----
 
 QString FingerWindow::typedJobNumber() {
-    const QString empNo = operatorBox_->text().trimmed();
+    QString empNo = operatorBox_->text().trimmed();
     if (empNo.isEmpty()) {
         ui::msgBox(QStringLiteral("请输入员工工号!"));
         operatorBox_->setFocus();

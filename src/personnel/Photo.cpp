@@ -20,10 +20,10 @@ namespace personnel {
 
 QString resolvePhotoPath(const QString& path) {
     if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
-    const QString inData = QDir(settings::dataFolder()).filePath(path);
+    QString inData = QDir(settings::dataFolder()).filePath(path);
     if (QFileInfo::exists(inData)) return inData;
     initPhotoResources();
-    const QString builtIn = QStringLiteral(":/db/demo/") + QDir::fromNativeSeparators(path);
+    QString builtIn = QStringLiteral(":/db/demo/") + QDir::fromNativeSeparators(path);
     if (QFileInfo::exists(builtIn)) return builtIn;
     return path;
 }

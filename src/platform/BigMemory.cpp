@@ -29,8 +29,9 @@ void* allocate(size_t bytes) {
         void* m = mmap(nullptr, n + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
         auto* base = static_cast<char*>(m);
-        auto* aligned =
-            reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~uintptr_t(kHugePage - 1));
+        // An offset into the mapping, not a pointer made from an integer.
+        const size_t misalign = reinterpret_cast<uintptr_t>(base) % kHugePage;
+        char* aligned = misalign ? base + (kHugePage - misalign) : base;
         // The unaligned head and tail go back at once.
         if (aligned > base) munmap(base, size_t(aligned - base));
         if (base + kHugePage > aligned) munmap(aligned + n, size_t(base + kHugePage - aligned));

@@ -136,7 +136,7 @@ QString fileKey(Field f) {
 // The card file as plain text: section-less "key=value" lines, values quoted and
 // escaped as settings files write them. A settings reader would also turn a value
 // such as "@Variant(...)" into a stored object of any type; a card holds only text.
-constexpr qint64 kMaxCardFileBytes = 64 * 1024;
+constexpr qint64 kMaxCardFileBytes = 64LL * 1024;
 
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();

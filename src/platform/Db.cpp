@@ -166,7 +166,7 @@ void Recordset::Store::endRow() {
     } else {
         for (int f = 0; f < fields_; ++f) {
             const uint16_t e = uint16_t(ends_[size_t(f)]);
-            std::memcpy(p + f * 2, &e, 2);
+            std::memcpy(p + size_t(f) * 2, &e, 2);
         }
     }
     p += size_t(fields_) * w;
@@ -181,11 +181,11 @@ Recordset::Store::Cell Recordset::Store::cell(int r, int f) const {
     auto endOf = [&](int i) -> size_t {
         if (w == 2) {
             uint16_t e;
-            std::memcpy(&e, ends + i * 2, 2);
+            std::memcpy(&e, ends + size_t(i) * 2, 2);
             return e;
         }
         uint32_t e;
-        std::memcpy(&e, ends + i * 4, 4);
+        std::memcpy(&e, ends + size_t(i) * 4, 4);
         return e;
     };
     const size_t begin = f == 0 ? 0 : endOf(f - 1);
@@ -882,7 +882,7 @@ void Connection::executeScript(const QString& script) {
     };
     QString current;
     const auto lines = script.split('\n');
-    for (QString line : lines) {
+    for (const QString& line : lines) {
         const QString t = line.trimmed();
         if (t.startsWith("--") || (t.isEmpty() && current.isEmpty())) continue;
         current += line + '\n';

@@ -48,13 +48,13 @@ QString defaultOf(const QString& key) {
 }  // namespace
 
 QString filePath() {
-    const QString env = qEnvironmentVariable("HRMS_CONFIG");
+    QString env = qEnvironmentVariable("HRMS_CONFIG");
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/hrms/hrms.ini";
 }
 
 QString dataFolder() {
-    const QString env = qEnvironmentVariable("HRMS_DATA");
+    QString env = qEnvironmentVariable("HRMS_DATA");
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/hrms";
 }

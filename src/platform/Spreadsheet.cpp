@@ -86,7 +86,7 @@ Range Range::fromA1(const QString& text) {
 
 QString Range::toA1() const {
     if (!isValid()) return {};
-    const QString first = columnName(col1) + QString::number(row1);
+    QString first = columnName(col1) + QString::number(row1);
     if (row1 == row2 && col1 == col2) return first;
     return first + QLatin1Char(':') + columnName(col2) + QString::number(row2);
 }

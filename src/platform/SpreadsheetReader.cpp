@@ -49,13 +49,13 @@ public:
             if (!sectorOk(difat)) return false;
             const qint64 base = offsetOf(difat);
             const int per = sector_ / 4 - 1;
-            for (int i = 0; i < per && quint32(fatSecs.size()) < fatSectors; ++i) fatSecs << u32(base + 4 * i);
-            difat = u32(base + 4 * per);
+            for (int i = 0; i < per && quint32(fatSecs.size()) < fatSectors; ++i) fatSecs << u32(base + 4LL * i);
+            difat = u32(base + 4LL * per);
         }
         for (quint32 s : fatSecs) {
             if (!sectorOk(s)) return false;
             const qint64 base = offsetOf(s);
-            for (int i = 0; i < sector_ / 4; ++i) fat_ << u32(base + 4 * i);
+            for (int i = 0; i < sector_ / 4; ++i) fat_ << u32(base + 4LL * i);
         }
 
         QByteArray dir;

@@ -568,7 +568,7 @@ QString newExportFile() {
     QTemporaryFile f(tmp.filePath(QStringLiteral("hrms-export-XXXXXX.xlsx")));
     f.setAutoRemove(false);
     if (!f.open()) throw Error(kErrWriter, QStringLiteral("Cannot create a file in %1").arg(tmp.path()));
-    const QString path = f.fileName();
+    QString path = f.fileName();
     f.close();
     return path;
 }

@@ -19,7 +19,7 @@ namespace {
 // What one part of the archive may unpack to, and how far beyond its packed size.
 constexpr qint64 kMaxPartBytes = 128LL * 1024 * 1024;
 constexpr qint64 kMaxPackRatio = 200;
-constexpr qint64 kRatioFloor = 1024 * 1024;  // small parts may pack as tightly as they like
+constexpr qint64 kRatioFloor = 1024LL * 1024;  // small parts may pack as tightly as they like
 constexpr int kBlock = 64 * 1024;
 // Texts kept in all (the cells' and the shared ones), in characters.
 constexpr qsizetype kMaxTextChars = 16LL * 1024 * 1024;

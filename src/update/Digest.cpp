@@ -6,7 +6,7 @@
 namespace update {
 
 QByteArray parseDigestFile(const QByteArray& text) {
-    const QByteArray word = text.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower();
+    QByteArray word = text.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower();
     if (word.size() != 64) return {};
     for (const char c : word)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};

@@ -77,7 +77,7 @@ qint64 maxArchiveBytes() {
     if (g_maxArchiveBytes > 0) return g_maxArchiveBytes;
     bool ok = false;
     const qint64 mb = settings::value(QStringLiteral("Update/MaxArchiveMB")).trimmed().toLongLong(&ok);
-    return (ok && mb > 0 && mb <= 16 * 1024 ? mb : 512) * 1024 * 1024;
+    return (ok && mb > 0 && mb <= 16LL * 1024 ? mb : 512) * 1024 * 1024;
 }
 void setMaxArchiveBytes(qint64 bytes) { g_maxArchiveBytes = bytes > 0 ? bytes : 0; }
 

@@ -228,7 +228,7 @@ void frmUpdate1::transferDone(const Transfer& t) {
     digest_ = digest;
     if (releasePublicKey().isEmpty()) return archiveChecked();
     phase_ = Phase::Signature;
-    Inet1->OpenURL(signatureAddress(), 64 * 1024);
+    Inet1->OpenURL(signatureAddress(), 64LL * 1024);
 }
 
 void frmUpdate1::signatureDone(const Transfer& t) {

@@ -66,7 +66,7 @@ struct ArchiveHandle {
 QString AddBackSlash(const QString& path) { return path.endsWith(kSep) ? path : path + kSep; }
 
 QString CreateFolderPath(const QString& path, bool* ok) {
-    const QString p = singleSeparators(path + kSep);
+    QString p = singleSeparators(path + kSep);
     for (int i = p.indexOf(kSep); i >= 0; i = p.indexOf(kSep, i + 1)) {
         if (QFileInfo(p).isDir()) break;
         const QString prefix = p.left(i + 1);

@@ -117,6 +117,22 @@ private slots:
         QVERIFY(done.isEmpty());
     }
 
+    // A window that ends the enrolment as it hears of a press: the press is neither
+    // captured (its features went to the enrolment) nor finishes anything.
+    void enrolmentEndedByAListenerTakesThePress() {
+        QSignalSpy done(engine_.get(), &FingerprintEngine::enrollFinished);
+        QSignalSpy cap(engine_.get(), &FingerprintEngine::captured);
+        engine_->beginEnroll();
+        const auto stop = connect(engine_.get(), &FingerprintEngine::quality, engine_.get(),
+                                  [this] { engine_->cancelEnroll(); });
+        press(pressOf(1, 1));
+        disconnect(stop);
+        QVERIFY(!engine_->isEnrolling());
+        QVERIFY(cap.isEmpty());
+        QVERIFY(done.isEmpty());
+        QVERIFY(!capture(pressOf(1, 2)).isEmpty());
+    }
+
     void poorPressesReportTheirQuality_data() {
         QTest::addColumn<QImage>("image");
         QTest::addColumn<int>("code");

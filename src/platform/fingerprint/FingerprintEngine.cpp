@@ -53,15 +53,18 @@ void FingerprintEngine::onPress(const QImage& image) {
     lastImage_ = image.convertToFormat(QImage::Format_Grayscale8);
     Features f = extractFeatures(lastImage_);
     const bool good = f.quality == QualityGood;
-    if (good && enrolling_) {
-        presses_.push_back(std::move(f));
+    // A press belongs to the enrolment it arrived in, even when a listener of the
+    // signals below ends that enrolment: it is then neither counted nor captured.
+    const bool enrolPress = good && enrolling_;
+    if (enrolPress) {
+        presses_.push_back(f);
         --pressesNeeded_;
     }
     emit quality(good ? 0 : f.quality);
     emit imageTaken();
     if (!good) return;
-    if (enrolling_) {
-        if (pressesNeeded_ <= 0) finishEnroll();
+    if (enrolPress) {
+        if (enrolling_ && pressesNeeded_ <= 0) finishEnroll();
         return;
     }
     templateText_ = encodeTemplate(f);

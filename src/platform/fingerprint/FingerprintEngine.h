@@ -98,7 +98,7 @@ private:
     QImage lastImage_;
 
     struct Entry {
-        int id;
+        int id = 0;
         PreparedTemplate tmpl;
     };
     QHash<int, std::shared_ptr<std::vector<Entry>>> caches_;

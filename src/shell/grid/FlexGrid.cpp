@@ -723,7 +723,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& t) {
 
 QString FlexGrid::displayText(int r, int c) const {
     if (!valid(r, c)) return {};
-    const QString t = cellAt(r, c);
+    QString t = cellAt(r, c);
     if (!styleIdx_.isEmpty() && !t.isEmpty()) {
         const auto& s = styles_[styleIdx_[idx(r, c)]];
         if (!s.fontName.isEmpty() && s.fontName.compare(kTickFont, Qt::CaseInsensitive) == 0 &&
@@ -782,7 +782,7 @@ void FlexGrid::setData(const db::Recordset& rs, int firstCol) {
     for (int r = 0; r < fixedRows_ && r < rows_; ++r) keepTexts(r);
     relayout(fixedRows_, newCols);
     result_ = std::make_unique<db::Recordset>(rs);
-    data_.reserve(size_t(fixedRows_ + n));
+    data_.reserve(size_t(fixedRows_) + size_t(n));
     for (int r = 0; r < n; ++r) data_.push_back(GridRow{nullptr, r});
     baseOffset_ = firstCol;
     baseFields_ = nf;
@@ -799,7 +799,7 @@ void FlexGrid::loadRows(const QVector<QStringList>& rows, int firstCol) {
     for (const auto& r : rows) width = std::max(width, int(r.size()));
     relayout(fixedRows_, std::max(cols_, firstCol + width));
     const int n = rows.size();
-    data_.reserve(size_t(fixedRows_ + n));
+    data_.reserve(size_t(fixedRows_) + size_t(n));
     for (int r = 0; r < n; ++r) {
         GridRow row;
         if (firstCol == 0) {
@@ -1154,7 +1154,7 @@ void FlexGrid::applyPalette() {
 }
 
 #define FLEX_COLOR_SETTER(setter, member) \
-    void FlexGrid::setter(const QColor& c) { member = c; applyPalette(); }
+    void FlexGrid::setter(const QColor& c) { (member) = c; applyPalette(); }
 FLEX_COLOR_SETTER(setBackColor, backColor_)
 FLEX_COLOR_SETTER(setForeColor, foreColor_)
 FLEX_COLOR_SETTER(setBackColorFixed, backColorFixed_)

@@ -74,7 +74,7 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
             sheet->setWrapText(spreadsheet::Range(1, 1, rows, std::max(lastSheetCol, 1)), false);
 
             ExportProgress progress(choices.progress, rows);
-            std::array<char, 24> number;
+            std::array<char, 24> number{};
             QByteArrayView utf8;
             for (int r = 0; r < rows; ++r) {
                 for (int c = firstCol; c < cols; ++c) {

@@ -87,7 +87,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
             sheet->autofitColumns(spreadsheet::Range(layout.fitRow, layout.fitColumn, rows + 2, cols - 1 + shift));
         sheet->setWrapText(spreadsheet::Range(1, 1, rows + 2, lastCol), false);
         for (const KeyCell& k : layout.titleCells) sheet->setValue(1, k.column, k.text);
-        std::array<char, 24> number;
+        std::array<char, 24> number{};
         QByteArrayView utf8;
         for (int r = 0; r < rows; ++r)
             for (int c = layout.firstColumn; c < cols; ++c) {

@@ -33,7 +33,7 @@ public:
 private:
     struct Row {
         QPointer<QWidget> w;
-        Enabled e[4];
+        Enabled e[4] = {};
     };
     QVector<Row> rows_;
 };

@@ -30,7 +30,7 @@ QString CellText(const QVariant& v) {
     case QMetaType::ULongLong: return QString::number(v.toLongLong());
     default: break;
     }
-    const QString t = v.toString();
+    QString t = v.toString();
     // Decimal texts from drivers that hand numbers over as text ("3.50").
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
     if (decimal.match(t).hasMatch()) return QString::number(t.toDouble(), 'g', 15);

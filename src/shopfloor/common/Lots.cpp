@@ -125,8 +125,8 @@ void BuildDefectListGrid(FlexGrid* grid) {
     grid->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c = 1; c <= 3; ++c) grid->setMergeCol(c, true);
     struct Column {
-        const char* header;
-        int width;
+        const char* header = nullptr;
+        int width = 0;
         Qt::Alignment align;
     };
     static const Column columns[] = {{"", 0, Qt::AlignLeft | Qt::AlignVCenter},

@@ -595,7 +595,7 @@ QString OPT_Load_SN::writeSerials(const QString& panel) {
         }
         shell::ProgressStep(k);
     }
-    const QString taken = collidingSerial(panel);
+    QString taken = collidingSerial(panel);
     if (!taken.isEmpty()) return taken;
     tx.commit();
     return QString();

@@ -169,7 +169,7 @@ void OPT_PACK::InitPackGrids() {
     const QStringList infoHeads = {QString(), QStringLiteral("LTCC Lot No"), QStringLiteral("Out time"),
                                    QStringLiteral("Goods Qty"), QString()};
     const double wi = kInfoWidth - 580;
-    const QList<int> infoWidths = {300, int(wi * 0.4 + 0.5), int(wi * 0.4 + 0.5), int(wi * 0.2 + 0.5), 0};
+    const QList<int> infoWidths = {300, qRound(wi * 0.4), qRound(wi * 0.4), qRound(wi * 0.2), 0};
     for (int c = 0; c < 5; ++c) {
         MsfgInfo->setTextMatrix(0, c, infoHeads[c]);
         MsfgInfo->setColWidth(c, infoWidths[c]);
@@ -185,7 +185,7 @@ void OPT_PACK::InitPackGrids() {
     const QStringList selHeads = {QString(), QStringLiteral("LTCC Lot No"), QString(),
                                   QStringLiteral("Goods Qty"), QString(), QStringLiteral("Packed Qty")};
     const double ws = kSelWidth - 280;
-    const QList<int> selWidths = {0, int(ws * 0.4 + 0.5), 0, int(ws * 0.3 + 0.5), 0, int(ws * 0.3 + 0.5)};
+    const QList<int> selWidths = {0, qRound(ws * 0.4), 0, qRound(ws * 0.3), 0, qRound(ws * 0.3)};
     for (int c = 0; c < 6; ++c) {
         msfgSel->setTextMatrix(0, c, selHeads[c]);
         msfgSel->setColWidth(c, selWidths[c]);

@@ -26,27 +26,27 @@ class OPT_Defect : public QWidget {
 public:
     explicit OPT_Defect(QWidget* parent = nullptr);
 
-    QWidget* frmHeader;
-    QLabel* Label1;
-    QLineEdit* txtLot;
-    QPushButton* cmdSearch;
-    QLabel* Label3;
-    QLineEdit* txtMasterLot;
-    QLabel* Label4;
-    QLineEdit* txtQTY;
-    shell::FlexGrid* msfgPanel;
-    QLabel* Label6;
-    QLabel* Label2;
-    QComboBox* cboProc;
-    shell::FlexGrid* msfgMap;
-    QLabel* Shape2;
-    QLabel* Label5;
-    QLabel* Shape1;
-    QLabel* Label7;
-    QLineEdit* txtValue;
-    QPushButton* cmdMapSave;
-    QPushButton* cmdMapCancel;
-    QPushButton* cmdExit;
+    QWidget* frmHeader = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtLot = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtMasterLot = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtQTY = nullptr;
+    shell::FlexGrid* msfgPanel = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cboProc = nullptr;
+    shell::FlexGrid* msfgMap = nullptr;
+    QLabel* Shape2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Shape1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* txtValue = nullptr;
+    QPushButton* cmdMapSave = nullptr;
+    QPushButton* cmdMapCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
 
     int MaxChips = 0;
     int PanelRows = 0;

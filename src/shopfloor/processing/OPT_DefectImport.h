@@ -26,28 +26,28 @@ class OPT_DefectImport : public QWidget {
 public:
     explicit OPT_DefectImport(QWidget* parent = nullptr);
 
-    QWidget* frmHeader;
-    QLabel* Label1;
-    QLineEdit* txtLot;
-    QPushButton* cmdSearch;
-    QLabel* Label3;
-    QLineEdit* txtMasterLot;
-    QLabel* Label2;
-    QComboBox* cboProc;
-    shell::FlexGrid* msfgData;
-    shell::FlexGrid* msfgImport;
-    QLabel* Shape2;
-    QLabel* Label5;
-    QLabel* Shape3;
-    QLabel* Label4;
-    QLabel* Shape1;
-    QLabel* Label7;
-    QLineEdit* txtValue;
-    QPushButton* cmdNew;
-    QPushButton* cmdSave;
-    QPushButton* cmdCancel;
-    QPushButton* cmdExport;
-    QPushButton* cmdExit;
+    QWidget* frmHeader = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtLot = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtMasterLot = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cboProc = nullptr;
+    shell::FlexGrid* msfgData = nullptr;
+    shell::FlexGrid* msfgImport = nullptr;
+    QLabel* Shape2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Shape3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Shape1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* txtValue = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdExit = nullptr;
 
     // Import grid columns; kRefused holds why a row of this lot is not written.
     enum ImportColumn { kLot = 0, kProc = 1, kSerial = 2, kCode = 3, kRefused = 4 };

@@ -26,55 +26,55 @@ public:
     explicit OPT_Process(QWidget* parent = nullptr);
 
     // Header strip.
-    QWidget* frmHeader;
-    QLabel* lblStatus;
-    QLabel* lblProc;
-    QLabel* Label1;
-    QLineEdit* txtLot;
-    QPushButton* cmdSearch;
-    QLabel* Label2;
-    QLineEdit* txtQTY;
-    QPushButton* cmdMap;
-    QLabel* Label3;
-    QLineEdit* txtMC;
-    QLabel* Label4;
-    QLineEdit* txtMasterLot;
-    QPushButton* cmdRemark;
-    QPushButton* cmdImport;
-    QPushButton* cmdContinue;
-    QPushButton* cmdExit;
+    QWidget* frmHeader = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* lblProc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtLot = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtQTY = nullptr;
+    QPushButton* cmdMap = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtMC = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtMasterLot = nullptr;
+    QPushButton* cmdRemark = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QPushButton* cmdExit = nullptr;
     // Values carried between the lookup and the actions (never shown).
-    QLabel* lblSubItem;
-    QLabel* lblProcItem;
+    QLabel* lblSubItem = nullptr;
+    QLabel* lblProcItem = nullptr;
 
-    shell::FlexGrid* MsfgInfo;
+    shell::FlexGrid* MsfgInfo = nullptr;
 
     // Defect entry frame.
-    MovableFrame* frameMap;
-    QLabel* lblMapCaption;
-    QLineEdit* txtValue;
-    QLabel* lblSerial;
-    QLineEdit* txtSerial;
-    QLabel* lblPanel;
-    QLineEdit* txtPanel;
-    QLabel* lblDefectcode;
-    QLineEdit* txtDefectcode;
-    QLabel* lblDefectQty;
-    QLineEdit* txtDefectQty;
-    QPushButton* cmdMapSave;
-    QPushButton* cmdMapCancel;
-    QPushButton* cmdClose;
-    shell::FlexGrid* msfgMap;
-    QLabel* spSerial;
-    QLabel* Shape2;
-    QLabel* Shape1;
+    MovableFrame* frameMap = nullptr;
+    QLabel* lblMapCaption = nullptr;
+    QLineEdit* txtValue = nullptr;
+    QLabel* lblSerial = nullptr;
+    QLineEdit* txtSerial = nullptr;
+    QLabel* lblPanel = nullptr;
+    QLineEdit* txtPanel = nullptr;
+    QLabel* lblDefectcode = nullptr;
+    QLineEdit* txtDefectcode = nullptr;
+    QLabel* lblDefectQty = nullptr;
+    QLineEdit* txtDefectQty = nullptr;
+    QPushButton* cmdMapSave = nullptr;
+    QPushButton* cmdMapCancel = nullptr;
+    QPushButton* cmdClose = nullptr;
+    shell::FlexGrid* msfgMap = nullptr;
+    QLabel* spSerial = nullptr;
+    QLabel* Shape2 = nullptr;
+    QLabel* Shape1 = nullptr;
 
     // Machine picker.
-    MovableFrame* frameMC;
-    QLabel* lblMC;
-    shell::FlexGrid* msfgMC;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
+    MovableFrame* frameMC = nullptr;
+    QLabel* lblMC = nullptr;
+    shell::FlexGrid* msfgMC = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     // What the last lookup found about the lot's part.
     int MaxChips = 0;

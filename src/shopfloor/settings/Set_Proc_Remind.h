@@ -20,13 +20,13 @@ class Set_Proc_Remind : public QWidget {
 public:
     explicit Set_Proc_Remind(QWidget* parent = nullptr);
 
-    QComboBox* cboProject;
-    QComboBox* cboItemName;
-    shell::FlexGrid* msfgData;
+    QComboBox* cboProject = nullptr;
+    QComboBox* cboItemName = nullptr;
+    shell::FlexGrid* msfgData = nullptr;
     QLineEdit* txtValue;  // the cell editor, laid over a time cell of a ticked row
-    QPushButton* cmdSave;
-    QPushButton* cmdCancel;
-    QPushButton* cmdExit;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
 
     // The cell the editor was opened on.
     long EditRow = 0;

@@ -19,18 +19,18 @@ class Set_Proc_Seq : public QWidget {
 public:
     explicit Set_Proc_Seq(QWidget* parent = nullptr);
 
-    QComboBox* cboProject;
-    QComboBox* cboItemName;
+    QComboBox* cboProject = nullptr;
+    QComboBox* cboItemName = nullptr;
     QComboBox* cboSubItem;  // never shown: every route here is its first entry's
-    QTreeWidget* lvProcess;
-    QTreeWidget* lvSelectedProcess;
-    QToolButton* cmdRight;
-    QToolButton* cmdLeft;
-    QToolButton* cmdMoveUp;
-    QToolButton* cmdMoveDown;
-    QPushButton* cmdSave;
-    QPushButton* cmdCancel;
-    QPushButton* cmdExit;
+    QTreeWidget* lvProcess = nullptr;
+    QTreeWidget* lvSelectedProcess = nullptr;
+    QToolButton* cmdRight = nullptr;
+    QToolButton* cmdLeft = nullptr;
+    QToolButton* cmdMoveUp = nullptr;
+    QToolButton* cmdMoveDown = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
 
     // True while the chosen part's route must not change.
     bool RouteLocked = false;
@@ -59,7 +59,7 @@ private:
     void selectRouteItem(int index, bool on);
     QString subItem() const;
 
-    QLabel* lblSubItem_;
+    QLabel* lblSubItem_ = nullptr;
 };
 
 }  // namespace sfsettings

@@ -101,7 +101,7 @@ void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click) 
         QTimer::singleShot(0, cbo, [justChanged] { *justChanged = false; });
         click();
     });
-    QObject::connect(cbo, &QComboBox::activated, context, [justChanged, click] {
+    QObject::connect(cbo, &QComboBox::activated, context, [justChanged, click = std::move(click)] {
         if (*justChanged) {
             *justChanged = false;
             return;
