@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
+echo "== source lists"
+# Every source file of src/ is named in the CMake list of its library.
+python3 scripts/sources.py --check
 # Warnings are errors here: a change that warns does not land.
 HRMS_WERROR=ON scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
