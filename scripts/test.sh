@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
-echo "== source lists"
+echo "== layout and source lists"
+# The C++ sources are laid out as .clang-format says (scripts/format.sh lays them out).
+scripts/format.sh --check
 # Every source file of src/ is named in the CMake list of its library.
 python3 scripts/sources.py --check
 # Warnings are errors here: a change that warns does not land.
