@@ -1,8 +1,8 @@
 // Export of a large text grid to .xlsx: the list screens' grid export itself (a filled
 // grid through ExportGridToExcel), the spreadsheet writer driven the same way (title row
 // in 14 points, frozen below it, column A left-aligned, columns fitted, wrap off), side
-// by side with bare libxlsxwriter programs writing the same cells with the same formats. Each run is a child process, so that its peak memory
-// (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
+// by side with bare libxlsxwriter programs writing the same cells with the same formats. Each run is a child process,
+// so that its peak memory (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
 //
 //   bench_export [rows] [columns] [runs] [big rows]   (default 100000 x 12, 3 runs, 1000000)
 //   bench_export 1 [columns] 1 [big rows] grid|enquiry|bare     (one big run alone, for a profiler)
@@ -52,8 +52,9 @@ int cellText(int r, int c, char* buf, size_t size) {
     switch (c % 6) {
     case 1: return std::snprintf(buf, size, "*E%07d*", r);  // the bar-code key
     case 2: return std::snprintf(buf, size, "员工%05d", (r * 7) % 100000);
-    case 3: return std::snprintf(buf, size, "2023/%02d/%02d %02d:%02d:%02d", r % 12 + 1, r % 28 + 1, r % 24,
-                                 (r * 7) % 60, (r * 13) % 60);
+    case 3:
+        return std::snprintf(buf, size, "2023/%02d/%02d %02d:%02d:%02d", r % 12 + 1, r % 28 + 1, r % 24, (r * 7) % 60,
+                             (r * 13) % 60);
     case 4: return std::snprintf(buf, size, "Dept %03d Line %c", r % 250, 'A' + r % 6);
     case 5: return std::snprintf(buf, size, "%d", (r * 37) % 100000);
     default: return std::snprintf(buf, size, "LOT%09d-%02d", r * 3, c);
@@ -138,8 +139,8 @@ void throughGridExport(const QString& path) {
             grid.setTextMatrix(r, c, QString::fromUtf8(buf, n));
         }
     startMeasuring();
-    shell::ExportChoices choices = shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
-                                                              "Confirm to export?", 14, false);
+    shell::ExportChoices choices =
+        shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce, "Confirm to export?", 14, false);
     shell::ExportGridToExcel(&grid, choices);
     ui::setPrompt(nullptr);
     if (!QFile::exists(path)) std::exit(2);
@@ -209,7 +210,8 @@ void throughResultExport(const QString& path, bool enquiry) {
     fillFromResult(grid, g_bigRows);
     startMeasuring();
     if (enquiry) {
-        shell::ExportEnquiryGrid(&grid, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("L000000001")}}});
+        shell::ExportEnquiryGrid(
+            &grid, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("L000000001")}}});
     } else {
         shell::ExportGridToExcel(&grid, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Announce,
                                                                    "Confirm to export?", 14, false));
@@ -261,8 +263,8 @@ long vmHwmKb() {
 
 struct Result {
     double seconds = -1;
-    double cpu = -1;    // CPU seconds (user + system) of the same stretch
-    long peakKb = -1;   // peak memory of the run, above what its input took
+    double cpu = -1;   // CPU seconds (user + system) of the same stretch
+    long peakKb = -1;  // peak memory of the run, above what its input took
     long long bytes = -1;
 };
 
@@ -369,9 +371,8 @@ int main(int argc, char** argv) {
     std::printf("writer / bare constant memory: %5.2fx %5.2fx\n", w.seconds / c.seconds, w.cpu / c.cpu);
     std::printf("target: within 1.3x of the faster bare run (%.2fx) %s; under 50 MB peak (%.1f MB) %s\n", ratio,
                 ratio <= 1.3 ? "met" : "MISSED", w.peakKb / 1024.0, w.peakKb < 50 * 1024 ? "met" : "MISSED");
-    std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n",
-                gridRatio, gridRatio <= 1.3 ? "met" : "MISSED", g.peakKb / 1024.0,
-                g.peakKb < 50 * 1024 ? "met" : "MISSED");
+    std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n", gridRatio,
+                gridRatio <= 1.3 ? "met" : "MISSED", g.peakKb / 1024.0, g.peakKb < 50 * 1024 ? "met" : "MISSED");
     if (g_bigRows == 0) return 0;
 
     // The big runs.

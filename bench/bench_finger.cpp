@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         if (f.quality != fp::QualityGood) ++poor;
         minutiae += f.minutiae.size();
     }
-    std::printf("  synthesis and extraction: %.1f s (%.1f ms per capture), %.1f minutiae per capture, %d poor\n",
-                secs, secs * 1000 / double(feats.size()), double(minutiae) / double(feats.size()), poor);
+    std::printf("  synthesis and extraction: %.1f s (%.1f ms per capture), %.1f minutiae per capture, %d poor\n", secs,
+                secs * 1000 / double(feats.size()), double(minutiae) / double(feats.size()), poor);
 
     std::vector<fp::PreparedTemplate> prepared;
     prepared.reserve(feats.size());
@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
         const fp::Features& src = fillers[size_t(k) % fillers.size()];
         engine.addToCache(handle, 100000 + i, fp::encodeTemplate(k < int(fillers.size()) ? src : moved(src, rng)));
     }
-    for (int f = 0; f < fingers; ++f)
-        engine.addToCache(handle, f + 1, fp::encodeTemplate(feats[size_t(f * captures)]));
+    for (int f = 0; f < fingers; ++f) engine.addToCache(handle, f + 1, fp::encodeTemplate(feats[size_t(f * captures)]));
     long probes = 0, right = 0, wrong = 0;
     double worst = 0;
     t.start();

@@ -22,16 +22,16 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
+#include <QProcess>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -50,23 +50,23 @@ namespace {
 constexpr int kLots = 100000;
 constexpr int kStepsPerLot = 10;  // 1,000,000 wip_info rows
 constexpr int kPanelsPerLot = 2;
-constexpr int kParts = 10;        // one part: 10,000 lots, 100,000 history rows
+constexpr int kParts = 10;  // one part: 10,000 lots, 100,000 history rows
 
-const QString kQuery = QStringLiteral(
-    "SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
-    "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
-    "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
-    "WHERE w.ltcc_pn = ? "
-    "ORDER BY w.lot_no, w.proc_seq");
+const QString kQuery =
+    QStringLiteral("SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
+                   "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
+                   "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
+                   "WHERE w.ltcc_pn = ? "
+                   "ORDER BY w.lot_no, w.proc_seq");
 const QString kPart = QStringLiteral("PN-0003");
 
 // The same history over a lot range.
-const QString kRangeQuery = QStringLiteral(
-    "SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
-    "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
-    "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
-    "WHERE w.lot_no >= ? AND w.lot_no < ? "
-    "ORDER BY w.lot_no, w.proc_seq");
+const QString kRangeQuery =
+    QStringLiteral("SELECT w.lot_no, w.proc_seq, w.proc_id, w.in_time, w.in_qty, w.out_time, w.out_qty, "
+                   "w.operator_id, w.mc_id, w.status, l.master_lot, l.priority "
+                   "FROM wip_info w JOIN lot_info l ON l.lot_no = w.lot_no "
+                   "WHERE w.lot_no >= ? AND w.lot_no < ? "
+                   "ORDER BY w.lot_no, w.proc_seq");
 
 QString lotNumber(int lot) { return QStringLiteral("L%1").arg(lot, 9, 10, QLatin1Char('0')); }
 
@@ -166,7 +166,8 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() ==
+               qint64(kLots) * kStepsPerLot;
     } catch (const db::DbError&) {
         return false;
     }
@@ -199,8 +200,8 @@ enum class Look { Plain, Merged };
 // lot number, master lot and priority merge down (restricted to the columns), the
 // sequence, lot number and step stay at the left; the grid is also drawn scrolled
 // to its last row and its last column.
-double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::Plain,
-                const QString& sql = kQuery, const QVariantList& params = {kPart}) {
+double gridFill(db::Connection& c, int* rows, bool rowByRow, Look look = Look::Plain, const QString& sql = kQuery,
+                const QVariantList& params = {kPart}) {
     QElapsedTimer t;
     t.start();
     FlexGrid g("msfgBench");
@@ -342,8 +343,7 @@ RangeRun rangeRun(const QString& self, const QString& file, int lots) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::temp().filePath("hrms_bench_grid.db");
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("hrms_bench_grid.db");
     if (!QFile::exists(file)) {
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly)) {
@@ -371,9 +371,7 @@ int main(int argc, char** argv) {
     QVector<double> bare, bulk, byRow;
     for (int i = 0; i < 3; ++i) bare.append(bareFetch(c, &rows));
     const long barePeakKb = statusKb("VmHWM:");
-    {
-        const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart});
-    }
+    { const db::Recordset rs = db::Session(c, db::Side::ShopFloor).query(kQuery, {kPart}); }
     const long queryPeakKb = statusKb("VmHWM:");
     int gridRows = 0;
     for (int i = 0; i < 3; ++i) bulk.append(gridFill(c, &gridRows, false));
@@ -400,8 +398,8 @@ int main(int argc, char** argv) {
     std::printf("peak, bulk fill    %8.1f MB (target < 150)\n", bulkPeakKb / 1024.0);
     std::printf("peak, merged fill  %8.1f MB (target < 150)\n", mergedPeakKb / 1024.0);
     std::printf("peak, all          %8.1f MB\n", peakKb / 1024.0);
-    bool ok = gridRows == rows && mergedRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024 &&
-              m / b <= 2.5 && mergedPeakKb < 150 * 1024;
+    bool ok = gridRows == rows && mergedRows == rows && g / b <= 2.5 && bulkPeakKb < 150 * 1024 && m / b <= 2.5 &&
+              mergedPeakKb < 150 * 1024;
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
 
     // The lot ranges, each against the command-line program.
@@ -415,8 +413,8 @@ int main(int argc, char** argv) {
         const RangeRun r = rangeRun(self, file, lots);
         const double ratio = r.fill / r.cli;
         const double cpuRatio = r.fillCpu / r.cliCpu;
-        std::printf("%10d %7.0f ms %7.0f ms %9.0f ms %9.0f ms %8.2fx %9.1f %10.0f ms %6.0f ms (%.2fx)\n", r.rows,
-                    r.cli, r.bare, r.query, r.fill, ratio, r.peakKb / 1024.0, r.cliCpu, r.fillCpu, cpuRatio);
+        std::printf("%10d %7.0f ms %7.0f ms %9.0f ms %9.0f ms %8.2fx %9.1f %10.0f ms %6.0f ms (%.2fx)\n", r.rows, r.cli,
+                    r.bare, r.query, r.fill, ratio, r.peakKb / 1024.0, r.cliCpu, r.fillCpu, cpuRatio);
         if (r.rows != lots * kStepsPerLot || r.cli < 0 || r.fill < 0) {
             std::printf("  run failed\n");
             rangeOk = false;
@@ -425,8 +423,8 @@ int main(int argc, char** argv) {
         if (r.rows >= 100000) {
             const double peakTarget = r.rows >= 1000000 ? 300 : 60;
             const bool met = ratio <= 1.5 && r.peakKb < peakTarget * 1024;
-            std::printf("  target: within 1.5x (%.2fx; CPU %.2fx), peak under %.0f MB (%.1f MB): %s\n", ratio,
-                        cpuRatio, peakTarget, r.peakKb / 1024.0, met ? "met" : "MISSED");
+            std::printf("  target: within 1.5x (%.2fx; CPU %.2fx), peak under %.0f MB (%.1f MB): %s\n", ratio, cpuRatio,
+                        peakTarget, r.peakKb / 1024.0, met ? "met" : "MISSED");
             rangeOk = rangeOk && met;
         }
     }

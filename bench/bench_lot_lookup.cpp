@@ -69,7 +69,9 @@ void check(QSqlQuery& q, bool ok) {
     }
 }
 
-QString proc(int step) { return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0')); }
+QString proc(int step) {
+    return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0'));
+}
 
 void build(db::Connection& c) {
     std::printf("building the database (once) ...\n");
@@ -124,7 +126,8 @@ void build(db::Connection& c) {
     check(lm, lm.prepare("INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status) "
                          "VALUES (?, ?, ?, '1.SMT phase', 'LP')"));
     check(pm, pm.prepare("INSERT INTO prod_master (panel_no, ltcc_pn) VALUES (?, ?)"));
-    check(pi, pi.prepare("INSERT INTO panel_info (panel_no, map_id, sn_no, defect_id, defect_qty) VALUES (?, ?, ?, ?, ?)"));
+    check(pi,
+          pi.prepare("INSERT INTO panel_info (panel_no, map_id, sn_no, defect_id, defect_qty) VALUES (?, ?, ?, ?, ?)"));
     check(li, li.prepare("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, proc_id, proc_seq, status) "
                          "VALUES (?, ?, ?, ?, ?, 'LP')"));
     check(wi, wi.prepare("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
@@ -189,7 +192,8 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() == qint64(kLots) * kStepsPerLot + kLongSteps;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() ==
+               qint64(kLots) * kStepsPerLot + kLongSteps;
     } catch (const db::DbError&) {
         return false;
     }

@@ -72,7 +72,9 @@ void check(QSqlQuery& q, bool ok) {
 }
 
 QString ts(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-QString procOf(int step) { return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0')); }
+QString procOf(int step) {
+    return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0'));
+}
 QString partName(int p) { return QStringLiteral("PN-%1").arg(p, 4, 10, QLatin1Char('0')); }
 int masterOf(int lot) { return lot / kLotsPerMaster; }
 QString masterName(int m) { return QStringLiteral("M%1").arg(m, 8, 10, QLatin1Char('0')); }
@@ -104,19 +106,24 @@ void build(db::Connection& c) {
         check(q, q.exec(sql));
     };
     for (int p = 0; p < kMarkings; ++p)
-        run(QStringLiteral("INSERT INTO marking_list (Priority, marking_id, marking_desc) VALUES (%1, 'MK%1', 'Marking %1')")
+        run(QStringLiteral(
+                "INSERT INTO marking_list (Priority, marking_id, marking_desc) VALUES (%1, 'MK%1', 'Marking %1')")
                 .arg(p));
     run("INSERT INTO proj_info (proj_id) VALUES ('BENCH')");
     run("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('HOLD', 'Hold')");
     for (int s = 1; s <= kSteps; ++s)
-        run(QStringLiteral("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('%1', 'Step %2')").arg(procOf(s)).arg(s));
+        run(QStringLiteral("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('%1', 'Step %2')")
+                .arg(procOf(s))
+                .arg(s));
     for (int p = 0; p < kParts; ++p) {
-        run(QStringLiteral("INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, max_chips, pn_type) VALUES ('%1', 'Part %2', 20, NULL)")
+        run(QStringLiteral(
+                "INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, max_chips, pn_type) VALUES ('%1', 'Part %2', 20, NULL)")
                 .arg(partName(p))
                 .arg(p));
         run(QStringLiteral("INSERT INTO part_info (ltcc_pn, proj_id) VALUES ('%1', 'BENCH')").arg(partName(p)));
         for (int s = 2; s <= kSteps; ++s)
-            run(QStringLiteral("INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) VALUES ('%1', 'S', %2, '%3')")
+            run(QStringLiteral(
+                    "INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) VALUES ('%1', 'S', %2, '%3')")
                     .arg(partName(p))
                     .arg(s - 1)
                     .arg(procOf(s)));
@@ -132,7 +139,9 @@ void build(db::Connection& c) {
     check(wi, wi.prepare("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
                          "operator_id, mc_id, ltcc_pn, status, master_lot, update_user, update_time) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, 'OP001', ?, ?, ?, ?, 'BENCH', ?)"));
-    check(pl, pl.prepare("INSERT INTO pt_list (pt_no, ltcc_pn, pack_date, chips_qty, status) VALUES (?, 'PK-BENCH', ?, ?, 'PZ')"));
+    check(pl,
+          pl.prepare(
+              "INSERT INTO pt_list (pt_no, ltcc_pn, pack_date, chips_qty, status) VALUES (?, 'PK-BENCH', ?, ?, 'PZ')"));
     check(pd, pd.prepare("INSERT INTO pt_detail (pt_no, lot_no, chips_qty) VALUES (?, ?, ?)"));
     QStringList packed;
     QDateTime lastOut;
@@ -217,7 +226,8 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() >= qint64(kLots) * kSteps;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() >=
+               qint64(kLots) * kSteps;
     } catch (const db::DbError&) {
         return false;
     }
@@ -335,10 +345,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Another schema (other indexes) or other data is a database of its own.
-    const QString schemaTag = QString::fromLatin1(
-        QCryptographicHash::hash((db::schemaScript() + QString::number(kDataVersion)).toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(8));
+    const QString schemaTag =
+        QString::fromLatin1(QCryptographicHash::hash((db::schemaScript() + QString::number(kDataVersion)).toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(8));
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QDir::temp().filePath(QStringLiteral("hrms_bench_reports-%1.db").arg(schemaTag));
     const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 3;
@@ -378,9 +389,11 @@ int main(int argc, char** argv) {
         auto lots = [&w] { return QStringLiteral("%1 lots in WIP").arg(w.WipLotRecords.size()); };
         const QDateTime pastCutOff = kBase.addDays(80).addSecs(6 * 3600);
         QY_WIP_QUEUE::setPicker(w.dtpTo, pastCutOff);
-        const Result past = measure("loading, past cut-off", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
+        const Result past = measure(
+            "loading, past cut-off", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
         QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
-        const Result now = measure("loading, present", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
+        const Result now = measure(
+            "loading, present", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
         ok = ok && past.ok(3) && now.ok(3) && past.window < 1000 && now.window < 1000;
     }
 
@@ -395,9 +408,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         tickFirst(w, kYieldMasters);
-        const Result y = measure("yield, 50 master lots", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, [&w] {
-            return QStringLiteral("%1 step rows").arg(w.LotRecords.size());
-        });
+        const Result y = measure(
+            "yield, 50 master lots", file, trace, runs, [&w] { w.cmdGenerate_Click(); },
+            [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); });
         ok = ok && y.ok(3);
     }
 
@@ -408,9 +421,9 @@ int main(int argc, char** argv) {
         const QDateTime from = QDateTime(kBase.date().addDays(40), QTime(7, 0));
         QY_PROC_OUTPUT::setPicker(w.dtpFr, from);
         QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(30).addSecs(-1));
-        const Result o = measure("output, 10 parts x 30 days", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, [&w] {
-            return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size());
-        });
+        const Result o = measure(
+            "output, 10 parts x 30 days", file, trace, runs, [&w] { w.cmdGenerate_Click(); },
+            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); });
         ok = ok && o.ok(3);
     }
 

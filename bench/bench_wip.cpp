@@ -59,7 +59,9 @@ void check(QSqlQuery& q, bool ok) {
 }
 
 QString ts(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-QString procOf(int step) { return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0')); }
+QString procOf(int step) {
+    return step == 1 ? QStringLiteral("00000") : QStringLiteral("P%1").arg(step, 4, 10, QLatin1Char('0'));
+}
 QString partOf(int lot) { return QStringLiteral("PN-%1").arg(lot % kParts, 4, 10, QLatin1Char('0')); }
 
 void build(db::Connection& c) {
@@ -79,14 +81,18 @@ void build(db::Connection& c) {
     run("INSERT INTO status_list (status, status_desc) VALUES ('LP', 'In Process'), ('LZ', 'Completed'), "
         "('PP', 'Packing In Process')");
     for (int p = 0; p < 50; ++p)
-        run(QStringLiteral("INSERT INTO marking_list (Priority, marking_id, marking_desc) VALUES (%1, 'MK%1', 'Marking %1')")
+        run(QStringLiteral(
+                "INSERT INTO marking_list (Priority, marking_id, marking_desc) VALUES (%1, 'MK%1', 'Marking %1')")
                 .arg(p));
     for (int o = 0; o < 37; ++o)
-        run(QStringLiteral("INSERT INTO user_list (user_id, user_name, user_group) VALUES ('OP%1', 'Operator %1', 'PROD')")
+        run(QStringLiteral(
+                "INSERT INTO user_list (user_id, user_name, user_group) VALUES ('OP%1', 'Operator %1', 'PROD')")
                 .arg(o, 3, 10, QLatin1Char('0')));
     run("INSERT INTO proj_info (proj_id) VALUES ('BENCH')");
     for (int s = 1; s <= kSteps; ++s)
-        run(QStringLiteral("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('%1', 'Step %2')").arg(procOf(s)).arg(s));
+        run(QStringLiteral("INSERT INTO proc_list (proc_id, proc_desc) VALUES ('%1', 'Step %2')")
+                .arg(procOf(s))
+                .arg(s));
     for (int p = 0; p < kParts; ++p) {
         const QString pn = QStringLiteral("PN-%1").arg(p, 4, 10, QLatin1Char('0'));
         run(QStringLiteral("INSERT INTO ltcc_master (ltcc_pn, max_chips, pn_type) VALUES ('%1', 20, NULL)").arg(pn));
@@ -169,7 +175,8 @@ void build(db::Connection& c) {
     }
     // Material changes: every machine of every part's steps, every other day.
     QSqlQuery cl(d), ch(d);
-    check(cl, cl.prepare("INSERT INTO component_list (comp_id, comp_code, vendor_lot_no, vendor_id) VALUES (?, ?, ?, 'V1')"));
+    check(cl, cl.prepare(
+                  "INSERT INTO component_list (comp_id, comp_code, vendor_lot_no, vendor_id) VALUES (?, ?, ?, 'V1')"));
     check(ch, ch.prepare("INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user) "
                          "VALUES (?, ?, ?, ?, ?, 'OP001')"));
     for (int m = 0; m < 100; ++m) {
@@ -200,7 +207,8 @@ void build(db::Connection& c) {
     }
     for (int k = 0; k < 200; ++k) {
         const QString pt = QStringLiteral("PT%1").arg(k, 6, 10, QLatin1Char('0'));
-        run(QStringLiteral("INSERT INTO pt_list (pt_no, ltcc_pn, chips_qty, status) VALUES ('%1', 'PK-BENCH', 500, NULL)")
+        run(QStringLiteral(
+                "INSERT INTO pt_list (pt_no, ltcc_pn, chips_qty, status) VALUES ('%1', 'PK-BENCH', 500, NULL)")
                 .arg(pt));
         run(QStringLiteral("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, "
                            "ltcc_pn, status) VALUES ('%1', 1, 'P0010', '2024-03-01 08:00:00', 500, "
@@ -214,7 +222,8 @@ void build(db::Connection& c) {
 
 bool alreadyBuilt(db::Connection& c) {
     try {
-        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() >= qint64(kLots) * kSteps;
+        return db::Session(c, db::Side::ShopFloor).scalar("SELECT count(*) FROM wip_info").toLongLong() >=
+               qint64(kLots) * kSteps;
     } catch (const db::DbError&) {
         return false;
     }
@@ -233,7 +242,9 @@ QString inlined(const QString& sql, const QVariantList& params) {
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) out += QStringLiteral("NULL");
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) out += v.toString();
         else if (v.typeId() == QMetaType::QDateTime) out += QLatin1Char('\'') + ts(v.toDateTime()) + QLatin1Char('\'');
-        else out += QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out +=
+                QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
     return out + QStringLiteral(";\n");
 }
@@ -243,7 +254,8 @@ QString lastStatement() { return db::Connection::statementLog().last(); }
 // The master-lot history's statements, in the order the window sends them.
 QString historyScript(const db::Session& s) {
     QString script;
-    const db::Recordset lots = s.query(QStringLiteral("SELECT DISTINCT lot_no FROM lot_master WHERE master_lot = ? ORDER BY lot_no"), {kMaster});
+    const db::Recordset lots = s.query(
+        QStringLiteral("SELECT DISTINCT lot_no FROM lot_master WHERE master_lot = ? ORDER BY lot_no"), {kMaster});
     script += inlined(lastStatement(), {kMaster});
     for (int i = 0; i < lots.RecordCount(); ++i) {
         const QString lot = lots.textAt(i, 0);
@@ -334,8 +346,8 @@ int main(int argc, char** argv) {
         cli << cliMs(file, hScript);
     }
     const double hWin = median(win), hCli = median(cli);
-    std::printf("master-lot history (%d lots, %d steps): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n",
-                kLotsPerMaster, rows, hWin, hCli, hWin / hCli);
+    std::printf("master-lot history (%d lots, %d steps): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n", kLotsPerMaster,
+                rows, hWin, hCli, hWin / hCli);
 
     // Queue-time alert over all parts, packing lots included.
     QY_QTIME_ALERT alert;
@@ -361,8 +373,8 @@ int main(int argc, char** argv) {
         cli << cliMs(file, aScript);
     }
     const double aWin = median(win), aCli = median(cli);
-    std::printf("queue-time alert (%d lots listed): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n", rows, aWin,
-                aCli, aWin / aCli);
+    std::printf("queue-time alert (%d lots listed): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n", rows, aWin, aCli,
+                aWin / aCli);
     const bool ok = hWin <= 3 * hCli && aWin <= 3 * aCli;
     std::printf("targets (within 3x of sqlite3): %s\n", ok ? "met" : "NOT met");
     return ok ? 0 : 1;

@@ -19,8 +19,7 @@ inline QTemporaryDir& scratch() {
 inline QString writeFile(const QString& name, const uint8_t* data, size_t size) {
     const QString path = scratch().filePath(name);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(reinterpret_cast<const char*>(data), qint64(size));
     return path;
 }
 

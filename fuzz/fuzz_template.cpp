@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* nl = static_cast<const uint8_t*>(std::memchr(data, '\n', size));
     const size_t firstSize = nl ? size_t(nl - data) : size;
     const QString a = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(firstSize));
-    const QString b = nl ? QString::fromUtf8(reinterpret_cast<const char*>(nl + 1), qsizetype(size - firstSize - 1))
-                         : a;
+    const QString b =
+        nl ? QString::fromUtf8(reinterpret_cast<const char*>(nl + 1), qsizetype(size - firstSize - 1)) : a;
     const auto fa = fp::decodeTemplate(a);
     const auto fb = fp::decodeTemplate(b);
     if (fa && fb) {

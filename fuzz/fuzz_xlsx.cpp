@@ -5,8 +5,8 @@
 // sheet, the shared strings, the workbook and its relations, in that order. They are
 // packed into a sound archive first, so that the fuzzer spends its time in the parts'
 // reading rather than in the archive's checksums.
-#include <algorithm>
 #include <minizip/zip.h>
+#include <algorithm>
 
 #include "FuzzSupport.h"
 #include "platform/SpreadsheetReader.h"
@@ -52,8 +52,8 @@ QString packParts(const QByteArray& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = input.startsWith("PK") ? fuzz::writeFile(QStringLiteral("book.xlsx"), data, size)
-                                                : packParts(input);
+    const QString path =
+        input.startsWith("PK") ? fuzz::writeFile(QStringLiteral("book.xlsx"), data, size) : packParts(input);
     if (path.isEmpty()) return 0;
     try {
         const auto sheet = spreadsheet::openFirstSheet(path);

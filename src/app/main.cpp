@@ -3,12 +3,12 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "security/Register.h"
 #include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/frmLogin.h"
 #include "shell/frame/frmMain.h"
 #include "shell/frame/frmSplash.h"
-#include "security/Register.h"
 
 // Each screen library registers its windows (and hooks) with the shell.
 #include "dormitory/Register.h"
@@ -36,9 +36,8 @@ int main(int argc, char** argv) {
     const bool firstStart = settings::ensureFile();
 
     // The embedded databases are built with their demo data on the first start only.
-    db::prepareEmbeddedDatabases({settings::productionConnection(), settings::testConnection(),
-                                  settings::shopFloorConnection()},
-                                 firstStart);
+    db::prepareEmbeddedDatabases(
+        {settings::productionConnection(), settings::testConnection(), settings::shopFloorConnection()}, firstStart);
 
     security::registerSecurityScreens();
     personnel::registerPersonnelScreens();

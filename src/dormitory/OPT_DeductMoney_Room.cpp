@@ -37,10 +37,8 @@ const QString kInsert =
     " Values " + " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) ";
 
 const QString kUpdate = QStringLiteral("update room_deduct_money set empno=?,rname=?,depno=?, ") +
-                        "depname=?,checkdate=?,go_date=?,duty=?, " +
-                        "staus=?,outdate=?,C14=?,C13=?,house_code=?, " +
-                        "room_code=?,Deduct_Money=?, UPDATE_USER=?, UPDATE_TIME=? " +
-                        "where periodname=? and rno=?";
+                        "depname=?,checkdate=?,go_date=?,duty=?, " + "staus=?,outdate=?,C14=?,C13=?,house_code=?, " +
+                        "room_code=?,Deduct_Money=?, UPDATE_USER=?, UPDATE_TIME=? " + "where periodname=? and rno=?";
 
 const QString kExists = QStringLiteral("select count(*) from room_deduct_money where periodname=? and rno=?");
 
@@ -140,10 +138,10 @@ bool OPT_DeductMoney_Room::GenerateForListedEmployees() {
         frmHeader->lstSN->setFocus();
         return true;
     }
-    const db::Recordset rs =
-        Module::personnel().query(kResidents + QStringLiteral(" employee_all.rno =room_period.rno and employee_all.C14<>'职员' ") +
-                            "and room_period.periodname=? " + "order by room_period.room_code,room_period.house_code ",
-                        {frmHeader->period()});
+    const db::Recordset rs = Module::personnel().query(
+        kResidents + QStringLiteral(" employee_all.rno =room_period.rno and employee_all.C14<>'职员' ") +
+            "and room_period.periodname=? " + "order by room_period.room_code,room_period.house_code ",
+        {frmHeader->period()});
     if (rs.isEmpty()) {
         ui::msgBox(QStringLiteral("No data found."));
         return true;

@@ -90,10 +90,9 @@ OPT_DeductMoney_byPeriodName::OPT_DeductMoney_byPeriodName(QWidget* parent) : QW
 void OPT_DeductMoney_byPeriodName::LoadYearList() {
     cboPeriod->clear();
     try {
-        const db::Recordset rs = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
-                                                 "FROM sal_period " +
-                                                 "where periodno = 1 Or periodno = 2 Or periodno = 3 " +
-                                                 "group by periodno,periodname,groupname");
+        const db::Recordset rs = Module::personnel().query(
+            QStringLiteral("SELECT periodno,periodname,groupname ") + "FROM sal_period " +
+            "where periodno = 1 Or periodno = 2 Or periodno = 3 " + "group by periodno,periodname,groupname");
         for (int r = 0; r < rs.RecordCount(); ++r) cboPeriod->addItem(rs.textAt(r, 1));
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
@@ -104,15 +103,15 @@ void OPT_DeductMoney_byPeriodName::LoadYearList() {
 void OPT_DeductMoney_byPeriodName::cboPeriod_Click() {
     cboMonth->clear();
     try {
-        const db::Recordset year = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
-                                                       "FROM sal_period " + "where periodname = ? " +
-                                                       "group by periodno,periodname,groupname",
-                                                   {cboPeriod->currentText()});
+        const db::Recordset year =
+            Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") + "FROM sal_period " +
+                                          "where periodname = ? " + "group by periodno,periodname,groupname",
+                                      {cboPeriod->currentText()});
         Periodno->setText(year.isEmpty() ? QString() : year.text(0));
-        const db::Recordset months = Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") +
-                                                         "FROM sal_period " + "Where groupname = ? " +
-                                                         "Group By periodno,periodname,groupname",
-                                                     {Periodno->text()});
+        const db::Recordset months =
+            Module::personnel().query(QStringLiteral("SELECT periodno,periodname,groupname ") + "FROM sal_period " +
+                                          "Where groupname = ? " + "Group By periodno,periodname,groupname",
+                                      {Periodno->text()});
         for (int r = 0; r < months.RecordCount(); ++r) cboMonth->addItem(months.textAt(r, 1));
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);

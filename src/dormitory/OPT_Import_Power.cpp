@@ -26,8 +26,8 @@ using shell::DayLogPath;
 using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
-using shell::WriteLog;
 using shell::twipsToPixels;
+using shell::WriteLog;
 
 namespace dormitory {
 
@@ -82,9 +82,9 @@ void OPT_Import_Power::loadList() {
         g->setColAlignment(c, c == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
     try {
-        const db::Recordset rs =
-            Module::personnel().query(QStringLiteral("SELECT periodname, hostel_code, room_dbf, num,c1,c2,c16,c7,c8,c18,memo ") +
-                            " FROM rom_rent_dbf " + "ORDER BY periodname asc");
+        const db::Recordset rs = Module::personnel().query(
+            QStringLiteral("SELECT periodname, hostel_code, room_dbf, num,c1,c2,c16,c7,c8,c18,memo ") +
+            " FROM rom_rent_dbf " + "ORDER BY periodname asc");
         g->setRedraw(false);
         for (int r = 0; r < rs.RecordCount(); ++r) {
             g->setRows(g->rows() + 1);
@@ -104,13 +104,13 @@ void OPT_Import_Power::cmdImport_Click() { ImportPowerLimit(); }
 void OPT_Import_Power::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
 void OPT_Import_Power::cmdExport_Click() {
-    shell::ExportGridToExcel(msfgPowerLimit, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Silent,
-                                                                        QStringLiteral("Confirm to export?"), 0, false));
+    shell::ExportGridToExcel(msfgPowerLimit,
+                             shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::Silent,
+                                                        QStringLiteral("Confirm to export?"), 0, false));
 }
 
 void OPT_Import_Power::ImportPowerLimit() {
-    const QString path =
-        ui::prompt().openFileName(QString(), QStringLiteral("Excel Files (*.xls)"), QDir::homePath());
+    const QString path = ui::prompt().openFileName(QString(), QStringLiteral("Excel Files (*.xls)"), QDir::homePath());
     if (path.isEmpty()) return;
 
     int updated = 0;
@@ -132,16 +132,16 @@ void OPT_Import_Power::ImportPowerLimit() {
                                               key)
                                       .toInt();
                 if (count > 0) {
-                    Module::personnel().execute(QStringLiteral("update rom_rent_dbf set num=?,c1=?,c16=?,c7=?,c18=?,memo=? ") +
-                                          "where periodname=? and hostel_code=? and room_dbf=?",
-                                      {v[3], v[4], v[5], v[6], v[7], v[8], v[0], v[1], v[2]});
+                    Module::personnel().execute(
+                        QStringLiteral("update rom_rent_dbf set num=?,c1=?,c16=?,c7=?,c18=?,memo=? ") +
+                            "where periodname=? and hostel_code=? and room_dbf=?",
+                        {v[3], v[4], v[5], v[6], v[7], v[8], v[0], v[1], v[2]});
                     ++updated;
                 } else {
                     WriteLog(QStringLiteral("Cannot found the Line ID ") + v[8]);
                     ++notFound;
                 }
-                if (row == OPT_Import_Power::kLastSheetRow)
-                    throw db::DbError(6, QStringLiteral("Overflow"));
+                if (row == OPT_Import_Power::kLastSheetRow) throw db::DbError(6, QStringLiteral("Overflow"));
             }
             tx.commit();
         } catch (const spreadsheet::Error& e) {

@@ -148,9 +148,9 @@ QY_Change_Room::QY_Change_Room(QWidget* parent) : QWidget(parent) {
 
     connect(cboHostelNo, &QComboBox::activated, this, [this] { cboHostelNo_Click(); });
     connect(cboRoomNo, &QComboBox::activated, this, [this] { cboRoomNo_Click(); });
-    period = new shell::PeriodPickers(dtpFm, dtpTo, [] { return Module::personnel(); },
-                                      QStringLiteral("v_rom_changeout_dbf"), QStringLiteral("go_date"),
-                                      shell::PeriodPickers::ToBound::Latest, this);
+    period = new shell::PeriodPickers(
+        dtpFm, dtpTo, [] { return Module::personnel(); }, QStringLiteral("v_rom_changeout_dbf"),
+        QStringLiteral("go_date"), shell::PeriodPickers::ToBound::Latest, this);
     // Held within the data when the user clicks a picker, not on every change.
     period->clampOnClickOnly();
     connect(cmdSearch, &QPushButton::clicked, this, &QY_Change_Room::cmdSearch_Click);
@@ -268,7 +268,8 @@ void QY_Change_Room::cmdSearch_Click() {
 
 void QY_Change_Room::cmdExport_Click() {
     shell::EnquiryExport layout;
-    layout.titleCells = {{1, QStringLiteral("离换房记录:")}, {3, QStringLiteral("Export on:") + shell::ClientNowText()}};
+    layout.titleCells = {{1, QStringLiteral("离换房记录:")},
+                         {3, QStringLiteral("Export on:") + shell::ClientNowText()}};
     layout.firstColumn = 1;  // the hidden sequence column stays out
     layout.fitRow = 1;
     layout.fitColumn = 1;

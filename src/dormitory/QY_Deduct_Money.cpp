@@ -159,10 +159,9 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
     r->setRows(1);
     r->setCols(19);
     FormatFlexGrid(r, true);
-    const char* heads[] = {"A",         "Periodname", "Rno",        "Empno",        "Rname",
-                           "Depno",     "Depname",    "Checkdate",  "Go_date",      "Duty",
-                           "Staus",     "Outdate",    "C14",        "C13",          "House_code",
-                           "Room_code", "Deduct_Money", "UPDATE_USER", "UPDATE_TIME"};
+    const char* heads[] = {"A",          "Periodname", "Rno",          "Empno",       "Rname",      "Depno", "Depname",
+                           "Checkdate",  "Go_date",    "Duty",         "Staus",       "Outdate",    "C14",   "C13",
+                           "House_code", "Room_code",  "Deduct_Money", "UPDATE_USER", "UPDATE_TIME"};
     for (int c = 0; c < 19; ++c) {
         r->setTextMatrix(0, c, QLatin1String(heads[c]));
         r->setColWidth(c, c == 0 ? 300 : 1200);
@@ -172,8 +171,9 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
 
     cboPeriodname->clear();
     try {
-        const db::Recordset rs = Module::personnel().query(QStringLiteral("SELECT periodname ") + " FROM room_deduct_money " +
-                                                 " Group by periodname " + "ORDER BY periodname");
+        const db::Recordset rs =
+            Module::personnel().query(QStringLiteral("SELECT periodname ") + " FROM room_deduct_money " +
+                                      " Group by periodname " + "ORDER BY periodname");
         cboPeriodname->clear();
         cboPeriodname->addItem(QStringLiteral("<ALL>"));
         for (int i = 0; i < rs.RecordCount(); ++i) cboPeriodname->addItem(rs.textAt(i, 0));
@@ -187,9 +187,9 @@ void QY_Deduct_Money::InitDeductMoneyForm() {
 
 void QY_Deduct_Money::LoadDeptAndTypeLists() {
     try {
-        const db::Recordset depts = Module::personnel().query(QStringLiteral("SELECT depno,depname ") + " FROM employee_all " +
-                                                    " where depno<>'' and depname<>'' " +
-                                                    " group by depno,depname " + " ORDER BY depno,depname ");
+        const db::Recordset depts = Module::personnel().query(
+            QStringLiteral("SELECT depno,depname ") + " FROM employee_all " + " where depno<>'' and depname<>'' " +
+            " group by depno,depname " + " ORDER BY depno,depname ");
         FlexGrid* d = msfgDeptNo;
         d->setRows(1);
         for (int i = 0; i < depts.RecordCount(); ++i) {
@@ -199,8 +199,8 @@ void QY_Deduct_Money::LoadDeptAndTypeLists() {
             d->setTextMatrix(n, 1, depts.textAt(i, 0));
             d->setTextMatrix(n, 2, depts.textAt(i, 1));
         }
-        const db::Recordset types =
-            Module::personnel().query(QStringLiteral("SELECT C14") + " FROM hrt_employee " + " Group By C14 " + "ORDER BY C14");
+        const db::Recordset types = Module::personnel().query(QStringLiteral("SELECT C14") + " FROM hrt_employee " +
+                                                              " Group By C14 " + "ORDER BY C14");
         const QSignalBlocker quiet(lstType);
         for (int i = 0; i < types.RecordCount(); ++i) {
             // Short types are padded to two characters; longer ones are shown whole.

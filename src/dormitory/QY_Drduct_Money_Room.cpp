@@ -33,8 +33,7 @@ namespace {
 constexpr int kErrConnection = -2147467259;
 
 const QString kBase = QStringLiteral("SELECT periodname,rno,empno,rname,") + "depno,depname,checkdate,go_date, " +
-                      "duty,staus,outdate, " +
-                      "C14,C13,house_code,room_code,Deduct_Money,UPDATE_USER,UPDATE_TIME " +
+                      "duty,staus,outdate, " + "C14,C13,house_code,room_code,Deduct_Money,UPDATE_USER,UPDATE_TIME " +
                       "FROM room_deduct_money where";
 
 struct Column {
@@ -42,7 +41,7 @@ struct Column {
     int width;
 };
 const Column kColumns[] = {
-    {"Seq", 500},      {"期间", 950},     {"编号", 1250},     {"工号", 1200},     {"姓名", 1000},
+    {"Seq", 500},       {"期间", 950},      {"编号", 1250},     {"工号", 1200},     {"姓名", 1000},
     {"部门编号", 1000}, {"部门名称", 1950}, {"入职日期", 1950}, {"入住日期", 1350}, {"职位", 1350},
     {"状态", 1350},     {"离职日期", 1350}, {"雇员类型", 1350}, {"部门编号", 1350}, {"房栋编号", 1350},
     {"房间编号", 1350}, {"扣钱数目", 1350}, {"操作人名", 1350}, {"操作日期", 1350},
@@ -120,8 +119,7 @@ void QY_Drduct_Money_Room::GenerateResult() {
     try {
         if (d != QLatin1String("<ALL>"))
             appendRows(kBase + " C13=? " + QString::fromUtf8(" and C14='员工' order by empno "), {d});
-        else
-            appendRows(kBase + QString::fromUtf8(" C14='员工' ") + "order by empno ", {});
+        else appendRows(kBase + QString::fromUtf8(" C14='员工' ") + "order by empno ", {});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
@@ -148,8 +146,7 @@ void QY_Drduct_Money_Room::GenerateByEmployee() {
         // A command the database refused names the entry whose statement failed.
         if (err.number() != kErrConnection)
             ui::msgBox(QStringLiteral("The Name/NO ") + e + QStringLiteral(" already exist."));
-        else
-            ui::ShowError(err, ui::ErrorForm::Spaced);
+        else ui::ShowError(err, ui::ErrorForm::Spaced);
     }
 }
 

@@ -22,9 +22,9 @@
 
 namespace Module = shell::Module;
 namespace SysConfig = shell::SysConfig;
-using SysConfig::tw;
 using shell::KeyAsciiFilter;
 using shell::statusText;
+using SysConfig::tw;
 
 namespace personnel {
 
@@ -322,9 +322,7 @@ void FingerWindow::sensorTaken() {
     cmdInit->setEnabled(true);
 }
 
-void FingerWindow::cmdExit_Click() {
-    shell::ExitClosingSharedRs(this);
-}
+void FingerWindow::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
 void FingerWindow::ZKFPEngX1_OnFeatureInfo(int quality) {
     QString text;
@@ -341,9 +339,7 @@ QRect FingerWindow::imageRect() const {
                  ZKFPEngX1->imageHeight() + 60);
 }
 
-void FingerWindow::ZKFPEngX1_OnImageReceived() {
-    update();
-}
+void FingerWindow::ZKFPEngX1_OnImageReceived() { update(); }
 
 void FingerWindow::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
@@ -401,9 +397,7 @@ qint64 takeNextId(const db::Session& c, const QString& table) {
     case db::SqlDialect::Kind::Oracle:
         c.execute(QStringLiteral("LOCK TABLE ") + t + QStringLiteral(" IN EXCLUSIVE MODE"));
         break;
-    case db::SqlDialect::Kind::SqlServer:
-        maxSql += QStringLiteral(" WITH (TABLOCKX, HOLDLOCK)");
-        break;
+    case db::SqlDialect::Kind::SqlServer: maxSql += QStringLiteral(" WITH (TABLOCKX, HOLDLOCK)"); break;
     }
     return FingerWindow::nextId(c.scalar(maxSql));
 }

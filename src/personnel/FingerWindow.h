@@ -54,8 +54,7 @@ public slots:
     void cmdExit_Click();
 
 protected:
-    FingerWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,
-                 QWidget* parent);
+    FingerWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips, QWidget* parent);
 
     // Builders of the frame's controls (added to the frame, top to bottom).
     QVBoxLayout* frameLayout() const { return frameLayout_; }

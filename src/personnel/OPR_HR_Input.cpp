@@ -60,10 +60,9 @@ OPR_HR_Input::OPR_HR_Input(QWidget* parent) : QWidget(parent) {
     photo->setFixedSize(twipsToPixels(1575), twipsToPixels(1935));
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, const char*> names[] = {{"cmdNew", "New"},         {"cmdEdit", "&Edit"},
-                                                         {"cmdDelete", "&Delete"},   {"cmdSave", "&Save"},
-                                                         {"cmdCancel", "&Cancel"},   {"cmdExport", "E&xport"},
-                                                         {"cmdExit", "Exit"}};
+    const std::pair<const char*, const char*> names[] = {
+        {"cmdNew", "New"},        {"cmdEdit", "&Edit"},     {"cmdDelete", "&Delete"}, {"cmdSave", "&Save"},
+        {"cmdCancel", "&Cancel"}, {"cmdExport", "E&xport"}, {"cmdExit", "Exit"}};
     for (const auto& [name, caption] : names) {
         auto* b = new QPushButton(QString::fromLatin1(caption));
         b->setObjectName(QLatin1String(name));

@@ -178,8 +178,8 @@ void OPR_IDCard_Register::cmdIDCardScan_Click() {
     cmdSave->setEnabled(true);
     cmdCancel->setEnabled(true);
     EditMode = QStringLiteral("New");
-    QLabel* const fields[] = {labName,         labSex,          labNation,      labYear,         labIDCardNumber,
-                              labIDCardAddess, labEffectTerm1,  labEffectTerm2, labQianFaAddress};
+    QLabel* const fields[] = {labName,         labSex,         labNation,      labYear,         labIDCardNumber,
+                              labIDCardAddess, labEffectTerm1, labEffectTerm2, labQianFaAddress};
     for (QLabel* l : fields) l->clear();
     Image1->clear();
 
@@ -210,12 +210,15 @@ void OPR_IDCard_Register::cmdIDCardScan_Click() {
     }
     // The label table's order: name, sex, nation, birth, address, number, start, end, authority.
     using cardreader::Field;
-    const std::pair<Field, QLabel*> order[] = {
-        {Field::PeopleName, labName},           {Field::PeopleSex, labSex},
-        {Field::PeopleNation, labNation},       {Field::PeopleBirthday, labYear},
-        {Field::PeopleAddress, labIDCardNumber}, {Field::PeopleIDCode, labIDCardAddess},
-        {Field::StartDate, labEffectTerm1},     {Field::EndDate, labEffectTerm2},
-        {Field::Department, labQianFaAddress}};
+    const std::pair<Field, QLabel*> order[] = {{Field::PeopleName, labName},
+                                               {Field::PeopleSex, labSex},
+                                               {Field::PeopleNation, labNation},
+                                               {Field::PeopleBirthday, labYear},
+                                               {Field::PeopleAddress, labIDCardNumber},
+                                               {Field::PeopleIDCode, labIDCardAddess},
+                                               {Field::StartDate, labEffectTerm1},
+                                               {Field::EndDate, labEffectTerm2},
+                                               {Field::Department, labQianFaAddress}};
     for (const auto& [field, label] : order) label->setText(trimBlanks(reader_->field(field)));
     const QPixmap photo(reader_->photoFile());
     if (!photo.isNull()) Image1->setPixmap(photo);
@@ -244,16 +247,17 @@ void OPR_IDCard_Register::cmdSave_Click() {
     try {
         const db::Session hr = Module::personnel();
         db::Transaction t(hr);
-        registered = !idCode.isEmpty() &&
-                     hr.scalar(QStringLiteral("SELECT COUNT(*) FROM IDCard_Code WHERE IDCode = ?"), {idCode}).toInt() > 0;
+        registered =
+            !idCode.isEmpty() &&
+            hr.scalar(QStringLiteral("SELECT COUNT(*) FROM IDCard_Code WHERE IDCode = ?"), {idCode}).toInt() > 0;
         if (!registered) {
-            hr.execute(
-                QStringLiteral("INSERT INTO IDCard_Code "
-                               "(Name,Sex,Nation,Birthday,Address,IDCode,StartDate,EndDate,Department,Photo,update_user,"
-                               "update_time) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) "),
-                {labName->text().trimmed(), labSex->text(), labNation->text(), labYear->text(),
-                 labIDCardNumber->text(), idCode, labEffectTerm1->text(), labEffectTerm2->text(),
-                 labQianFaAddress->text(), photoValue(), Module::CurrentUserID, shell::ClientNowText()});
+            hr.execute(QStringLiteral(
+                           "INSERT INTO IDCard_Code "
+                           "(Name,Sex,Nation,Birthday,Address,IDCode,StartDate,EndDate,Department,Photo,update_user,"
+                           "update_time) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) "),
+                       {labName->text().trimmed(), labSex->text(), labNation->text(), labYear->text(),
+                        labIDCardNumber->text(), idCode, labEffectTerm1->text(), labEffectTerm2->text(),
+                        labQianFaAddress->text(), photoValue(), Module::CurrentUserID, shell::ClientNowText()});
             t.commit();
         }
     } catch (const platform::NumberedError& e) {
@@ -263,8 +267,7 @@ void OPR_IDCard_Register::cmdSave_Click() {
     if (registered)
         ui::msgBox(QStringLiteral("The ID card %1 is already registered.").arg(idCode), ui::Buttons::Ok,
                    ui::Icon::Information);
-    else
-        ui::msgBox(QStringLiteral("New ID Card has been added success!"), ui::Buttons::Ok, ui::Icon::Information);
+    else ui::msgBox(QStringLiteral("New ID Card has been added success!"), ui::Buttons::Ok, ui::Icon::Information);
     cmdCancel_Click();
 }
 

@@ -35,8 +35,8 @@ public:
     QLabel* labSex;
     QLabel* labNation;
     QLabel* labYear;
-    QLabel* labIDCardNumber;   // on the address row: the address
-    QLabel* labIDCardAddess;   // on the number row: the identity number
+    QLabel* labIDCardNumber;  // on the address row: the address
+    QLabel* labIDCardAddess;  // on the number row: the identity number
     QLabel* labQianFaAddress;
     QLabel* labEffectTerm1;
     QLabel* labEffectTerm2;

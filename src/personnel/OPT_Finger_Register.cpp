@@ -31,7 +31,8 @@ OPT_Finger_Register::OPT_Finger_Register(QWidget* parent)
     auto* label8 = new QLabel(QStringLiteral("指纹编码："), FrameCommands);
     label8->setObjectName(QStringLiteral("Label8"));
     left->addWidget(label8);
-    left->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("注册你的指纹编码，系统自动产生。"), QColor(0, 0, 255)));
+    left->addWidget(
+        makeLabel(QStringLiteral("Label9"), QStringLiteral("注册你的指纹编码，系统自动产生。"), QColor(0, 0, 255)));
     left->addStretch(1);
     Image1 = makePhotoBox();
     top->addLayout(left, 1);
@@ -81,10 +82,10 @@ void OPT_Finger_Register::txtOperatorID_Enter() {
     const QString empNo = typedJobNumber();
     if (empNo.isEmpty()) return;
     try {
-        const db::Recordset rs = Module::personnel().query(
-            QStringLiteral("SELECT rno, empno, rname, sex, depno, depname,identitycode,photo "
-                           " FROM hrt_employee WHERE empno = ?"),
-            {empNo});
+        const db::Recordset rs =
+            Module::personnel().query(QStringLiteral("SELECT rno, empno, rname, sex, depno, depname,identitycode,photo "
+                                                     " FROM hrt_employee WHERE empno = ?"),
+                                      {empNo});
         if (rs.isEmpty()) {
             rejectJobNumber(QStringLiteral("这个员工姓名不存在!"));
             return;

@@ -11,7 +11,8 @@ namespace personnel {
 OPT_Finger_RegisterN::OPT_Finger_RegisterN(QWidget* parent)
     : FingerWindow(QStringLiteral("OPT_Finger_RegisterN"), QStringLiteral("Operation - Finger Register 1:N"), 11244,
                    6516, parent) {
-    addRuleLabel(QStringLiteral("Label6"), ruleText(QStringLiteral("所有接受指纹登记的人员都使用右手大拇指注册。")), 18);
+    addRuleLabel(QStringLiteral("Label6"), ruleText(QStringLiteral("所有接受指纹登记的人员都使用右手大拇指注册。")),
+                 18);
     addInitButton();
     cmdEnroll = addButton(QStringLiteral("cmdEnroll"), QStringLiteral("第二步:登记指纹"));
     addLabel(QStringLiteral("Label8"), QStringLiteral("指纹编码："));

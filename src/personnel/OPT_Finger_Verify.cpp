@@ -17,8 +17,8 @@ namespace Module = shell::Module;
 namespace personnel {
 
 OPT_Finger_Verify::OPT_Finger_Verify(QWidget* parent)
-    : FingerWindow(QStringLiteral("OPT_Finger_Verify"), QStringLiteral("Operation - Finger Verify 1:1"), 12132,
-                   6516, parent) {
+    : FingerWindow(QStringLiteral("OPT_Finger_Verify"), QStringLiteral("Operation - Finger Verify 1:1"), 12132, 6516,
+                   parent) {
     auto* top = new QHBoxLayout;
     QLabel* rule = makeRuleLabel(QStringLiteral("Label17"),
                                  ruleText(QStringLiteral("所有接受指纹确认的人员都使用右手大拇指相依确认。")), 11.4);
@@ -51,8 +51,7 @@ void OPT_Finger_Verify::txtOperatorID_Enter() {
     if (empNo.isEmpty()) return;
     try {
         const db::Recordset rs = Module::personnel().query(
-            QStringLiteral("SELECT rno, empno, rname, identitycode,photo  FROM hrt_employee WHERE empno = ?"),
-            {empNo});
+            QStringLiteral("SELECT rno, empno, rname, identitycode,photo  FROM hrt_employee WHERE empno = ?"), {empNo});
         if (rs.isEmpty()) {
             rejectJobNumber(QStringLiteral("这个员工姓名不存在!"));
             return;
@@ -72,9 +71,10 @@ void OPT_Finger_Verify::cmdVerify_Click() {
     if (empNo.isEmpty()) return;
     db::Recordset rs;
     try {
-        rs = Module::personnel().query(QStringLiteral("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD"
-                                            " FROM FINGER_VERIFY WHERE USER_ID = ?"),
-                             {empNo});
+        rs =
+            Module::personnel().query(QStringLiteral("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD"
+                                                     " FROM FINGER_VERIFY WHERE USER_ID = ?"),
+                                      {empNo});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;

@@ -13,8 +13,8 @@ namespace SysConfig = shell::SysConfig;
 namespace personnel {
 
 OPT_Finger_VerifyN::OPT_Finger_VerifyN(QWidget* parent)
-    : FingerWindow(QStringLiteral("OPT_Finger_VerifyN"), QStringLiteral("Operation - Finger Verify 1:N"), 12132,
-                   6504, parent) {
+    : FingerWindow(QStringLiteral("OPT_Finger_VerifyN"), QStringLiteral("Operation - Finger Verify 1:N"), 12132, 6504,
+                   parent) {
     addRuleLabel(QStringLiteral("Label6"), ruleText(QStringLiteral("所有接受指纹确认的人员都使用右手大拇指相依确认。")),
                  18);
     addInitButton();

@@ -39,10 +39,10 @@ struct Column {
     const char* field;
 };
 const Column kColumns[] = {
-    {u"", 0, "rno"},          {u"工号", 1100, "empno"},     {u"姓名", 1200, "rname"},
-    {u"性别", 1350, "sex"},   {u"类型", 1250, "c14"},       {u"组别", 1400, "depname"},
+    {u"", 0, "rno"},          {u"工号", 1100, "empno"},         {u"姓名", 1200, "rname"},
+    {u"性别", 1350, "sex"},   {u"类型", 1250, "c14"},           {u"组别", 1400, "depname"},
     {u"职务", 1350, "duty"},  {u"入职日期", 1350, "checkdate"}, {u"LI职日期", 1350, "outdate"},
-    {u"在职", 1600, "staus"}, {u"部门", 1350, "c13"},       {u"离职原因", 1600, "outreson"},
+    {u"在职", 1600, "staus"}, {u"部门", 1350, "c13"},           {u"离职原因", 1600, "outreson"},
 };
 
 }  // namespace
@@ -133,7 +133,8 @@ void OPT_HR_Enquery1::SearchByDepartment() {
             const QString d = cboDept->currentText().trimmed();
             results << (d == QStringLiteral("<ALL>")
                             ? Module::personnel().query(kSelect)
-                            : Module::personnel().query(kSelect + QStringLiteral(" where depname=?  order by depname "), {d}));
+                            : Module::personnel().query(kSelect + QStringLiteral(" where depname=?  order by depname "),
+                                                        {d}));
         } else {
             // The listed employees, in list order, by the input method chosen now.
             if (lstSN->count() == 0) {
@@ -142,7 +143,7 @@ void OPT_HR_Enquery1::SearchByDepartment() {
                 return;
             }
             const QString sql = kSelect + (picker->byNumber() ? QStringLiteral(" where empno=? order by empno ")
-                                                         : QStringLiteral(" where rname=? order by empno "));
+                                                              : QStringLiteral(" where rname=? order by empno "));
             for (const QString& e : picker->entries()) results << Module::personnel().query(sql, {e.trimmed()});
         }
     } catch (const platform::NumberedError& e) {

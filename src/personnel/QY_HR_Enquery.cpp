@@ -25,16 +25,18 @@
 namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::FormatFlexGrid;
+using shell::kTwipsPerPixel;
 using shell::ShiftControl;
 using shell::StripeGridRow;
-using shell::kTwipsPerPixel;
 using shell::twipsToPixels;
 
 namespace personnel {
 
 namespace {
 
-QRect twRect(int x, int y, int w, int h) { return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)); }
+QRect twRect(int x, int y, int w, int h) {
+    return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h));
+}
 
 void place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(twRect(x, y, width, height)); }
 
@@ -48,11 +50,10 @@ void paint(QWidget* w, const QColor& c) {
 const QString kAll = QStringLiteral("<ALL>");
 
 // The result's columns after "Seq".
-const QString kSelect = QStringLiteral(
-    "SELECT hrt_employee.empno,hrt_employee.rname,hrt_employee.sex,hrt_employee.C14,"
-    "hrt_employee.depname,hrt_employee.duty,hrt_employee.staus,hrt_employee.c13, "
-    "hrt_employee.checkdate,hrt_employee.native,hrt_employee.birthday, "
-    "hrt_employee.C1,hrt_employee.photo ");
+const QString kSelect = QStringLiteral("SELECT hrt_employee.empno,hrt_employee.rname,hrt_employee.sex,hrt_employee.C14,"
+                                       "hrt_employee.depname,hrt_employee.duty,hrt_employee.staus,hrt_employee.c13, "
+                                       "hrt_employee.checkdate,hrt_employee.native,hrt_employee.birthday, "
+                                       "hrt_employee.C1,hrt_employee.photo ");
 
 }  // namespace
 
@@ -162,7 +163,8 @@ QY_HR_Enquery::QY_HR_Enquery(QWidget* parent) : QWidget(parent) {
     connect(msfgResult->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, &QY_HR_Enquery::HideInfoOnScroll);
     connect(msfgResult->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &QY_HR_Enquery::HideInfoOnScroll);
-    connect(frameInfo, &InfoFrame::mouseDown, this, [this](Qt::MouseButton, double x, double y) { RememberDragStart(x, y); });
+    connect(frameInfo, &InfoFrame::mouseDown, this,
+            [this](Qt::MouseButton, double x, double y) { RememberDragStart(x, y); });
     connect(frameInfo, &InfoFrame::mouseMove, this, &QY_HR_Enquery::DragFrame);
     connect(frameInfo, &InfoFrame::mouseUp, this, [this](Qt::MouseButton, double, double) { KeepFrameInside(); });
 
@@ -206,10 +208,10 @@ void QY_HR_Enquery::InitGrids() {
     // Repeated job numbers, names and sexes of one employee show as one cell.
     msfgResult->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c = 1; c <= 3; ++c) msfgResult->setMergeCol(c, true);
-    const QStringList heads{QStringLiteral("Seq"),      QStringLiteral("工号"),     QStringLiteral("姓名"),
-                            QStringLiteral("性别"),     QStringLiteral("类型"),     QStringLiteral("组别"),
-                            QStringLiteral("职务"),     QStringLiteral("在职"),     QStringLiteral("部门"),
-                            QStringLiteral("入职日期"), QStringLiteral("籍贯"),     QStringLiteral("出生日期"),
+    const QStringList heads{QStringLiteral("Seq"),        QStringLiteral("工号"), QStringLiteral("姓名"),
+                            QStringLiteral("性别"),       QStringLiteral("类型"), QStringLiteral("组别"),
+                            QStringLiteral("职务"),       QStringLiteral("在职"), QStringLiteral("部门"),
+                            QStringLiteral("入职日期"),   QStringLiteral("籍贯"), QStringLiteral("出生日期"),
                             QStringLiteral("身份证地址"), QStringLiteral("像片")};
     const int widths[] = {500, 950, 1250, 1200, 1000, 1000, 1950, 1950, 1350, 1350, 1350, 1350, 1350, 0};
     for (int c = 0; c < 14; ++c) {
@@ -241,10 +243,11 @@ void QY_HR_Enquery::GenerateResult() {
     const QString d = cboDept->currentText().trimmed();
     try {
         const db::Recordset rs =
-            d == kAll ? Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee order by hrt_employee.empno "))
-                      : Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee where hrt_employee.C13=? "
-                                                                 "order by hrt_employee.empno "),
-                                        {d});
+            d == kAll
+                ? Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee order by hrt_employee.empno "))
+                : Module::personnel().query(kSelect + QStringLiteral("FROM hrt_employee where hrt_employee.C13=? "
+                                                                     "order by hrt_employee.empno "),
+                                            {d});
         if (rs.isEmpty()) {
             ui::msgBox(QStringLiteral("No data found."));
             return;
@@ -263,8 +266,9 @@ void QY_HR_Enquery::GenerateByEmployee() {
         return;
     }
     const bool byNumber = picker->byNumber();
-    const QString sql = kSelect + (byNumber ? QStringLiteral("FROM hrt_employee where hrt_employee.empno=? ")
-                                            : QStringLiteral("FROM hrt_employee where hrt_employee.rname=? ")) +
+    const QString sql = kSelect +
+                        (byNumber ? QStringLiteral("FROM hrt_employee where hrt_employee.empno=? ")
+                                  : QStringLiteral("FROM hrt_employee where hrt_employee.rname=? ")) +
                         QStringLiteral("order by hrt_employee.empno ");
     for (const QString& entry : picker->entries()) {
         try {
@@ -283,12 +287,12 @@ void QY_HR_Enquery::GenerateByEmployee() {
 }
 
 void QY_HR_Enquery::setPickerEnabled(bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(cmdGenerate), static_cast<QWidget*>(cmdExport),
-                       static_cast<QWidget*>(cmdExit), static_cast<QWidget*>(cmdReset), static_cast<QWidget*>(optDept),
-                       static_cast<QWidget*>(optEmpno), static_cast<QWidget*>(txtName1),
-                       static_cast<QWidget*>(txtEmpno), static_cast<QWidget*>(frmFood), static_cast<QWidget*>(lstSN),
-                       static_cast<QWidget*>(optNumber), static_cast<QWidget*>(optName),
-                       static_cast<QWidget*>(msfgResult)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdGenerate), static_cast<QWidget*>(cmdExport), static_cast<QWidget*>(cmdExit),
+          static_cast<QWidget*>(cmdReset), static_cast<QWidget*>(optDept), static_cast<QWidget*>(optEmpno),
+          static_cast<QWidget*>(txtName1), static_cast<QWidget*>(txtEmpno), static_cast<QWidget*>(frmFood),
+          static_cast<QWidget*>(lstSN), static_cast<QWidget*>(optNumber), static_cast<QWidget*>(optName),
+          static_cast<QWidget*>(msfgResult)})
         w->setEnabled(on);
 }
 
@@ -311,7 +315,9 @@ void QY_HR_Enquery::ShowDetail() {
     try {
         const db::Recordset rs = Module::personnel().query(
             QStringLiteral("SELECT empno, rname,photo  FROM hrt_employee WHERE empno = ?"), {txtRNo->text().trimmed()});
-        if (rs.isEmpty()) throw db::DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
+        if (rs.isEmpty())
+            throw db::DbError(3021,
+                              QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
         const QImage img = personnel::loadPhoto(rs.value(QStringLiteral("photo")));
         Image1->setPixmap(QPixmap::fromImage(img));
     } catch (const platform::NumberedError& e) {

@@ -22,16 +22,21 @@ void* allocate(size_t bytes);
 void release(void* p, size_t bytes) noexcept;
 
 // An allocator for std::vector and the like.
-template <typename T> struct BigAllocator {
+template <typename T>
+struct BigAllocator {
     using value_type = T;
     BigAllocator() = default;
-    template <typename U> BigAllocator(const BigAllocator<U>&) noexcept {}
+    template <typename U>
+    BigAllocator(const BigAllocator<U>&) noexcept {}
     T* allocate(size_t n) {
         if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
         return static_cast<T*>(mem::allocate(n * sizeof(T)));
     }
     void deallocate(T* p, size_t n) noexcept { mem::release(p, n * sizeof(T)); }
-    template <typename U> bool operator==(const BigAllocator<U>&) const noexcept { return true; }
+    template <typename U>
+    bool operator==(const BigAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 }  // namespace mem

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLibrary>
@@ -101,7 +101,9 @@ public:
 private:
     QFunctionPointer resolve(const QString& name) {
         QFunctionPointer f = lib_.resolve(name.toLatin1().constData());
-        if (!f) throw ReaderError(kErrFunctionNotExported, QStringLiteral("%1 is not exported by %2").arg(name, lib_.fileName()));
+        if (!f)
+            throw ReaderError(kErrFunctionNotExported,
+                              QStringLiteral("%1 is not exported by %2").arg(name, lib_.fileName()));
         return f;
     }
 
@@ -152,7 +154,10 @@ QString unescapeCardValue(QStringView v) {
     for (qsizetype i = 0; i < v.size(); ++i) {
         const QChar c = v[i];
         if (c == u'"') continue;
-        if (c != u'\\' || i + 1 == v.size()) { out += c; continue; }
+        if (c != u'\\' || i + 1 == v.size()) {
+            out += c;
+            continue;
+        }
         const QChar e = v[++i];
         switch (e.unicode()) {
         case 'n': out += u'\n'; break;

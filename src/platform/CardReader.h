@@ -23,8 +23,17 @@
 namespace cardreader {
 
 // The nine text fields, in the order the screen reads them.
-enum class Field { PeopleName, PeopleSex, PeopleNation, PeopleBirthday, PeopleAddress, PeopleIDCode,
-                   StartDate, EndDate, Department };
+enum class Field {
+    PeopleName,
+    PeopleSex,
+    PeopleNation,
+    PeopleBirthday,
+    PeopleAddress,
+    PeopleIDCode,
+    StartDate,
+    EndDate,
+    Department
+};
 
 // The exported name of a field's getter ("GetPeopleName" ...).
 QString getterName(Field f);
@@ -33,9 +42,9 @@ QString getterName(Field f);
 inline constexpr int kBufferSize = 256;
 
 // The numbers of a reader that cannot be called.
-inline constexpr int kErrLibraryNotLoaded = 48;     // the library is missing or cannot load
-inline constexpr int kErrFunctionNotExported = 453; // a function the reader needs is not exported
-inline constexpr int kErrPortOverflow = 6;          // the port is no 16-bit number
+inline constexpr int kErrLibraryNotLoaded = 48;      // the library is missing or cannot load
+inline constexpr int kErrFunctionNotExported = 453;  // a function the reader needs is not exported
+inline constexpr int kErrPortOverflow = 6;           // the port is no 16-bit number
 
 // A reader that cannot be called (library missing, function not exported) throws this.
 class ReaderError : public platform::NumberedError {

@@ -8,15 +8,15 @@
 #include "platform/ResultStore.h"
 
 #include <QAtomicInt>
-#include <QFile>
-#include <functional>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -99,9 +99,15 @@ void Recordset::Store::addVariant(const QVariant& v) {
         return;
     }
     case QMetaType::LongLong: addInt64(v.toLongLong()); return;
-    case QMetaType::Int: tag(Int32); pod(int32_t(v.toInt())); return;
+    case QMetaType::Int:
+        tag(Int32);
+        pod(int32_t(v.toInt()));
+        return;
     case QMetaType::Double: addReal(v.toDouble()); return;
-    case QMetaType::Bool: tag(Bool); pod(char(v.toBool() ? 1 : 0)); return;
+    case QMetaType::Bool:
+        tag(Bool);
+        pod(char(v.toBool() ? 1 : 0));
+        return;
     case QMetaType::QByteArray: {
         const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
         addBytes(b.constData(), size_t(b.size()));
@@ -193,7 +199,8 @@ Recordset::Store::Cell Recordset::Store::cell(int r, int f) const {
 }
 
 namespace {
-template <typename T> T readPod(const char* p) {
+template <typename T>
+T readPod(const char* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -402,9 +409,11 @@ SqlDialect::Kind dialectForConnectionText(const QString& text) {
     return SqlDialect::Kind::SqlServer;
 }
 
-Connection::Connection(const QString& connectionText, const QString& user, const QString& password,
-                       int timeoutSeconds)
-    : text_(connectionText.trimmed()), user_(user), password_(password), timeout_(timeoutSeconds),
+Connection::Connection(const QString& connectionText, const QString& user, const QString& password, int timeoutSeconds)
+    : text_(connectionText.trimmed()),
+      user_(user),
+      password_(password),
+      timeout_(timeoutSeconds),
       dialect_(SqlDialect::create(dialectForConnectionText(connectionText))) {
     static QAtomicInt counter;
     name_ = QStringLiteral("hrms_conn_%1").arg(counter.fetchAndAddOrdered(1));
@@ -433,8 +442,7 @@ void Connection::open() {
             conn += "UID=" + attr(user_) + ";PWD=" + attr(password_) + ";";
         }
         d.setDatabaseName(conn);
-        d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                                .arg(timeout_));
+        d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout_));
     }
     if (!d.isValid()) {
         const QString driver = d.driverName();
@@ -532,10 +540,8 @@ Prepared scanStatement(const QString& sql, bool emptyLiteralAsNull) {
                 ++j;
             }
             const int end = qMin(j, n - 1);
-            if (emptyLiteralAsNull && j == i + 1 && j < n)
-                out.text += QStringLiteral("NULL");
-            else
-                out.text += QStringView(sql).mid(i, end - i + 1);
+            if (emptyLiteralAsNull && j == i + 1 && j < n) out.text += QStringLiteral("NULL");
+            else out.text += QStringView(sql).mid(i, end - i + 1);
             i = end + 1;
         } else if (c == '"') {
             const int j = sql.indexOf('"', i + 1);
@@ -564,8 +570,8 @@ Prepared scanStatement(const QString& sql, bool emptyLiteralAsNull) {
 }  // namespace
 
 // The checks every statement passes before it is sent; the database it goes to.
-static QSqlDatabase checkStatement(const QString& name, const QString& sql, const QVariantList& params,
-                                   Side side, Prepared* p) {
+static QSqlDatabase checkStatement(const QString& name, const QString& sql, const QVariantList& params, Side side,
+                                   Prepared* p) {
     if (!QSqlDatabase::contains(name)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name, false);
     if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
@@ -579,8 +585,8 @@ static QSqlDatabase checkStatement(const QString& name, const QString& sql, cons
     return d;
 }
 
-static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params,
-                               Side side, const std::function<QVariant(const QVariant&)>& bind) {
+static QSqlQuery prepareAndRun(const QString& name, const QString& sql, const QVariantList& params, Side side,
+                               const std::function<QVariant(const QVariant&)>& bind) {
     Prepared p;
     QSqlDatabase d = checkStatement(name, sql, params, side, &p);
     QSqlQuery q(d);
@@ -610,9 +616,7 @@ sqlite3* sqliteHandle(const QSqlDatabase& d) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-DbError sqliteError(sqlite3* h, int rc) {
-    return DbError(rc, QString::fromUtf8(sqlite3_errmsg(h)).trimmed());
-}
+DbError sqliteError(sqlite3* h, int rc) { return DbError(rc, QString::fromUtf8(sqlite3_errmsg(h)).trimmed()); }
 
 struct Statement {
     sqlite3_stmt* s = nullptr;
@@ -682,8 +686,7 @@ Recordset querySqlite(sqlite3* h, const QString& text, const QVariantList& value
     const int n = sqlite3_column_count(st.s);
     QStringList names;
     names.reserve(n);
-    for (int i = 0; i < n; ++i)
-        names.append(QString::fromUtf8(sqlite3_column_name(st.s, i)).remove(QLatin1Char('"')));
+    for (int i = 0; i < n; ++i) names.append(QString::fromUtf8(sqlite3_column_name(st.s, i)).remove(QLatin1Char('"')));
     auto store = std::make_shared<Recordset::Store>(names);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         store->beginRow();
@@ -775,8 +778,7 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
             for (const QVariant& v : params) values.append(bindValue(v, side));
             return querySqlite(h, p.text, values);
         }
-        QSqlQuery q = prepareAndRun(name_, sql, params, side,
-                                    [&](const QVariant& v) { return bindValue(v, side); });
+        QSqlQuery q = prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side); });
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         QStringList names;
@@ -795,8 +797,7 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
 
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(false, [&] {
-        QSqlQuery q = prepareAndRun(name_, sql, params, side,
-                                    [&](const QVariant& v) { return bindValue(v, side); });
+        QSqlQuery q = prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side); });
         const int n = q.numRowsAffected();
         if (txDepth_ > 0 && n > 0) changes_ += n;
         return n;
@@ -875,8 +876,7 @@ void Connection::executeScript(const QString& script) {
     // Only definitions are rendered in the dialect: data rows are sent as written,
     // so a value that happens to read like a type name stays as it is.
     auto run = [this](const QString& stmt) {
-        static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b",
-                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b", QRegularExpression::CaseInsensitiveOption);
         // Scripts are sent as written ('' stays a value).
         execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt, {}, Side::Personnel);
     };

@@ -96,8 +96,7 @@ class Connection {
 public:
     // connectionText: "sqlite:<file>" or an ODBC connection string; user and password
     // are passed separately so that they never appear in logs or messages.
-    Connection(const QString& connectionText, const QString& user, const QString& password,
-               int timeoutSeconds = 3);
+    Connection(const QString& connectionText, const QString& user, const QString& password, int timeoutSeconds = 3);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -173,12 +172,8 @@ class Session {
 public:
     Session(Connection& c, Side side) : c_(&c), side_(side) {}
 
-    Recordset query(const QString& sql, const QVariantList& params = {}) const {
-        return c_->query(sql, params, side_);
-    }
-    int execute(const QString& sql, const QVariantList& params = {}) const {
-        return c_->execute(sql, params, side_);
-    }
+    Recordset query(const QString& sql, const QVariantList& params = {}) const { return c_->query(sql, params, side_); }
+    int execute(const QString& sql, const QVariantList& params = {}) const { return c_->execute(sql, params, side_); }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const {
         return c_->scalar(sql, params, side_);
     }
@@ -200,10 +195,16 @@ public:
     explicit Transaction(const Session& s) : Transaction(s.connection()) {}
     ~Transaction() {
         if (!done_) {
-            try { c_.rollback(); } catch (...) {}
+            try {
+                c_.rollback();
+            } catch (...) {
+            }
         }
     }
-    void commit() { c_.commit(); done_ = true; }
+    void commit() {
+        c_.commit();
+        done_ = true;
+    }
 
 private:
     Connection& c_;

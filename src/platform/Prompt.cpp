@@ -53,9 +53,8 @@ public:
                                  bool password) override {
         bool ok = false;
         const QString r = QInputDialog::getText(QApplication::activeWindow(),
-                                                title.isEmpty() ? QString::fromLatin1(kAppTitle) : title,
-                                                text, password ? QLineEdit::Password : QLineEdit::Normal,
-                                                def, &ok);
+                                                title.isEmpty() ? QString::fromLatin1(kAppTitle) : title, text,
+                                                password ? QLineEdit::Password : QLineEdit::Normal, def, &ok);
         if (!ok) return std::nullopt;
         return r;
     }
@@ -104,25 +103,18 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 bool confirm(const QString& text) { return msgBox(text, Buttons::YesNo) == Answer::Yes; }
 
 void ShowErrorBox(int number, const QString& description) {
-    msgBox(QString::number(number) + ", " + description + " ...", Buttons::Ok, Icon::Exclamation,
-           "Information");
+    msgBox(QString::number(number) + ", " + description + " ...", Buttons::Ok, Icon::Exclamation, "Information");
 }
 
 void ShowError(const platform::NumberedError& e, ErrorForm form) {
     const QString n = QString::number(e.number());
     switch (form) {
-    case ErrorForm::ErrorBox:
-        ShowErrorBox(e.number(), e.description());
-        break;
+    case ErrorForm::ErrorBox: ShowErrorBox(e.number(), e.description()); break;
     case ErrorForm::Report:
         msgBox(n + QStringLiteral(", ") + e.description(), Buttons::Ok, Icon::Critical, QStringLiteral("Information"));
         break;
-    case ErrorForm::Plain:
-        msgBox(n + QStringLiteral(", ") + e.description());
-        break;
-    case ErrorForm::Spaced:
-        msgBox(n + QStringLiteral("  ") + e.description());
-        break;
+    case ErrorForm::Plain: msgBox(n + QStringLiteral(", ") + e.description()); break;
+    case ErrorForm::Spaced: msgBox(n + QStringLiteral("  ") + e.description()); break;
     }
 }
 

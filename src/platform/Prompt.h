@@ -26,8 +26,8 @@ public:
     // A message box; an empty title shows the application title.
     virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) = 0;
     // An input box; nullopt when cancelled.
-    virtual std::optional<QString> input(const QString& text, const QString& title,
-                                         const QString& defaultText, bool password) = 0;
+    virtual std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText,
+                                         bool password) = 0;
     // File dialogs; an empty text when cancelled. filter in Qt's form ("Excel Files (*.xls)").
     virtual QString openFileName(const QString& title, const QString& filter, const QString& dir) = 0;
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& dir) = 0;

@@ -26,19 +26,19 @@ namespace db {
 class Recordset::Store {
 public:
     enum Tag : uint8_t {
-        Null,       // NULL as the SQLite driver gives it (a null text)
-        NullTyped,  // NULL of another type: its type id
-        Text,       // UTF-8
-        Int64,      // qlonglong, 8 bytes
-        Int64Small, // qlonglong that fits 4 bytes
-        Int32,      // int
-        Real,       // double
-        DateTime,   // local date-time: Julian day (8 bytes), msecs of the day (4)
-        Date,       // Julian day
-        Time,       // msecs of the day
-        Bytes,      // QByteArray
+        Null,        // NULL as the SQLite driver gives it (a null text)
+        NullTyped,   // NULL of another type: its type id
+        Text,        // UTF-8
+        Int64,       // qlonglong, 8 bytes
+        Int64Small,  // qlonglong that fits 4 bytes
+        Int32,       // int
+        Real,        // double
+        DateTime,    // local date-time: Julian day (8 bytes), msecs of the day (4)
+        Date,        // Julian day
+        Time,        // msecs of the day
+        Bytes,       // QByteArray
         Bool,
-        Other       // index into others
+        Other  // index into others
     };
 
     explicit Store(QStringList fieldNames);
@@ -50,10 +50,19 @@ public:
     // ---- building, one row at a time ----
     void beginRow();
     void addNull() { tag(Null); }
-    void addText(const char* utf8, size_t n) { tag(Text); bytes(utf8, n); }
+    void addText(const char* utf8, size_t n) {
+        tag(Text);
+        bytes(utf8, n);
+    }
     void addInt64(qint64 v);
-    void addReal(double v) { tag(Real); pod(v); }
-    void addBytes(const char* p, size_t n) { tag(Bytes); bytes(p, n); }
+    void addReal(double v) {
+        tag(Real);
+        pod(v);
+    }
+    void addBytes(const char* p, size_t n) {
+        tag(Bytes);
+        bytes(p, n);
+    }
     // Any value, kept with its type.
     void addVariant(const QVariant& v);
     void endRow();
@@ -85,7 +94,10 @@ private:
         payload_.append(p, n);
         ends_.back() = uint32_t(payload_.size());
     }
-    template <typename T> void pod(const T& v) { bytes(reinterpret_cast<const char*>(&v), sizeof v); }
+    template <typename T>
+    void pod(const T& v) {
+        bytes(reinterpret_cast<const char*>(&v), sizeof v);
+    }
     char* room(size_t n);
 
     // Memory for rows: blocks grow from small to a few MB (see BigMemory.h).

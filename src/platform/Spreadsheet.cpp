@@ -36,8 +36,7 @@ Range::Range(int r1, int c1, int r2, int c2)
     : row1(std::min(r1, r2)), col1(std::min(c1, c2)), row2(std::max(r1, r2)), col2(std::max(c1, c2)) {}
 
 bool Range::isValid() const {
-    return row1 >= 1 && col1 >= 1 && row2 <= kMaxRows && col2 <= kMaxColumns && row1 <= row2 &&
-           col1 <= col2;
+    return row1 >= 1 && col1 >= 1 && row2 <= kMaxRows && col2 <= kMaxColumns && row1 <= row2 && col1 <= col2;
 }
 
 namespace {
@@ -120,7 +119,10 @@ void checkCell(int row, int col) {
 void checkRange(const Range& r) {
     if (!r.isValid())
         fail(QStringLiteral("Range (%1, %2)-(%3, %4) is outside the sheet")
-                 .arg(r.row1).arg(r.col1).arg(r.row2).arg(r.col2));
+                 .arg(r.row1)
+                 .arg(r.col1)
+                 .arg(r.row2)
+                 .arg(r.col2));
 }
 
 bool isLine(const Range& r) { return r.isValid() && (r.rowCount() == 1 || r.columnCount() == 1); }
@@ -154,7 +156,8 @@ void checkChart(const Chart& chart) {
 
 // A plain decimal number without leading zeros and of at most 15 digits (s: QChar or
 // char units).
-template <typename Ch> bool isPlainNumber(const Ch* s, qsizetype n) {
+template <typename Ch>
+bool isPlainNumber(const Ch* s, qsizetype n) {
     auto digit = [&](qsizetype i) { return s[i] >= Ch('0') && s[i] <= Ch('9'); };
     qsizetype i = 0;
     int digits = 0;

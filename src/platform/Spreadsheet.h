@@ -61,9 +61,7 @@ struct Range {
     static Range fromA1(const QString& text);
 
     bool isValid() const;
-    bool contains(int row, int col) const {
-        return row >= row1 && row <= row2 && col >= col1 && col <= col2;
-    }
+    bool contains(int row, int col) const { return row >= row1 && row <= row2 && col >= col1 && col <= col2; }
     int rowCount() const { return row2 - row1 + 1; }
     int columnCount() const { return col2 - col1 + 1; }
     QString toA1() const;  // "C5:F9", or "A2" for one cell

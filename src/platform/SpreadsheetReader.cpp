@@ -68,8 +68,8 @@ public:
             // freexl converts the name by its declared length, however long.
             if (nameLen > 64) return false;
             if (nameLen < 2) continue;
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off),
-                                                    nameLen / 2 - 1);
+            const QString name =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off), nameLen / 2 - 1);
             const quint32 start = qFromLittleEndian<quint32>(dir.constData() + off + 116);
             const quint32 size = qFromLittleEndian<quint32>(dir.constData() + off + 120);
             if (type == 5 && !haveRoot) {
@@ -158,18 +158,18 @@ bool textFits(const char* body, int len, int at, int countBytes, bool biff8) {
 // no bytes made it allocate some 300 MB of cells.
 int shortestRecord(quint16 id, bool biff8) {
     switch (id) {
-    case 0x0809: return 8;             // BOF
-    case 0x0022:                       // DATEMODE
-    case 0x0042: return 2;             // CODEPAGE
-    case 0x00FC: return 8;             // SST
+    case 0x0809: return 8;                // BOF
+    case 0x0022:                          // DATEMODE
+    case 0x0042: return 2;                // CODEPAGE
+    case 0x00FC: return 8;                // SST
     case 0x00E0: return biff8 ? 20 : 16;  // XF
     case 0x0200: return biff8 ? 14 : 10;  // DIMENSIONS
-    case 0x0006: return 20;            // FORMULA
-    case 0x0203: return 14;            // NUMBER
-    case 0x027E:                       // RK
-    case 0x00FD: return 10;            // LABELSST
-    case 0x00BD: return 12;            // MULRK
-    case 0x0205: return 8;             // BOOLERR
+    case 0x0006: return 20;               // FORMULA
+    case 0x0203: return 14;               // NUMBER
+    case 0x027E:                          // RK
+    case 0x00FD: return 10;               // LABELSST
+    case 0x00BD: return 12;               // MULRK
+    case 0x0205: return 8;                // BOOLERR
     default: return 0;
     }
 }
@@ -276,8 +276,10 @@ qint64 largestDeclaredSheet(const QString& path) {
                 cols = qint64(qFromLittleEndian<quint16>(body + 6)) - qFromLittleEndian<quint16>(body + 4);
             }
             // freexl allocates the last row and column, whatever the first.
-            const qint64 lastRow = len >= 14 ? qFromLittleEndian<quint32>(body + 4) : qFromLittleEndian<quint16>(body + 2);
-            const qint64 lastCol = len >= 14 ? qFromLittleEndian<quint16>(body + 10) : qFromLittleEndian<quint16>(body + 6);
+            const qint64 lastRow =
+                len >= 14 ? qFromLittleEndian<quint32>(body + 4) : qFromLittleEndian<quint16>(body + 2);
+            const qint64 lastCol =
+                len >= 14 ? qFromLittleEndian<quint16>(body + 10) : qFromLittleEndian<quint16>(body + 6);
             // A worksheet holds at most 65,536 rows of 256 columns. freexl allocates
             // whatever a sheet declares and, for some such workbooks, never frees it:
             // megabytes lost each time one is opened. So it does for a first row or
@@ -300,8 +302,7 @@ public:
         const qint64 declared = largestDeclaredSheet(path);
         if (declared == kDamaged)
             throw Error(kErrCannotOpen, QStringLiteral("The workbook '%1' is damaged and cannot be read.").arg(path));
-        if (declared < 0)
-            throw Error(kErrCannotOpen, QStringLiteral("Cannot open the workbook '%1'.").arg(path));
+        if (declared < 0) throw Error(kErrCannotOpen, QStringLiteral("Cannot open the workbook '%1'.").arg(path));
         if (declared > kMaxCells)
             throw Error(kErrCannotOpen,
                         QStringLiteral("The workbook '%1' declares more cells than a worksheet may hold here (%2).")
@@ -347,8 +348,7 @@ private:
 
     static QString textOf(const FreeXL_CellValue& v) {
         switch (v.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(v.value.int_value);
+        case FREEXL_CELL_INT: return QString::number(v.value.int_value);
         case FREEXL_CELL_DOUBLE: {
             const double d = v.value.double_value;
             if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
@@ -358,10 +358,8 @@ private:
         case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-        default:
-            return QString();
+        case FREEXL_CELL_TIME: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+        default: return QString();
         }
     }
 

@@ -36,8 +36,7 @@ public:
     // Room for n bytes (n <= kBlockSize); becomes used by commit().
     uint32_t reserve(uint32_t n) {
         if (used_ + n > kBlockSize) {
-            if (blocks_.size() >= kMaxBlocks)
-                throw Error(kErrWriter, QStringLiteral("The workbook is too large"));
+            if (blocks_.size() >= kMaxBlocks) throw Error(kErrWriter, QStringLiteral("The workbook is too large"));
             blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
             used_ = 0;
         }
@@ -45,9 +44,7 @@ public:
     }
     void commit(uint32_t n) { used_ += n; }
     char* at(uint32_t off) { return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1)); }
-    const char* at(uint32_t off) const {
-        return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1));
-    }
+    const char* at(uint32_t off) const { return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1)); }
 
 private:
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -128,8 +125,8 @@ public:
     // Rows must come in increasing order.
     void seek(int row) {
         bool changed = false;
-        const auto end = std::remove_if(active_.begin(), active_.end(),
-                                        [&](int i) { return ops_[i].range.row2 < row; });
+        const auto end =
+            std::remove_if(active_.begin(), active_.end(), [&](int i) { return ops_[i].range.row2 < row; });
         if (end != active_.end()) {
             active_.erase(end, active_.end());
             changed = true;
@@ -213,8 +210,8 @@ bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 // "_x0041_" in a cell is read back as the character it names; such a literal text needs
 // its underscore written as "_x005F_" to survive.
 bool escapeAt(const char* p, const char* end) {
-    return end - p >= 7 && p[0] == '_' && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) &&
-           isHex(p[4]) && isHex(p[5]) && p[6] == '_';
+    return end - p >= 7 && p[0] == '_' && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) && isHex(p[4]) &&
+           isHex(p[5]) && p[6] == '_';
 }
 
 bool needsUnderscoreEscape(const char* p, size_t n) {
@@ -433,7 +430,7 @@ struct XlsxSpreadsheetWriter::Impl {
     lxw_worksheet* ws = nullptr;
     QString path;  // the file close() writes
     lxw_error err = LXW_NO_ERROR;
-    std::list<QByteArray> keep;  // texts handed to libxlsxwriter live until it closes
+    std::list<QByteArray> keep;        // texts handed to libxlsxwriter live until it closes
     std::vector<lxw_format*> formats;  // by style; null until made
 
     // Streaming: each cell goes out as it comes; autofits collect their widths meanwhile.
@@ -708,7 +705,8 @@ void XlsxSpreadsheetWriter::Impl::addCharts() {
             chart_chartarea_set_line(ch, &line);
         }
         if (chart.onChartSheet) {
-            lxw_chartsheet* cs = workbook_add_chartsheet(wb, chart.sheetName.isEmpty() ? nullptr : utf8(chart.sheetName));
+            lxw_chartsheet* cs =
+                workbook_add_chartsheet(wb, chart.sheetName.isEmpty() ? nullptr : utf8(chart.sheetName));
             if (!cs) {
                 err = LXW_ERROR_SHEETNAME_ALREADY_USED;
                 break;
@@ -719,8 +717,8 @@ void XlsxSpreadsheetWriter::Impl::addCharts() {
             lxw_chart_options o{};
             o.x_scale = chart.widthPx / 480.0;
             o.y_scale = chart.heightPx / 288.0;
-            check(worksheet_insert_chart_opt(ws, lxw_row_t(chart.anchorRow - 1), lxw_col_t(chart.anchorCol - 1), ch,
-                                             &o));
+            check(
+                worksheet_insert_chart_opt(ws, lxw_row_t(chart.anchorRow - 1), lxw_col_t(chart.anchorCol - 1), ch, &o));
         }
     }
     // A chart added on its own sheet is what the user sees first.
@@ -760,8 +758,9 @@ void XlsxSpreadsheetWriter::show() {
     if (!ui::prompt().openDocument(file, /*asNewDocument*/ true)) {
         // Nothing could show it: the workbook stays where the user finds it again.
         const QString kept = keepWorkbook(file);
-        throw Error(kErrNoProgram, noProgramError().description() + QStringLiteral(". The workbook is kept as %1")
-                                       .arg(QDir::toNativeSeparators(kept)));
+        throw Error(kErrNoProgram,
+                    noProgramError().description() +
+                        QStringLiteral(". The workbook is kept as %1").arg(QDir::toNativeSeparators(kept)));
     }
 }
 
@@ -770,7 +769,8 @@ QString keptWorkbooksFolder() { return settings::dataFolder() + QStringLiteral("
 QString keepWorkbook(const QString& path) {
     const QDir dir(keptWorkbooksFolder());
     if (!dir.mkpath(QStringLiteral("."))) return path;
-    const QString stem = QStringLiteral("export-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stem =
+        QStringLiteral("export-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = dir.filePath(stem + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(stem + QStringLiteral("-%1.xlsx").arg(n));
     if (QFile::rename(path, target)) return target;

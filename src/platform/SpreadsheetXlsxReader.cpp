@@ -3,11 +3,11 @@
 // a cap on what it may unpack to, a part claiming to unpack far beyond its packed size
 // is refused before it is read, and the cells kept are counted against kMaxCells.
 
+#include <minizip/unzip.h>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
-#include <minizip/unzip.h>
 
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
@@ -142,9 +142,8 @@ public:
         readSharedStrings(zip, path);
         if (!readCells(zip, sheet, path)) refuse(path, QStringLiteral("it has no worksheet"));
         shared_.clear();
-        std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
-        });
+        std::stable_sort(cells_.begin(), cells_.end(),
+                         [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
     }
 
     int rowCount() const override { return rows_; }

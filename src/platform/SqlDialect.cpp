@@ -42,10 +42,8 @@ QList<MaskPart> parseMask(const QString& mask) {
         const QChar c = up.at(i);
         if (c.isLetter() || c == '\'' || c == '"')
             throw DbError(5, "Invalid procedure call or argument: date mask '" + mask + "'");
-        if (!out.isEmpty() && out.last().field == Field::Literal)
-            out.last().literal += c;
-        else
-            out.append({Field::Literal, QString(c)});
+        if (!out.isEmpty() && out.last().field == Field::Literal) out.last().literal += c;
+        else out.append({Field::Literal, QString(c)});
         ++i;
     }
     return out;
@@ -98,9 +96,8 @@ QStringList isoPieces(const QString& text, const QString& mask, const QString& s
         pos += w;
     }
     auto part = [&](Field f, const char* def) { return at.contains(f) ? at[f] : QString("'%1'").arg(def); };
-    return {part(Field::Year, "1900"), "'-'", part(Field::Month, "01"), "'-'", part(Field::Day, "01"),
-            "' '",  part(Field::Hour, "00"),  "':'", part(Field::Minute, "00"), "':'",
-            part(Field::Second, "00")};
+    return {part(Field::Year, "1900"), "'-'", part(Field::Month, "01"),  "'-'", part(Field::Day, "01"),   "' '",
+            part(Field::Hour, "00"),   "':'", part(Field::Minute, "00"), "':'", part(Field::Second, "00")};
 }
 
 // PostgreSQL types a bare '?' from its context only; where a function takes several
@@ -139,8 +136,7 @@ public:
     }
     QString toDate(const QString& expr, const QString& mask) const override {
         return withTextOnce(
-            expr,
-            [&](const QString& t) { return "datetime(" + isoPieces(t, mask, "substr").join("||") + ")"; },
+            expr, [&](const QString& t) { return "datetime(" + isoPieces(t, mask, "substr").join("||") + ")"; },
             QString());
     }
     QString limit(const QString& select, int n) const override {
@@ -186,8 +182,8 @@ public:
         return "to_char(" + ts(expr) + ", " + quoteLiteral(canonicalMask(mask)) + ")";
     }
     QString toDate(const QString& expr, const QString& mask) const override {
-        return "CAST(to_timestamp(" + typedParam(expr, "VARCHAR") + ", " +
-               quoteLiteral(canonicalMask(mask)) + ") AS TIMESTAMP)";
+        return "CAST(to_timestamp(" + typedParam(expr, "VARCHAR") + ", " + quoteLiteral(canonicalMask(mask)) +
+               ") AS TIMESTAMP)";
     }
     QString limit(const QString& select, int n) const override {
         return trimStatement(select) + " LIMIT " + QString::number(n);
@@ -206,16 +202,12 @@ public:
     QString addDays(const QString& expr, const QString& days) const override {
         return "(" + ts(expr) + " + CAST(" + days + " AS DOUBLE PRECISION) * INTERVAL '1 day')";
     }
-    QString truncDate(const QString& expr) const override {
-        return "date_trunc('day', " + ts(expr) + ")";
-    }
+    QString truncDate(const QString& expr) const override { return "date_trunc('day', " + ts(expr) + ")"; }
     QString substr(const QString& e, const QString& s, const QString& l) const override {
         return "substr(" + typedParam(e, "VARCHAR") + ", " + typedParam(s, "INTEGER") + ", " +
                typedParam(l, "INTEGER") + ")";
     }
-    QString length(const QString& e) const override {
-        return "length(CAST(" + e + " AS VARCHAR))";
-    }
+    QString length(const QString& e) const override { return "length(CAST(" + e + " AS VARCHAR))"; }
     QString toText(const QString& e) const override { return "CAST(" + e + " AS VARCHAR)"; }
     QString toNumber(const QString& e) const override { return "CAST(" + e + " AS NUMERIC)"; }
     QString renderDdl(const QString& p) const override {
@@ -226,15 +218,12 @@ public:
             "\\b([A-Za-z_][A-Za-z0-9_]*)(\\s+)VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)\\s*/\\*CI\\*/",
             QRegularExpression::CaseInsensitiveOption);
         s.replace(ciVarchar, "\\1\\2CITEXT CHECK (length(\\1) <= \\3)");
-        static const QRegularExpression ciText("\\bTEXT\\s*/\\*CI\\*/",
-                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ciText("\\bTEXT\\s*/\\*CI\\*/", QRegularExpression::CaseInsensitiveOption);
         s.replace(ciText, "CITEXT");
         s.replace(QRegularExpression("/\\*CI\\*/"), "");
-        s.replace(QRegularExpression("\\bDATETIME\\b", QRegularExpression::CaseInsensitiveOption),
-                  "TIMESTAMP");
+        s.replace(QRegularExpression("\\bDATETIME\\b", QRegularExpression::CaseInsensitiveOption), "TIMESTAMP");
         s.replace(QRegularExpression("\\bBLOB\\b", QRegularExpression::CaseInsensitiveOption), "BYTEA");
-        s.replace(QRegularExpression("\\bDOUBLE\\b(?!\\s+PRECISION)",
-                                     QRegularExpression::CaseInsensitiveOption),
+        s.replace(QRegularExpression("\\bDOUBLE\\b(?!\\s+PRECISION)", QRegularExpression::CaseInsensitiveOption),
                   "DOUBLE PRECISION");
         return s;
     }
@@ -292,9 +281,7 @@ public:
     QString addDays(const QString& expr, const QString& days) const override {
         return "(CAST(" + expr + " AS DATETIME) + (" + days + "))";
     }
-    QString truncDate(const QString& expr) const override {
-        return "CAST(CAST(" + expr + " AS DATE) AS DATETIME)";
-    }
+    QString truncDate(const QString& expr) const override { return "CAST(CAST(" + expr + " AS DATE) AS DATETIME)"; }
     QString substr(const QString& e, const QString& s, const QString& l) const override {
         return "SUBSTRING(" + e + ", " + s + ", " + l + ")";
     }
@@ -309,12 +296,10 @@ public:
                                                 QRegularExpression::CaseInsensitiveOption);
         s.replace(varchar, "\\1 COLLATE Latin1_General_CS_AS");
         s.replace(QRegularExpression("/\\*CI\\*/"), "COLLATE Latin1_General_CI_AS");
-        s.replace(QRegularExpression("\\bBLOB\\b", QRegularExpression::CaseInsensitiveOption),
-                  "VARBINARY(MAX)");
+        s.replace(QRegularExpression("\\bBLOB\\b", QRegularExpression::CaseInsensitiveOption), "VARBINARY(MAX)");
         s.replace(QRegularExpression("\\bDOUBLE(\\s+PRECISION)?\\b", QRegularExpression::CaseInsensitiveOption),
                   "FLOAT");
-        s.replace(QRegularExpression("\\bTEXT\\b", QRegularExpression::CaseInsensitiveOption),
-                  "VARCHAR(MAX)");
+        s.replace(QRegularExpression("\\bTEXT\\b", QRegularExpression::CaseInsensitiveOption), "VARCHAR(MAX)");
         return s;
     }
 };

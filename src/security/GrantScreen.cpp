@@ -66,15 +66,14 @@ std::optional<platform::NumberedError> SaveGrants(const db::Session& s, GrantKin
                       : s.query(QStringLiteral("SELECT proc_id, update_user, update_time FROM proc_grant "
                                                "WHERE user_group = ?"),
                                 {group});
-        if (functions)
-            s.execute(QStringLiteral("DELETE FROM function_grant WHERE user_group = ?"), {group});
-        else
-            s.execute(QStringLiteral("DELETE FROM proc_grant WHERE user_group = ?"), {group});
+        if (functions) s.execute(QStringLiteral("DELETE FROM function_grant WHERE user_group = ?"), {group});
+        else s.execute(QStringLiteral("DELETE FROM proc_grant WHERE user_group = ?"), {group});
         const QString insert =
-            functions ? QStringLiteral("INSERT INTO function_grant      (func_id, user_group, update_user, update_time) "
-                                       "VALUES (?, ?, ?, ?)")
-                      : QStringLiteral("INSERT INTO proc_grant      (proc_id, user_group, update_user, update_time) "
-                                       "VALUES (?, ?, ?, ?)");
+            functions
+                ? QStringLiteral("INSERT INTO function_grant      (func_id, user_group, update_user, update_time) "
+                                 "VALUES (?, ?, ?, ?)")
+                : QStringLiteral("INSERT INTO proc_grant      (proc_id, user_group, update_user, update_time) "
+                                 "VALUES (?, ?, ?, ?)");
         QSet<QString> written;
         for (const QString& id : ticked) {
             if (written.contains(grantKey(id))) continue;
@@ -164,16 +163,16 @@ void GrantScreen::loadGroupsAndList() {
         const QSignalBlocker quiet(cboGroup);
         cboGroup->clear();
         cboGroup->addItem(QString());
-        const db::Recordset groups =
-            Module::personnel().query("SELECT user_group " + QStringLiteral(" FROM user_group ") + "ORDER BY user_group");
+        const db::Recordset groups = Module::personnel().query(
+            "SELECT user_group " + QStringLiteral(" FROM user_group ") + "ORDER BY user_group");
         for (int i = 0; i < groups.RecordCount(); ++i) cboGroup->addItem(groups.textAt(i, 0));
     }
     // Choosing the empty entry marks for no group.
     cboGroup->setCurrentIndex(0);
     markGrants(cboGroup->currentText());
 
-    const db::Recordset rs = setup_.listOnShopFloor ? Module::shopFloor().query(setup_.listSql)
-                                                   : Module::personnel().query(setup_.listSql);
+    const db::Recordset rs =
+        setup_.listOnShopFloor ? Module::shopFloor().query(setup_.listSql) : Module::personnel().query(setup_.listSql);
     grid->setRedraw(false);
     grid->setRows(1);
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -237,8 +236,8 @@ void GrantScreen::cmdSave_Click() {
         listed << grid->textMatrix(r, 1);
         if (isTicked(r)) ticked << grid->textMatrix(r, 1);
     }
-    if (const auto failure = SaveGrants(Module::personnel(), setup_.kind, group, listed, ticked,
-                                        Module::CurrentUserID, shell::ClientNowText())) {
+    if (const auto failure = SaveGrants(Module::personnel(), setup_.kind, group, listed, ticked, Module::CurrentUserID,
+                                        shell::ClientNowText())) {
         // Nothing was changed; the ticks stay as the user left them.
         ui::ShowError(*failure);
         return;

@@ -37,7 +37,10 @@ SYS_Function::SYS_Function(QWidget* parent)
     Label5->setObjectName(QStringLiteral("Label5"));
 
     placeListAndEditArea(msfgFunc, Frame1);
-    addButtons({{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}, {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"},
+    addButtons({{"cmdNew", "&New"},
+                {"cmdEdit", "&Edit"},
+                {"cmdSave", "&Save"},
+                {"cmdCancel", "&Cancel"},
                 {"cmdExit", "E&xit"}});
 
     setGrid(msfgFunc);
@@ -52,13 +55,11 @@ SYS_Function::SYS_Function(QWidget* parent)
     Form_Load();
 }
 
-void SYS_Function::initList() {
-    layoutGrid({"Function ID", "Function Description"}, {0, 2000, 4500}, {1, 2});
-}
+void SYS_Function::initList() { layoutGrid({"Function ID", "Function Description"}, {0, 2000, 4500}, {1, 2}); }
 
 void SYS_Function::fillList() {
     fillGrid(Module::personnel().query("SELECT func_id, func_desc " + QStringLiteral(" FROM function_list ") +
-                             "ORDER BY func_desc"));
+                                       "ORDER BY func_desc"));
 }
 
 bool SYS_Function::validate(const QString& mode) {
@@ -76,14 +77,14 @@ bool SYS_Function::validate(const QString& mode) {
 
 void SYS_Function::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::personnel().execute("INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
-                              QStringLiteral("Values(?, ?, ?, ?) "),
-                          {txtID->text().trimmed(), txtDesc->text(), Module::CurrentUserID,
-                           shell::ClientNowText()});
+        Module::personnel().execute(
+            "INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
+                QStringLiteral("Values(?, ?, ?, ?) "),
+            {txtID->text().trimmed(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
         Module::personnel().execute("UPDATE function_list " + QStringLiteral("  SET func_desc = ?, ") +
-                              "      update_user = ?, " + "      update_time = ? " + "WHERE func_id = ? ",
-                          {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});
+                                        "      update_user = ?, " + "      update_time = ? " + "WHERE func_id = ? ",
+                                    {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});
     }
 }
 

@@ -32,8 +32,7 @@ class ApostropheFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("'"))
-            return true;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("'")) return true;
         return QObject::eventFilter(o, e);
     }
 };
@@ -162,7 +161,7 @@ void SYS_PWD::cmdOK_Click() {
             return;
         }
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ? ") + "WHERE user_id = ?",
-                          {*newDigest, Module::CurrentUserID});
+                                    {*newDigest, Module::CurrentUserID});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;

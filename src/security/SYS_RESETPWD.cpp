@@ -68,12 +68,11 @@ void SYS_RESETPWD::InitResetUserList() {
 }
 
 void SYS_RESETPWD::LoadResetUserList() {
-    const db::Recordset rs = Module::personnel().query(
-        "SELECT user_id, user_name, user_group " + QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
-            " AND user_group <> 'SYSADMIN' ORDER BY user_id",
-        {Module::CurrentUserID});
-    for (int i = 0; i < rs.RecordCount(); ++i)
-        AddListItem(lvUser, {rs.textAt(i, 0), rs.textAt(i, 1), rs.textAt(i, 2)});
+    const db::Recordset rs = Module::personnel().query("SELECT user_id, user_name, user_group " +
+                                                           QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
+                                                           " AND user_group <> 'SYSADMIN' ORDER BY user_id",
+                                                       {Module::CurrentUserID});
+    for (int i = 0; i < rs.RecordCount(); ++i) AddListItem(lvUser, {rs.textAt(i, 0), rs.textAt(i, 1), rs.textAt(i, 2)});
 }
 
 void SYS_RESETPWD::lvUser_ColumnClick(int column) {
@@ -94,8 +93,8 @@ void SYS_RESETPWD::cmdReassign_Click() {
     if (!ui::confirm("Confirm to reset the password for " + name + "?")) return;
     try {
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ?, ") +
-                              "       update_user = ?, " + "       update_time = ? " + "WHERE user_id = ? ",
-                          {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
+                                        "       update_user = ?, " + "       update_time = ? " + "WHERE user_id = ? ",
+                                    {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;

@@ -25,7 +25,8 @@ namespace {
 const QString kSysAdmin = QStringLiteral("SYSADMIN");
 }
 
-SYS_UGRP::SYS_UGRP(QWidget* parent) : ListEdit(QStringLiteral("SYS_UGRP"), QStringLiteral("Security - User Group"), parent) {
+SYS_UGRP::SYS_UGRP(QWidget* parent)
+    : ListEdit(QStringLiteral("SYS_UGRP"), QStringLiteral("Security - User Group"), parent) {
     resize(SysConfig::tw(7572), SysConfig::tw(6420));
 
     lvUserGroup = new QTreeWidget(this);
@@ -74,8 +75,8 @@ void SYS_UGRP::initList() {
 void SYS_UGRP::fillList() {
     txtUGid->clear();
     txtUGDesc->clear();
-    const db::Recordset rs =
-        Module::personnel().query("SELECT user_group, group_desc " + QStringLiteral(" FROM user_group ORDER BY user_group"));
+    const db::Recordset rs = Module::personnel().query("SELECT user_group, group_desc " +
+                                                       QStringLiteral(" FROM user_group ORDER BY user_group"));
     lvUserGroup->clear();
     int counter = 0;
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -129,10 +130,10 @@ bool SYS_UGRP::canDelete() {
                    ui::Icon::Critical);
         return false;
     }
-    const long long n = Module::personnel()
-                            .scalar("SELECT COUNT(*) " + QStringLiteral(" FROM user_list WHERE user_group = ?"),
-                                    {group})
-                            .toLongLong();
+    const long long n =
+        Module::personnel()
+            .scalar("SELECT COUNT(*) " + QStringLiteral(" FROM user_list WHERE user_group = ?"), {group})
+            .toLongLong();
     return !refusedInUse(n, QStringLiteral("This Group cannot be removed, "), QStringLiteral(" Users are"),
                          QStringLiteral(" User is"));
 }
@@ -143,7 +144,8 @@ bool SYS_UGRP::validate(const QString& mode) {
     if (refuseIfEmpty(txtUGid->text().trimmed(), QStringLiteral("Please enter User Group"), info, txtUGid) ||
         refuseIfEmpty(txtUGDesc->text(), QStringLiteral("Please enter Group description"), info, txtUGDesc))
         return false;
-    if (Module::RecordExists(Module::personnel(), txtUGid->text(), QStringLiteral("User_Group"), QStringLiteral("User_Group"))) {
+    if (Module::RecordExists(Module::personnel(), txtUGid->text(), QStringLiteral("User_Group"),
+                             QStringLiteral("User_Group"))) {
         refuse(QStringLiteral("Duplicated User group..."), ui::Icon::None, {}, txtUGid, true);
         return false;
     }
@@ -152,13 +154,15 @@ bool SYS_UGRP::validate(const QString& mode) {
 
 void SYS_UGRP::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::personnel().execute("INSERT INTO user_group(user_group, group_desc, update_user, update_time) " +
-                              QStringLiteral("Values(?, ?, ?, ?)"),
-                          {txtUGid->text(), txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
+        Module::personnel().execute(
+            "INSERT INTO user_group(user_group, group_desc, update_user, update_time) " +
+                QStringLiteral("Values(?, ?, ?, ?)"),
+            {txtUGid->text(), txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::personnel().execute("UPDATE user_group " + QStringLiteral("  SET group_desc = ?, ") +
-                              "      update_user = ?, " + "      update_time = ? " + "WHERE user_group = ?",
-                          {txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtUGid->text()});
+        Module::personnel().execute(
+            "UPDATE user_group " + QStringLiteral("  SET group_desc = ?, ") + "      update_user = ?, " +
+                "      update_time = ? " + "WHERE user_group = ?",
+            {txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtUGid->text()});
     } else if (mode == QLatin1String("Del")) {
         Module::personnel().execute("DELETE FROM user_group WHERE user_group = ? ", {selectedGroup()});
     }

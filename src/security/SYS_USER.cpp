@@ -22,13 +22,12 @@ const QString kSysAdmin = QStringLiteral("SYSADMIN");
 const QString kAdmin = QStringLiteral("ADMIN");
 
 // Only administrators may give or take the group "ADMIN".
-bool currentUserIsAdmin() {
-    return Module::CurrentUserGroup == kAdmin || Module::CurrentUserGroup == kSysAdmin;
-}
+bool currentUserIsAdmin() { return Module::CurrentUserGroup == kAdmin || Module::CurrentUserGroup == kSysAdmin; }
 
 }  // namespace
 
-SYS_USER::SYS_USER(QWidget* parent) : ListEdit(QStringLiteral("SYS_USER"), QStringLiteral("Security - User Information"), parent) {
+SYS_USER::SYS_USER(QWidget* parent)
+    : ListEdit(QStringLiteral("SYS_USER"), QStringLiteral("Security - User Information"), parent) {
     resize(SysConfig::tw(8676), SysConfig::tw(5940));
 
     Frame3 = makePanel(QStringLiteral("Frame3"));
@@ -60,15 +59,13 @@ SYS_USER::SYS_USER(QWidget* parent) : ListEdit(QStringLiteral("SYS_USER"), QStri
     Form_Load();
 }
 
-void SYS_USER::initList() {
-    layoutGrid({"User ID", "Full Name", "Group"}, {0, 2200, 3100, 2200}, {});
-}
+void SYS_USER::initList() { layoutGrid({"User ID", "Full Name", "Group"}, {0, 2200, 3100, 2200}, {}); }
 
 void SYS_USER::fillList() {
-    const db::Recordset users = Module::personnel().query(
-        "SELECT user_id, user_name, user_group " + QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
-            " AND user_group <> 'SYSADMIN' " + " ORDER BY user_id ",
-        {Module::CurrentUserID});
+    const db::Recordset users = Module::personnel().query("SELECT user_id, user_name, user_group " +
+                                                              QStringLiteral(" FROM user_list WHERE user_id <> ? ") +
+                                                              " AND user_group <> 'SYSADMIN' " + " ORDER BY user_id ",
+                                                          {Module::CurrentUserID});
     fillGrid(users);
     txtUserID->clear();
     txtFullName->clear();
@@ -103,8 +100,7 @@ bool SYS_USER::canEdit() {
 bool SYS_USER::canDelete() {
     const int r = chosenRow();
     if (msfgUser->textMatrix(r, 1) == kSysAdmin) {
-        ui::msgBox(QStringLiteral("The System Administrator cannot be removed"), ui::Buttons::Ok,
-                   ui::Icon::Critical);
+        ui::msgBox(QStringLiteral("The System Administrator cannot be removed"), ui::Buttons::Ok, ui::Icon::Critical);
         return false;
     }
     if (msfgUser->textMatrix(r, 3) == kAdmin && !currentUserIsAdmin()) {
@@ -132,12 +128,13 @@ bool SYS_USER::nameOrGroupRefused(const QString& noGroupMessage) {
 bool SYS_USER::validate(const QString& mode) {
     if (mode == QLatin1String("New")) {
         // The duplicate comes first, before the empty checks.
-        if (Module::RecordExists(Module::personnel(), txtUserID->text(), QStringLiteral("User_List"), QStringLiteral("User_ID"))) {
+        if (Module::RecordExists(Module::personnel(), txtUserID->text(), QStringLiteral("User_List"),
+                                 QStringLiteral("User_ID"))) {
             refuse(QStringLiteral("User ID already exist..."), ui::Icon::None, {}, txtUserID, true);
             return false;
         }
-        if (refuseIfEmpty(txtUserID->text(), QStringLiteral("Please enter the User ID"),
-                          QStringLiteral("Information"), txtUserID))
+        if (refuseIfEmpty(txtUserID->text(), QStringLiteral("Please enter the User ID"), QStringLiteral("Information"),
+                          txtUserID))
             return false;
         // The id is the new user's first password: it must be a text the digest takes
         // (a box filled by an input method or a tool bypasses the key filter).
@@ -156,16 +153,16 @@ void SYS_USER::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         const QString id = txtUserID->text();
         Module::personnel().execute("INSERT INTO user_list      (user_id, user_name, user_group, password, active, "
-                          "update_user, update_time) " +
-                              QStringLiteral("VALUES( ?, ?, ?, ?, '1', ?, ?) "),
-                          {id, txtFullName->text(), cboGp->currentText(), Module::HashPassword(id, id),
-                           Module::CurrentUserID, shell::ClientNowText()});
+                                    "update_user, update_time) " +
+                                        QStringLiteral("VALUES( ?, ?, ?, ?, '1', ?, ?) "),
+                                    {id, txtFullName->text(), cboGp->currentText(), Module::HashPassword(id, id),
+                                     Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET user_name = ?, ") +
-                              "      user_group = ?, " + "      update_user = ?, " + "      update_time = ? " +
-                              "WHERE user_id = ? ",
-                          {txtFullName->text(), cboGp->currentText(), Module::CurrentUserID,
-                           shell::ClientNowText(), txtUserID->text()});
+                                        "      user_group = ?, " + "      update_user = ?, " +
+                                        "      update_time = ? " + "WHERE user_id = ? ",
+                                    {txtFullName->text(), cboGp->currentText(), Module::CurrentUserID,
+                                     shell::ClientNowText(), txtUserID->text()});
     } else if (mode == QLatin1String("Del")) {
         Module::personnel().execute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
     }

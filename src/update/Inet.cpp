@@ -28,7 +28,8 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes) {
         Transfer t;
         t.error = QStringLiteral("没有设置更新服务器的地址。");
         // Reported after the caller has finished starting the request, like a real one.
-        QMetaObject::invokeMethod(this, [this, t] { emit done(t); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, t] { emit done(t); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);

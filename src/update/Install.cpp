@@ -35,8 +35,7 @@ bool Installer::fail(const QString& what) {
     if (!journal_.isEmpty()) {
         // Keep what could not be put back where the user can find it.
         if (staging_) staging_->setAutoRemove(false);
-        error_ += QStringLiteral("恢复原来的程序时出错，原来的文件保存在：") +
-                  (staging_ ? staging_->path() : folder_);
+        error_ += QStringLiteral("恢复原来的程序时出错，原来的文件保存在：") + (staging_ ? staging_->path() : folder_);
     } else if (touched) {
         error_ += QStringLiteral("原来的程序已恢复，可以照常启动。");
     } else {
@@ -52,10 +51,8 @@ void Installer::rollback() {
     while (!journal_.isEmpty()) {
         const Change c = journal_.takeLast();
         bool undone = false;
-        if (c.kind == Change::Renamed)
-            undone = !present(c.from) && QFile::rename(c.to, c.from);
-        else
-            undone = QDir().rmdir(c.from) || !QFileInfo::exists(c.from);
+        if (c.kind == Change::Renamed) undone = !present(c.from) && QFile::rename(c.to, c.from);
+        else undone = QDir().rmdir(c.from) || !QFileInfo::exists(c.from);
         if (!undone) left.prepend(c);
     }
     journal_ = left;
@@ -67,8 +64,7 @@ bool Installer::prepare() {
         return fail(QStringLiteral("程序文件不存在：") + program + QStringLiteral("，已取消此次更新。"));
     programPermissions_ = QFile::permissions(program);
 
-    if (expectedDigest_.isEmpty())
-        return fail(QStringLiteral("没有更新文件的 SHA-256 校验值，已拒绝此次更新。"));
+    if (expectedDigest_.isEmpty()) return fail(QStringLiteral("没有更新文件的 SHA-256 校验值，已拒绝此次更新。"));
     if (sha256HexOfFile(archive_) != expectedDigest_)
         return fail(QStringLiteral("更新文件与服务器发布的 SHA-256 校验值不符，已拒绝此次更新：") + archive_);
 
@@ -109,8 +105,7 @@ bool Installer::swap() {
     // The previous release's program file goes only once the new one is running.
     if (kept != program && present(kept) && !setAside(kept, modZip::FileNameOfPath(kept)))
         return fail(QStringLiteral("无法移动旧的程序文件：") + kept);
-    if (!RenameOldExecutable())
-        return fail(QStringLiteral("无法把程序文件改名为 ") + kept + QStringLiteral("。"));
+    if (!RenameOldExecutable()) return fail(QStringLiteral("无法把程序文件改名为 ") + kept + QStringLiteral("。"));
     if (kept != program) journal_.append({Change::Renamed, program, kept});
 
     QStringList rels;
@@ -125,8 +120,7 @@ bool Installer::swap() {
         const QFileInfo target(to);
         if (QFileInfo(from).isDir()) {
             if (target.isDir() && !target.isSymLink()) continue;
-            if (present(to) || !fileOps().makeFolder(to))
-                return fail(QStringLiteral("无法创建文件夹：") + to);
+            if (present(to) || !fileOps().makeFolder(to)) return fail(QStringLiteral("无法创建文件夹：") + to);
             journal_.append({Change::MadeFolder, to, QString()});
             continue;
         }

@@ -33,7 +33,7 @@ bool ChangeFileExt(const QString& file, const QString& extension) {
 QString oldProgramFile() {
     const QString file = programFile();
     return GetFileExt(file) == QLatin1String(kOldProgramExt) ? file
-                                                              : withExtension(file, QLatin1String(kOldProgramExt));
+                                                             : withExtension(file, QLatin1String(kOldProgramExt));
 }
 
 bool RenameOldExecutable() {

@@ -5,6 +5,8 @@
 
 namespace update {
 
-void registerUpdateScreens() { shell::updateWizardLauncher() = [] { update::showWizard(); }; }
+void registerUpdateScreens() {
+    shell::updateWizardLauncher() = [] { update::showWizard(); };
+}
 
 }  // namespace update

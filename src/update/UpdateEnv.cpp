@@ -31,9 +31,7 @@ FileOps defaultOps() {
 
 }  // namespace
 
-QString programFile() {
-    return g_programFile.isEmpty() ? QCoreApplication::applicationFilePath() : g_programFile;
-}
+QString programFile() { return g_programFile.isEmpty() ? QCoreApplication::applicationFilePath() : g_programFile; }
 
 void setProgramFile(const QString& path) {
     g_programFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();

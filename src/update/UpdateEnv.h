@@ -43,7 +43,7 @@ QString releasePublicKey();
 qint64 maxArchiveBytes();
 void setMaxArchiveBytes(qint64 bytes);  // 0: the setting again
 int transferDeadlineMs();
-void setTransferDeadlineMs(int ms);     // 0: the setting again
+void setTransferDeadlineMs(int ms);  // 0: the setting again
 
 // A transfer that exchanges no data for this long is given up.
 int transferTimeoutMs();

@@ -15,8 +15,8 @@ namespace SysConfig = shell::SysConfig;
 namespace update {
 
 WizardLook buildWizardLook(QWidget* window, const QString& frameCaption, bool dialogBorder) {
-    window->setWindowFlags((dialogBorder ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowFlags((dialogBorder ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setAutoFillBackground(true);
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -75,8 +75,7 @@ void fixWindowSize(QWidget* window, int widthTwips, int heightTwips) {
     window->setFixedSize(wanted.expandedTo(window->sizeHint()));
 }
 
-void styleLabel(QLabel* label, const char* color, const QString& family, double points, bool bold,
-                bool italic) {
+void styleLabel(QLabel* label, const char* color, const QString& family, double points, bool bold, bool italic) {
     QFont f(family);
     f.setPointSizeF(points);
     f.setBold(bold);

@@ -18,8 +18,8 @@ struct WizardLook {
     QHBoxLayout* titleRow = nullptr;  // the title label, room for pictures beside it
     QLabel* title = nullptr;
     QLabel* contact = nullptr;
-    QVBoxLayout* body = nullptr;      // the step's controls, top to bottom
-    InfoPage* browser = nullptr;      // WebBrowser2
+    QVBoxLayout* body = nullptr;  // the step's controls, top to bottom
+    InfoPage* browser = nullptr;  // WebBrowser2
 };
 
 // dialogBorder: the last step's window is a dialog.

@@ -75,8 +75,8 @@ frmUpdate1::frmUpdate1(QWidget* parent) : QWidget(parent) {
     Welcometext = new QLabel(QStringLiteral("请继续..."), frame);
     Welcometext->setObjectName("Welcometext");
     styleLabel(Welcometext, "blue", QStringLiteral("Arial"), 9.6, true, true);
-    Label2 = new QLabel(QStringLiteral("请点击“更新”按钮，在更新的时候，如果在您要取消此更新的任何时间请点击取消按钮。"),
-                        frame);
+    Label2 = new QLabel(
+        QStringLiteral("请点击“更新”按钮，在更新的时候，如果在您要取消此更新的任何时间请点击取消按钮。"), frame);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     styleLabel(Label2, "blue", QStringLiteral("Arial"), 9);
@@ -163,9 +163,7 @@ void frmUpdate1::Form_Load() {
     WebBrowser2->Navigate(informationPageAddress());
 }
 
-QColor frmUpdate1::barColor(int index) const {
-    return Label1[index]->palette().color(QPalette::Window);
-}
+QColor frmUpdate1::barColor(int index) const { return Label1[index]->palette().color(QPalette::Window); }
 
 QString frmUpdate1::image2Picture() const { return Image2->property("picture").toString(); }
 
@@ -185,8 +183,7 @@ void frmUpdate1::showPicture(QLabel* source) {
 void frmUpdate1::cmdupdate_Click() {
     if (Inet1->StillExecuting() || phase_ != Phase::Idle) return;  // one download at a time
     Timer2->start();
-    Label2->setText(
-        QStringLiteral("请稍候...当我们下载并更新您的相应软件......这个过程应该不会超过几分钟..."));
+    Label2->setText(QStringLiteral("请稍候...当我们下载并更新您的相应软件......这个过程应该不会超过几分钟..."));
     Label3->setText(QStringLiteral("请等待,正在下载更新..."));
     Timer1->start();
     Dw_Url = archiveAddress();
@@ -197,8 +194,9 @@ void frmUpdate1::cmdupdate_Click() {
     Label6->clear();
     // Without the maker's key only TLS vouches for the server.
     if (releasePublicKey().isEmpty() && !Dw_Url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return downloadFailed(QStringLiteral("没有设置发布签名的公钥（Update/PublicKey），只接受 https 的更新服务器地址，"
-                                             "已拒绝此次更新。"));
+        return downloadFailed(
+            QStringLiteral("没有设置发布签名的公钥（Update/PublicKey），只接受 https 的更新服务器地址，"
+                           "已拒绝此次更新。"));
     phase_ = Phase::Archive;
     Inet1->OpenURL(Dw_Url, maxArchiveBytes());
 }
@@ -222,8 +220,7 @@ void frmUpdate1::transferDone(const Transfer& t) {
         return downloadFailed(QStringLiteral("更新文件的 SHA-256 校验值（") + digestName +
                               QStringLiteral("）格式不正确，已拒绝此次更新。"));
     if (sha256Hex(archiveBytes_) != digest)
-        return downloadFailed(
-            QStringLiteral("下载的更新文件与服务器发布的 SHA-256 校验值不符，已拒绝此次更新。"));
+        return downloadFailed(QStringLiteral("下载的更新文件与服务器发布的 SHA-256 校验值不符，已拒绝此次更新。"));
     digestFile_ = t.data;
     digest_ = digest;
     if (releasePublicKey().isEmpty()) return archiveChecked();
@@ -237,8 +234,7 @@ void frmUpdate1::signatureDone(const Transfer& t) {
     const SignatureCheck check =
         t.ok ? verifySignature(releasePublicKey(), digestFile_, t.data) : SignatureCheck::Missing;
     switch (check) {
-    case SignatureCheck::Valid:
-        return archiveChecked();
+    case SignatureCheck::Valid: return archiveChecked();
     case SignatureCheck::Missing:
         return downloadFailed(QStringLiteral("无法取得更新文件的签名（") + sigName + QStringLiteral("）") +
                               (t.ok ? QString() : QStringLiteral("：") + t.error) +
@@ -247,7 +243,8 @@ void frmUpdate1::signatureDone(const Transfer& t) {
         return downloadFailed(QStringLiteral("更新文件的签名（") + sigName +
                               QStringLiteral("）不是发布者的签名，已拒绝此次更新。"));
     case SignatureCheck::BadKey:
-        return downloadFailed(QStringLiteral("设置中的发布公钥（Update/PublicKey）不是 Ed25519 公钥，已拒绝此次更新。"));
+        return downloadFailed(
+            QStringLiteral("设置中的发布公钥（Update/PublicKey）不是 Ed25519 公钥，已拒绝此次更新。"));
     }
 }
 
@@ -258,8 +255,8 @@ void frmUpdate1::archiveChecked() {
     const QString path = modZip::AddBackSlash(programFolder()) + QLatin1String(kArchiveName);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(archiveBytes_) != archiveBytes_.size() || !file.commit())
-        return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") +
-                              file.errorString() + QStringLiteral("）"));
+        return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + file.errorString() +
+                              QStringLiteral("）"));
     verifiedDigest_ = digest;
     downloadCompleted();
 }

@@ -1,10 +1,10 @@
 #include "update/modZip.h"
 
+#include <minizip/unzip.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <minizip/unzip.h>
 
 #include "update/UpdateEnv.h"
 
@@ -132,21 +132,19 @@ UnzipResult UnzipToFolder(const QString& destination, const QString& archive) {
     do {
         unz_file_info info{};
         char nameBuffer[kNameBufferSize];
-        if (unzGetCurrentFileInfo(zip.h, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
+        if (unzGetCurrentFileInfo(zip.h, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK) {
             r.error = r.entries == 0 ? QStringLiteral("更新文件中没有任何文件：") + archive
                                      : QStringLiteral("无法读取更新文件中的条目信息：") + archive;
             return r;
         }
         if (info.size_filename > static_cast<unsigned long>(kNameBufferSize)) {
-            r.error = QStringLiteral("更新文件中的条目名称过长：") +
-                      QString::fromLocal8Bit(nameBuffer, kNameBufferSize);
+            r.error =
+                QStringLiteral("更新文件中的条目名称过长：") + QString::fromLocal8Bit(nameBuffer, kNameBufferSize);
             return r;
         }
         bool decoded = false;
-        const QString name =
-            decodeName(QByteArray(nameBuffer, static_cast<int>(info.size_filename)),
-                       (info.flag & kNameIsUtf8) != 0, &decoded);
+        const QString name = decodeName(QByteArray(nameBuffer, static_cast<int>(info.size_filename)),
+                                        (info.flag & kNameIsUtf8) != 0, &decoded);
         const unsigned long unixMode = (info.version >> 8) == kMadeOnUnix ? info.external_fa >> 16 : 0;
         const QString rel = decoded ? safeEntryPath(name) : QString();
         const QString target = dest + rel;

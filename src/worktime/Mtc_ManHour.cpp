@@ -67,13 +67,13 @@ void Mtc_ManHour::initList() {
 }
 
 void Mtc_ManHour::fillList() {
-    const db::Recordset codes = Module::personnel().query("SELECT MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP" +
-                                                QStringLiteral(" FROM MANHOUR_LIST ") +
-                                                "ORDER BY MANHOUR_GROUP, MANHOUR_ID");
+    const db::Recordset codes =
+        Module::personnel().query("SELECT MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP" +
+                                  QStringLiteral(" FROM MANHOUR_LIST ") + "ORDER BY MANHOUR_GROUP, MANHOUR_ID");
     fillGrid(codes);
 
-    const db::Recordset groups = Module::personnel().query("SELECT distinct MANHOUR_GROUP " +
-                                                 QStringLiteral(" FROM MANHOUR_GROUP ") + "ORDER BY MANHOUR_GROUP ");
+    const db::Recordset groups = Module::personnel().query(
+        "SELECT distinct MANHOUR_GROUP " + QStringLiteral(" FROM MANHOUR_GROUP ") + "ORDER BY MANHOUR_GROUP ");
     cboGroup->clear();
     for (int i = 0; i < groups.RecordCount(); ++i) cboGroup->addItem(groups.textAt(i, 0));
     cboGroup->setCurrentIndex(-1);  // no choice until a row is shown or one is made
@@ -97,8 +97,8 @@ void Mtc_ManHour::cmdEdit_Click() {
 bool Mtc_ManHour::canDelete() {
     const QString code = msfgPGRP->textMatrix(chosenRow(), 1);
     // A code that is also a step of some route stays.
-    const long long n = countOf(
-        Module::shopFloor().query("SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code}));
+    const long long n = countOf(Module::shopFloor().query(
+        "SELECT count(*) " + QStringLiteral(" FROM proc_seq ") + "WHERE proc_id = ?", {code}));
     if (refusedInUse(n, QStringLiteral("This Man-Hour ID cannot be removed, "), QStringLiteral(" ManHour No. are"),
                      QStringLiteral(" Man-Hour No. is")))
         return false;
@@ -120,17 +120,18 @@ bool Mtc_ManHour::validate(const QString& mode) {
 void Mtc_ManHour::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         Module::personnel().execute("INSERT INTO MANHOUR_LIST( MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP, UPDATE_USER, "
-                          "UPDATE_TIME) " +
-                              QStringLiteral("  Values(?,?,?,?,?)"),
-                          {txtID->text().trimmed(), txtDesc->text(), cboGroup->currentText(),
-                           Module::CurrentUserID, shell::ClientNowText()});
+                                    "UPDATE_TIME) " +
+                                        QStringLiteral("  Values(?,?,?,?,?)"),
+                                    {txtID->text().trimmed(), txtDesc->text(), cboGroup->currentText(),
+                                     Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
-        Module::personnel().execute("UPDATE MANHOUR_LIST " + QStringLiteral("  SET MANHOUR_DESC = ?,") +
-                              "      update_user = ?," + "      update_time = ? " + "WHERE MANHOUR_ID = ?",
-                          {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text().trimmed()});
+        Module::personnel().execute(
+            "UPDATE MANHOUR_LIST " + QStringLiteral("  SET MANHOUR_DESC = ?,") + "      update_user = ?," +
+                "      update_time = ? " + "WHERE MANHOUR_ID = ?",
+            {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text().trimmed()});
     } else if (mode == QLatin1String("Del")) {
         Module::personnel().execute("DELETE FROM MANHOUR_LIST " + QStringLiteral("WHERE MANHOUR_ID = ?"),
-                          {msfgPGRP->textMatrix(chosenRow(), 1)});
+                                    {msfgPGRP->textMatrix(chosenRow(), 1)});
     }
 }
 

@@ -55,10 +55,10 @@ void Mtc_ManHour_Group::initList() {
 
 void Mtc_ManHour_Group::fillList() {
     // Every group is listed, also one last written by a user who has since gone.
-    const db::Recordset rs = Module::personnel().query(
-        "SELECT A.MANHOUR_GROUP,A.GROUP_DESC,A.UPDATE_USER,B.USER_NAME,A.UPDATE_TIME " +
-        QStringLiteral(" FROM MANHOUR_GROUP A LEFT JOIN USER_LIST B ") + "ON A.UPDATE_USER =B.USER_ID " +
-        "Order By MANHOUR_GROUP ");
+    const db::Recordset rs =
+        Module::personnel().query("SELECT A.MANHOUR_GROUP,A.GROUP_DESC,A.UPDATE_USER,B.USER_NAME,A.UPDATE_TIME " +
+                                  QStringLiteral(" FROM MANHOUR_GROUP A LEFT JOIN USER_LIST B ") +
+                                  "ON A.UPDATE_USER =B.USER_ID " + "Order By MANHOUR_GROUP ");
     fillGrid(rs);
 }
 
@@ -66,9 +66,8 @@ QString Mtc_ManHour_Group::groupCode() const { return txtID->text().trimmed(); }
 
 bool Mtc_ManHour_Group::validate(const QString& mode) {
     // The focus stays where it is.
-    if (mode == QLatin1String("New") &&
-        refuseIfEmpty(groupCode(), QStringLiteral("Please enter the ManHour Group ID"),
-                      QStringLiteral("Information"), nullptr))
+    if (mode == QLatin1String("New") && refuseIfEmpty(groupCode(), QStringLiteral("Please enter the ManHour Group ID"),
+                                                      QStringLiteral("Information"), nullptr))
         return false;
     if (mode == QLatin1String("Del")) {
         const long long n = countOf(Module::personnel().query(
@@ -86,14 +85,15 @@ void Mtc_ManHour_Group::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         // The key is stored trimmed, as Edit and Delete look it up.
         Module::personnel().execute("Insert Into MANHOUR_GROUP(MANHOUR_GROUP,GROUP_DESC,UPDATE_USER,UPDATE_TIME) " +
-                              QStringLiteral("Values(?,?,?,?)"),
-                          {groupCode(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
+                                        QStringLiteral("Values(?,?,?,?)"),
+                                    {groupCode(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
         Module::personnel().execute("Update MANHOUR_GROUP " + QStringLiteral("Set GROUP_DESC=?,") + "UPDATE_USER=?," +
-                              "UPDATE_TIME=? " + "Where MANHOUR_GROUP=? ",
-                          {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), groupCode()});
+                                        "UPDATE_TIME=? " + "Where MANHOUR_GROUP=? ",
+                                    {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), groupCode()});
     } else if (mode == QLatin1String("Del")) {
-        Module::personnel().execute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "), {groupCode()});
+        Module::personnel().execute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "),
+                                    {groupCode()});
     }
 }
 

@@ -97,18 +97,20 @@ void OPR_ShiftWorkHours::initList() {
 }
 
 void OPR_ShiftWorkHours::fillList() {
-    const db::Recordset rows =
-        Module::personnel().query("SELECT shift_id, shift_name, classno, classname " + QStringLiteral(" FROM shift ") +
-                        " ORDER BY shift_id ");
+    const db::Recordset rows = Module::personnel().query("SELECT shift_id, shift_name, classno, classname " +
+                                                         QStringLiteral(" FROM shift ") + " ORDER BY shift_id ");
     fillGrid(rows);
     txtShiftID->clear();
     txtClassName->clear();
 
     refill(cboClassName,
-           Module::personnel().query("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") + "ORDER BY classname"),
+           Module::personnel().query("SELECT classno,classname " + QStringLiteral(" FROM fpc_runclass ") +
+                                     "ORDER BY classname"),
            1);
     refill(cboShiftName,
-           Module::personnel().query("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + "ORDER BY ShiftName"), 1);
+           Module::personnel().query("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") +
+                                     "ORDER BY ShiftName"),
+           1);
 }
 
 void OPR_ShiftWorkHours::lookUp(const QString& sql, QComboBox* cbo, QLineEdit* numberBox) {
@@ -118,8 +120,9 @@ void OPR_ShiftWorkHours::lookUp(const QString& sql, QComboBox* cbo, QLineEdit* n
 }
 
 void OPR_ShiftWorkHours::cboShiftName_Click() {
-    lookUp("SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + " where ShiftName=? " + "ORDER BY ShiftName",
-           cboShiftName, txtShiftID);
+    lookUp(
+        "SELECT ShiftNo, ShiftName " + QStringLiteral(" FROM shift_1 ") + " where ShiftName=? " + "ORDER BY ShiftName",
+        cboShiftName, txtShiftID);
 }
 
 void OPR_ShiftWorkHours::cboClassName_Click() {
@@ -136,8 +139,7 @@ void OPR_ShiftWorkHours::runLookup(void (OPR_ShiftWorkHours::*lookup)()) {
     }
 }
 
-void OPR_ShiftWorkHours::chooseByCode(QComboBox* cbo, const QString& text,
-                                      void (OPR_ShiftWorkHours::*lookup)()) {
+void OPR_ShiftWorkHours::chooseByCode(QComboBox* cbo, const QString& text, void (OPR_ShiftWorkHours::*lookup)()) {
     const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0 || i == cbo->currentIndex()) return;
     cbo->setCurrentIndex(i);
@@ -199,8 +201,8 @@ bool OPR_ShiftWorkHours::validate(const QString& mode) {
 bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
     const db::Session hr = Module::personnel();
     const QString shiftName = cboShiftName->currentText();
-    const db::Recordset shift = hr.query(QStringLiteral("SELECT ShiftNo FROM shift_1 WHERE ShiftName = ? ORDER BY ShiftNo"),
-                                         {shiftName});
+    const db::Recordset shift =
+        hr.query(QStringLiteral("SELECT ShiftNo FROM shift_1 WHERE ShiftName = ? ORDER BY ShiftNo"), {shiftName});
     const QString shiftNo = shift.isEmpty() ? QString() : shift.textAt(0, 0);
     if (shiftNo.isEmpty()) {
         refuse(QStringLiteral("The shift \"%1\" is no longer in the shift list.").arg(shiftName), ui::Icon::Information,
@@ -215,8 +217,8 @@ bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
         return false;
     }
     const QString className = cboClassName->currentText();
-    const db::Recordset cls = hr.query(
-        QStringLiteral("SELECT classno FROM fpc_runclass WHERE classname = ? ORDER BY classno"), {className});
+    const db::Recordset cls =
+        hr.query(QStringLiteral("SELECT classno FROM fpc_runclass WHERE classname = ? ORDER BY classno"), {className});
     const QString classNo = cls.isEmpty() ? QString() : cls.textAt(0, 0);
     if (classNo.isEmpty()) {
         refuse(QStringLiteral("The class \"%1\" has no class number in the class list.").arg(className),
@@ -229,21 +231,22 @@ bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
 
 void OPR_ShiftWorkHours::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
-        Module::personnel().execute("INSERT INTO shift " +
-                              QStringLiteral("     (shift_id, shift_name, classno,classname, active, update_user, "
-                                             "update_time) ") +
-                              "VALUES( " + "?," + "?," + "?," + "?," + "'1'," + "?, ?) ",
-                          {txtShiftID->text(), cboShiftName->currentText(), txtClassName->text(),
-                           cboClassName->currentText(), Module::CurrentUserID, shell::ClientNowText()});
+        Module::personnel().execute(
+            "INSERT INTO shift " +
+                QStringLiteral("     (shift_id, shift_name, classno,classname, active, update_user, "
+                               "update_time) ") +
+                "VALUES( " + "?," + "?," + "?," + "?," + "'1'," + "?, ?) ",
+            {txtShiftID->text(), cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
+             Module::CurrentUserID, shell::ClientNowText()});
     } else if (mode == QLatin1String("Edit")) {
         Module::personnel().execute("UPDATE shift " + QStringLiteral("  SET shift_name = ?,") + "      classno = ?," +
-                              "      classname = ?," + "      update_user = ?," + "      update_time = ? " +
-                              "WHERE shift_id = ? ",
-                          {cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
-                           Module::CurrentUserID, shell::ClientNowText(), editedShiftId_});
+                                        "      classname = ?," + "      update_user = ?," + "      update_time = ? " +
+                                        "WHERE shift_id = ? ",
+                                    {cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
+                                     Module::CurrentUserID, shell::ClientNowText(), editedShiftId_});
     } else if (mode == QLatin1String("Del")) {
         Module::personnel().execute("DELETE FROM shift " + QStringLiteral("WHERE shift_id = ? "),
-                          {msfgUser->textMatrix(chosenRow(), 1)});
+                                    {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }
 

@@ -18,8 +18,8 @@ const QString kAll = QStringLiteral("<ALL>");
 }  // namespace
 
 QY_AnnualLeave_Summary::QY_AnnualLeave_Summary(QWidget* parent)
-    : Enquiry(QStringLiteral("QY_AnnualLeave_Summary"), QStringLiteral("Enquiry - Annual  Leave by Summary"),
-              14712, 7656, parent) {
+    : Enquiry(QStringLiteral("QY_AnnualLeave_Summary"), QStringLiteral("Enquiry - Annual  Leave by Summary"), 14712,
+              7656, parent) {
     cboDeptNo = addSearchList(QStringLiteral("cboDeptNo"), QStringLiteral("Dept. No"), 0, 2145);
     cboGroupNo = addSearchList(QStringLiteral("cboGroupNo"), QStringLiteral("Group No"), 1, 2145);
     txtEmployeeNo = addSearchTextBox(QStringLiteral("txtEmployeeNo"), QStringLiteral("Employee No"), 2, 9, 2085);
@@ -47,8 +47,8 @@ QY_AnnualLeave_Summary::QY_AnnualLeave_Summary(QWidget* parent)
 
 void QY_AnnualLeave_Summary::LoadDeptList() {
     InitGrid();
-    const db::Recordset rs = Module::personnel().query("SELECT DISTINCT C13 " + QStringLiteral(" FROM hrt_employee ") +
-                                             "ORDER BY C13 DESC");
+    const db::Recordset rs =
+        Module::personnel().query("SELECT DISTINCT C13 " + QStringLiteral(" FROM hrt_employee ") + "ORDER BY C13 DESC");
     {
         const QSignalBlocker quiet(cboDeptNo);
         cboDeptNo->clear();
@@ -61,10 +61,9 @@ void QY_AnnualLeave_Summary::LoadDeptList() {
 }
 
 void QY_AnnualLeave_Summary::cboDeptNo_Click() {
-    const db::Recordset rs =
-        Module::personnel().query("SELECT DISTINCT depname " + QStringLiteral(" FROM hrt_employee ") +
-                            " WHERE C13=? " + "ORDER BY depname DESC",
-                        {cboDeptNo->currentText()});
+    const db::Recordset rs = Module::personnel().query(
+        "SELECT DISTINCT depname " + QStringLiteral(" FROM hrt_employee ") + " WHERE C13=? " + "ORDER BY depname DESC",
+        {cboDeptNo->currentText()});
     cboGroupNo->clear();
     cboGroupNo->addItem(kAll);
     for (int i = 0; i < rs.RecordCount(); ++i) cboGroupNo->addItem(rs.textAt(i, 0));
@@ -75,8 +74,7 @@ std::optional<shell::Enquiry::Statement> QY_AnnualLeave_Summary::checkStatement(
     // "<ALL>" names no department: there is nothing to check.
     const QString name = cboGroupNo->currentText().trimmed();
     if (name == kAll) return std::nullopt;
-    return Statement{"SELECT DISTINCT depno, depname " + QStringLiteral("  FROM HRT_EMPLOYEE ") +
-                         " WHERE depname= ?",
+    return Statement{"SELECT DISTINCT depno, depname " + QStringLiteral("  FROM HRT_EMPLOYEE ") + " WHERE depname= ?",
                      {name}};
 }
 
@@ -97,7 +95,8 @@ shell::Enquiry::Statement QY_AnnualLeave_Summary::resultStatement() {
         params << code;
     }
     QString where;
-    if (!either.isEmpty()) where = " WHERE (" + either.join(QStringLiteral("  OR ")) + ") or xj_empinit.empno= ? or xj_empinit.rname= ? ";
+    if (!either.isEmpty())
+        where = " WHERE (" + either.join(QStringLiteral("  OR ")) + ") or xj_empinit.empno= ? or xj_empinit.rname= ? ";
     else if (!emp.isEmpty()) where = QStringLiteral(" WHERE xj_empinit.empno= ? or xj_empinit.rname= ? ");
     if (!where.isEmpty()) params << emp << emp;
     return {"SELECT DISTINCT  xj_empinit.empno, xj_empinit.rno, xj_empinit.rname, hrt_employee.depno, "

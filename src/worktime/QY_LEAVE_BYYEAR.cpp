@@ -34,9 +34,9 @@ QY_LEAVE_BYYEAR::QY_LEAVE_BYYEAR(QWidget* parent)
 
 std::optional<shell::Enquiry::Statement> QY_LEAVE_BYYEAR::checkStatement() {
     const QString emp = txtEmployeeNo->text().trimmed();
-    return Statement{"SELECT  rno,empno,rname " + QStringLiteral("  FROM HRT_EMPLOYEE ") +
-                         " WHERE EMPNO= ? or RNAME= ?",
-                     {emp, emp}};
+    return Statement{
+        "SELECT  rno,empno,rname " + QStringLiteral("  FROM HRT_EMPLOYEE ") + " WHERE EMPNO= ? or RNAME= ?",
+        {emp, emp}};
 }
 
 QWidget* QY_LEAVE_BYYEAR::checkFocus() { return txtEmployeeNo; }

@@ -98,9 +98,10 @@ bool QY_TURN_OUT_FOR_SUM_WORKTIME::GenerateManHourSummary() {
     layout.firstDesc = QStringLiteral("1:1 Man-Hour");
     // The department number is bound, not joined into the text.
     layout.elements = [](const QString& depno) {
-        return Module::personnel().query(QStringLiteral("SELECT MANHOUR_ID,MANHOUR_DESC,MANHOUR_GROUP  FROM MANHOUR_LIST "
-                                              "WHERE MANHOUR_ID = ? ORDER BY MANHOUR_ID "),
-                               {depno});
+        return Module::personnel().query(
+            QStringLiteral("SELECT MANHOUR_ID,MANHOUR_DESC,MANHOUR_GROUP  FROM MANHOUR_LIST "
+                           "WHERE MANHOUR_ID = ? ORDER BY MANHOUR_ID "),
+            {depno});
     };
     // No figures: the summary keeps its headers and day columns.
     return buildPeriodLayout(layout);

@@ -25,17 +25,16 @@ private slots:
         QTest::addColumn<QString>("table");
         for (const char* t :
              {// personnel and security
-              "employee_all", "FINGER_VERIFY", "FINGER_VERIFY_DETAILS", "FINGER_VERIFY_DETAILS_N",
-              "FINGER_VERIFY_N", "fpc_check_deal", "fpc_runclass", "function_grant", "function_list",
-              "hrt_employee", "IDCard_Code", "MANHOUR_GROUP", "MANHOUR_LIST", "proc_grant", "rom_hostel_dbf",
-              "rom_rent_dbf", "rom_rent_detail_dbf", "room_deduct_money", "room_period", "sal_period", "shift",
-              "shift_1", "user_group", "user_list", "v_rom_changeout_dbf", "xj_empinit",
+              "employee_all", "FINGER_VERIFY", "FINGER_VERIFY_DETAILS", "FINGER_VERIFY_DETAILS_N", "FINGER_VERIFY_N",
+              "fpc_check_deal", "fpc_runclass", "function_grant", "function_list", "hrt_employee", "IDCard_Code",
+              "MANHOUR_GROUP", "MANHOUR_LIST", "proc_grant", "rom_hostel_dbf", "rom_rent_dbf", "rom_rent_detail_dbf",
+              "room_deduct_money", "room_period", "sal_period", "shift", "shift_1", "user_group", "user_list",
+              "v_rom_changeout_dbf", "xj_empinit",
               // shop floor
-              "component_chg_hist", "component_list", "defect_code", "dt200_info", "equip_list",
-              "line_master", "lot_info", "lot_master", "ltcc_master", "marking_list", "mc_master",
-              "panel_info", "part_info", "proc_group", "proc_list", "proc_seq", "prod_master", "proj_info",
-              "pt_detail", "pt_list", "pt_unit", "remark_detail", "remark_list", "status_list",
-              "tb_trbq_preprocess_info", "vendor_list", "wip_info"})
+              "component_chg_hist", "component_list", "defect_code", "dt200_info", "equip_list", "line_master",
+              "lot_info", "lot_master", "ltcc_master", "marking_list", "mc_master", "panel_info", "part_info",
+              "proc_group", "proc_list", "proc_seq", "prod_master", "proj_info", "pt_detail", "pt_list", "pt_unit",
+              "remark_detail", "remark_list", "status_list", "tb_trbq_preprocess_info", "vendor_list", "wip_info"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void tableExists() {
@@ -54,18 +53,28 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("group");
-        QTest::newRow("SYSADMIN") << "SYSADMIN" << "KUV" << "SYSADMIN";
-        QTest::newRow("SYSADMIN, built-in shortcut") << "SYSADMIN" << "kuv" << "SYSADMIN";
-        QTest::newRow("ADMIN") << "ADMIN" << "ADMIN" << "ADMIN";
-        QTest::newRow("LEE") << "LEE" << "LEE123" << "PROD";
-        QTest::newRow("TAM") << "TAM" << "TAM" << "ENG";
+        QTest::newRow("SYSADMIN") << "SYSADMIN"
+                                  << "KUV"
+                                  << "SYSADMIN";
+        QTest::newRow("SYSADMIN, built-in shortcut") << "SYSADMIN"
+                                                     << "kuv"
+                                                     << "SYSADMIN";
+        QTest::newRow("ADMIN") << "ADMIN"
+                               << "ADMIN"
+                               << "ADMIN";
+        QTest::newRow("LEE") << "LEE"
+                             << "LEE123"
+                             << "PROD";
+        QTest::newRow("TAM") << "TAM"
+                             << "TAM"
+                             << "ENG";
     }
 
     void engineerMayOpenMasterDataAndWorkingTime_data() {
         QTest::addColumn<QString>("functionId");
         // Ids as the commands pass them; the grants are stored upper-cased.
-        for (const char* id : {"MTC_LINE", "MTC_Process", "MTC_PART", "Mtc_ManHour_Group", "MTC_ManHour",
-                               "OPR_ShiftWorkHours"})
+        for (const char* id :
+             {"MTC_LINE", "MTC_Process", "MTC_PART", "Mtc_ManHour_Group", "MTC_ManHour", "OPR_ShiftWorkHours"})
             QTest::newRow(id) << id;
     }
     void engineerMayOpenMasterDataAndWorkingTime() {
@@ -81,7 +90,7 @@ private slots:
         const auto digest = Module::HashPasswordChecked(user, password, 4127);
         QVERIFY(digest.has_value());
         const auto rs = db_->personnel().query("SELECT user_group FROM user_list WHERE user_id = ? AND password = ?",
-                                          {user, *digest});
+                                               {user, *digest});
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.text(0), group);
     }
@@ -97,8 +106,7 @@ private slots:
                  QString("System Administrator"));
         QCOMPARE(db_->scalar("SELECT proc_desc FROM proc_list WHERE proc_id = '00000'").toString(),
                  QString("INCOMING"));
-        QCOMPARE(db_->scalar("SELECT count(*) FROM status_list WHERE status IN ('LP','LH','LZ','PP','PZ')").toInt(),
-                 5);
+        QCOMPARE(db_->scalar("SELECT count(*) FROM status_list WHERE status IN ('LP','LH','LZ','PP','PZ')").toInt(), 5);
         QVERIFY(db_->scalar("SELECT count(*) FROM proc_list WHERE proc_type = 'SN'").toInt() > 0);
         QVERIFY(db_->scalar("SELECT count(*) FROM hrt_employee").toInt() > 0);
         QCOMPARE(db_->scalar("SELECT count(*) FROM employee_all").toInt(),
@@ -119,9 +127,9 @@ private slots:
                      .toInt(),
                  1);
         QCOMPARE(db_->scalar("SELECT count(*) FROM user_list WHERE user_id = ?", {"lee"}).toInt(), 1);
-        QCOMPARE(db_->scalar("SELECT count(*) FROM hrt_employee WHERE empno = ? AND depno = ?", {"10003", "d02"})
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            db_->scalar("SELECT count(*) FROM hrt_employee WHERE empno = ? AND depno = ?", {"10003", "d02"}).toInt(),
+            1);
         db_->exec("DELETE FROM function_grant WHERE func_id = 'MTC_PROCESS' AND user_group = 'PROD'");
     }
 
@@ -130,10 +138,14 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("count");
-        QTest::newRow("status as stored") << "SELECT count(*) FROM status_list WHERE status = ?" << "LP" << 1;
-        QTest::newRow("status lower case") << "SELECT count(*) FROM status_list WHERE status = ?" << "lp" << 0;
-        QTest::newRow("process name") << "SELECT count(*) FROM proc_list WHERE proc_desc = ?" << "Incoming" << 0;
-        QTest::newRow("part lower case") << "SELECT count(*) FROM ltcc_master WHERE ltcc_pn = ?" << "pk-a100" << 0;
+        QTest::newRow("status as stored") << "SELECT count(*) FROM status_list WHERE status = ?"
+                                          << "LP" << 1;
+        QTest::newRow("status lower case") << "SELECT count(*) FROM status_list WHERE status = ?"
+                                           << "lp" << 0;
+        QTest::newRow("process name") << "SELECT count(*) FROM proc_list WHERE proc_desc = ?"
+                                      << "Incoming" << 0;
+        QTest::newRow("part lower case") << "SELECT count(*) FROM ltcc_master WHERE ltcc_pn = ?"
+                                         << "pk-a100" << 0;
     }
     void shopFloorKeepsCase() {
         QFETCH(QString, sql);
@@ -161,8 +173,9 @@ private slots:
                                        << "DELETE FROM proc_group WHERE proc_group = 'G1'";
         QTest::newRow("project") << "INSERT INTO proj_info (proj_id, proj_desc) VALUES ('P1', 'x')"
                                  << "DELETE FROM proj_info WHERE proj_id = 'P1'";
-        QTest::newRow("function grant") << "INSERT INTO function_grant (func_id, user_group) VALUES ('MTC_LINE', 'PROD')"
-                                        << "DELETE FROM function_grant WHERE func_id = 'MTC_LINE' AND user_group = 'PROD'";
+        QTest::newRow("function grant")
+            << "INSERT INTO function_grant (func_id, user_group) VALUES ('MTC_LINE', 'PROD')"
+            << "DELETE FROM function_grant WHERE func_id = 'MTC_LINE' AND user_group = 'PROD'";
         QTest::newRow("usage control")
             << "INSERT INTO equip_list (proc_id, mc_id, operator) VALUES ('10100', 'M1', 'LEE')"
             << "DELETE FROM equip_list WHERE mc_id = 'M1'";
@@ -189,11 +202,10 @@ private slots:
     // date-time values on every target.
     void roomChangeView() {
         db::Transaction t(db_->conn());
-        db_->exec(
-            "INSERT INTO rom_changeout_dbf (rno, oldhostel_code, oldroom_code, oldbed_code, newhostel_code, "
-            "newroom_code, newbed_code, go_date, rdate, Memo, Operator, operdate) "
-            "VALUES ('R0002', 'H1', '101', 'A', 'H2', '205', 'B', '2024-03-05 08:00:00', '2024-03-05 00:00:00', "
-            "'换房', 'ADMIN', '2024-03-05 09:30:00')");
+        db_->exec("INSERT INTO rom_changeout_dbf (rno, oldhostel_code, oldroom_code, oldbed_code, newhostel_code, "
+                  "newroom_code, newbed_code, go_date, rdate, Memo, Operator, operdate) "
+                  "VALUES ('R0002', 'H1', '101', 'A', 'H2', '205', 'B', '2024-03-05 08:00:00', '2024-03-05 00:00:00', "
+                  "'换房', 'ADMIN', '2024-03-05 09:30:00')");
         const auto rs = db_->personnel().query(
             "SELECT empno, rname, depname, oldroom_code, newroom_code, Memo FROM v_rom_changeout_dbf "
             "WHERE go_date BETWEEN ? AND ? AND memo = ?",
@@ -288,7 +300,9 @@ private slots:
         if (built) {
             db::Connection c("sqlite:" + file, {}, {});
             c.open();
-            QVERIFY(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount() == 1);
+            QVERIFY(db::Session(c, db::Side::Personnel)
+                        .query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'")
+                        .RecordCount() == 1);
         }
     }
 
@@ -326,7 +340,10 @@ private slots:
         if (built) {
             db::Connection c("sqlite:" + file, {}, {});
             c.open();
-            QCOMPARE(db::Session(c, db::Side::Personnel).query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount(), 1);
+            QCOMPARE(db::Session(c, db::Side::Personnel)
+                         .query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'")
+                         .RecordCount(),
+                     1);
         }
     }
 

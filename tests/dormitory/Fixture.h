@@ -10,10 +10,8 @@ namespace dormfix {
 inline void fill(TestDb& db) {
     const char* people[][7] = {
         // rno, empno, rname, depno, C13, C14, depname
-        {"R1", "E1", "ANN", "D1", "P1", "员工", "Line 1"},
-        {"R2", "E2", "BOB", "D1", "P1", "员工", "Line 1"},
-        {"R3", "E3", "CAT", "D2", "P2", "员工", "Line 2"},
-        {"R4", "E4", "DON", "D2", "P2", "职员", "Line 2"},
+        {"R1", "E1", "ANN", "D1", "P1", "员工", "Line 1"}, {"R2", "E2", "BOB", "D1", "P1", "员工", "Line 1"},
+        {"R3", "E3", "CAT", "D2", "P2", "员工", "Line 2"}, {"R4", "E4", "DON", "D2", "P2", "职员", "Line 2"},
         {"R5", "E5", "O'NEIL", "D3", "", "", "Line 3"},
     };
     for (const auto& p : people) {
@@ -36,4 +34,3 @@ inline void fill(TestDb& db) {
 }
 
 }  // namespace dormfix
-

@@ -31,8 +31,8 @@ class TestChangeRoom : public QObject {
                 const char* memo, int operMinutes) {
         db_->exec("INSERT INTO rom_changeout_dbf (rno, oldhostel_code, oldroom_code, oldbed_code, newhostel_code, "
                   "go_date, rdate, Memo, Operator, operdate) VALUES (?,?,?,?,'Z',?,?,?,'CHAN',?)",
-                  {rno, hostel, room, bed, now_.addDays(-daysAgo), now_.addDays(-daysAgo),
-                   QString::fromUtf8(memo), now_.addDays(-200).addSecs(60 * operMinutes)});
+                  {rno, hostel, room, bed, now_.addDays(-daysAgo), now_.addDays(-daysAgo), QString::fromUtf8(memo),
+                   now_.addDays(-200).addSecs(60 * operMinutes)});
     }
     static QStringList rnos(FlexGrid* g) {
         QStringList out;
@@ -80,13 +80,27 @@ private slots:
         QTest::addColumn<QString>("employee");
         QTest::addColumn<QStringList>("expected");
         // Sorted by operdate; the last 100 days only.
-        QTest::newRow("all") << "optAll" << "<ALL>" << "" << QStringList{"R2", "R3", "R1"};
-        QTest::newRow("check-outs") << "optLeaveRoom" << "<ALL>" << "" << QStringList{"R2"};
-        QTest::newRow("changes") << "optChangeRoom" << "<ALL>" << "" << QStringList{"R3", "R1"};
-        QTest::newRow("hostel") << "optAll" << "A" << "" << QStringList{"R2", "R1"};
-        QTest::newRow("employee") << "optAll" << "<ALL>" << "E3" << QStringList{"R3"};
-        QTest::newRow("employee with a blank") << "optAll" << "<ALL>" << " E3" << QStringList{};
-        QTest::newRow("apostrophe") << "optAll" << "<ALL>" << "E'3" << QStringList{};
+        QTest::newRow("all") << "optAll"
+                             << "<ALL>"
+                             << "" << QStringList{"R2", "R3", "R1"};
+        QTest::newRow("check-outs") << "optLeaveRoom"
+                                    << "<ALL>"
+                                    << "" << QStringList{"R2"};
+        QTest::newRow("changes") << "optChangeRoom"
+                                 << "<ALL>"
+                                 << "" << QStringList{"R3", "R1"};
+        QTest::newRow("hostel") << "optAll"
+                                << "A"
+                                << "" << QStringList{"R2", "R1"};
+        QTest::newRow("employee") << "optAll"
+                                  << "<ALL>"
+                                  << "E3" << QStringList{"R3"};
+        QTest::newRow("employee with a blank") << "optAll"
+                                               << "<ALL>"
+                                               << " E3" << QStringList{};
+        QTest::newRow("apostrophe") << "optAll"
+                                    << "<ALL>"
+                                    << "E'3" << QStringList{};
     }
     void searchConditions() {
         QFETCH(QString, kind);
@@ -185,8 +199,8 @@ private slots:
         QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
         FailingSheets sheets;
         QTest::mouseClick(w.cmdExport, Qt::LeftButton);
-        QCOMPARE(prompt.texts(), (QStringList{"Confirm to export?",
-                                              QString::number(spreadsheet::kErrWriter) + ", out of room ..."}));
+        QCOMPARE(prompt.texts(),
+                 (QStringList{"Confirm to export?", QString::number(spreadsheet::kErrWriter) + ", out of room ..."}));
         QCOMPARE(prompt.busyDepth, 0);
     }
 };

@@ -1,8 +1,8 @@
 #include <QCheckBox>
-#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -98,7 +98,8 @@ private slots:
 
         w.lstType->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QHeaderView* h = w.lstType->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
         QCOMPARE(types(w.lstType), QString::fromUtf8("1:  - 2:员工+ 3:职员-"));
         QVERIFY(!w.cmdExport->isEnabled());
     }

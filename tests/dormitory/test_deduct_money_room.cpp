@@ -41,8 +41,9 @@ class TestDeductMoneyRoom : public QObject {
             "ORDER BY periodname, rno");
         QStringList out;
         for (int r = 0; r < rs.RecordCount(); ++r)
-            out << QStringList{rs.textAt(r, 0), rs.textAt(r, 1), rs.textAt(r, 2), rs.textAt(r, 3),
-                               rs.textAt(r, 4), QString::number(rs.at(r, 5).toInt()), rs.textAt(r, 6)}
+            out << QStringList{rs.textAt(r, 0), rs.textAt(r, 1), rs.textAt(r, 2),
+                               rs.textAt(r, 3), rs.textAt(r, 4), QString::number(rs.at(r, 5).toInt()),
+                               rs.textAt(r, 6)}
                        .join('|');
         return out;
     }
@@ -119,8 +120,7 @@ private slots:
         QTest::newRow("all") << "<ALL>"
                              << QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R2|E2|BOB|102|80|CHAN",
                                             "P1|R3|E3|CAT|201|80|CHAN", "P1|R5|E5|O'NEIL|301|80|CHAN"};
-        QTest::newRow("one department") << "D1"
-                                        << QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R2|E2|BOB|102|80|CHAN"};
+        QTest::newRow("one department") << "D1" << QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R2|E2|BOB|102|80|CHAN"};
     }
     void departmentModeRegistersAndRefreshes() {
         QFETCH(QString, dept);

@@ -26,18 +26,26 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("import power") << "OPR_ImportPower" << "OPT_Import_Power"
+        QTest::newRow("import power") << "OPR_ImportPower"
+                                      << "OPT_Import_Power"
                                       << QString::fromUtf8("Operation - 2009-11月宿舍水电抄表记录") << "KTS_OPERATION";
-        QTest::newRow("by period name") << "OPT_DMbyPeriodName" << "OPT_DeductMoney_byPeriodName"
+        QTest::newRow("by period name") << "OPT_DMbyPeriodName"
+                                        << "OPT_DeductMoney_byPeriodName"
                                         << QString::fromUtf8("Operation - 雇员住宿登记操作按期间") << "KTS_OPERATION";
-        QTest::newRow("deduct money room") << "OPT_DeductMoneyRoombyOperator" << "OPT_DeductMoney_Room"
-                                           << QString::fromUtf8("Operation - 员工住宿扣钱登记操作") << "KTS_OPERATION";
-        QTest::newRow("change room") << "QY_ChangeRoom" << "QY_Change_Room"
-                                     << "Enquiry - Room Changing Information" << "KTS_ENQUIRY";
-        QTest::newRow("deduct money enquiry") << "QY_DeductMoney" << "QY_Drduct_Money_Room"
-                                              << QString::fromUtf8("Enquiry - 员工住宿扣钱登记查询") << "KTS_ENQUIRY";
-        QTest::newRow("deduct money report") << "QY_DeductMoneyOperators" << "QY_Deduct_Money"
-                                             << "Enquiry - Room Deduct Money by Operators" << "KTS_ENQUIRY";
+        QTest::newRow("deduct money room")
+            << "OPT_DeductMoneyRoombyOperator"
+            << "OPT_DeductMoney_Room" << QString::fromUtf8("Operation - 员工住宿扣钱登记操作") << "KTS_OPERATION";
+        QTest::newRow("change room") << "QY_ChangeRoom"
+                                     << "QY_Change_Room"
+                                     << "Enquiry - Room Changing Information"
+                                     << "KTS_ENQUIRY";
+        QTest::newRow("deduct money enquiry")
+            << "QY_DeductMoney"
+            << "QY_Drduct_Money_Room" << QString::fromUtf8("Enquiry - 员工住宿扣钱登记查询") << "KTS_ENQUIRY";
+        QTest::newRow("deduct money report") << "QY_DeductMoneyOperators"
+                                             << "QY_Deduct_Money"
+                                             << "Enquiry - Room Deduct Money by Operators"
+                                             << "KTS_ENQUIRY";
     }
 
     void commandsOpenTheWindows() {

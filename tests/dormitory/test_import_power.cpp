@@ -100,10 +100,10 @@ private slots:
         const auto sheet = spreadsheet::openFirstSheet(data("meters.xls"));
         QCOMPARE(sheet->text(1, 1), QString("periodname"));
         QCOMPARE(sheet->text(2, 1), QString(" P1 "));
-        QCOMPARE(sheet->text(2, 3), QString("101"));      // a whole number
+        QCOMPARE(sheet->text(2, 3), QString("101"));  // a whole number
         QCOMPARE(sheet->text(2, 7), QString("3400.5"));
-        QCOMPARE(sheet->text(4, 4), QString());           // empty cell
-        QCOMPARE(sheet->text(99, 99), QString());         // outside the sheet
+        QCOMPARE(sheet->text(4, 4), QString());    // empty cell
+        QCOMPARE(sheet->text(99, 99), QString());  // outside the sheet
         QVERIFY_THROWS_EXCEPTION(spreadsheet::Error, spreadsheet::openFirstSheet(data("make_fixtures.py")));
     }
 
@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(prompt.messages[0].text, QString("The success import 3 records."));
         QVERIFY(prompt.messages[1].text.startsWith("Please check the error log file "));
         // The file named is the one the missing rooms went to.
-        QCOMPARE(prompt.messages[1].text, "Please check the error log file " +
-                                              QDir::toNativeSeparators(DayLogPath(QDate::currentDate())));
+        QCOMPARE(prompt.messages[1].text,
+                 "Please check the error log file " + QDir::toNativeSeparators(DayLogPath(QDate::currentDate())));
         QVERIFY(QFile::exists(DayLogPath(QDate::currentDate())));
         // The second row for 101 wins; blanks are dropped; c2 is not set; empty cells
         // write empty text; the rows after the first empty A are never read.

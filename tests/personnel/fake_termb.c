@@ -18,7 +18,8 @@ short Authenticate(void) { return 1; }
 
 static void write_photo(void) {
     /* 2 x 2 pixels, 24 bits, rows padded to 8 bytes. */
-    unsigned char bmp[70] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24};
+    unsigned char bmp[70] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40,
+                             0,   0,   0,  2, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24};
     bmp[34] = 16;
     memset(bmp + 54, 0x80, 16);
     FILE* f = fopen("ZP.bmp", "wb");

@@ -23,11 +23,11 @@
 
 namespace Module = shell::Module;
 using personnel::FingerWindow;
+using personnel::kSensorTakenText;
 using personnel::OPT_Finger_Register;
 using personnel::OPT_Finger_RegisterN;
 using personnel::OPT_Finger_Verify;
 using personnel::OPT_Finger_VerifyN;
-using personnel::kSensorTakenText;
 
 namespace {
 const QString kInitOk = QStringLiteral("初始化成功!");
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(prompt_->lastText(), QString("Save completed"));
         QVERIFY(!w.cmdSave->isEnabled());
         const auto row = db_->personnel().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
-                                           "UPDATE_USER, UPDATE_TIME FROM FINGER_VERIFY");
+                                                "UPDATE_USER, UPDATE_TIME FROM FINGER_VERIFY");
         QCOMPARE(row.RecordCount(), 1);
         QCOMPARE(row.value(0).toInt(), 1);
         QCOMPARE(row.text(1), QString("R0001"));
@@ -162,10 +162,10 @@ private slots:
         QTest::newRow("nothing typed") << "   " << kTypeJobNo << int(ui::Icon::None) << "   ";
         QTest::newRow("unknown") << "99999" << kNoEmployee << int(ui::Icon::Critical) << "";
         QTest::newRow("quote refused, upper-cased") << "a'7" << QString() << int(ui::Icon::None) << "A7";
-        QTest::newRow("photo file missing") << "10006" << "53, File not found ..." << int(ui::Icon::Exclamation)
-                                            << "10006";
-        QTest::newRow("photo null") << "10007" << "94, Invalid use of Null ..." << int(ui::Icon::Exclamation)
-                                    << "10007";
+        QTest::newRow("photo file missing") << "10006"
+                                            << "53, File not found ..." << int(ui::Icon::Exclamation) << "10006";
+        QTest::newRow("photo null") << "10007"
+                                    << "94, Invalid use of Null ..." << int(ui::Icon::Exclamation) << "10007";
     }
     void lookupMessages() {
         QFETCH(QString, typed);
@@ -179,7 +179,7 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(prompt_->messages.isEmpty());
             QCOMPARE(w.txtUserName->text(), QString("赵六"));  // A7 found
-            QVERIFY(w.Image1->pixmap().isNull());           // empty photo path: no picture
+            QVERIFY(w.Image1->pixmap().isNull());              // empty photo path: no picture
         } else {
             QCOMPARE(prompt_->texts(), QStringList{message});
             QCOMPARE(int(prompt_->messages.first().icon), icon);
@@ -228,8 +228,8 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(prompt_->texts(), messages);
         const auto rs = db_->personnel().query("SELECT RNo, USER_ID, User_Name, IDENTITY_CARD, "
-                                          "CASE WHEN RNo IS NULL OR USER_ID IS NULL OR User_Name IS NULL OR "
-                                          "IDENTITY_CARD IS NULL THEN 'NULL' END FROM FINGER_VERIFY");
+                                               "CASE WHEN RNo IS NULL OR USER_ID IS NULL OR User_Name IS NULL OR "
+                                               "IDENTITY_CARD IS NULL THEN 'NULL' END FROM FINGER_VERIFY");
         QStringList got;
         for (int c = 0; c < 5 && !rs.isEmpty(); ++c) got << rs.textAt(0, c);
         QCOMPARE(rs.isEmpty() ? QString("none") : got.join('|'), row);
@@ -302,7 +302,7 @@ private slots:
         press(&w, 1, 12);
         QCOMPARE(count("FINGER_VERIFY_DETAILS"), 2);  // one row per match
         const auto row = db_->personnel().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
-                                           "UPDATE_USER FROM FINGER_VERIFY_DETAILS");
+                                                "UPDATE_USER FROM FINGER_VERIFY_DETAILS");
         QCOMPARE(row.value(0).toInt(), 3);
         QCOMPARE(row.text(1), QString("R0001"));
         QCOMPARE(row.text(2), QString("10001"));
@@ -376,7 +376,8 @@ private slots:
         QVERIFY(!w.cmdSave->isEnabled());
         enrol(&w, w.cmdEnroll, 4);
         w.cmdSave->click();
-        const auto rs = db_->personnel().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
+        const auto rs =
+            db_->personnel().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs.at(0, 0).toInt(), 1);
         QCOMPARE(rs.at(1, 0).toInt(), 2);
@@ -466,10 +467,10 @@ private slots:
 
     void demoEmployeesShowTheirPhotos() {
         TestDb demo(TestDb::Data::Demo);
-        const auto rs = demo.personnel().query("SELECT photo FROM hrt_employee WHERE rno IN ('R0001', 'R0002', 'R0003', 'R0004')");
+        const auto rs =
+            demo.personnel().query("SELECT photo FROM hrt_employee WHERE rno IN ('R0001', 'R0002', 'R0003', 'R0004')");
         QCOMPARE(rs.RecordCount(), 4);
-        for (int r = 0; r < rs.RecordCount(); ++r)
-            QVERIFY(!personnel::loadPhoto(rs.at(r, 0)).isNull());
+        for (int r = 0; r < rs.RecordCount(); ++r) QVERIFY(!personnel::loadPhoto(rs.at(r, 0)).isNull());
     }
 
     void noSensorFailsSilently() {

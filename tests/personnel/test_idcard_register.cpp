@@ -24,8 +24,8 @@ using personnel::OPR_IDCard_Register;
 
 namespace {
 
-const QStringList kColumns = {"Name", "Sex", "Nation", "Birthday", "Address", "IDCode",
-                              "StartDate", "EndDate", "Department"};
+const QStringList kColumns = {"Name",   "Sex",       "Nation",  "Birthday",  "Address",
+                              "IDCode", "StartDate", "EndDate", "Department"};
 
 }  // namespace
 
@@ -47,9 +47,15 @@ class TestIDCardRegister : public QObject {
         card.setValue("Photo", "face.png");
     }
     QMap<QString, QString> aCard() {
-        return {{"Name", "  陈大文 "}, {"Sex", "男"},           {"Nation", "汉"},
-                {"Birthday", "19850312"}, {"Address", " 深圳市宝安区 "}, {"IDCode", "440301198503120011"},
-                {"StartDate", "20150601"}, {"EndDate", "20350601"}, {"Department", "深圳市公安局"}};
+        return {{"Name", "  陈大文 "},
+                {"Sex", "男"},
+                {"Nation", "汉"},
+                {"Birthday", "19850312"},
+                {"Address", " 深圳市宝安区 "},
+                {"IDCode", "440301198503120011"},
+                {"StartDate", "20150601"},
+                {"EndDate", "20350601"},
+                {"Department", "深圳市公安局"}};
     }
     int rows() { return db_->scalar("SELECT COUNT(*) FROM IDCard_Code").toInt(); }
 
@@ -106,11 +112,13 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(prompt_->texts(), QStringList{"New ID Card has been added success!"});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Information);
-        const auto r = db_->personnel().query("SELECT " + kColumns.join(',') + ", Photo, update_user, update_time "
-                                         "FROM IDCard_Code");
+        const auto r = db_->personnel().query("SELECT " + kColumns.join(',') +
+                                              ", Photo, update_user, update_time "
+                                              "FROM IDCard_Code");
         QCOMPARE(r.RecordCount(), 1);
-        const QStringList expected = {"陈大文",   "男",       "汉",      "19850312",   "深圳市宝安区",
-                                      "440301198503120011", "20150601", "20350601", "深圳市公安局"};
+        const QStringList expected = {"陈大文",   "男",           "汉",
+                                      "19850312", "深圳市宝安区", "440301198503120011",
+                                      "20150601", "20350601",     "深圳市公安局"};
         for (int i = 0; i < expected.size(); ++i) QCOMPARE(r.text(i), expected[i]);
         QImage stored;
         QVERIFY(stored.loadFromData(QByteArray::fromBase64(r.text(9).toLatin1()), "PNG"));
@@ -147,10 +155,14 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("card");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("no card in the reader") << "" << "1001" << false << QStringList{"Read ID Card fail!"};
-        QTest::newRow("library missing") << "missing" << "1001" << true << QStringList{"Port Error!"};
-        QTest::newRow("port not a number") << "" << "USB" << true << QStringList{"Port Error!"};
-        QTest::newRow("port beyond 16 bits") << "" << "70000" << true << QStringList{"Port Error!"};
+        QTest::newRow("no card in the reader") << ""
+                                               << "1001" << false << QStringList{"Read ID Card fail!"};
+        QTest::newRow("library missing") << "missing"
+                                         << "1001" << true << QStringList{"Port Error!"};
+        QTest::newRow("port not a number") << ""
+                                           << "USB" << true << QStringList{"Port Error!"};
+        QTest::newRow("port beyond 16 bits") << ""
+                                             << "70000" << true << QStringList{"Port Error!"};
     }
     void failedReadings() {
         QFETCH(QString, library);
@@ -253,7 +265,9 @@ private slots:
 
     void cardFileFieldsAreText() {
         // Written as a settings file would: quotes, escapes, a leading @, a comma.
-        writeCard({{"Name", "  陈大文 "}, {"Address", "深圳市, 宝安区\t1号"}, {"Nation", "@汉"},
+        writeCard({{"Name", "  陈大文 "},
+                   {"Address", "深圳市, 宝安区\t1号"},
+                   {"Nation", "@汉"},
                    {"IDCode", "440301198503120011"}});
         auto reader = cardreader::openFileReader(cardFile_, settings::dataFolder() + "/photos");
         QCOMPARE(reader->Read_Content(1), 1);

@@ -171,8 +171,7 @@ private slots:
             << false << QStringList{"E01", "E03", "e01"} << QStringList{"E03", "E01"} << QStringList{};
         QTest::newRow("record number gives the job number")
             << false << QStringList{"r0002"} << QStringList{"E02"} << QStringList{};
-        QTest::newRow("blanks only") << false << QStringList{"   "} << QStringList{}
-                                     << QStringList{"请输入员工工号!"};
+        QTest::newRow("blanks only") << false << QStringList{"   "} << QStringList{} << QStringList{"请输入员工工号!"};
         QTest::newRow("unknown") << false << QStringList{"X1"} << QStringList{}
                                  << QStringList{"The operator X1 not exist..."};
         QTest::newRow("names, upper-cased as typed")
@@ -191,7 +190,8 @@ private slots:
         for (const QString& t : typed) support::typeEnter(w.txtEmpno, t);
         QCOMPARE(w.picker->entries(), list);
         QCOMPARE(prompt_->texts(), messages);
-        QCOMPARE(w.txtEmpno->text(), messages.isEmpty() || messages.first().startsWith("The") ? QString() : typed.last());
+        QCOMPARE(w.txtEmpno->text(),
+                 messages.isEmpty() || messages.first().startsWith("The") ? QString() : typed.last());
     }
 
     void employeeListGeneratesInListOrder() {
@@ -252,11 +252,10 @@ private slots:
         QVERIFY(!w.Image1->pixmap().isNull());  // the built-in demo photo
         QVERIFY(w.msfgPhoto->rowHidden(1));
         QVERIFY(prompt_->messages.isEmpty());
-        const QList<QWidget*> locked = {w.cmdGenerate, w.cmdExport, w.cmdExit, w.cmdReset,  w.optDept,
-                                        w.optEmpno,    w.txtName1,  w.txtEmpno, w.frmFood,   w.lstSN,
+        const QList<QWidget*> locked = {w.cmdGenerate, w.cmdExport, w.cmdExit,   w.cmdReset, w.optDept,
+                                        w.optEmpno,    w.txtName1,  w.txtEmpno,  w.frmFood,  w.lstSN,
                                         w.optNumber,   w.optName,   w.msfgResult};
-        for (QWidget* c : locked)
-            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        for (QWidget* c : locked) QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
 
         w.cmdClose->click();
         QVERIFY(!w.frameInfo->isVisible());
@@ -415,10 +414,14 @@ private slots:
     void commandsOpenTheScreens_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("enquiry") << "QY_HREnquery" << "QY_HR_Enquery";
-        QTest::newRow("by department") << "OPT_HREnquery" << "OPT_HR_Enquery1";
-        QTest::newRow("card") << "OPR_IDCardRegister" << "OPR_IDCard_Register";
-        QTest::newRow("input") << "OPR_HRInput" << "OPR_HR_Input";
+        QTest::newRow("enquiry") << "QY_HREnquery"
+                                 << "QY_HR_Enquery";
+        QTest::newRow("by department") << "OPT_HREnquery"
+                                       << "OPT_HR_Enquery1";
+        QTest::newRow("card") << "OPR_IDCardRegister"
+                              << "OPR_IDCard_Register";
+        QTest::newRow("input") << "OPR_HRInput"
+                               << "OPR_HR_Input";
     }
     void commandsOpenTheScreens() {
         QFETCH(QString, action);

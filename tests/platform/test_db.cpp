@@ -1,7 +1,7 @@
-#include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtTest>
 #include <memory>
 
 #include "platform/Db.h"
@@ -45,8 +45,8 @@ private slots:
         hr().execute(kInsertUser, {"LEE", "Lee Wai Man", "PROD", "33448758", kNoText, "ADMIN", kStamp});
         hr().execute(kInsertUser, {"CHAN", "Chan Tai Man", "PROD", "12345678", "1", "ADMIN", kStamp});
         hr().execute("INSERT INTO function_grant (func_id, user_group, update_user, update_time) "
-                    "VALUES (?, ?, ?, ?)",
-                    {"MTC_PROCESS", "PROD", "ADMIN", kStamp});
+                     "VALUES (?, ?, ?, ?)",
+                     {"MTC_PROCESS", "PROD", "ADMIN", kStamp});
     }
     void cleanup() {
         Connection_setLogging(false);
@@ -111,8 +111,7 @@ private slots:
     void boundValues() {
         QFETCH(QString, value);
         QCOMPARE(hr().execute(kInsertFunction, {"F1", value, "ADMIN", kStamp}), 1);
-        QCOMPARE(hr().scalar("SELECT func_desc FROM function_list WHERE func_id = ?", {"F1"}).toString(),
-                 value);
+        QCOMPARE(hr().scalar("SELECT func_desc FROM function_list WHERE func_id = ?", {"F1"}).toString(), value);
         QCOMPARE(count("SELECT count(*) FROM function_list WHERE func_desc = ?", {value}), 1);
         QCOMPARE(count("SELECT count(*) FROM user_list"), 3);
     }
@@ -134,8 +133,7 @@ private slots:
         // Data rows reach the database as written, even where a value reads like a type.
         c().executeScript("CREATE TABLE script_probe (\n  note VARCHAR(40) /*CI*/,\n  at DATETIME\n);\n"
                           "INSERT INTO script_probe (note) VALUES ('DATETIME TEXT BLOB /*CI*/');\n");
-        QCOMPARE(hr().scalar("SELECT note FROM script_probe").toString(),
-                 QString("DATETIME TEXT BLOB /*CI*/"));
+        QCOMPARE(hr().scalar("SELECT note FROM script_probe").toString(), QString("DATETIME TEXT BLOB /*CI*/"));
         // The definition was rendered: the note compares without regard to case.
         QCOMPARE(count("SELECT count(*) FROM script_probe WHERE note = ?", {"datetime text blob /*ci*/"}), 1);
     }
@@ -169,7 +167,8 @@ private slots:
     // A text with a NUL is refused, never stored cut at it (the ODBC drivers would).
     void textWithNulIsRefused() {
         const QString withNul = QStringLiteral("Ab") + QChar(0) + QStringLiteral("cd");
-        QVERIFY_THROWS_EXCEPTION(DbError, hr().execute(kInsertUser, {"NUL1", withNul, "PROD", "1", "1", "ADMIN", kStamp}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 hr().execute(kInsertUser, {"NUL1", withNul, "PROD", "1", "1", "ADMIN", kStamp}));
         QCOMPARE(count("SELECT count(*) FROM user_list WHERE user_id = ?", {"NUL1"}), 0);
         QVERIFY_THROWS_EXCEPTION(DbError, count("SELECT count(*) FROM user_list WHERE user_name = ?", {withNul}));
     }
@@ -179,9 +178,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, hr().query("SELECT count(*) FROM user_list WHERE user_id = ?"));
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  hr().execute("UPDATE user_list SET user_name = ? WHERE user_id = 'LEE'", {"a", "b"}));
-        QCOMPARE(count("SELECT count(*) FROM user_list /* who? */ WHERE user_id <> 'who?' AND user_id = ? -- ?\n",
-                       {"LEE"}),
-                 1);
+        QCOMPARE(
+            count("SELECT count(*) FROM user_list /* who? */ WHERE user_id <> 'who?' AND user_id = ? -- ?\n", {"LEE"}),
+            1);
         QCOMPARE(hr().query("SELECT user_id AS \"id?\" FROM user_list WHERE user_id = ?", {"LEE"}).text(0), "LEE");
     }
 
@@ -346,9 +345,11 @@ private slots:
         QVERIFY(!Module::RecordExists(Module::personnel(), "x' OR '1'='1", "user_list", "user_id"));
         // Names outside the schema are refused before anything is sent.
         const int sent = db::Connection::statementLog().size();
-        QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists(Module::personnel(), "x", "user_list; DROP TABLE user_list", "user_id"));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Module::RecordExists(Module::personnel(), "x", "user_list; DROP TABLE user_list", "user_id"));
         QVERIFY_THROWS_EXCEPTION(DbError, Module::RecordExists(Module::personnel(), "x", "no_such_table", "user_id"));
-        QVERIFY_THROWS_EXCEPTION(DbError, Module::DistinctValueExists(Module::personnel(), "x", "user_list", "user_id = user_id OR 1"));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Module::DistinctValueExists(Module::personnel(), "x", "user_list", "user_id = user_id OR 1"));
         QCOMPARE(db::Connection::statementLog().size(), sent);
         // Table and column names in another case are the same names.
         QVERIFY(Module::RecordExists(Module::personnel(), "lee", "USER_LIST", "User_ID"));
@@ -358,9 +359,9 @@ private slots:
     // case, and '' is a value.
     void personnelSide() {
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = ?", {"MTC_Process"}), 1);
-        QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = ? AND user_group = ?",
-                       {"mtc_process", "Prod"}),
-                 1);
+        QCOMPARE(
+            count("SELECT count(*) FROM function_grant WHERE func_id = ? AND user_group = ?", {"mtc_process", "Prod"}),
+            1);
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id IN (?, ?)", {"x", "Mtc_Process"}), 1);
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id <> ?", {"mtc_PROCESS"}), 0);
         QCOMPARE(count("SELECT count(*) FROM function_grant WHERE func_id = 'MTC_Process'"), 1);
@@ -368,8 +369,7 @@ private slots:
         hr().execute(kInsertGroup, {"prod", "Production", "ADMIN", kStamp});
         QCOMPARE(count("SELECT count(*) FROM user_list a, user_group b WHERE a.user_group = b.user_group"), 2);
         // Case-insensitive keys: the same id in another case is a duplicate.
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 hr().execute(kInsertGroup, {"PROD", "Again", "ADMIN", kStamp}));
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().execute(kInsertGroup, {"PROD", "Again", "ADMIN", kStamp}));
         db_->installAsHRConn();
         QVERIFY(Module::RecordExists(Module::personnel(), "mtc_process", "function_grant", "func_id"));
         // '' is stored and found as a value.
@@ -470,8 +470,10 @@ private slots:
     void credentialsApart() {
         if (!db_->isPostgres()) QSKIP("an ODBC server only");
         QString text = db_->connectionText();
-        static const QRegularExpression uid("(?:^|;)\\s*uid\\s*=\\s*([^;]*)", QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression pwd("(?:^|;)\\s*pwd\\s*=\\s*([^;]*)", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression uid("(?:^|;)\\s*uid\\s*=\\s*([^;]*)",
+                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression pwd("(?:^|;)\\s*pwd\\s*=\\s*([^;]*)",
+                                            QRegularExpression::CaseInsensitiveOption);
         const QString user = uid.match(text).captured(1);
         const QString password = pwd.match(text).captured(1);
         QVERIFY(!user.isEmpty());

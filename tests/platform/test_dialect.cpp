@@ -48,14 +48,14 @@ struct Rendering {
 };
 
 const Rendering kRenderings[] = {
-    {"now", "datetime('now','localtime')", "CAST(CONVERT(VARCHAR(19), GETDATE(), 120) AS DATETIME)",
-     "SYSDATE", "date_trunc('second', LOCALTIMESTAMP)"},
-    {"today", "datetime(date('now','localtime'))", "CAST(CAST(GETDATE() AS DATE) AS DATETIME)",
-     "TRUNC(SYSDATE)", "CAST(CURRENT_DATE AS TIMESTAMP)"},
+    {"now", "datetime('now','localtime')", "CAST(CONVERT(VARCHAR(19), GETDATE(), 120) AS DATETIME)", "SYSDATE",
+     "date_trunc('second', LOCALTIMESTAMP)"},
+    {"today", "datetime(date('now','localtime'))", "CAST(CAST(GETDATE() AS DATE) AS DATETIME)", "TRUNC(SYSDATE)",
+     "CAST(CURRENT_DATE AS TIMESTAMP)"},
     {"fromDual", "SELECT 1", "SELECT 1", "SELECT 1 FROM DUAL", "SELECT 1"},
     {"toChar", "strftime('%m/%d/%Y %H:%M:%S', t)",
-     R"(FORMAT(CAST(t AS DATETIME), 'MM\/dd\/yyyy\ HH\:mm\:ss', 'en-US'))",
-     "TO_CHAR(t, 'MM/DD/YYYY HH24:MI:SS')", "to_char(CAST(t AS TIMESTAMP), 'MM/DD/YYYY HH24:MI:SS')"},
+     R"(FORMAT(CAST(t AS DATETIME), 'MM\/dd\/yyyy\ HH\:mm\:ss', 'en-US'))", "TO_CHAR(t, 'MM/DD/YYYY HH24:MI:SS')",
+     "to_char(CAST(t AS TIMESTAMP), 'MM/DD/YYYY HH24:MI:SS')"},
     {"toChar mark", "strftime('%Y%m%d', ?)", "FORMAT(CAST(? AS DATETIME), 'yyyyMMdd', 'en-US')",
      "TO_CHAR(?, 'YYYYMMDD')", "to_char(CAST(? AS TIMESTAMP), 'YYYYMMDD')"},
     // Reading by position refers to the text six times: the mark is read once, in a subquery.
@@ -84,16 +84,15 @@ const Rendering kRenderings[] = {
     {"minutesBetween", "((0 - strftime('%s', a) + strftime('%s', b)) / 60.0)", "(DATEDIFF(second, a, b) / 60.0)",
      "((0 - (a - b)) * 1440)",
      "((0 - EXTRACT(EPOCH FROM CAST(a AS TIMESTAMP)) + EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP))) / 60.0)"},
-    {"addDays", "datetime(julianday(t) + (?))", "(CAST(t AS DATETIME) + (?))",
-     "(t + (?))", "(CAST(t AS TIMESTAMP) + CAST(? AS DOUBLE PRECISION) * INTERVAL '1 day')"},
+    {"addDays", "datetime(julianday(t) + (?))", "(CAST(t AS DATETIME) + (?))", "(t + (?))",
+     "(CAST(t AS TIMESTAMP) + CAST(? AS DOUBLE PRECISION) * INTERVAL '1 day')"},
     {"truncDate", "datetime(date(t))", "CAST(CAST(t AS DATE) AS DATETIME)", "TRUNC(t)",
      "date_trunc('day', CAST(t AS TIMESTAMP))"},
     {"substr", "substr(s, 2, 3)", "SUBSTRING(s, 2, 3)", "SUBSTR(s, 2, 3)", "substr(s, 2, 3)"},
     {"length", "length(s)", "LEN(s)", "LENGTH(s)", "length(CAST(s AS VARCHAR))"},
     {"toText", "CAST(n AS TEXT)", "CAST(n AS VARCHAR(50))", "TO_CHAR(n)", "CAST(n AS VARCHAR)"},
     {"toNumber", "CAST(? AS NUMERIC)", "CAST(? AS FLOAT)", "TO_NUMBER(?)", "CAST(? AS NUMERIC)"},
-    {"ddl",
-     "CREATE TABLE x (a VARCHAR(8) COLLATE NOCASE NOT NULL, b VARCHAR(4), t DATETIME, c TEXT, d BLOB, e DOUBLE)",
+    {"ddl", "CREATE TABLE x (a VARCHAR(8) COLLATE NOCASE NOT NULL, b VARCHAR(4), t DATETIME, c TEXT, d BLOB, e DOUBLE)",
      "CREATE TABLE x (a VARCHAR(8) COLLATE Latin1_General_CI_AS NOT NULL, b VARCHAR(4) COLLATE "
      "Latin1_General_CS_AS, t DATETIME, c VARCHAR(MAX), d VARBINARY(MAX), e FLOAT)",
      "CREATE TABLE x (a VARCHAR2(8)  NOT NULL, b VARCHAR2(4), t DATE, c CLOB, d BLOB, e BINARY_DOUBLE)",
@@ -186,16 +185,15 @@ private slots:
         const QString one = d().fromDual();
         const QString probe = " FROM dialect_probe WHERE id = ";
 
-        QTest::newRow("toChar bound, iso") << "SELECT " + d().toChar("?", iso) + one << QVariantList{kT}
-                                           << "2024-02-29 13:45:07";
-        QTest::newRow("toChar bound, compact") << "SELECT " + d().toChar("?", "YYYYMMDD") + one
-                                               << QVariantList{kT} << "20240229";
-        QTest::newRow("toChar bound, client form") << "SELECT " + d().toChar("?", us) + one
-                                                   << QVariantList{kT} << "02/29/2024 13:45:07";
+        QTest::newRow("toChar bound, iso")
+            << "SELECT " + d().toChar("?", iso) + one << QVariantList{kT} << "2024-02-29 13:45:07";
+        QTest::newRow("toChar bound, compact")
+            << "SELECT " + d().toChar("?", "YYYYMMDD") + one << QVariantList{kT} << "20240229";
+        QTest::newRow("toChar bound, client form")
+            << "SELECT " + d().toChar("?", us) + one << QVariantList{kT} << "02/29/2024 13:45:07";
         QTest::newRow("toChar column") << "SELECT " + d().toChar("t", us) + probe + "3" << QVariantList{}
                                        << "12/31/2023 23:59:59";
-        QTest::newRow("toChar NULL") << "SELECT " + d().toChar("t", iso) + probe + "4" << QVariantList{}
-                                     << "";
+        QTest::newRow("toChar NULL") << "SELECT " + d().toChar("t", iso) + probe + "4" << QVariantList{} << "";
 
         QTest::newRow("toDate round trip") << "SELECT " + d().toChar(d().toDate("?", us), iso) + one
                                            << QVariantList{"02/29/2024 13:45:07"} << "2024-02-29 13:45:07";
@@ -214,19 +212,18 @@ private slots:
                    d().toDate("?", us)
             << QVariantList{"01/15/2024 08:00:00", "02/29/2024 13:45:07"} << "2";
         QTest::newRow("bound date-time to the second")
-            << "SELECT count(*) FROM dialect_probe WHERE t = ?"
-            << QVariantList{kT.addMSecs(123)} << "1";
+            << "SELECT count(*) FROM dialect_probe WHERE t = ?" << QVariantList{kT.addMSecs(123)} << "1";
 
         const QDateTime from(QDate(2024, 2, 28), QTime(12, 0));
         const QDateTime to(QDate(2024, 3, 1), QTime(18, 30));
-        QTest::newRow("daysBetween bound") << "SELECT " + d().daysBetween("?", "?") + one
-                                           << QVariantList{from, to} << "2.2708333333";
-        QTest::newRow("minutesBetween bound") << "SELECT " + d().minutesBetween("?", "?") + one
-                                              << QVariantList{from, to} << "3270";
-        QTest::newRow("minutesBetween backwards") << "SELECT " + d().minutesBetween("?", "?") + one
-                                                  << QVariantList{to, from} << "-3270";
-        QTest::newRow("minutesBetween, no time") << "SELECT " + d().minutesBetween("?", "?") + one
-                                                 << QVariantList{kT, kT} << "0";
+        QTest::newRow("daysBetween bound")
+            << "SELECT " + d().daysBetween("?", "?") + one << QVariantList{from, to} << "2.2708333333";
+        QTest::newRow("minutesBetween bound")
+            << "SELECT " + d().minutesBetween("?", "?") + one << QVariantList{from, to} << "3270";
+        QTest::newRow("minutesBetween backwards")
+            << "SELECT " + d().minutesBetween("?", "?") + one << QVariantList{to, from} << "-3270";
+        QTest::newRow("minutesBetween, no time")
+            << "SELECT " + d().minutesBetween("?", "?") + one << QVariantList{kT, kT} << "0";
         QTest::newRow("minutesBetween columns")
             << "SELECT " + d().minutesBetween("a.t", "b.t") +
                    " FROM dialect_probe a, dialect_probe b WHERE a.id = 3 AND b.id = 1"
@@ -235,28 +232,25 @@ private slots:
             << "SELECT " + d().daysBetween("t", "?") + " * 24" + probe + "5"
             << QVariantList{QDateTime(QDate(2024, 1, 16), QTime(9, 30))} << "25.5";
 
-        QTest::newRow("addDays fraction") << "SELECT " + d().toChar(d().addDays("?", "1.5"), iso) + one
-                                          << QVariantList{kT} << "2024-03-02 01:45:07";
+        QTest::newRow("addDays fraction")
+            << "SELECT " + d().toChar(d().addDays("?", "1.5"), iso) + one << QVariantList{kT} << "2024-03-02 01:45:07";
         QTest::newRow("addDays bound, back over February 29th")
             << "SELECT " + d().toChar(d().addDays("t", "?"), iso) + probe + "2" << QVariantList{-1}
             << "2024-02-29 00:00:00";
-        QTest::newRow("truncDate") << "SELECT " + d().toChar(d().truncDate("?"), iso) + one
-                                   << QVariantList{kT} << "2024-02-29 00:00:00";
+        QTest::newRow("truncDate") << "SELECT " + d().toChar(d().truncDate("?"), iso) + one << QVariantList{kT}
+                                   << "2024-02-29 00:00:00";
 
-        QTest::newRow("concat column and mark") << "SELECT " + d().concat({"s", "'-'", "?"}) + probe + "1"
-                                                << QVariantList{"x"} << "abcdef-x";
-        QTest::newRow("concat marks") << "SELECT " + d().concat({"?", "?"}) + one << QVariantList{"a", "b"}
-                                      << "ab";
-        QTest::newRow("substr column") << "SELECT " + d().substr("s", "2", "3") + probe + "1"
-                                       << QVariantList{} << "bcd";
-        QTest::newRow("substr mark") << "SELECT " + d().substr("?", "2", "3") + one << QVariantList{"abcdef"}
-                                     << "bcd";
+        QTest::newRow("concat column and mark")
+            << "SELECT " + d().concat({"s", "'-'", "?"}) + probe + "1" << QVariantList{"x"} << "abcdef-x";
+        QTest::newRow("concat marks") << "SELECT " + d().concat({"?", "?"}) + one << QVariantList{"a", "b"} << "ab";
+        QTest::newRow("substr column") << "SELECT " + d().substr("s", "2", "3") + probe + "1" << QVariantList{}
+                                       << "bcd";
+        QTest::newRow("substr mark") << "SELECT " + d().substr("?", "2", "3") + one << QVariantList{"abcdef"} << "bcd";
         QTest::newRow("length column") << "SELECT " + d().length("s") + probe + "1" << QVariantList{} << "6";
         QTest::newRow("length mark") << "SELECT " + d().length("?") + one << QVariantList{"abc"} << "3";
-        QTest::newRow("toText") << "SELECT " + d().concat({d().toText("id"), "'#'"}) + probe + "5"
-                                << QVariantList{} << "5#";
-        QTest::newRow("toNumber") << "SELECT " + d().toNumber("?") + " * 2" + one << QVariantList{"12.5"}
-                                  << "25";
+        QTest::newRow("toText") << "SELECT " + d().concat({d().toText("id"), "'#'"}) + probe + "5" << QVariantList{}
+                                << "5#";
+        QTest::newRow("toNumber") << "SELECT " + d().toNumber("?") + " * 2" + one << QVariantList{"12.5"} << "25";
         QTest::newRow("fromDual") << "SELECT 1" + one << QVariantList{} << "1";
     }
     void run() {

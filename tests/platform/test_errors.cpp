@@ -13,7 +13,8 @@ namespace {
 void throwOf(const QString& kind) {
     if (kind == "database") throw db::DbError(3709, "The connection is not open.");
     if (kind == "spreadsheet") throw spreadsheet::noProgramError();
-    if (kind == "card reader") throw cardreader::ReaderError(cardreader::kErrLibraryNotLoaded, "termb.so: no such file");
+    if (kind == "card reader")
+        throw cardreader::ReaderError(cardreader::kErrLibraryNotLoaded, "termb.so: no such file");
     throw std::length_error("vector too long");
 }
 

@@ -79,8 +79,7 @@ private slots:
         QVERIFY(engine_->isEnrolling());
         QCOMPARE(engine_->pressesNeeded(), 3);
         QList<int> needed;
-        connect(engine_.get(), &FingerprintEngine::quality, this,
-                [&] { needed << engine_->pressesNeeded(); });
+        connect(engine_.get(), &FingerprintEngine::quality, this, [&] { needed << engine_->pressesNeeded(); });
         for (int i = 1; i <= 3; ++i) press(pressOf(1, i));
         QCOMPARE(needed, (QList<int>{2, 1, 0}));
         QCOMPARE(quality.size(), 3);
@@ -123,8 +122,8 @@ private slots:
         QSignalSpy done(engine_.get(), &FingerprintEngine::enrollFinished);
         QSignalSpy cap(engine_.get(), &FingerprintEngine::captured);
         engine_->beginEnroll();
-        const auto stop = connect(engine_.get(), &FingerprintEngine::quality, engine_.get(),
-                                  [this] { engine_->cancelEnroll(); });
+        const auto stop =
+            connect(engine_.get(), &FingerprintEngine::quality, engine_.get(), [this] { engine_->cancelEnroll(); });
         press(pressOf(1, 1));
         disconnect(stop);
         QVERIFY(!engine_->isEnrolling());
@@ -210,8 +209,7 @@ private slots:
             QVERIFY(!probe.isEmpty());
             QCOMPARE(engine_->templateText(), probe);
             QCOMPARE(engine_->compare(stored, probe), same);
-            if (same)
-                QVERIFY(engine_->compareScore(stored, probe) >= engine_->oneToOneThreshold());
+            if (same) QVERIFY(engine_->compareScore(stored, probe) >= engine_->oneToOneThreshold());
         }
     }
 

@@ -2,9 +2,9 @@
 // .xlsx archives it refuses (a part that unpacks far beyond its size, cells outside a
 // worksheet, a damaged part) with its own error rather than a crash.
 
+#include <minizip/zip.h>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <minizip/zip.h>
 
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
@@ -75,10 +75,10 @@ private slots:
         // Numbers as numbers, a shared text out of range as empty, cells without a reference
         // in order.
         QTemporaryDir dir;
-        const QString path = writeZip(
-            dir, {{"xl/worksheets/sheet1.xml",
-                   sheetOf("<row r=\"2\"><c><v>12</v></c><c><v>0.5</v></c><c t=\"s\"><v>7</v></c>"
-                           "<c t=\"str\"><v>x</v></c></row>")}});
+        const QString path =
+            writeZip(dir, {{"xl/worksheets/sheet1.xml",
+                            sheetOf("<row r=\"2\"><c><v>12</v></c><c><v>0.5</v></c><c t=\"s\"><v>7</v></c>"
+                                    "<c t=\"str\"><v>x</v></c></row>")}});
         const auto sheet = spreadsheet::openFirstSheet(path);
         QCOMPARE(sheet->rowCount(), 2);
         QCOMPARE(sheet->columnCount(), 4);

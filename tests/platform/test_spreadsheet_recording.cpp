@@ -190,9 +190,18 @@ private slots:
             case 3: w->setFontSize(Range::cell(1, 1), 0); break;
             case 4: w->setFontName(Range::cell(1, 1), " "); break;
             case 5: w->freezePanes(kMaxRows + 1, 1); break;
-            case 6: chart.series.clear(); w->addChart(chart); break;
-            case 7: chart.series[0].values = Range::fromA1("B2:C3"); w->addChart(chart); break;
-            case 8: chart.sheetName = "a:b"; w->addChart(chart); break;
+            case 6:
+                chart.series.clear();
+                w->addChart(chart);
+                break;
+            case 7:
+                chart.series[0].values = Range::fromA1("B2:C3");
+                w->addChart(chart);
+                break;
+            case 8:
+                chart.sheetName = "a:b";
+                w->addChart(chart);
+                break;
             case 9:
                 chart.series = seriesFromRange(Range(1, 1, kMaxChartSeries + 2, 3), PlotBy::Rows);
                 w->addChart(chart);

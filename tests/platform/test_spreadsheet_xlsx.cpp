@@ -1,10 +1,10 @@
 // The libxlsxwriter writer: what it writes reads back from the .xlsx package.
-#include <QtTest>
 #include <QColor>
+#include <QtTest>
 
-#include "support/XlsxReadBack.h"
 #include "platform/SpreadsheetXlsx.h"
 #include "support/RecordingPrompt.h"
+#include "support/XlsxReadBack.h"
 
 using namespace spreadsheet;
 
@@ -168,7 +168,7 @@ private slots:
     // kept until the save: cells, styles, widths and pane, cell for cell.
     void streamedRowsReadBackCellForCell() {
         const QStringList texts = {u"张三 車間"_qs, "_x0041_", "  x  ", "<a & b>", QString(200, QLatin1Char('w')),
-                                   "007", "-12.5", "", u"a😀b"_qs, "42"};
+                                   "007",           "-12.5",   "",      u"a😀b"_qs, "42"};
         auto fill = [&](XlsxSpreadsheetWriter& w, bool stream) {
             const Range fit(2, 1, 300, 4);  // the title row left out
             if (stream) w.streamRows();
@@ -313,11 +313,11 @@ private slots:
         QTest::newRow("ten digits") << 1234567890.0 << 10;
         QTest::newRow("eleven digits") << 99999999999.0 << 11;
         QTest::newRow("negative, eleven digits") << -99999999999.0 << 12;
-        QTest::newRow("twelve digits, in exponent form") << 100000000000.0 << 5;       // 1e+11
-        QTest::newRow("twelve digits, rounded") << -123456789012.0 << 17;             // -1.2345678901e+11
+        QTest::newRow("twelve digits, in exponent form") << 100000000000.0 << 5;  // 1e+11
+        QTest::newRow("twelve digits, rounded") << -123456789012.0 << 17;         // -1.2345678901e+11
         QTest::newRow("fraction") << 123456.5 << 8;
-        QTest::newRow("small") << 0.00001 << 5;                                      // 1e-05
-        QTest::newRow("long fraction") << 0.1 + 0.2 << 3;                              // 0.3
+        QTest::newRow("small") << 0.00001 << 5;            // 1e-05
+        QTest::newRow("long fraction") << 0.1 + 0.2 << 3;  // 0.3
     }
     void autofitOfNumbers() {
         QFETCH(double, value);

@@ -128,8 +128,8 @@ private slots:
         auto* exit = w->findChild<QAbstractButton*>("cmdExit");
         QVERIFY(exit);
         const QRect r(exit->mapTo(area->viewport(), QPoint(0, 0)), exit->size());
-        QVERIFY2(area->viewport()->rect().contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                      .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        QVERIFY2(area->viewport()->rect().contains(r),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
     }
 
     // Menu entries as read out: an ampersand of the caption stays an ampersand.
@@ -191,8 +191,8 @@ private slots:
             // a grid's view speaks with the grid's name.
             if (c->isHidden() || (c->parentWidget() && c->parentWidget()->inherits("shell::FlexGrid"))) continue;
             const QString name = c->accessibleName().trimmed();
-            const QString id = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
-                                                         : c->objectName();
+            const QString id =
+                c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
             if (auto* b = qobject_cast<QAbstractButton*>(c)) {
                 if (name.isEmpty() && b->text().remove('&').trimmed().isEmpty() && !hasBuddy(c, w)) unnamed << id;
             } else if (qobject_cast<QAbstractItemView*>(c) || c->inherits("shell::FlexGrid")) {

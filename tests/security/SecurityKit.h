@@ -35,8 +35,9 @@ inline void addProcess(TestDb& db, const QString& id, const QString& desc) {
 
 inline void addGrant(TestDb& db, const QString& table, const QString& idColumn, const QString& id,
                      const QString& group) {
-    db.exec("INSERT INTO " + table + " (" + idColumn + ", user_group, update_user, update_time) "
-            "VALUES (?, ?, 'OLDADMIN', 'earlier')",
+    db.exec("INSERT INTO " + table + " (" + idColumn +
+                ", user_group, update_user, update_time) "
+                "VALUES (?, ?, 'OLDADMIN', 'earlier')",
             {id, group});
 }
 
@@ -47,10 +48,11 @@ inline void failOn(TestDb& db, const QString& table, const QString& event, const
     const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
     const QString name = "fail_" + table + "_" + event.toLower();
     if (db.isPostgres()) {
-        db.exec("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; "
+        db.exec("CREATE FUNCTION " + name +
+                "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; "
                 "END $$ LANGUAGE plpgsql");
-        db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
-                "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
+        db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row + "." +
+                column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
     } else {
         db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
                 column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");

@@ -16,11 +16,11 @@
 #include "support/RecordingPrompt.h"
 
 namespace Module = shell::Module;
+using security::registerSecurityScreens;
 using security::SYS_Grant;
 using security::SYS_PWD;
 using security::SYS_UGRP;
 using security::SYS_USER;
-using security::registerSecurityScreens;
 using shell::frmLogin;
 using shell::frmMain;
 
@@ -118,8 +118,8 @@ private slots:
         QVERIFY(line > 0);
         support::doubleClickCell(grant->msfgFunc, line, 2);
         support::press(grant->cmdSave);
-        QCOMPARE(prompt.texts(), (QStringList{"New User Group has been added ...", "Confirm to Save?",
-                                              "Save Successful"}));
+        QCOMPARE(prompt.texts(),
+                 (QStringList{"New User Group has been added ...", "Confirm to Save?", "Save Successful"}));
 
         // The new user logs in with his id as the password; the grant holds from now on.
         prompt.clear();

@@ -11,8 +11,7 @@ namespace Module = shell::Module;
 using security::SYS_Function;
 
 namespace {
-const QStringList kControls = {"cmdNew", "cmdEdit", "cmdSave", "cmdCancel", "cmdExit",
-                               "msfgFunc", "txtID", "txtDesc"};
+const QStringList kControls = {"cmdNew", "cmdEdit", "cmdSave", "cmdCancel", "cmdExit", "msfgFunc", "txtID", "txtDesc"};
 }
 
 class TestSysFunction : public QObject {
@@ -59,12 +58,18 @@ private slots:
     void modesAndControls_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("browse") << "" << "cmdNew cmdEdit cmdExit msfgFunc";
-        QTest::newRow("browse, empty list") << "empty" << "cmdNew cmdExit msfgFunc";
-        QTest::newRow("Edit with no row chosen") << "edit" << "cmdNew cmdEdit cmdExit msfgFunc";
-        QTest::newRow("New") << "new" << "cmdSave cmdCancel cmdExit txtID txtDesc";
-        QTest::newRow("Edit") << "choose, edit" << "cmdSave cmdCancel cmdExit txtDesc";
-        QTest::newRow("double-click edits nothing") << "double" << "cmdNew cmdEdit cmdExit msfgFunc";
+        QTest::newRow("browse") << ""
+                                << "cmdNew cmdEdit cmdExit msfgFunc";
+        QTest::newRow("browse, empty list") << "empty"
+                                            << "cmdNew cmdExit msfgFunc";
+        QTest::newRow("Edit with no row chosen") << "edit"
+                                                 << "cmdNew cmdEdit cmdExit msfgFunc";
+        QTest::newRow("New") << "new"
+                             << "cmdSave cmdCancel cmdExit txtID txtDesc";
+        QTest::newRow("Edit") << "choose, edit"
+                              << "cmdSave cmdCancel cmdExit txtDesc";
+        QTest::newRow("double-click edits nothing") << "double"
+                                                    << "cmdNew cmdEdit cmdExit msfgFunc";
     }
     void modesAndControls() {
         QFETCH(QString, step);
@@ -83,10 +88,17 @@ private slots:
         QTest::addColumn<QString>("desc");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank id") << "   " << "Something" << "Please enter Function ID" << "txtID";
-        QTest::newRow("duplicate before the description") << " sys_user " << "" << "Duplicated Function ID..."
+        QTest::newRow("blank id") << "   "
+                                  << "Something"
+                                  << "Please enter Function ID"
+                                  << "txtID";
+        QTest::newRow("duplicate before the description") << " sys_user "
+                                                          << ""
+                                                          << "Duplicated Function ID..."
                                                           << "txtID";
-        QTest::newRow("blank description") << "NEW_FN" << "  " << "Please enter Function description"
+        QTest::newRow("blank description") << "NEW_FN"
+                                           << "  "
+                                           << "Please enter Function description"
                                            << "txtDesc";
     }
     void newChecksInTheirOrder() {

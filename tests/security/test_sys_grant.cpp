@@ -34,8 +34,8 @@ class TestSysGrant : public QObject {
     // The group's grants as "id/updater", upper-cased ids, sorted.
     QStringList grants(const QString& group) {
         QStringList out;
-        const db::Recordset rs = db_->personnel().query(
-            "SELECT func_id, update_user FROM function_grant WHERE user_group = ?", {group});
+        const db::Recordset rs =
+            db_->personnel().query("SELECT func_id, update_user FROM function_grant WHERE user_group = ?", {group});
         for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0).toUpper() + "/" + rs.textAt(i, 1);
         out.sort();
         return out;
@@ -53,7 +53,8 @@ private slots:
         kit::addFunction(*db_, "F_D", "Delta");
         // PROD holds a grant whose function is no longer listed (it sorts before every
         // line) and one stored in another case.
-        for (const char* id : {"F_0OLD", "F_B", "f_c", "F_D"}) kit::addGrant(*db_, "function_grant", "func_id", id, "PROD");
+        for (const char* id : {"F_0OLD", "F_B", "f_c", "F_D"})
+            kit::addGrant(*db_, "function_grant", "func_id", id, "PROD");
         kit::addGrant(*db_, "function_grant", "func_id", "F_A", "QA");
     }
     void cleanup() {
@@ -165,14 +166,14 @@ private slots:
         kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
         const QStringList before = grants("PROD");
         const db::Session s = db_->personnel();
-        const auto failure = security::SaveGrants(s, security::GrantKind::Function, "PROD",
-                                               {"F_A", "F_C"}, {"F_A", "F_C"}, "ADMIN", "1/2/24 9:00:00 AM");
+        const auto failure = security::SaveGrants(s, security::GrantKind::Function, "PROD", {"F_A", "F_C"},
+                                                  {"F_A", "F_C"}, "ADMIN", "1/2/24 9:00:00 AM");
         QVERIFY(failure);
         QVERIFY(failure->number() != 0);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(grants("PROD"), before);
-        QVERIFY(!security::SaveGrants(s, security::GrantKind::Function, "PROD", {"F_A", "F_B", "F_C", "F_D"}, {"F_A"}, "ADMIN",
-                                   "1/2/24 9:00:00 AM"));
+        QVERIFY(!security::SaveGrants(s, security::GrantKind::Function, "PROD", {"F_A", "F_B", "F_C", "F_D"}, {"F_A"},
+                                      "ADMIN", "1/2/24 9:00:00 AM"));
         QCOMPARE(grants("PROD"), (QStringList{"F_0OLD/OLDADMIN", "F_A/ADMIN"}));
     }
 

@@ -65,24 +65,49 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no new password") << "oldpw" << "  " << "x" << "" << "NewPWD";
-        QTest::newRow("no confirmation") << "oldpw" << "x" << "" << "" << "NewPWD";
-        QTest::newRow("confirmation differs") << "oldpw" << "abc" << "abd"
+        QTest::newRow("no new password") << "oldpw"
+                                         << "  "
+                                         << "x"
+                                         << ""
+                                         << "NewPWD";
+        QTest::newRow("no confirmation") << "oldpw"
+                                         << "x"
+                                         << ""
+                                         << ""
+                                         << "NewPWD";
+        QTest::newRow("confirmation differs") << "oldpw"
+                                              << "abc"
+                                              << "abd"
                                               << "New password cannot be matched, please verify again..."
                                               << "NewPWD2";
-        QTest::newRow("confirmation differs in case") << "oldpw" << "abc" << "ABC"
+        QTest::newRow("confirmation differs in case") << "oldpw"
+                                                      << "abc"
+                                                      << "ABC"
                                                       << "New password cannot be matched, please verify again..."
                                                       << "NewPWD2";
-        QTest::newRow("same") << "oldpw" << "oldpw" << "oldpw" << "The Old and New password cannot be the same"
+        QTest::newRow("same") << "oldpw"
+                              << "oldpw"
+                              << "oldpw"
+                              << "The Old and New password cannot be the same"
                               << "NewPWD";
-        QTest::newRow("same but for case") << "oldpw" << "OLDPW" << "OLDPW"
-                                           << "The Old and New password cannot be the same" << "NewPWD";
-        QTest::newRow("same but for blanks") << "oldpw" << " oldpw" << " oldpw"
-                                             << "The Old and New password cannot be the same" << "NewPWD";
-        QTest::newRow("wrong old password") << "oldpx" << "new1" << "new1" << "Invalid old Password..."
+        QTest::newRow("same but for case") << "oldpw"
+                                           << "OLDPW"
+                                           << "OLDPW"
+                                           << "The Old and New password cannot be the same"
+                                           << "NewPWD";
+        QTest::newRow("same but for blanks") << "oldpw"
+                                             << " oldpw"
+                                             << " oldpw"
+                                             << "The Old and New password cannot be the same"
+                                             << "NewPWD";
+        QTest::newRow("wrong old password") << "oldpx"
+                                            << "new1"
+                                            << "new1"
+                                            << "Invalid old Password..."
                                             << "OldPWD";
         QTest::newRow("a password the digest cannot take")
-            << "oldpw" << u"密码1"_qs << u"密码1"_qs << "Invalid password ..." << "NewPWD";
+            << "oldpw" << u"密码1"_qs << u"密码1"_qs << "Invalid password ..."
+            << "NewPWD";
     }
     void changeIsRefused() {
         QFETCH(QString, oldPwd);
@@ -147,9 +172,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("empty") << " " << "Invalid password ..." << "OldPWD";
-        QTest::newRow("wrong") << "nope" << "Invalid old Password..." << "OldPWD";
-        QTest::newRow("right, blanks and case aside") << " OLDPW " << "" << "NewPWD";
+        QTest::newRow("empty") << " "
+                               << "Invalid password ..."
+                               << "OldPWD";
+        QTest::newRow("wrong") << "nope"
+                               << "Invalid old Password..."
+                               << "OldPWD";
+        QTest::newRow("right, blanks and case aside") << " OLDPW "
+                                                      << ""
+                                                      << "NewPWD";
     }
     void enterInTheOldPasswordBox() {
         QFETCH(QString, typed);
@@ -189,8 +220,7 @@ private slots:
         QCOMPARE(prompt_->messages[1].icon, ui::Icon::Information);
         QCOMPARE(prompt_->messages[1].title, QString("Information"));
         QCOMPARE(stored("LEE"), Module::HashPassword("LEE", "LEE"));
-        QCOMPARE(db_->scalar("SELECT update_user FROM user_list WHERE user_id = 'LEE'").toString(),
-                 QString("ADMIN"));
+        QCOMPARE(db_->scalar("SELECT update_user FROM user_list WHERE user_id = 'LEE'").toString(), QString("ADMIN"));
         QVERIFY(w.lvUser->selectedItems().isEmpty());
         QVERIFY(canLogIn("LEE", "lee"));
     }

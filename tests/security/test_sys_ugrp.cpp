@@ -11,8 +11,8 @@ namespace Module = shell::Module;
 using security::SYS_UGRP;
 
 namespace {
-const QStringList kControls = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel",
-                               "cmdExit", "lvUserGroup", "txtUGid", "txtUGDesc"};
+const QStringList kControls = {"cmdNew",  "cmdEdit",     "cmdDelete", "cmdSave",  "cmdCancel",
+                               "cmdExit", "lvUserGroup", "txtUGid",   "txtUGDesc"};
 }
 
 class TestSysUgrp : public QObject {
@@ -72,12 +72,18 @@ private slots:
     void modesAndControls_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("browse") << "" << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
-        QTest::newRow("browse, empty list") << "empty" << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
-        QTest::newRow("New") << "new" << "cmdSave cmdCancel cmdExit lvUserGroup txtUGid txtUGDesc";
-        QTest::newRow("Edit") << "edit" << "cmdSave cmdCancel cmdExit lvUserGroup txtUGDesc";
-        QTest::newRow("Del, delete failed") << "del" << "cmdSave cmdCancel cmdExit lvUserGroup";
-        QTest::newRow("Edit without a choice") << "edit none" << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
+        QTest::newRow("browse") << ""
+                                << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
+        QTest::newRow("browse, empty list") << "empty"
+                                            << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
+        QTest::newRow("New") << "new"
+                             << "cmdSave cmdCancel cmdExit lvUserGroup txtUGid txtUGDesc";
+        QTest::newRow("Edit") << "edit"
+                              << "cmdSave cmdCancel cmdExit lvUserGroup txtUGDesc";
+        QTest::newRow("Del, delete failed") << "del"
+                                            << "cmdSave cmdCancel cmdExit lvUserGroup";
+        QTest::newRow("Edit without a choice") << "edit none"
+                                               << "cmdNew cmdEdit cmdDelete cmdExit lvUserGroup";
     }
     void modesAndControls() {
         QFETCH(QString, step);
@@ -101,9 +107,17 @@ private slots:
         QTest::addColumn<QString>("desc");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank id") << "  " << "" << "Please enter User Group" << "txtUGid";
-        QTest::newRow("empty description") << "qa" << "" << "Please enter Group description" << "txtUGDesc";
-        QTest::newRow("duplicate after the empty checks") << "qa" << "Again" << "Duplicated User group..."
+        QTest::newRow("blank id") << "  "
+                                  << ""
+                                  << "Please enter User Group"
+                                  << "txtUGid";
+        QTest::newRow("empty description") << "qa"
+                                           << ""
+                                           << "Please enter Group description"
+                                           << "txtUGDesc";
+        QTest::newRow("duplicate after the empty checks") << "qa"
+                                                          << "Again"
+                                                          << "Duplicated User group..."
                                                           << "txtUGid";
     }
     void newGroupChecksInTheirOrder() {
@@ -162,10 +176,8 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("two users") << "QA" << QStringList{"This Group cannot be removed, 2 Users are in use"}
-                                   << false;
-        QTest::newRow("one user") << "PROD" << QStringList{"This Group cannot be removed, 1 User is in use"}
-                                  << false;
+        QTest::newRow("two users") << "QA" << QStringList{"This Group cannot be removed, 2 Users are in use"} << false;
+        QTest::newRow("one user") << "PROD" << QStringList{"This Group cannot be removed, 1 User is in use"} << false;
         QTest::newRow("system administrators")
             << "SYSADMIN" << QStringList{"The System Administrator Group cannot be removed"} << false;
         QTest::newRow("unused") << "TEMP" << QStringList{"Confirm to delete?"} << true;

@@ -13,8 +13,8 @@ using security::SYS_USER;
 
 namespace {
 
-const QStringList kControls = {"cmdNew",   "cmdEdit",  "cmdDelete", "cmdSave",     "cmdCancel", "cmdexport",
-                               "cmdExit",  "msfgUser", "txtUserID", "txtFullName", "cboGp"};
+const QStringList kControls = {"cmdNew",  "cmdEdit",  "cmdDelete", "cmdSave",     "cmdCancel", "cmdexport",
+                               "cmdExit", "msfgUser", "txtUserID", "txtFullName", "cboGp"};
 
 }  // namespace
 
@@ -65,9 +65,10 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("admin") << "ADMIN" << "ADMIN" << QStringList{"AMY", "LEE", "MAY"}
-                               << QStringList{"ADMIN", "PROD", "QA"};
-        QTest::newRow("sysadmin") << "SYSADMIN" << "SYSADMIN" << QStringList{"ADMIN", "AMY", "LEE", "MAY"}
+        QTest::newRow("admin") << "ADMIN"
+                               << "ADMIN" << QStringList{"AMY", "LEE", "MAY"} << QStringList{"ADMIN", "PROD", "QA"};
+        QTest::newRow("sysadmin") << "SYSADMIN"
+                                  << "SYSADMIN" << QStringList{"ADMIN", "AMY", "LEE", "MAY"}
                                   << QStringList{"ADMIN", "PROD", "QA", "SYSADMIN"};
     }
     void listAndGroupsHideTheAdministrators() {
@@ -90,12 +91,18 @@ private slots:
     void modesAndControls_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("browse") << "" << "cmdNew cmdEdit cmdDelete cmdexport cmdExit msfgUser";
-        QTest::newRow("browse, empty list") << "empty" << "cmdNew cmdExit msfgUser";
-        QTest::newRow("New") << "new" << "cmdSave cmdCancel cmdExit txtUserID txtFullName cboGp";
-        QTest::newRow("Edit") << "edit" << "cmdSave cmdCancel cmdExit txtFullName cboGp";
-        QTest::newRow("Del, delete failed") << "del" << "cmdSave cmdCancel cmdexport cmdExit msfgUser";
-        QTest::newRow("Cancel after New") << "cancel" << "cmdNew cmdEdit cmdDelete cmdexport cmdExit msfgUser";
+        QTest::newRow("browse") << ""
+                                << "cmdNew cmdEdit cmdDelete cmdexport cmdExit msfgUser";
+        QTest::newRow("browse, empty list") << "empty"
+                                            << "cmdNew cmdExit msfgUser";
+        QTest::newRow("New") << "new"
+                             << "cmdSave cmdCancel cmdExit txtUserID txtFullName cboGp";
+        QTest::newRow("Edit") << "edit"
+                              << "cmdSave cmdCancel cmdExit txtFullName cboGp";
+        QTest::newRow("Del, delete failed") << "del"
+                                            << "cmdSave cmdCancel cmdexport cmdExit msfgUser";
+        QTest::newRow("Cancel after New") << "cancel"
+                                          << "cmdNew cmdEdit cmdDelete cmdexport cmdExit msfgUser";
     }
     void modesAndControls() {
         QFETCH(QString, step);
@@ -127,18 +134,37 @@ private slots:
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("duplicate before the empty checks")
-            << "ADMIN/ADMIN" << "lee" << "" << "" << "User ID already exist..." << int(ui::Icon::None) << ""
-            << "txtUserID";
-        QTest::newRow("empty id") << "ADMIN/ADMIN" << "" << "" << "" << "Please enter the User ID"
-                                  << int(ui::Icon::Information) << "Information" << "txtUserID";
-        QTest::newRow("empty name") << "ADMIN/ADMIN" << "NEW1" << "" << "QA" << "Please enter the User Name"
-                                    << int(ui::Icon::Information) << "Information" << "txtFullName";
-        QTest::newRow("no group") << "ADMIN/ADMIN" << "NEW1" << "New One" << "" << "Please choose User Group"
-                                  << int(ui::Icon::Information) << "" << "cboGp";
+        QTest::newRow("duplicate before the empty checks") << "ADMIN/ADMIN"
+                                                           << "lee"
+                                                           << ""
+                                                           << ""
+                                                           << "User ID already exist..." << int(ui::Icon::None) << ""
+                                                           << "txtUserID";
+        QTest::newRow("empty id") << "ADMIN/ADMIN"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "Please enter the User ID" << int(ui::Icon::Information) << "Information"
+                                  << "txtUserID";
+        QTest::newRow("empty name") << "ADMIN/ADMIN"
+                                    << "NEW1"
+                                    << ""
+                                    << "QA"
+                                    << "Please enter the User Name" << int(ui::Icon::Information) << "Information"
+                                    << "txtFullName";
+        QTest::newRow("no group") << "ADMIN/ADMIN"
+                                  << "NEW1"
+                                  << "New One"
+                                  << ""
+                                  << "Please choose User Group" << int(ui::Icon::Information) << ""
+                                  << "cboGp";
         QTest::newRow("ADMIN by a non-administrator")
-            << "MAY/QA" << "NEW1" << "New One" << "ADMIN" << "You are not allowed to add this group ..."
-            << int(ui::Icon::Information) << "" << "cboGp";
+            << "MAY/QA"
+            << "NEW1"
+            << "New One"
+            << "ADMIN"
+            << "You are not allowed to add this group ..." << int(ui::Icon::Information) << ""
+            << "cboGp";
     }
     void newUserChecksInTheirOrder() {
         QFETCH(QString, login);
@@ -230,8 +256,8 @@ private slots:
         support::retype(w.txtFullName, "");
         QVERIFY(support::pick(w.cboGp, "QA"));
         support::press(btn("cmdSave"));
-        QCOMPARE(prompt_->texts(), (QStringList{"You are not allowed to add this group ...",
-                                                "Please enter the User Name"}));
+        QCOMPARE(prompt_->texts(),
+                 (QStringList{"You are not allowed to add this group ...", "Please enter the User Name"}));
         support::type(w.txtFullName, "Lee Siu Ming");
         support::press(btn("cmdSave"));
         QCOMPARE(row("LEE"), "Lee Siu Ming|QA|" + Module::HashPassword("LEE", "LEE") + "|1|MAY");

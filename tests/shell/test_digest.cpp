@@ -13,18 +13,32 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected");
         // n < m, even total: the last slot's character is replaced by "Z".
-        QTest::newRow("n<m even") << "abc" << "defgh" << "91100950";
-        QTest::newRow("case and blanks") << "  ABC " << " DefGH  " << "91100950";
+        QTest::newRow("n<m even") << "abc"
+                                  << "defgh"
+                                  << "91100950";
+        QTest::newRow("case and blanks") << "  ABC "
+                                         << " DefGH  "
+                                         << "91100950";
         // n = m: the user id takes the odd slots.
-        QTest::newRow("n=m") << "ab" << "cd" << "43939920";
+        QTest::newRow("n=m") << "ab"
+                             << "cd"
+                             << "43939920";
         // n > m: the reversed password takes the odd slots; odd group count takes the pad.
-        QTest::newRow("n>m, pad") << "abcd" << "xy" << "97198695";
+        QTest::newRow("n>m, pad") << "abcd"
+                                  << "xy"
+                                  << "97198695";
         // Odd total: an extra "Z" slot; three groups and the pad.
-        QTest::newRow("odd total") << "ab" << "cde" << "72385983";
+        QTest::newRow("odd total") << "ab"
+                                   << "cde"
+                                   << "72385983";
         // A sum of 7 digits is doubled until it has 8.
-        QTest::newRow("7-digit sum") << "{{" << "{{" << "12507840";
+        QTest::newRow("7-digit sum") << "{{"
+                                     << "{{"
+                                     << "12507840";
         // 9 digits: the first is dropped.
-        QTest::newRow("9-digit sum") << "____" << "____" << "84080075";
+        QTest::newRow("9-digit sum") << "____"
+                                     << "____"
+                                     << "84080075";
         // 10 digits: the first and the last are dropped.
         QTest::newRow("10-digit sum") << QString(22, '_') << QString(22, '_') << "01265630";
     }
@@ -40,10 +54,14 @@ private slots:
     void refused_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("empty user") << "" << "abc";
-        QTest::newRow("blank password") << "abc" << "   ";
-        QTest::newRow("blank inside shorter") << "a b" << "cdefg";
-        QTest::newRow("blank inside user, same length") << "a b" << "cde";
+        QTest::newRow("empty user") << ""
+                                    << "abc";
+        QTest::newRow("blank password") << "abc"
+                                        << "   ";
+        QTest::newRow("blank inside shorter") << "a b"
+                                              << "cdefg";
+        QTest::newRow("blank inside user, same length") << "a b"
+                                                        << "cde";
         QTest::newRow("double-byte") << QString::fromUtf8("中") << "abc";
         QTest::newRow("over 88 characters") << QString(45, 'A') << QString(44, 'B');
     }
@@ -87,8 +105,7 @@ private slots:
     void padOnlyMattersForOddGroupCounts() {
         QCOMPARE(*Module::HashPasswordChecked("abc", "defgh", 1111),
                  *Module::HashPasswordChecked("abc", "defgh", 9999));
-        QVERIFY(*Module::HashPasswordChecked("ab", "cde", 1111) !=
-                *Module::HashPasswordChecked("ab", "cde", 9999));
+        QVERIFY(*Module::HashPasswordChecked("ab", "cde", 1111) != *Module::HashPasswordChecked("ab", "cde", 9999));
     }
 };
 

@@ -49,14 +49,14 @@ private slots:
         QTest::addColumn<EmployeePicker::Departments>("departments");
         QTest::addColumn<bool>("periodCombo");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("charge registration") << EmployeePicker::Departments::Number << true
-                                             << QStringList{"<ALL>", "D3", "D2", "D1"};
+        QTest::newRow("charge registration")
+            << EmployeePicker::Departments::Number << true << QStringList{"<ALL>", "D3", "D2", "D1"};
         QTest::newRow("charge enquiry") << EmployeePicker::Departments::Group << true
                                         << QStringList{"<ALL>", "G3", "G2", "G1"};
-        QTest::newRow("personnel enquiry") << EmployeePicker::Departments::Group << false
-                                           << QStringList{"<ALL>", "G3", "G2", "G1"};
-        QTest::newRow("department-name enquiry") << EmployeePicker::Departments::Name << false
-                                                 << QStringList{"<ALL>", "Zeta", "Alpha", "Mid"};
+        QTest::newRow("personnel enquiry")
+            << EmployeePicker::Departments::Group << false << QStringList{"<ALL>", "G3", "G2", "G1"};
+        QTest::newRow("department-name enquiry")
+            << EmployeePicker::Departments::Name << false << QStringList{"<ALL>", "Zeta", "Alpha", "Mid"};
     }
     void eachUserReadsItsDepartments() {
         QFETCH(EmployeePicker::Departments, departments);
@@ -65,10 +65,8 @@ private slots:
         RecordingPrompt prompt;
         QWidget window;
         EmployeePicker p({departments, periodCombo}, &window);
-        if (periodCombo)
-            p.layOutAsPanel("Caption");
-        else
-            p.placeInPanel(3000, 3000, 1416);
+        if (periodCombo) p.layOutAsPanel("Caption");
+        else p.placeInPanel(3000, 3000, 1416);
         p.init();
 
         QCOMPARE(p.cboPeriod != nullptr, periodCombo);

@@ -32,8 +32,7 @@ public:
         txtKey = addSearchTextBox("txtKey", "Employee No", 0, 9, 2085);
         handleSearchBoxKeys(txtKey);
         addPeriodPickers(1, QDateTime(QDate(2004, 11, 12), QTime(19, 59, 59)), "xj_empinit", "checkdate");
-        setColumns({{"Seq", 500, {}}, {"Period", 950, "period"}, {"Employee No", 1050, "empno"},
-                    {"Leave", 0, "c1"}},
+        setColumns({{"Seq", 500, {}}, {"Period", 950, "period"}, {"Employee No", 1050, "empno"}, {"Leave", 0, "c1"}},
                    {1});
         Form_Load();
     }
@@ -48,9 +47,7 @@ protected:
         if (ownFailure) throw std::invalid_argument("bad key");
         return {resultSql, {txtKey->text()}};
     }
-    QList<shell::KeyCell> exportKeyCells() const override {
-        return {{2, "Key: " + txtKey->text()}, {4, "Other"}};
-    }
+    QList<shell::KeyCell> exportKeyCells() const override { return {{2, "Key: " + txtKey->text()}, {4, "Other"}}; }
 };
 
 // A shop-floor enquiry on the same shape: lots by master lot, on the shop-floor session
@@ -272,25 +269,25 @@ private slots:
         QTest::addColumn<QDateTime>("expected");  // invalid: the present moment
         const QDateTime min = at("2023-01-31 08:00:00"), max = at("2025-01-31 08:00:00");
         const QDateTime mid = at("2024-03-01 00:00:00"), late = at("2024-09-01 00:00:00");
-        QTest::newRow("From before the earliest date") << false << "" << mid << late << true
-                                                       << at("2020-01-01 00:00:00") << min;
+        QTest::newRow("From before the earliest date")
+            << false << "" << mid << late << true << at("2020-01-01 00:00:00") << min;
         QTest::newRow("From after To") << false << "" << mid << late << true << at("2024-12-01 00:00:00") << late;
         QTest::newRow("From within") << false << "" << mid << late << true << at("2024-05-05 05:05:05")
                                      << at("2024-05-05 05:05:05");
-        QTest::newRow("To after the latest date") << false << "" << mid << at("2030-01-01 00:00:00") << false
-                                                  << at("2029-01-01 00:00:00") << max;
+        QTest::newRow("To after the latest date")
+            << false << "" << mid << at("2030-01-01 00:00:00") << false << at("2029-01-01 00:00:00") << max;
         QTest::newRow("To before From") << false << "" << mid << late << false << at("2024-01-01 00:00:00") << mid;
         QTest::newRow("From after To, To before the earliest date")
             << false << "" << at("2010-01-01 00:00:00") << at("2010-06-01 00:00:00") << true
             << at("2022-01-01 00:00:00") << at("2010-06-01 00:00:00");
         QTest::newRow("latest date in the future: To ends at the present")
             << false << "2099-01-01 00:00:00" << mid << late << false << at("2098-01-01 00:00:00") << QDateTime();
-        QTest::newRow("empty table: From free below To") << true << "" << mid << late << true
-                                                         << at("1999-01-01 00:00:00") << at("1999-01-01 00:00:00");
+        QTest::newRow("empty table: From free below To")
+            << true << "" << mid << late << true << at("1999-01-01 00:00:00") << at("1999-01-01 00:00:00");
         QTest::newRow("empty table: To stops at the present")
             << true << "" << mid << late << false << at("2098-01-01 00:00:00") << QDateTime();
-        QTest::newRow("empty table: To before From") << true << "" << mid << late << false
-                                                     << at("2000-01-01 00:00:00") << mid;
+        QTest::newRow("empty table: To before From")
+            << true << "" << mid << late << false << at("2000-01-01 00:00:00") << mid;
     }
     void clamp() {
         QFETCH(bool, emptyTable);

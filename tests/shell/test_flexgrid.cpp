@@ -1,6 +1,6 @@
 #include <QFontDatabase>
-#include <QScrollBar>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -48,7 +48,8 @@ void fillChars(FlexGrid& g, const QStringList& rows) {
 
 // Styles shade a selection a little: equal within a few steps per channel.
 bool near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 && std::abs(a.blue() - b.blue()) <= 6;
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+           std::abs(a.blue() - b.blue()) <= 6;
 }
 
 QRect cells(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
@@ -391,10 +392,8 @@ private slots:
         g.setTextMatrix(1, 0, "P");
         QCOMPARE(g.textMatrix(1, 0), QString("P"));
         QCOMPARE(g.cellFontName(1, 0), QString("Wingdings 2"));
-        if (QFontDatabase::families().contains("Wingdings 2"))
-            QCOMPARE(g.displayText(1, 0), QString("P"));
-        else
-            QCOMPARE(g.displayText(1, 0), QString("\u2714"));
+        if (QFontDatabase::families().contains("Wingdings 2")) QCOMPARE(g.displayText(1, 0), QString("P"));
+        else QCOMPARE(g.displayText(1, 0), QString("\u2714"));
         // Other texts in that font, and "P" in other fonts, show as they are.
         QCOMPARE(g.displayText(1, 1), QString("r1c1"));
         g.setTextMatrix(2, 0, "P");
@@ -442,32 +441,30 @@ private slots:
         QTest::newRow("free: other rows stay") << free << L{0} << L{} << 1 << 0 << cells(0, 1, 0, 1);
         QTest::newRow("free: down a column") << free << L{} << L{0} << 1 << 0 << cells(0, 0, 0, 2);
         QTest::newRow("free: across a change to the left") << free << L{} << L{0, 1} << 3 << 1 << cells(1, 2, 1, 4);
-        QTest::newRow("restrict rows: within the row above's run") << rows << L{0, 1} << L{} << 1 << 1
-                                                                  << cells(0, 1, 1, 1);
-        QTest::newRow("restrict rows: not where the row above splits") << rows << L{0, 1} << L{} << 1 << 2
-                                                                      << cells(2, 1, 2, 1);
-        QTest::newRow("restrict rows: first merging row is free") << rows << L{1} << L{} << 1 << 2
-                                                                 << cells(2, 1, 3, 1);
-        QTest::newRow("restrict rows: chain over rows not merging") << rows << L{1, 3} << L{} << 3 << 2
-                                                                   << cells(2, 3, 3, 3);
+        QTest::newRow("restrict rows: within the row above's run")
+            << rows << L{0, 1} << L{} << 1 << 1 << cells(0, 1, 1, 1);
+        QTest::newRow("restrict rows: not where the row above splits")
+            << rows << L{0, 1} << L{} << 1 << 2 << cells(2, 1, 2, 1);
+        QTest::newRow("restrict rows: first merging row is free") << rows << L{1} << L{} << 1 << 2 << cells(2, 1, 3, 1);
+        QTest::newRow("restrict rows: chain over rows not merging")
+            << rows << L{1, 3} << L{} << 3 << 2 << cells(2, 3, 3, 3);
         QTest::newRow("restrict rows: columns stay free") << rows << L{} << L{0, 1} << 3 << 1 << cells(1, 2, 1, 4);
-        QTest::newRow("restrict columns: within the run to the left") << cols << L{} << L{0, 1} << 3 << 1
-                                                                     << cells(1, 3, 1, 4);
+        QTest::newRow("restrict columns: within the run to the left")
+            << cols << L{} << L{0, 1} << 3 << 1 << cells(1, 3, 1, 4);
         QTest::newRow("restrict columns: top of the column") << cols << L{} << L{0, 1} << 0 << 1 << cells(1, 0, 1, 1);
-        QTest::newRow("restrict columns: first merging column is free") << cols << L{} << L{1} << 3 << 1
-                                                                        << cells(1, 2, 1, 4);
-        QTest::newRow("restrict columns: nearest merging column rules") << cols << L{} << L{1, 3} << 2 << 3
-                                                                       << cells(3, 2, 3, 2);
-        QTest::newRow("restrict columns: nearest merging column agrees") << cols << L{} << L{1, 3} << 4 << 3
-                                                                        << cells(3, 3, 3, 4);
+        QTest::newRow("restrict columns: first merging column is free")
+            << cols << L{} << L{1} << 3 << 1 << cells(1, 2, 1, 4);
+        QTest::newRow("restrict columns: nearest merging column rules")
+            << cols << L{} << L{1, 3} << 2 << 3 << cells(3, 2, 3, 2);
+        QTest::newRow("restrict columns: nearest merging column agrees")
+            << cols << L{} << L{1, 3} << 4 << 3 << cells(3, 3, 3, 4);
         QTest::newRow("restrict columns: rows stay free") << cols << L{0, 1} << L{} << 1 << 3 << cells(2, 1, 3, 1);
         QTest::newRow("restrict all: row run first") << all << L{0} << L{0, 1} << 0 << 0 << cells(0, 0, 2, 0);
-        QTest::newRow("restrict all: a row run does not merge down") << all << L{0} << L{0, 1} << 1 << 0
-                                                                     << cells(0, 1, 0, 2);
-        QTest::newRow("restrict all: column within the run to the left") << all << L{0} << L{0, 1} << 4 << 1
-                                                                         << cells(1, 3, 1, 4);
-        QTest::newRow("restrict all: row within the row above") << all << L{3, 4} << L{} << 4 << 1
-                                                                << cells(1, 4, 3, 4);
+        QTest::newRow("restrict all: a row run does not merge down")
+            << all << L{0} << L{0, 1} << 1 << 0 << cells(0, 1, 0, 2);
+        QTest::newRow("restrict all: column within the run to the left")
+            << all << L{0} << L{0, 1} << 4 << 1 << cells(1, 3, 1, 4);
+        QTest::newRow("restrict all: row within the row above") << all << L{3, 4} << L{} << 4 << 1 << cells(1, 4, 3, 4);
     }
     void mergeModes() {
         QFETCH(int, mode);
@@ -524,8 +521,7 @@ private slots:
         FlexGrid g;
         g.setCols(3);
         QVector<QStringList> rows;
-        for (int i = 0; i < 100000; ++i)
-            rows.append({QString(), QStringLiteral("2024-01"), QString::number(i / 10)});
+        for (int i = 0; i < 100000; ++i) rows.append({QString(), QStringLiteral("2024-01"), QString::number(i / 10)});
         g.loadRows(rows);
         g.setMergeCells(FlexGrid::MergeMode::RestrictColumns);
         g.setMergeCol(1, true);

@@ -102,8 +102,8 @@ private slots:
         FlexGrid g("msfgData");
         fillUsers(g);
 
-        shell::ExportGridToExcel(&g, ExportChoices::list(ExportChoices::EmptyGrid::Silent,
-                                                         "Confirm to export?", 0, false));
+        shell::ExportGridToExcel(&g,
+                                 ExportChoices::list(ExportChoices::EmptyGrid::Silent, "Confirm to export?", 0, false));
 
         QCOMPARE(prompt.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(sheet.cell(1, 1), QString("User ID"));

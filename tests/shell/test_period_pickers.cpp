@@ -25,7 +25,8 @@ struct Pair {
     QDateTimeEdit* to = new QDateTimeEdit(&window);
     PeriodPickers pickers;
     Pair(PeriodPickers::ToBound bound, const QString& table = "xj_empinit")
-        : pickers(from, to, [] { return Module::personnel(); }, table, "checkdate", bound) {
+        : pickers(
+              from, to, [] { return Module::personnel(); }, table, "checkdate", bound) {
         shell::setPickerQuietly(from, at("2024-03-01 00:00:00"));
         shell::setPickerQuietly(to, at("2024-09-01 00:00:00"));
     }
@@ -53,19 +54,19 @@ private slots:
         QTest::addColumn<QDateTime>("typed");
         QTest::addColumn<QDateTime>("expected");
         const auto latest = PeriodPickers::ToBound::Latest, earliest = PeriodPickers::ToBound::Earliest;
-        QTest::newRow("From before the earliest") << latest << true << at("2020-01-01 00:00:00")
-                                                  << at("2023-01-31 08:00:00");
+        QTest::newRow("From before the earliest")
+            << latest << true << at("2020-01-01 00:00:00") << at("2023-01-31 08:00:00");
         QTest::newRow("From after To") << latest << true << at("2024-12-01 00:00:00") << at("2024-09-01 00:00:00");
-        QTest::newRow("To after the latest") << latest << false << at("2026-01-01 00:00:00")
-                                             << at("2025-01-31 08:00:00");
+        QTest::newRow("To after the latest")
+            << latest << false << at("2026-01-01 00:00:00") << at("2025-01-31 08:00:00");
         QTest::newRow("To before From") << latest << false << at("2024-01-01 00:00:00") << at("2024-03-01 00:00:00");
         // A cut-off: not before the earliest, free of From, not after now.
-        QTest::newRow("cut-off before the earliest") << earliest << false << at("2020-01-01 00:00:00")
-                                                     << at("2023-01-31 08:00:00");
-        QTest::newRow("cut-off before From") << earliest << false << at("2024-01-01 00:00:00")
-                                             << at("2024-01-01 00:00:00");
-        QTest::newRow("cut-off after the latest") << earliest << false << at("2026-01-01 00:00:00")
-                                                  << at("2026-01-01 00:00:00");
+        QTest::newRow("cut-off before the earliest")
+            << earliest << false << at("2020-01-01 00:00:00") << at("2023-01-31 08:00:00");
+        QTest::newRow("cut-off before From")
+            << earliest << false << at("2024-01-01 00:00:00") << at("2024-01-01 00:00:00");
+        QTest::newRow("cut-off after the latest")
+            << earliest << false << at("2026-01-01 00:00:00") << at("2026-01-01 00:00:00");
         QTest::newRow("cut-off in the future") << earliest << false << at("2098-01-01 00:00:00") << QDateTime();
     }
     void userChange() {

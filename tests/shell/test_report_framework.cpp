@@ -123,7 +123,8 @@ protected:
     void compute() override {
         SetStatusText("Adding data now...");
         for (int r = 2; r < msfgResult->rows(); ++r)
-            if (filterCombo->findText(msfgResult->textMatrix(r, 0)) < 0) filterCombo->addItem(msfgResult->textMatrix(r, 0));
+            if (filterCombo->findText(msfgResult->textMatrix(r, 0)) < 0)
+                filterCombo->addItem(msfgResult->textMatrix(r, 0));
     }
 };
 
@@ -156,7 +157,9 @@ class TestReportFramework : public QObject {
 
 private slots:
     // The chart window is registered by the library that owns it.
-    void initTestCase() { shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; }); }
+    void initTestCase() {
+        shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; });
+    }
     void cleanup() { shell::unloadAllScreens(); }
 
     void setUpAfterLoad() {
@@ -186,15 +189,14 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("count");
         const QStringList three = {"P1", "P2", "P3"};
-        QTest::newRow("top-left inverts every row") << three << QStringList{"P2"} << 0 << 0
-                                                   << QStringList{"P1", "P3"} << 2;
+        QTest::newRow("top-left inverts every row")
+            << three << QStringList{"P2"} << 0 << 0 << QStringList{"P1", "P3"} << 2;
         QTest::newRow("top-left from none ticks all") << three << QStringList{} << 0 << 0 << three << 3;
         QTest::newRow("top-left from all unticks all") << three << three << 0 << 0 << QStringList{} << 0;
         QTest::newRow("column 0 ticks the row") << three << QStringList{} << 2 << 0 << QStringList{"P2"} << 1;
-        QTest::newRow("column 0 unticks the row") << three << QStringList{"P1", "P2"} << 1 << 0
-                                                 << QStringList{"P2"} << 1;
-        QTest::newRow("another column does nothing") << three << QStringList{"P1"} << 2 << 1
-                                                     << QStringList{"P1"} << 1;
+        QTest::newRow("column 0 unticks the row")
+            << three << QStringList{"P1", "P2"} << 1 << 0 << QStringList{"P2"} << 1;
+        QTest::newRow("another column does nothing") << three << QStringList{"P1"} << 2 << 1 << QStringList{"P1"} << 1;
         QTest::newRow("another header does nothing") << three << QStringList{} << 0 << 1 << QStringList{} << 0;
         QTest::newRow("header only: nothing") << QStringList{} << QStringList{} << 0 << 0 << QStringList{} << 0;
     }
@@ -246,12 +248,14 @@ private slots:
         QCOMPARE(w.msfgResult->rows(), 5);
 
         QHeaderView* h = lst->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
         QCOMPARE(lst->topLevelItem(0)->checkState(0), Qt::Checked);
         QCOMPARE(lst->topLevelItem(1)->checkState(0), Qt::Unchecked);
         QCOMPARE(w.msfgResult->rows(), 2);  // reset all the same
 
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
         QCOMPARE(lst->topLevelItem(0)->checkState(0), Qt::Unchecked);
         QCOMPARE(lst->topLevelItem(1)->checkState(0), Qt::Checked);
     }
@@ -316,8 +320,8 @@ private slots:
                                     << QStringList{"INCOMING::", "A::--", "C::"};
         QTest::newRow("new key after a found one") << QStringList{"A|a", "C|c"} << QStringList{"A|a", "B|b"}
                                                    << QStringList{"INCOMING::", "A::", "B:--:", "C::--"};
-        QTest::newRow("second item has none") << QStringList{"A|a"} << QStringList{}
-                                              << QStringList{"INCOMING::", "A::--"};
+        QTest::newRow("second item has none")
+            << QStringList{"A|a"} << QStringList{} << QStringList{"INCOMING::", "A::--"};
     }
     void mergedItemList() {
         QFETCH(QStringList, first);
@@ -357,8 +361,8 @@ private slots:
         QTest::newRow("7 days") << QDateTime(d1, QTime(10, 0)) << QDateTime(d1.addDays(7), QTime(10, 0))
                                 << QStringList{"02/27/2024", "02/28/2024", "02/29/2024", "03/01/2024",
                                                "03/02/2024", "03/03/2024", "03/04/2024", "03/05/2024"};
-        QTest::newRow("From equal to To") << QDateTime(d1, QTime(10, 0)) << QDateTime(d1, QTime(10, 0))
-                                          << QStringList{"02/27/2024"};
+        QTest::newRow("From equal to To")
+            << QDateTime(d1, QTime(10, 0)) << QDateTime(d1, QTime(10, 0)) << QStringList{"02/27/2024"};
     }
     void dayColumns() {
         QFETCH(QDateTime, from);
@@ -512,7 +516,8 @@ private slots:
         QCOMPARE(xls.charts().size(), 1);
         const spreadsheet::Chart c = xls.charts().first();
         QCOMPARE(c.type, spreadsheet::ChartType::ColumnClustered);
-        QCOMPARE(c.series, spreadsheet::seriesFromRange(spreadsheet::Range::fromA1("C5:D6"), spreadsheet::PlotBy::Rows));
+        QCOMPARE(c.series,
+                 spreadsheet::seriesFromRange(spreadsheet::Range::fromA1("C5:D6"), spreadsheet::PlotBy::Rows));
         QCOMPARE(c.title, QString("10100 Process Output Chart (03/01/2024 00:00:01 - 03/02/2024 12:00:00)"));
         QCOMPARE(c.legend, spreadsheet::LegendPosition::Bottom);
         QCOMPARE(c.categoryAxis.fontName, QString("Arial"));
@@ -544,8 +549,7 @@ private slots:
         QTest::addColumn<int>("extraCols");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("257 columns") << 252 << true
-                                     << QStringList{"Excel cannot receive more than 252 days datas..."};
+        QTest::newRow("257 columns") << 252 << true << QStringList{"Excel cannot receive more than 252 days datas..."};
         QTest::newRow("256 columns") << 251 << true << QStringList{"Confirm to export?"};
         QTest::newRow("No to the confirmation") << 0 << false << QStringList{"Confirm to export?"};
     }

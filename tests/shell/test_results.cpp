@@ -7,13 +7,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "support/XlsxReadBack.h"
 #include "platform/Db.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/Enquiry.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
+#include "support/XlsxReadBack.h"
 
 using db::Recordset;
 using db::Side;
@@ -61,8 +61,8 @@ class TestResults : public QObject {
                 QVERIFY2(grid.textMatrix(r + 1, f + 1) == shown(want), where.constData());
                 // Texts, whole numbers and NULL read as UTF-8 too, the same text.
                 const int type = want.typeId();
-                const bool direct =
-                    want.isNull() || type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong;
+                const bool direct = want.isNull() || type == QMetaType::QString || type == QMetaType::Int ||
+                                    type == QMetaType::LongLong;
                 Recordset::NumberText buf;
                 QByteArrayView utf8;
                 QVERIFY2(rs.utf8At(r, f, buf, &utf8) == direct, where.constData());
@@ -133,16 +133,19 @@ private slots:
         g.setRows(1);
         g.setCols(7);
         g.setTextMatrix(0, 1, "Period");
-        g.setData(db_->personnel().query("SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period"), 1);
+        g.setData(db_->personnel().query(
+                      "SELECT period, rname, c1, nj_year, comedate, empno FROM xj_empinit ORDER BY period"),
+                  1);
         g.setTextMatrix(1, 2, QStringLiteral("written over 写"));
         g.setTextMatrix(2, 4, "17");
         g.setTextMatrix(5, 2, "");  // hides the field
         RecordingPrompt prompt;
         if (enquiry)
-            shell::ExportEnquiryGrid(&g, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("key")}}});
+            shell::ExportEnquiryGrid(
+                &g, shell::EnquiryExport{{{1, QStringLiteral("WIP info")}, {2, QStringLiteral("key")}}});
         else
-            shell::ExportGridToExcel(&g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn,
-                                                                    "Confirm to export?", 14, false));
+            shell::ExportGridToExcel(
+                &g, shell::ExportChoices::list(shell::ExportChoices::EmptyGrid::GoOn, "Confirm to export?", 14, false));
         QCOMPARE(prompt.openedDocuments.size(), 1);
         XlsxReadBack x(prompt.openedDocuments[0]);
         QVERIFY(x.ok());
@@ -176,16 +179,18 @@ private slots:
         {
             db::Transaction t(c());
             for (int i = 1; i <= 300; ++i) {
-                const QString text = i <= 70 ? QString::number(i) + kLong
-                                   : i == 71 ? QString(300, QChar(0x6728))
-                                             : QStringLiteral("T%1").arg(i);
-                db_->personnel().execute("INSERT INTO FINGER_VERIFY_N (ID, FINGER_TMPLATE, UPDATE_USER) VALUES (?, ?, ?)",
-                            {i, text, i % 7 == 0 ? kNull : QVariant(QStringLiteral("U%1").arg(i))});
+                const QString text = i <= 70   ? QString::number(i) + kLong
+                                     : i == 71 ? QString(300, QChar(0x6728))
+                                               : QStringLiteral("T%1").arg(i);
+                db_->personnel().execute(
+                    "INSERT INTO FINGER_VERIFY_N (ID, FINGER_TMPLATE, UPDATE_USER) VALUES (?, ?, ?)",
+                    {i, text, i % 7 == 0 ? kNull : QVariant(QStringLiteral("U%1").arg(i))});
             }
             t.commit();
         }
         compareWithDriver("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID", 300);
-        const Recordset rs = db_->personnel().query("SELECT FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
+        const Recordset rs =
+            db_->personnel().query("SELECT FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
         QCOMPARE(rs.textAt(0, 0), "1" + kLong);
         QCOMPARE(rs.textAt(69, 0), "70" + kLong);
         QCOMPARE(rs.textAt(68, 1), QString("U69"));

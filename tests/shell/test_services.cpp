@@ -36,6 +36,7 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::FormatListView;
 using shell::InitListView;
+using shell::installTextBoxGuard;
 using shell::KeyAsciiFilter;
 using shell::ListViewHasCheckBoxes;
 using shell::MatchComboText;
@@ -43,9 +44,8 @@ using shell::ShiftControl;
 using shell::ShowCellEditor;
 using shell::StripeGridRow;
 using shell::ToggleGridCheck;
-using shell::WriteLog;
-using shell::installTextBoxGuard;
 using shell::twipsToPixels;
+using shell::WriteLog;
 
 namespace {
 
@@ -148,9 +148,12 @@ private slots:
         QTest::addColumn<bool>("upperCase");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("code box") << false << true << "ab'c\"d-1 x" << "ABCD-1 X";
-        QTest::newRow("plain box") << false << false << "ab'c\"d-1 x" << "abcd-1 x";
-        QTest::newRow("number box") << true << true << "12a.5 -3" << "125-3";
+        QTest::newRow("code box") << false << true << "ab'c\"d-1 x"
+                                  << "ABCD-1 X";
+        QTest::newRow("plain box") << false << false << "ab'c\"d-1 x"
+                                   << "abcd-1 x";
+        QTest::newRow("number box") << true << true << "12a.5 -3"
+                                    << "125-3";
         QTest::newRow("double-byte") << false << true << QString::fromUtf8("a中b") << "AB";
         QTest::newRow("latin-1 kept") << false << true << QString::fromUtf8("é") << QString::fromUtf8("é");
     }
@@ -236,8 +239,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         e->setText("AB");
         e->setCursorPosition(2);
-        for (const QString& bad : {QString("x") + QChar(0) + "y", QString("a\tb"), QString("\x7f"),
-                                   QString(QChar(0x85))}) {
+        for (const QString& bad :
+             {QString("x") + QChar(0) + "y", QString("a\tb"), QString("\x7f"), QString(QChar(0x85))}) {
             e->insert(bad);
             QCOMPARE(e->text(), QString("AB"));
         }
@@ -422,12 +425,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
-        QTest::newRow("lower case of an entry") << true << "ab-1" << "AB-1" << 1;
-        QTest::newRow("no such entry") << true << "zz" << "" << -1;
-        QTest::newRow("braces shift too") << true << "{x}" << "[X]" << 2;
-        QTest::newRow("exact entry") << true << "AB-1" << "AB-1" << 1;
-        QTest::newRow("case counts") << true << "Ab-1x" << "" << -1;
-        QTest::newRow("empty stays") << true << "" << "" << -1;
+        QTest::newRow("lower case of an entry") << true << "ab-1"
+                                                << "AB-1" << 1;
+        QTest::newRow("no such entry") << true << "zz"
+                                       << "" << -1;
+        QTest::newRow("braces shift too") << true << "{x}"
+                                          << "[X]" << 2;
+        QTest::newRow("exact entry") << true << "AB-1"
+                                     << "AB-1" << 1;
+        QTest::newRow("case counts") << true << "Ab-1x"
+                                     << "" << -1;
+        QTest::newRow("empty stays") << true << ""
+                                     << "" << -1;
     }
     void matchComboText() {
         QFETCH(bool, editable);
@@ -455,13 +464,13 @@ private slots:
         cmdOK->setObjectName("cmdOK");
         auto* txtNote = new QLineEdit;
         txtNote->setObjectName("txtNote");
-        for (QWidget* x : {static_cast<QWidget*>(txtLot), static_cast<QWidget*>(txtQty),
-                           static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(txtNote)})
+        for (QWidget* x : {static_cast<QWidget*>(txtLot), static_cast<QWidget*>(txtQty), static_cast<QWidget*>(cmdOK),
+                           static_cast<QWidget*>(txtNote)})
             lay->addWidget(x);
-        QVERIFY(!ControlPrecedes(txtLot, txtQty));  // forwards
-        QVERIFY(ControlPrecedes(txtQty, txtLot));   // backwards
-        QVERIFY(ControlPrecedes(txtQty, cmdOK));    // a button
-        QVERIFY(ControlPrecedes(txtNote, txtNote)); // not greater
+        QVERIFY(!ControlPrecedes(txtLot, txtQty));   // forwards
+        QVERIFY(ControlPrecedes(txtQty, txtLot));    // backwards
+        QVERIFY(ControlPrecedes(txtQty, cmdOK));     // a button
+        QVERIFY(ControlPrecedes(txtNote, txtNote));  // not greater
         // The tab order is what counts, not the order of creation.
         QWidget::setTabOrder(txtNote, txtQty);  // txtLot, cmdOK, txtNote, txtQty
         QVERIFY(ControlPrecedes(txtQty, txtNote));

@@ -140,12 +140,18 @@ private slots:
         QTest::addColumn<int>("statements");
         QTest::addColumn<QStringList>("messages");
         const QStringList refused{"You are not allowed to access this function"};
-        QTest::newRow("empty id") << "LEE" << "" << false << 0 << QStringList{};
-        QTest::newRow("granted") << "LEE" << "SYS_USER" << true << 1 << QStringList{};
-        QTest::newRow("not granted") << "LEE" << "SYS_UGRP" << false << 1 << refused;
-        QTest::newRow("system administrator") << "SYSADMIN" << "SYS_UGRP" << true << 0 << QStringList{};
-        QTest::newRow("system administrator, empty id") << "SYSADMIN" << "" << false << 0 << QStringList{};
-        QTest::newRow("lower-case sysadmin") << "sysadmin" << "SYS_UGRP" << false << 1 << refused;
+        QTest::newRow("empty id") << "LEE"
+                                  << "" << false << 0 << QStringList{};
+        QTest::newRow("granted") << "LEE"
+                                 << "SYS_USER" << true << 1 << QStringList{};
+        QTest::newRow("not granted") << "LEE"
+                                     << "SYS_UGRP" << false << 1 << refused;
+        QTest::newRow("system administrator") << "SYSADMIN"
+                                              << "SYS_UGRP" << true << 0 << QStringList{};
+        QTest::newRow("system administrator, empty id") << "SYSADMIN"
+                                                        << "" << false << 0 << QStringList{};
+        QTest::newRow("lower-case sysadmin") << "sysadmin"
+                                             << "SYS_UGRP" << false << 1 << refused;
     }
     void functionGrantCheck() {
         QFETCH(QString, user);
@@ -169,13 +175,16 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("succeeded");
-        QTest::newRow("empty id") << "" << "X" << QStringList{"Please enter User ID"} << false;
-        QTest::newRow("empty password") << "LEE" << "" << QStringList{} << false;
-        QTest::newRow("wrong password") << "LEE" << "WRONG"
-                                        << QStringList{"Invalid User id or incorrect password"} << false;
-        QTest::newRow("unknown user") << "NOBODY" << "X"
-                                      << QStringList{"Invalid User id or incorrect password"} << false;
-        QTest::newRow("correct") << "LEE" << "SECRET" << QStringList{} << true;
+        QTest::newRow("empty id") << ""
+                                  << "X" << QStringList{"Please enter User ID"} << false;
+        QTest::newRow("empty password") << "LEE"
+                                        << "" << QStringList{} << false;
+        QTest::newRow("wrong password") << "LEE"
+                                        << "WRONG" << QStringList{"Invalid User id or incorrect password"} << false;
+        QTest::newRow("unknown user") << "NOBODY"
+                                      << "X" << QStringList{"Invalid User id or incorrect password"} << false;
+        QTest::newRow("correct") << "LEE"
+                                 << "SECRET" << QStringList{} << true;
     }
     void okChecks() {
         QFETCH(QString, user);
@@ -428,8 +437,7 @@ private slots:
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("version");
         QTest::newRow("blanks") << QByteArray("<root><SoftVersion>  1.1.1 </SoftVersion></root>") << "1.1.1";
-        QTest::newRow("other version") << QByteArray("<root><SoftVersion>1.1.01</SoftVersion></root>")
-                                       << "1.1.01";
+        QTest::newRow("other version") << QByteArray("<root><SoftVersion>1.1.01</SoftVersion></root>") << "1.1.01";
         QTest::newRow("no root") << QByteArray("<doc><SoftVersion>1.1.1</SoftVersion></doc>") << "";
         QTest::newRow("other element") << QByteArray("<root><Version>1.1.1</Version></root>") << "";
         QTest::newRow("not xml") << QByteArray("<html><body>404") << "";

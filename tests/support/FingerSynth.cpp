@@ -55,11 +55,12 @@ FingerSynth::FingerSynth(quint32 seed) {
         arch = true;
     }
     const double theta0 = uni(-0.15, 0.15);
-    struct Wave { double fx, fy, ph, amp; };
+    struct Wave {
+        double fx, fy, ph, amp;
+    };
     std::vector<Wave> waves;
     for (int i = 0; i < 4; ++i)
-        waves.push_back({uni(-1, 1) * 2 * kPi / 260, uni(-1, 1) * 2 * kPi / 260, uni(0, 2 * kPi),
-                         uni(0.05, 0.16)});
+        waves.push_back({uni(-1, 1) * 2 * kPi / 260, uni(-1, 1) * 2 * kPi / 260, uni(0, 2 * kPi), uni(0.05, 0.16)});
     const double archAmp = uni(0.6, 1.1), archY = coreY + uni(-20, 60);
 
     std::vector<float> orient(size_t(w_) * h_);
@@ -71,8 +72,7 @@ FingerSynth::FingerSynth(quint32 seed) {
                 t += std::atan(archAmp * u * std::exp(-std::max(0.0, (y - archY)) / 140.0)) *
                      (y < archY + 200 ? 1.0 : 0.0) * -1.0;
             } else {
-                for (const auto& s : sp)
-                    t += 0.5 * s.sign * std::atan2(y - s.y, x - s.x);
+                for (const auto& s : sp) t += 0.5 * s.sign * std::atan2(y - s.y, x - s.x);
             }
             for (const auto& wv : waves) t += wv.amp * std::sin(wv.fx * x + wv.fy * y + wv.ph);
             orient[size_t(y) * w_ + x] = float(t);
@@ -90,8 +90,8 @@ FingerSynth::FingerSynth(quint32 seed) {
         for (int dy = -kRadius; dy <= kRadius; ++dy) {
             for (int dx = -kRadius; dx <= kRadius; ++dx) {
                 const double across = -s * dx + c * dy;
-                const double g = std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma)) *
-                                 std::cos(2 * kPi * across / period);
+                const double g =
+                    std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma)) * std::cos(2 * kPi * across / period);
                 bank[(size_t(b) * kSide + (dy + kRadius)) * kSide + (dx + kRadius)] = float(g);
                 sum += std::abs(g);
             }
@@ -132,8 +132,7 @@ FingerSynth::FingerSynth(quint32 seed) {
         const float gain = float((it < 13 ? 2.0 : 1.6) / rms);
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x)
-                cur[size_t(y + kRadius) * pw + x + kRadius] =
-                    std::clamp(next[size_t(y) * w_ + x] * gain, -1.f, 1.f);
+                cur[size_t(y + kRadius) * pw + x + kRadius] = std::clamp(next[size_t(y) * w_ + x] * gain, -1.f, 1.f);
     }
     ridge_.resize(size_t(w_) * h_);
     for (int y = 0; y < h_; ++y)
@@ -165,12 +164,16 @@ QImage FingerSynth::capture(quint32 seed, const CaptureOptions& o) const {
     const double sx = uni(-o.maxShift, o.maxShift), sy = uni(-o.maxShift, o.maxShift);
     const double bias = uni(-o.pressure, o.pressure);
     const double cr = std::cos(rot), sr = std::sin(rot);
-    struct Wave { double fx, fy, ph, ax, ay; };
+    struct Wave {
+        double fx, fy, ph, ax, ay;
+    };
     std::vector<Wave> warp;
     for (int i = 0; i < 3; ++i)
         warp.push_back({uni(-1, 1) * 2 * kPi / 300, uni(-1, 1) * 2 * kPi / 300, uni(0, 2 * kPi),
                         uni(-1, 1) * o.distortion, uni(-1, 1) * o.distortion});
-    struct Patch { double x, y, rx, ry, depth; };
+    struct Patch {
+        double x, y, rx, ry, depth;
+    };
     std::vector<Patch> patches;
     const int np = o.dropouts > 0 ? int(U(rng) * (o.dropouts + 1)) : 0;
     for (int i = 0; i < np; ++i)

@@ -10,15 +10,15 @@
 namespace fp {
 
 struct CaptureOptions {
-    int width = 260;             // sensor window, pixels (500 dpi)
+    int width = 260;  // sensor window, pixels (500 dpi)
     int height = 300;
-    double maxShift = 25;        // pixels, each axis
-    double maxRotation = 20;     // degrees, either way
-    double distortion = 2.0;     // amplitude of the smooth elastic warp, pixels
-    double noise = 14;           // grey-level standard deviation
-    double pressure = 0.2;       // spread of the ridge-thickness bias
-    int dropouts = 2;            // at most this many faint (dry) patches
-    double contrast = 1.0;       // 0 gives an empty, grey sensor
+    double maxShift = 25;     // pixels, each axis
+    double maxRotation = 20;  // degrees, either way
+    double distortion = 2.0;  // amplitude of the smooth elastic warp, pixels
+    double noise = 14;        // grey-level standard deviation
+    double pressure = 0.2;    // spread of the ridge-thickness bias
+    int dropouts = 2;         // at most this many faint (dry) patches
+    double contrast = 1.0;    // 0 gives an empty, grey sensor
 };
 
 class FingerSynth {

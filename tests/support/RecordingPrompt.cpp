@@ -16,8 +16,7 @@ void RecordingPrompt::clear() {
     startedPrograms.clear();
 }
 
-ui::Answer RecordingPrompt::message(const QString& text, ui::Buttons buttons, ui::Icon icon,
-                                    const QString& title) {
+ui::Answer RecordingPrompt::message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) {
     messages.append({text, title, icon, buttons});
     if (!answers.isEmpty()) return answers.dequeue();
     switch (buttons) {
@@ -27,8 +26,7 @@ ui::Answer RecordingPrompt::message(const QString& text, ui::Buttons buttons, ui
     }
 }
 
-std::optional<QString> RecordingPrompt::input(const QString& text, const QString&, const QString& def,
-                                              bool) {
+std::optional<QString> RecordingPrompt::input(const QString& text, const QString&, const QString& def, bool) {
     inputPrompts.append(text);
     if (!inputs.isEmpty()) return inputs.dequeue();
     return def;

@@ -23,8 +23,8 @@ public:
 
     // Scripted answers, used in order; when none is left: Yes for Yes/No, else Ok.
     QQueue<ui::Answer> answers;
-    QQueue<std::optional<QString>> inputs;   // input box answers (nullopt = Cancel)
-    QQueue<QString> fileNames;               // file dialog answers ("" = Cancel)
+    QQueue<std::optional<QString>> inputs;  // input box answers (nullopt = Cancel)
+    QQueue<QString> fileNames;              // file dialog answers ("" = Cancel)
     bool openDocumentResult = true;
     bool startProgramResult = true;
 
@@ -39,10 +39,8 @@ public:
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
     void clear();
 
-    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon,
-                       const QString& title) override;
-    std::optional<QString> input(const QString& text, const QString& title, const QString& def,
-                                 bool password) override;
+    ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) override;
+    std::optional<QString> input(const QString& text, const QString& title, const QString& def, bool password) override;
     QString openFileName(const QString& title, const QString& filter, const QString& dir) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& dir) override;
     bool openDocument(const QString& path, bool asNewDocument) override;

@@ -26,8 +26,7 @@ TestDb::TestDb(Data data) {
         }
         // Every connection of this test, the login's included, sees only its schema.
         // (pqopt is a libpq connection text: its "options" carry the server setting.)
-        text_ = odbc + (odbc.endsWith(';') ? "" : ";") + "pqopt={options=-csearch_path=" + schema_ +
-                ",public};";
+        text_ = odbc + (odbc.endsWith(';') ? "" : ";") + "pqopt={options=-csearch_path=" + schema_ + ",public};";
         owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
         owned_->open();
     } else {
@@ -75,6 +74,4 @@ void TestDb::useForLogin() {
 }
 
 int TestDb::exec(const QString& sql, const QVariantList& params) { return personnel().execute(sql, params); }
-QVariant TestDb::scalar(const QString& sql, const QVariantList& params) {
-    return personnel().scalar(sql, params);
-}
+QVariant TestDb::scalar(const QString& sql, const QVariantList& params) { return personnel().scalar(sql, params); }

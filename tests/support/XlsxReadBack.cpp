@@ -62,8 +62,7 @@ void XlsxReadBack::readStyles(const QByteArray& xml) {
     enum { None, Fonts, Fills, Xfs } where = None;
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isEndElement() && (x.name() == u"fonts" || x.name() == u"fills" || x.name() == u"cellXfs"))
-            where = None;
+        if (x.isEndElement() && (x.name() == u"fonts" || x.name() == u"fills" || x.name() == u"cellXfs")) where = None;
         if (!x.isStartElement()) continue;
         const auto a = x.attributes();
         if (x.name() == u"fonts") where = Fonts;
@@ -79,8 +78,7 @@ void XlsxReadBack::readStyles(const QByteArray& xml) {
         else if (where == Xfs && x.name() == u"xf") {
             xfs_.append(fonts_.value(a.value("fontId").toInt()));
             xfs_.last().fill = fills_.value(a.value("fillId").toInt());
-        }
-        else if (where == Xfs && x.name() == u"alignment") {
+        } else if (where == Xfs && x.name() == u"alignment") {
             xfs_.last().horizontal = a.value("horizontal").toString();
             xfs_.last().wrap = a.value("wrapText") == u"1";
         }

@@ -38,8 +38,8 @@ public:
     QString cell(int row, int col) const { return cells.value({row, col}).text; }
     ReadStyle style(int row, int col) const;
     int styleCount() const { return int(xfs_.size()); }
-    QString paneTopLeft;  // of a frozen pane, e.g. "A2"; empty when none
-    int paneRows = 0;     // frozen rows (ySplit)
+    QString paneTopLeft;       // of a frozen pane, e.g. "A2"; empty when none
+    int paneRows = 0;          // frozen rows (ySplit)
     QMap<int, double> widths;  // column -> width, from <col>
 
 private:

@@ -15,9 +15,7 @@ LoopbackServer::LoopbackServer(QObject* parent) : QObject(parent) {
 
 bool LoopbackServer::start() { return server_.listen(QHostAddress::LocalHost, 0); }
 
-QString LoopbackServer::baseAddress() const {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
-}
+QString LoopbackServer::baseAddress() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
 
 QByteArray LoopbackServer::digestFileOf(const QByteArray& archive) {
     return QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex() + "  Fenwarel.zip\n";
@@ -31,8 +29,8 @@ void LoopbackServer::serveRelease(const QString& version, const QByteArray& arch
     setRoute(kVersionDocument, doc);
     Route page;
     page.contentType = "text/html; charset=utf-8";
-    page.body = "<html><head><meta charset=\"utf-8\"><title>Fenwarel</title></head><body><p>" +
-                pageText.toUtf8() + "</p><a href=\"../../../download/Fenwarel.zip\">Fenwarel.zip</a></body></html>";
+    page.body = "<html><head><meta charset=\"utf-8\"><title>Fenwarel</title></head><body><p>" + pageText.toUtf8() +
+                "</p><a href=\"../../../download/Fenwarel.zip\">Fenwarel.zip</a></body></html>";
     setRoute(kInformationPage, page);
     Route zip;
     zip.body = archive;
@@ -69,7 +67,10 @@ void LoopbackServer::serve(QTcpSocket* s) {
         hanging_ << s;
         return;
     }
-    const QByteArray reason = r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : r.status == 302 ? "Found" : "Error";
+    const QByteArray reason = r.status == 200   ? "OK"
+                              : r.status == 404 ? "Not Found"
+                              : r.status == 302 ? "Found"
+                                                : "Error";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
     if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";

@@ -18,8 +18,8 @@ class LoopbackServer : public QObject {
 public:
     enum class Mode {
         Normal,
-        Short,  // announces the whole length, sends half, closes
-        Hang,   // never answers
+        Short,    // announces the whole length, sends half, closes
+        Hang,     // never answers
         Endless,  // no length, a body that never ends
         Drip,     // announces the whole length, then a byte at a time, slowly
     };

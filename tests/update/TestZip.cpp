@@ -1,9 +1,9 @@
 #include "TestZip.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <minizip/zip.h>
 #include <zlib.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 bool writeZip(const QString& path, const QList<ZipEntry>& entries) {
     zipFile z = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
@@ -16,8 +16,8 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries) {
         const uLong madeBy = e.unixMode ? (3u << 8) | 20u : 20u;
         const int method = e.stored || e.directory ? 0 : Z_DEFLATED;
         ok = ok && zipOpenNewFileInZip4(z, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                        Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                        Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0) == ZIP_OK;
+                                        Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                        nullptr, 0, madeBy, 0) == ZIP_OK;
         if (ok && !e.data.isEmpty())
             ok = zipWriteInFileInZip(z, e.data.constData(), static_cast<unsigned>(e.data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(z) == ZIP_OK;

@@ -6,11 +6,11 @@
 #include <QString>
 
 struct ZipEntry {
-    QByteArray name;          // the stored name, as is
+    QByteArray name;  // the stored name, as is
     QByteArray data;
-    bool directory = false;   // sets the directory attribute
-    unsigned unixMode = 0;    // when set: made on Unix, with this mode (type bits included)
-    bool stored = false;      // no compression
+    bool directory = false;  // sets the directory attribute
+    unsigned unixMode = 0;   // when set: made on Unix, with this mode (type bits included)
+    bool stored = false;     // no compression
 };
 
 inline ZipEntry fileEntry(const QByteArray& name, const QByteArray& data, unsigned unixMode = 0) {

@@ -1,10 +1,10 @@
 // Stands in for the program file in the update tests: records, beside itself, that it
 // was started and which release it is (the text after its last line break).
+#include <unistd.h>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 int main() {
     char buf[PATH_MAX];

@@ -27,21 +27,51 @@ private slots:
         QTest::addColumn<QString>("helper");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ext of VRN.exe") << "GetFileExt" << "VRN.exe" << "exe";
-        QTest::newRow("ext without dot") << "GetFileExt" << "hrms" << "";
-        QTest::newRow("ext: last dot counts") << "GetFileExt" << "Fenwarel.zip.sha256" << "sha256";
-        QTest::newRow("ext: dot in folder only") << "GetFileExt" << "/opt/app.d/hrms" << "";
-        QTest::newRow("folder without separator") << "FolderOfPath" << "readme.txt" << "";
-        QTest::newRow("folder of nested file") << "FolderOfPath" << "/opt/app/lib/x.so" << "/opt/app/lib/";
-        QTest::newRow("folder of folder path") << "FolderOfPath" << "a/b/" << "a/b/";
-        QTest::newRow("name without separator") << "FileNameOfPath" << "readme.txt" << "readme.txt";
-        QTest::newRow("name of nested file") << "FileNameOfPath" << "a/b/c.txt" << "c.txt";
-        QTest::newRow("name of folder path") << "FileNameOfPath" << "a/b/" << "";
-        QTest::newRow("separator kept") << "AddBackSlash" << "/opt/app/" << "/opt/app/";
-        QTest::newRow("root kept") << "AddBackSlash" << "/" << "/";
-        QTest::newRow("separator added") << "AddBackSlash" << "/opt/app" << "/opt/app/";
-        QTest::newRow("entry with backslashes") << "safeEntryPath" << "lib\\x.so" << "lib/x.so";
-        QTest::newRow("entry with dot and doubled") << "safeEntryPath" << "./lib//x/" << "lib/x/";
+        QTest::newRow("ext of VRN.exe") << "GetFileExt"
+                                        << "VRN.exe"
+                                        << "exe";
+        QTest::newRow("ext without dot") << "GetFileExt"
+                                         << "hrms"
+                                         << "";
+        QTest::newRow("ext: last dot counts") << "GetFileExt"
+                                              << "Fenwarel.zip.sha256"
+                                              << "sha256";
+        QTest::newRow("ext: dot in folder only") << "GetFileExt"
+                                                 << "/opt/app.d/hrms"
+                                                 << "";
+        QTest::newRow("folder without separator") << "FolderOfPath"
+                                                  << "readme.txt"
+                                                  << "";
+        QTest::newRow("folder of nested file") << "FolderOfPath"
+                                               << "/opt/app/lib/x.so"
+                                               << "/opt/app/lib/";
+        QTest::newRow("folder of folder path") << "FolderOfPath"
+                                               << "a/b/"
+                                               << "a/b/";
+        QTest::newRow("name without separator") << "FileNameOfPath"
+                                                << "readme.txt"
+                                                << "readme.txt";
+        QTest::newRow("name of nested file") << "FileNameOfPath"
+                                             << "a/b/c.txt"
+                                             << "c.txt";
+        QTest::newRow("name of folder path") << "FileNameOfPath"
+                                             << "a/b/"
+                                             << "";
+        QTest::newRow("separator kept") << "AddBackSlash"
+                                        << "/opt/app/"
+                                        << "/opt/app/";
+        QTest::newRow("root kept") << "AddBackSlash"
+                                   << "/"
+                                   << "/";
+        QTest::newRow("separator added") << "AddBackSlash"
+                                         << "/opt/app"
+                                         << "/opt/app/";
+        QTest::newRow("entry with backslashes") << "safeEntryPath"
+                                                << "lib\\x.so"
+                                                << "lib/x.so";
+        QTest::newRow("entry with dot and doubled") << "safeEntryPath"
+                                                    << "./lib//x/"
+                                                    << "lib/x/";
     }
     void pathHelpers() {
         QFETCH(QString, helper);
@@ -82,9 +112,12 @@ private slots:
     void changeFileExt_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("with ending") << "VRN.exe" << "VRN.exec";
-        QTest::newRow("without ending") << "hrms" << "hrms.exec";
-        QTest::newRow("dot in folder") << "app.d/hrms" << "app.d/hrms.exec";
+        QTest::newRow("with ending") << "VRN.exe"
+                                     << "VRN.exec";
+        QTest::newRow("without ending") << "hrms"
+                                        << "hrms.exec";
+        QTest::newRow("dot in folder") << "app.d/hrms"
+                                       << "app.d/hrms.exec";
     }
     void changeFileExt() {
         QFETCH(QString, name);

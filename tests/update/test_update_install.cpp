@@ -20,8 +20,8 @@ class TestUpdateInstall : public QObject {
 
     // The new program file, a file that replaces an older one, and a nested new one.
     static QList<ZipEntry> release() {
-        return {fileEntry("hrms", standinRelease("NEW")), fileEntry("readme.txt", "new readme"),
-                folderEntry("lib/"), fileEntry("lib/plugins/data.bin", patternBytes(5000))};
+        return {fileEntry("hrms", standinRelease("NEW")), fileEntry("readme.txt", "new readme"), folderEntry("lib/"),
+                fileEntry("lib/plugins/data.bin", patternBytes(5000))};
     }
     // An installation that has been updated before.
     static void updatedBefore(const ProgramFolder& pf) {
@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(pf.read("readme.txt"), QByteArray("new readme"));
         QCOMPARE(pf.read("lib/plugins/data.bin"), patternBytes(5000));
         // No archive, no staging folder, nothing else.
-        QCOMPARE(pf.snapshot().keys(), QStringList({"hrms", "hrms.exec", "lib/", "lib/plugins/",
-                                                    "lib/plugins/data.bin", "readme.txt"}));
+        QCOMPARE(pf.snapshot().keys(),
+                 QStringList({"hrms", "hrms.exec", "lib/", "lib/plugins/", "lib/plugins/data.bin", "readme.txt"}));
     }
 
     void failureAtAnyChangeLeavesInstallation() {

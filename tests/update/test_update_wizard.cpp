@@ -132,7 +132,7 @@ private slots:
     void everyWayOutEndsTheProgram() {
         QFETCH(QString, way);
         RecordingPrompt prompt;
-        QWidget* w = way.endsWith('1') ? static_cast<QWidget*>(update::step1())
+        QWidget* w = way.endsWith('1')   ? static_cast<QWidget*>(update::step1())
                      : way.endsWith('2') ? static_cast<QWidget*>(update::step2())
                                          : static_cast<QWidget*>(update::step3());
         w->show();
@@ -180,7 +180,8 @@ private slots:
     void download_data() {
         QTest::addColumn<QString>("serve");
         QTest::addColumn<QString>("said");  // empty: the download succeeds
-        QTest::newRow("completes") << "release" << "";
+        QTest::newRow("completes") << "release"
+                                   << "";
         QTest::newRow("no archive on the server") << "no archive" << QStringLiteral("下载更新文件失败");
         QTest::newRow("server error") << "error" << QStringLiteral("下载更新文件失败");
         QTest::newRow("short download") << "short" << QStringLiteral("下载不完整");
@@ -225,8 +226,11 @@ private slots:
         }
         if (serve == "redirect") {
             r.status = 302;
-            r.location = QUrl(server.baseAddress()).resolved(QUrl("download/Fenwarel.zip")).toString().replace(
-                "127.0.0.1", "localhost").toUtf8();
+            r.location = QUrl(server.baseAddress())
+                             .resolved(QUrl("download/Fenwarel.zip"))
+                             .toString()
+                             .replace("127.0.0.1", "localhost")
+                             .toUtf8();
         }
         const bool archiveRoute = serve == "error" || serve == "short" || serve == "silent" || serve == "endless" ||
                                   serve == "drip" || serve == "redirect";

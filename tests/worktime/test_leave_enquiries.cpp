@@ -107,22 +107,34 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("empnos");
         QTest::newRow("a group: one row per employee, none without a master record")
-            << "P01" << "ASSEMBLY" << "" << QStringList() << QStringList{"E001", "E002"};
+            << "P01"
+            << "ASSEMBLY"
+            << "" << QStringList() << QStringList{"E001", "E002"};
         QTest::newRow("the code alone matches, with the group's check passed")
-            << "H01" << "OFFICE" << "" << QStringList() << QStringList{"E004"};
-        QTest::newRow("or the employee's number, trimmed") << "P01" << "ASSEMBLY" << " E005 " << QStringList()
-                                                           << QStringList{"E001", "E002", "E005"};
-        QTest::newRow("or the employee's name") << "H01" << "OFFICE" << "ALICE" << QStringList()
-                                                << QStringList{"E001", "E004"};
-        QTest::newRow("a group without leave records") << "T01" << "TESTING" << "" << QStringList{"No data found."}
-                                                       << QStringList();
+            << "H01"
+            << "OFFICE"
+            << "" << QStringList() << QStringList{"E004"};
+        QTest::newRow("or the employee's number, trimmed")
+            << "P01"
+            << "ASSEMBLY"
+            << " E005 " << QStringList() << QStringList{"E001", "E002", "E005"};
+        QTest::newRow("or the employee's name") << "H01"
+                                                << "OFFICE"
+                                                << "ALICE" << QStringList() << QStringList{"E001", "E004"};
+        QTest::newRow("a group without leave records") << "T01"
+                                                       << "TESTING"
+                                                       << "" << QStringList{"No data found."} << QStringList();
         // "<ALL>" sets no condition on the department.
-        QTest::newRow("<ALL>: the employee alone") << "<ALL>" << "<ALL>" << "E001" << QStringList()
-                                                   << QStringList{"E001"};
-        QTest::newRow("<ALL> group: the code's employees") << "P01" << "<ALL>" << "" << QStringList()
-                                                           << QStringList{"E001", "E002"};
-        QTest::newRow("<ALL> everywhere: every employee") << "<ALL>" << "<ALL>" << "" << QStringList()
-                                                          << QStringList{"E001", "E002", "E004", "E005"};
+        QTest::newRow("<ALL>: the employee alone") << "<ALL>"
+                                                   << "<ALL>"
+                                                   << "E001" << QStringList() << QStringList{"E001"};
+        QTest::newRow("<ALL> group: the code's employees") << "P01"
+                                                           << "<ALL>"
+                                                           << "" << QStringList() << QStringList{"E001", "E002"};
+        QTest::newRow("<ALL> everywhere: every employee")
+            << "<ALL>"
+            << "<ALL>"
+            << "" << QStringList() << QStringList{"E001", "E002", "E004", "E005"};
     }
     void summarySearch() {
         QFETCH(QString, code);
@@ -163,19 +175,19 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("empnos");
         QTest::addColumn<QStringList>("periods");
-        QTest::newRow("by number, blanks around it") << "  E002 " << QStringList() << QStringList{"E002"}
-                                                     << QStringList{"2024"};
+        QTest::newRow("by number, blanks around it")
+            << "  E002 " << QStringList() << QStringList{"E002"} << QStringList{"2024"};
         QTest::newRow("a shared name lists both employees")
             << "ALICE" << QStringList() << QStringList{"E001", "E001", "E001", "E004", "E004"}
             << QStringList{"2023", "2024", "2025", "2024", "2025"};
-        QTest::newRow("a name with an apostrophe") << "O'NEIL" << QStringList() << QStringList{"E005"}
-                                                   << QStringList{"2025"};
+        QTest::newRow("a name with an apostrophe")
+            << "O'NEIL" << QStringList() << QStringList{"E005"} << QStringList{"2025"};
         QTest::newRow("in the master, without leave records: no message")
             << "E003" << QStringList() << QStringList() << QStringList();
-        QTest::newRow("not in the master") << "E999" << QStringList{"No data can be found"} << QStringList()
-                                           << QStringList();
-        QTest::newRow("leave records without a master record") << "E009" << QStringList{"No data can be found"}
-                                                                << QStringList() << QStringList();
+        QTest::newRow("not in the master")
+            << "E999" << QStringList{"No data can be found"} << QStringList() << QStringList();
+        QTest::newRow("leave records without a master record")
+            << "E009" << QStringList{"No data can be found"} << QStringList() << QStringList();
     }
     void byYearSearch() {
         QFETCH(QString, typed);
@@ -244,10 +256,9 @@ private slots:
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(sheets.cell(1, 1), QString("WIP info"));
         QCOMPARE(sheets.cell(1, 2), QString("EmployeeNo No:  E001 "));
-        QCOMPARE(sheets.rowTexts(3),
-                 (QStringList{"Seq", "Period", "Employee No", "IC No", "Employee Name", "Join Date",
-                              "Annual Leave This month", "UpdateTime", "Total Annual Leave", "Valid Time",
-                              "Annual Leave Balances", "Valid Period This Year"}));
+        QCOMPARE(sheets.rowTexts(3), (QStringList{"Seq", "Period", "Employee No", "IC No", "Employee Name", "Join Date",
+                                                  "Annual Leave This month", "UpdateTime", "Total Annual Leave",
+                                                  "Valid Time", "Annual Leave Balances", "Valid Period This Year"}));
         QCOMPARE(sheets.cell(4, 1), QString("1"));
         QCOMPARE(sheets.cell(3 + r2024, 2), QString("2024"));
         QVERIFY(!sheets.hasCell(3 + r2024, 7));  // the Null as an empty cell
@@ -273,8 +284,10 @@ private slots:
     void menuCommandsOpenTheWindows_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("summary") << "QY_AL_Summary" << "QY_AnnualLeave_Summary";
-        QTest::newRow("by year") << "QY_LEAVE_BY_YEAR" << "QY_LEAVE_BYYEAR";
+        QTest::newRow("summary") << "QY_AL_Summary"
+                                 << "QY_AnnualLeave_Summary";
+        QTest::newRow("by year") << "QY_LEAVE_BY_YEAR"
+                                 << "QY_LEAVE_BYYEAR";
     }
     void menuCommandsOpenTheWindows() {
         QFETCH(QString, action);

@@ -91,12 +91,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("empty code") << "" << 3 << "Please enter the ManHour ID" << "txtID" << "";
-        QTest::newRow("blank code") << "  " << 3 << "Please enter the ManHour ID" << "txtID" << "";
+        QTest::newRow("empty code") << "" << 3 << "Please enter the ManHour ID"
+                                    << "txtID"
+                                    << "";
+        QTest::newRow("blank code") << "  " << 3 << "Please enter the ManHour ID"
+                                    << "txtID"
+                                    << "";
         // A code may belong to no group: it is stored with an empty group.
-        QTest::newRow("no group") << "B1" << 0 << "" << "" << "B1";
-        QTest::newRow("existing code") << "10100" << 3 << "key" << "" << "";
-        QTest::newRow("blanks around") << " b1 " << 3 << "" << "" << "B1";
+        QTest::newRow("no group") << "B1" << 0 << ""
+                                  << ""
+                                  << "B1";
+        QTest::newRow("existing code") << "10100" << 3 << "key"
+                                       << ""
+                                       << "";
+        QTest::newRow("blanks around") << " b1 " << 3 << ""
+                                       << ""
+                                       << "B1";
     }
     void newChecks() {
         QFETCH(QString, typed);
@@ -178,8 +188,8 @@ private slots:
                                         << "This Man-Hour ID cannot be removed, 1 Man-Hour No. is in use";
         QTest::newRow("two route steps") << 2 << 2 << true
                                          << "This Man-Hour ID cannot be removed, 2 ManHour No. are in use";
-        QTest::newRow("incoming code in a route") << 1 << 1 << true
-                                                  << "This Man-Hour ID cannot be removed, 1 Man-Hour No. is in use";
+        QTest::newRow("incoming code in a route")
+            << 1 << 1 << true << "This Man-Hour ID cannot be removed, 1 Man-Hour No. is in use";
     }
     void deleteChecks() {
         QFETCH(int, row);

@@ -69,8 +69,8 @@ private slots:
         FlexGrid* g = w.msfgManHourGroup;
         QCOMPARE(g->rows(), 3);
         QCOMPARE(g->cols(), 6);
-        const QStringList titles{"", "ManHour Group ID", "ManHour Group Description", "User ID", "User Name",
-                                 "Update Time"};
+        const QStringList titles{"",        "ManHour Group ID", "ManHour Group Description",
+                                 "User ID", "User Name",        "Update Time"};
         for (int c = 0; c < 6; ++c) QCOMPARE(g->textMatrix(0, c), titles[c]);
         QCOMPARE(g->colWidth(0), 0);
         QCOMPARE(g->colWidth(1), 1700);
@@ -99,11 +99,16 @@ private slots:
         QTest::addColumn<QString>("modeAfter");
         QTest::addColumn<QString>("stored");  // the key now in the table, or empty
         const QStringList empty{"Please enter the ManHour Group ID"};
-        QTest::newRow("empty") << "" << empty << "New" << "";
-        QTest::newRow("blanks only") << "   " << empty << "New" << "";
-        QTest::newRow("leading blanks are trimmed") << "  new1" << QStringList{} << "" << "NEW1";
-        QTest::newRow("existing code") << "assy" << QStringList{"key"} << "" << "";
-        QTest::newRow("group of a departed writer") << "GONE" << QStringList{"key"} << "" << "";
+        QTest::newRow("empty") << "" << empty << "New"
+                               << "";
+        QTest::newRow("blanks only") << "   " << empty << "New"
+                                     << "";
+        QTest::newRow("leading blanks are trimmed") << "  new1" << QStringList{} << ""
+                                                    << "NEW1";
+        QTest::newRow("existing code") << "assy" << QStringList{"key"} << ""
+                                       << "";
+        QTest::newRow("group of a departed writer") << "GONE" << QStringList{"key"} << ""
+                                                    << "";
     }
     void newChecks() {
         QFETCH(QString, typed);
@@ -200,10 +205,10 @@ private slots:
         QTest::addColumn<int>("groupsLeft");
         QTest::newRow("unused") << 0 << true << "" << 1;
         QTest::newRow("unused, not confirmed") << 0 << false << "" << 2;
-        QTest::newRow("one code") << 1 << true
-                                  << "This Man-Hour Group cannot be removed, 1 MANHOUR GROUP is in use" << 2;
-        QTest::newRow("three codes") << 3 << true
-                                     << "This Man-Hour Group cannot be removed, 3 MANHOUR GROUP are in use" << 2;
+        QTest::newRow("one code") << 1 << true << "This Man-Hour Group cannot be removed, 1 MANHOUR GROUP is in use"
+                                  << 2;
+        QTest::newRow("three codes") << 3 << true << "This Man-Hour Group cannot be removed, 3 MANHOUR GROUP are in use"
+                                     << 2;
     }
     void deleteChecksUse() {
         QFETCH(int, codes);

@@ -1,9 +1,9 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QCheckBox>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -173,8 +173,10 @@ private slots:
     void generateRefusals_data() {
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing ticked") << "" << "No EmpNo has been selected to calculate...";
-        QTest::newRow("no man-hour id") << "D03" << "Process cannot be found";
+        QTest::newRow("nothing ticked") << ""
+                                        << "No EmpNo has been selected to calculate...";
+        QTest::newRow("no man-hour id") << "D03"
+                                        << "Process cannot be found";
     }
     void generateRefusals() {
         QFETCH(QString, department);
@@ -222,15 +224,22 @@ private slots:
         const QDateTime last(QDate(2024, 1, 5), QTime(18, 2, 19));
         const QDateTime d3(QDate(2024, 1, 3), QTime(9, 0));
         const QDateTime d4(QDate(2024, 1, 4), QTime(9, 0));
-        QTest::newRow("From before the first check") << true << true << d3 << d4 << QDateTime(QDate(2023, 12, 1), QTime(0, 0)) << first;
+        QTest::newRow("From before the first check")
+            << true << true << d3 << d4 << QDateTime(QDate(2023, 12, 1), QTime(0, 0)) << first;
         QTest::newRow("From after To") << true << true << d3 << d4 << last << d4;
-        QTest::newRow("To after the last check") << true << false << d3 << d4 << QDateTime(QDate(2024, 2, 1), QTime(0, 0)) << last;
+        QTest::newRow("To after the last check")
+            << true << false << d3 << d4 << QDateTime(QDate(2024, 2, 1), QTime(0, 0)) << last;
         QTest::newRow("To before From") << true << false << d3 << d4 << first << d3;
-        QTest::newRow("To before From before the first check") << true << false << QDateTime(QDate(2023, 1, 1), QTime(0, 0)) << d4
-                                                               << QDateTime(QDate(2022, 1, 1), QTime(0, 0)) << QDateTime(QDate(2023, 1, 1), QTime(0, 0));
-        QTest::newRow("empty table: From kept") << false << true << d3 << d4 << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << QDateTime(QDate(2020, 1, 1), QTime(0, 0));
-        QTest::newRow("empty table: To beyond now") << false << false << d3 << today(0, 0, 0).addDays(30) << today(0, 0, 0).addDays(40) << QDateTime();
-        QTest::newRow("latest check in the future: To ends at now") << true << false << d3 << d4 << today(0, 0, 0).addDays(400) << QDateTime();
+        QTest::newRow("To before From before the first check")
+            << true << false << QDateTime(QDate(2023, 1, 1), QTime(0, 0)) << d4
+            << QDateTime(QDate(2022, 1, 1), QTime(0, 0)) << QDateTime(QDate(2023, 1, 1), QTime(0, 0));
+        QTest::newRow("empty table: From kept")
+            << false << true << d3 << d4 << QDateTime(QDate(2020, 1, 1), QTime(0, 0))
+            << QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        QTest::newRow("empty table: To beyond now")
+            << false << false << d3 << today(0, 0, 0).addDays(30) << today(0, 0, 0).addDays(40) << QDateTime();
+        QTest::newRow("latest check in the future: To ends at now")
+            << true << false << d3 << d4 << today(0, 0, 0).addDays(400) << QDateTime();
     }
     void periodClamp() {
         QFETCH(bool, withChecks);
@@ -245,7 +254,8 @@ private slots:
                       {QDateTime(QDate(2024, 1, 2), QTime(7, 58, 12)), QDateTime(QDate(2024, 1, 5), QTime(18, 2, 19)),
                        QDateTime(QDate(2024, 1, 3), QTime(12, 0))});
             if (!expected.isValid())
-                db_->exec("INSERT INTO fpc_check_deal (empno, check_date) VALUES ('4', ?)", {today(0, 0, 0).addDays(500)});
+                db_->exec("INSERT INTO fpc_check_deal (empno, check_date) VALUES ('4', ?)",
+                          {today(0, 0, 0).addDays(500)});
         }
         RecordingPrompt p;
         QY_TURN_OUT_FOR_SUM_WORKTIME w;

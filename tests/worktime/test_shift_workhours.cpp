@@ -95,15 +95,31 @@ private slots:
         QTest::addColumn<QString>("message");  // "key": refused by the table's key
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("nothing chosen") << 0 << "" << "" << "Please enter the Shift ID" << "Information"
+        QTest::newRow("nothing chosen") << 0 << ""
+                                        << ""
+                                        << "Please enter the Shift ID"
+                                        << "Information"
                                         << "txtShiftID";
-        QTest::newRow("shift name still shown, not chosen anew")
-            << 2 << "" << "" << "Please enter the Shift ID" << "Information" << "txtShiftID";
-        QTest::newRow("shift without class") << 0 << "MIDDLE" << "" << "Please choose Shift Group" << ""
+        QTest::newRow("shift name still shown, not chosen anew") << 2 << ""
+                                                                 << ""
+                                                                 << "Please enter the Shift ID"
+                                                                 << "Information"
+                                                                 << "txtShiftID";
+        QTest::newRow("shift without class") << 0 << "MIDDLE"
+                                             << ""
+                                             << "Please choose Shift Group"
+                                             << ""
                                              << "cboClassName";
-        QTest::newRow("same shift chosen anew, already mapped") << 2 << "NIGHT" << "" << "key" << "Information"
+        QTest::newRow("same shift chosen anew, already mapped") << 2 << "NIGHT"
+                                                                << ""
+                                                                << "key"
+                                                                << "Information"
                                                                 << "";
-        QTest::newRow("new mapping") << 0 << "MIDDLE" << "DAY CLASS" << "" << "" << "";
+        QTest::newRow("new mapping") << 0 << "MIDDLE"
+                                     << "DAY CLASS"
+                                     << ""
+                                     << ""
+                                     << "";
     }
     void newChecks() {
         QFETCH(int, rowShownFirst);
@@ -132,9 +148,10 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(p.texts(), QStringList());
             QCOMPARE(w.EditMode, QString());
-            QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S3' AND shift_name = 'MIDDLE' AND classno = 'D' "
-                           "AND classname = 'DAY CLASS' AND active = '1' AND update_user = 'ADMIN'"),
-                     1);
+            QCOMPARE(
+                count("SELECT count(*) FROM shift WHERE shift_id = 'S3' AND shift_name = 'MIDDLE' AND classno = 'D' "
+                      "AND classname = 'DAY CLASS' AND active = '1' AND update_user = 'ADMIN'"),
+                1);
             QCOMPARE(w.msfgUser->rows(), 5);
             return;
         }
@@ -174,8 +191,14 @@ private slots:
         QTest::addColumn<QString>("classPicked");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("classNo");
-        QTest::newRow("other class") << "" << "DAY CLASS" << "DAY CLASS" << "D";
-        QTest::newRow("own shift chosen again") << "NIGHT" << "" << "NIGHT CLASS" << "N";
+        QTest::newRow("other class") << ""
+                                     << "DAY CLASS"
+                                     << "DAY CLASS"
+                                     << "D";
+        QTest::newRow("own shift chosen again") << "NIGHT"
+                                                << ""
+                                                << "NIGHT CLASS"
+                                                << "N";
     }
     void editWritesTheEditedRow() {
         QFETCH(QString, shiftPicked);
@@ -219,12 +242,14 @@ private slots:
         QTest::addColumn<QString>("shiftPicked");
         QTest::addColumn<QString>("message");
         QTest::newRow("shift name of a mapped shift")
-            << 0 << 2 << "DAY" << "The shift \"DAY\" is Shift ID S1, not S2: a row keeps the name of its own shift.";
+            << 0 << 2 << "DAY"
+            << "The shift \"DAY\" is Shift ID S1, not S2: a row keeps the name of its own shift.";
         QTest::newRow("shift name of an unmapped shift")
             << 0 << 2 << "MIDDLE"
             << "The shift \"MIDDLE\" is Shift ID S3, not S2: a row keeps the name of its own shift.";
         QTest::newRow("name left over from the row shown before")
-            << 1 << 3 << "" << "The shift \"DAY\" is Shift ID S1, not S9: a row keeps the name of its own shift.";
+            << 1 << 3 << ""
+            << "The shift \"DAY\" is Shift ID S1, not S9: a row keeps the name of its own shift.";
     }
     void editRefusesAnotherShiftsName() {
         QFETCH(int, rowShownFirst);

@@ -31,9 +31,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("demoRows");
-        QTest::newRow("groups") << "Man_ManHour_Group" << "Mtc_ManHour_Group" << 5;
-        QTest::newRow("codes") << "Man_ManHour" << "Mtc_ManHour" << 13;
-        QTest::newRow("shifts") << "ShiftWorkHours" << "OPR_ShiftWorkHours" << 4;
+        QTest::newRow("groups") << "Man_ManHour_Group"
+                                << "Mtc_ManHour_Group" << 5;
+        QTest::newRow("codes") << "Man_ManHour"
+                               << "Mtc_ManHour" << 13;
+        QTest::newRow("shifts") << "ShiftWorkHours"
+                                << "OPR_ShiftWorkHours" << 4;
     }
     void menuCommandsOpenTheWindows() {
         QFETCH(QString, action);

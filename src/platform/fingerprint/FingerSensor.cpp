@@ -101,9 +101,7 @@ LibfprintSensor::LibfprintSensor(QObject* parent) : FingerSensor(parent), d_(std
     connect(d_->retry, &QTimer::timeout, this, [this] { d_->startCapture(); });
 }
 
-LibfprintSensor::~LibfprintSensor() {
-    close();
-}
+LibfprintSensor::~LibfprintSensor() { close(); }
 
 bool LibfprintSensor::open(int index) {
     close();
@@ -122,7 +120,8 @@ bool LibfprintSensor::open(int index) {
         d_->pump = new QTimer(this);
         d_->pump->setInterval(10);
         connect(d_->pump, &QTimer::timeout, this, [] {
-            while (g_main_context_iteration(nullptr, FALSE)) {}
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
         });
         d_->pump->start();
     }
@@ -158,9 +157,7 @@ void LibfprintSensor::close() {
     }
 }
 
-bool LibfprintSensor::isOpen() const {
-    return d_->dev != nullptr;
-}
+bool LibfprintSensor::isOpen() const { return d_->dev != nullptr; }
 
 QStringList LibfprintSensor::sensorNames() {
     QStringList names;

@@ -34,9 +34,7 @@ int FingerprintEngine::initialise() {
     return Ready;
 }
 
-bool FingerprintEngine::isInitialised() const {
-    return sensor_ && sensor_->isOpen();
-}
+bool FingerprintEngine::isInitialised() const { return sensor_ && sensor_->isOpen(); }
 
 void FingerprintEngine::beginEnroll() {
     enrolling_ = true;
@@ -116,9 +114,7 @@ int FingerprintEngine::createCache() {
     return h;
 }
 
-void FingerprintEngine::freeCache(int handle) {
-    caches_.remove(handle);
-}
+void FingerprintEngine::freeCache(int handle) { caches_.remove(handle); }
 
 int FingerprintEngine::cacheSize(int handle) const {
     const auto c = caches_.value(handle);

@@ -31,7 +31,7 @@ public:
     void setEnrollCount(int n) { enrollCount_ = qMax(1, n); }
     int sensorIndex() const { return sensorIndex_; }
     void setSensorIndex(int i) { sensorIndex_ = i; }
-    int threshold() const { return threshold_; }            // one-to-many
+    int threshold() const { return threshold_; }  // one-to-many
     void setThreshold(int t) { threshold_ = t; }
     int oneToOneThreshold() const { return oneToOneThreshold_; }
     void setOneToOneThreshold(int t) { oneToOneThreshold_ = t; }
@@ -76,7 +76,7 @@ public:
     void drawImage(QPainter& painter, const QRect& target) const;
 
 signals:
-    void quality(int code);                      // 0 = acceptable, otherwise a fault code
+    void quality(int code);  // 0 = acceptable, otherwise a fault code
     void imageTaken();
     void enrollFinished(bool success, const QString& templateText);
     void captured(bool success, const QString& templateText);

@@ -9,20 +9,20 @@ namespace fp {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadius = 70;                          // descriptor radius, pixels
-constexpr double kCell = 2 * kRadius / kCellsPerSide;   // cell side
-constexpr double kSigmaS = 6.5;                         // spatial spread of a neighbour
-constexpr double kSigmaD = 0.55;                        // directional spread, radians
-constexpr double kBitOn = 0.3;                          // evidence that sets a bit
-constexpr double kAreaMargin = 24;                      // a print's area: hull of its minutiae, widened
-constexpr double kMaxRotation = 70 * kPi / 180;         // two presses differ by less than this
-constexpr double kMinCommonCells = 0.55;                // share of a descriptor both prints must cover
-constexpr int kAnchors = 10;                            // descriptor pairs tried as alignments
-constexpr double kPairDist = 14;                        // aligned minutiae this close pair up
+constexpr double kRadius = 70;                         // descriptor radius, pixels
+constexpr double kCell = 2 * kRadius / kCellsPerSide;  // cell side
+constexpr double kSigmaS = 6.5;                        // spatial spread of a neighbour
+constexpr double kSigmaD = 0.55;                       // directional spread, radians
+constexpr double kBitOn = 0.3;                         // evidence that sets a bit
+constexpr double kAreaMargin = 24;                     // a print's area: hull of its minutiae, widened
+constexpr double kMaxRotation = 70 * kPi / 180;        // two presses differ by less than this
+constexpr double kMinCommonCells = 0.55;               // share of a descriptor both prints must cover
+constexpr int kAnchors = 10;                           // descriptor pairs tried as alignments
+constexpr double kPairDist = 14;                       // aligned minutiae this close pair up
 constexpr double kPairAngle = 30 * kPi / 180;
-constexpr float kMinPairSim = 0.15f;                    // weaker descriptor pairs are ignored
-constexpr int kScoreMinCount = 20;                      // small prints are scored as if this large
-constexpr double kScoreScale = 400;                     // puts the decision at 10
+constexpr float kMinPairSim = 0.15f;  // weaker descriptor pairs are ignored
+constexpr int kScoreMinCount = 20;    // small prints are scored as if this large
+constexpr double kScoreScale = 400;   // puts the decision at 10
 
 double angleDiff(double a, double b) {  // -π..π
     double d = std::fmod(a - b, 2 * kPi);
@@ -74,9 +74,8 @@ PreparedTemplate::PreparedTemplate(const Features& f) : m_(f.minutiae), width_(f
     // Convex hull (monotone chain), counter-clockwise in image coordinates seen as y-up.
     std::vector<Point> pts;
     for (const auto& m : m_) pts.push_back({m.x, m.y});
-    std::sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(pts.begin(), pts.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (pts.size() >= 3) {
         std::vector<Point> h(2 * pts.size());
         size_t k = 0;
@@ -119,7 +118,8 @@ PreparedTemplate::PreparedTemplate(const Features& f) : m_(f.minutiae), width_(f
                 if (u * u + v * v > kRadius * kRadius) continue;
                 // Cell centre in image coordinates, in the minutia's own frame.
                 const double px = a.x + c * u - s * v, py = a.y + s * u + c * v;
-                if (px < 0 || py < 0 || px >= width_ || py >= height_ || !insideArea(float(px), float(py), float(kAreaMargin)))
+                if (px < 0 || py < 0 || px >= width_ || py >= height_ ||
+                    !insideArea(float(px), float(py), float(kAreaMargin)))
                     continue;
                 ++validCells;
                 const int cell = ci * kCellsPerSide + cj;
@@ -143,8 +143,8 @@ PreparedTemplate::PreparedTemplate(const Features& f) : m_(f.minutiae), width_(f
                 }
             }
         }
-        usable_[size_t(i)] = validCells >= kMinCommonCells * cellsInCircle() && near.size() >= 2 &&
-                             popcount(bits_[size_t(i)]) >= 2;
+        usable_[size_t(i)] =
+            validCells >= kMinCommonCells * cellsInCircle() && near.size() >= 2 && popcount(bits_[size_t(i)]) >= 2;
     }
 }
 
@@ -152,7 +152,8 @@ PreparedTemplate::PreparedTemplate(const Features& f) : m_(f.minutiae), width_(f
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-MatchEvidence matchEvidence(const PreparedTemplate& A, const PreparedTemplate& B) {
+MatchEvidence
+matchEvidence(const PreparedTemplate& A, const PreparedTemplate& B) {
     MatchEvidence ev;
     const int na = A.size(), nb = B.size();
     if (na < 2 || nb < 2) return ev;
@@ -162,7 +163,10 @@ MatchEvidence matchEvidence(const PreparedTemplate& A, const PreparedTemplate& B
 
     // Descriptor similarity of every pair that could be one minutia; the weak ones
     // are left out, they would add next to nothing.
-    struct Cand { float s; int i, j; };
+    struct Cand {
+        float s;
+        int i, j;
+    };
     std::vector<Cand> cands;
     cands.reserve(size_t(na) * 4);
     for (int i = 0; i < na; ++i) {
@@ -194,7 +198,11 @@ MatchEvidence matchEvidence(const PreparedTemplate& A, const PreparedTemplate& B
 
     // Each strong pair, tried as the alignment of the whole prints: the pairs that
     // then coincide in place and direction count, each minutia once.
-    struct Pair { float d; float s; int k, l; };
+    struct Pair {
+        float d;
+        float s;
+        int k, l;
+    };
     std::vector<Pair> pairs;
     pairs.reserve(cands.size());
     std::vector<uint8_t> usedA(static_cast<size_t>(na)), usedB(static_cast<size_t>(nb));

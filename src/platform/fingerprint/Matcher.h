@@ -29,7 +29,9 @@ public:
 private:
     friend struct MatchEvidence matchEvidence(const PreparedTemplate& a, const PreparedTemplate& b);
     using Bits = std::array<uint64_t, kDescWords>;
-    struct Point { float x, y; };
+    struct Point {
+        float x, y;
+    };
     bool insideArea(float x, float y, float margin) const;
 
     std::vector<Minutia> m_;

@@ -220,8 +220,8 @@ QString encodeTemplate(const Features& f) {
 std::optional<Features> decodeTemplate(const QString& text) {
     const QString t = text.trimmed();
     if (!t.startsWith(QLatin1String(kPrefix))) return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(t.mid(int(sizeof(kPrefix)) - 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(t.mid(int(sizeof(kPrefix)) - 1).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     const QByteArray& b = *decoded;
     if (b.size() < 6) return std::nullopt;

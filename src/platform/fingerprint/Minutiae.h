@@ -18,9 +18,9 @@ struct Minutia {
 // Quality codes of a press (0 = acceptable).
 enum Quality {
     QualityGood = 0,
-    QualityNoFinger = 1,      // too little ridge area on the sensor
-    QualityFewFeatures = 2,   // too few minutiae to tell the finger
-    QualityUnreadable = 3     // the detector gave up on the image
+    QualityNoFinger = 1,     // too little ridge area on the sensor
+    QualityFewFeatures = 2,  // too few minutiae to tell the finger
+    QualityUnreadable = 3    // the detector gave up on the image
 };
 
 struct Features {

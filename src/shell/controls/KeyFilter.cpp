@@ -53,17 +53,12 @@ int KeyAsciiFilter::keyAsciiOf(const QKeyEvent* e) {
     const int key = e->key();
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        break;
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Escape: return 27;
+    default: break;
     }
     const auto mods = e->modifiers();
     if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -90,8 +85,7 @@ bool KeyAsciiFilter::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->matches(QKeySequence::Paste) ||
-            (ke->key() == Qt::Key_Insert && (ke->modifiers() & Qt::ShiftModifier)))
+        if (ke->matches(QKeySequence::Paste) || (ke->key() == Qt::Key_Insert && (ke->modifiers() & Qt::ShiftModifier)))
             return true;
         const int k = keyAsciiOf(ke);
         if (k < 0) return false;  // arrows, Delete, Home ... type nothing
@@ -101,8 +95,8 @@ bool KeyAsciiFilter::eventFilter(QObject* o, QEvent* e) {
         if (r == 0) return k >= 32 || k == 22;
         emit keyPress(r);
         if (r == k) return false;
-        QKeyEvent changed(QEvent::KeyPress, ke->key(), ke->modifiers(), QString(QChar(r)),
-                          ke->isAutoRepeat(), ke->count());
+        QKeyEvent changed(QEvent::KeyPress, ke->key(), ke->modifiers(), QString(QChar(r)), ke->isAutoRepeat(),
+                          ke->count());
         forwarding_ = true;
         QCoreApplication::sendEvent(o, &changed);
         forwarding_ = false;
@@ -135,10 +129,8 @@ bool KeyAsciiFilter::eventFilter(QObject* o, QEvent* e) {
         return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
+    case QEvent::Drop: return true;
+    default: return false;
     }
 }
 

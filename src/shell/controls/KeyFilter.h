@@ -28,8 +28,7 @@ public:
 
     // Installs a filter owned by the box.
     static KeyAsciiFilter* install(QLineEdit* edit, bool numbersOnly = false, bool upperCase = true);
-    static KeyAsciiFilter* install(QComboBox* editableCombo, bool numbersOnly = false,
-                                   bool upperCase = true);
+    static KeyAsciiFilter* install(QComboBox* editableCombo, bool numbersOnly = false, bool upperCase = true);
     // The key code of a key press (Ctrl+letter as 1..26, Enter 13, Backspace 8, Tab 9,
     // Esc 27, a character as its code); -1 for keys that type nothing.
     static int keyAsciiOf(const QKeyEvent* e);

@@ -46,8 +46,7 @@ void reportView(QTreeWidget* lv) {
     // The selection stays visible when the list loses the focus.
     QPalette p = lv->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::HighlightedText));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     lv->setPalette(p);
 }
 
@@ -82,9 +81,7 @@ void InitListView(QTreeWidget* lv, bool showCheckBoxes) {
     lv->setColumnCount(0);
 }
 
-bool ListViewHasCheckBoxes(const QTreeWidget* lv) {
-    return lv && lv->property(kCheckBoxesProperty).toBool();
-}
+bool ListViewHasCheckBoxes(const QTreeWidget* lv) { return lv && lv->property(kCheckBoxesProperty).toBool(); }
 
 void AddListColumn(QTreeWidget* lv, const QString& caption, int widthTwips, Qt::Alignment align) {
     if (!lv) return;

@@ -19,8 +19,7 @@ void InitListView(QTreeWidget* lv, bool showCheckBoxes);
 // Whether the list view's items carry check boxes (as set by the two above).
 bool ListViewHasCheckBoxes(const QTreeWidget* lv);
 // Adds a column with its caption and width (twips).
-void AddListColumn(QTreeWidget* lv, const QString& caption, int widthTwips,
-                   Qt::Alignment align = Qt::AlignLeft);
+void AddListColumn(QTreeWidget* lv, const QString& caption, int widthTwips, Qt::Alignment align = Qt::AlignLeft);
 // Adds an item with one text per column; unchecked when the list has check boxes.
 QTreeWidgetItem* AddListItem(QTreeWidget* lv, const QStringList& texts);
 

@@ -31,8 +31,7 @@ void WriteLog(const QString& text, const QDateTime& now) {
     fmt = fmt.trimmed();
     const QString line = QLocale::system().toString(now.time(), fmt) + "  " + text + "\r\n";
     const QByteArray bytes = line.toUtf8();
-    if (f.write(bytes) != bytes.size())
-        throw db::DbError(75, "Path/File access error (" + path + ")");
+    if (f.write(bytes) != bytes.size()) throw db::DbError(75, "Path/File access error (" + path + ")");
     f.close();
 }
 

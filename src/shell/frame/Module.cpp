@@ -27,15 +27,17 @@ constexpr int kNoObject = 91;
 }  // namespace
 
 db::Connection& HRConn() {
-    if (!g_hr) throw db::DbError(3709, "The connection cannot be used to perform this operation. It is "
-                                       "either closed or invalid in this context.");
+    if (!g_hr)
+        throw db::DbError(3709, "The connection cannot be used to perform this operation. It is "
+                                "either closed or invalid in this context.");
     return *g_hr;
 }
 bool hasHRConn() { return g_hr && g_hr->isOpen(); }
 
 db::Connection& ShopFloorConn() {
-    if (!g_shop) throw db::DbError(3709, "The connection cannot be used to perform this operation. It "
-                                         "is either closed or invalid in this context.");
+    if (!g_shop)
+        throw db::DbError(3709, "The connection cannot be used to perform this operation. It "
+                                "is either closed or invalid in this context.");
     return *g_shop;
 }
 bool hasShopFloorConn() { return g_shop && g_shop->isOpen(); }
@@ -66,8 +68,7 @@ Opened OpenHRConnection(bool isProduction) {
 }
 
 Opened OpenShopFloorConnection(bool /*flag: both texts are the same*/) {
-    return openInto(g_shop, settings::shopFloorConnection(), settings::shopFloorUser(),
-                    settings::shopFloorPassword());
+    return openInto(g_shop, settings::shopFloorConnection(), settings::shopFloorUser(), settings::shopFloorPassword());
 }
 
 db::Session personnel() { return db::Session(HRConn(), db::Side::Personnel); }
@@ -79,12 +80,11 @@ db::Session shopFloorLink() { return db::Session(ShopFloorConn(), db::Side::Shop
 bool isSchemaIdentifier(const QString& name) {
     static const QSet<QString> names = [] {
         QSet<QString> out;
-        static const QSet<QString> keywords = {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK",
-                                               "CREATE", "SELECT", "FROM", "WHERE", "AND", "OR",
-                                               "UNION", "JOIN", "LEFT", "ON", "GROUP", "ORDER", "AS"};
-        static const QRegularExpression tableRe(
-            "^\\s*CREATE\\s+(?:TABLE|VIEW)\\s+([A-Za-z_][A-Za-z0-9_]*)",
-            QRegularExpression::CaseInsensitiveOption);
+        static const QSet<QString> keywords = {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK", "CREATE",
+                                               "SELECT",  "FROM",   "WHERE",      "AND",     "OR",    "UNION",
+                                               "JOIN",    "LEFT",   "ON",         "GROUP",   "ORDER", "AS"};
+        static const QRegularExpression tableRe("^\\s*CREATE\\s+(?:TABLE|VIEW)\\s+([A-Za-z_][A-Za-z0-9_]*)",
+                                                QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression colRe("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s+[A-Za-z]");
         for (const QString& line : db::schemaScript().split('\n')) {
             if (line.trimmed().startsWith("--")) continue;
@@ -94,8 +94,7 @@ bool isSchemaIdentifier(const QString& name) {
                 continue;
             }
             m = colRe.match(line);
-            if (m.hasMatch() && !keywords.contains(m.captured(1).toUpper()))
-                out.insert(m.captured(1).toLower());
+            if (m.hasMatch() && !keywords.contains(m.captured(1).toUpper())) out.insert(m.captured(1).toLower());
         }
         return out;
     }();
@@ -119,8 +118,7 @@ bool RecordExists(const db::Session& session, const QString& value, const QStrin
 bool DistinctValueExists(const db::Session& session, const QString& value, const QString& tableName,
                          const QString& fieldName) {
     requireIdentifiers(tableName, fieldName);
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 = ?").arg(tableName, fieldName);
+    const QString sql = QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 = ?").arg(tableName, fieldName);
     return !session.query(sql, {value}).isEmpty();
 }
 

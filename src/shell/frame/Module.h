@@ -50,8 +50,7 @@ struct Opened {
 // True when at least one row of the table holds the value in the field, with the
 // session's meaning (on the shop-floor side '' is NULL and finds nothing).
 // Table and field must be names of the schema; anything else throws DbError.
-bool RecordExists(const db::Session& session, const QString& value, const QString& tableName,
-                  const QString& fieldName);
+bool RecordExists(const db::Session& session, const QString& value, const QString& tableName, const QString& fieldName);
 bool DistinctValueExists(const db::Session& session, const QString& value, const QString& tableName,
                          const QString& fieldName);
 // Whether a text is a known table or column name of the schema (any case).

@@ -11,7 +11,8 @@ QString RegionalDateTimeText(const QDateTime& t) {
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     QString timeFormat = loc.timeFormat(QLocale::LongFormat);
     timeFormat.remove(zone);
-    return loc.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') + loc.toString(t.time(), timeFormat.trimmed());
+    return loc.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           loc.toString(t.time(), timeFormat.trimmed());
 }
 
 QString ClientNowText() {

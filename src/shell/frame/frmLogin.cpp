@@ -44,8 +44,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     if (!g_first) g_first = this;
     setObjectName("frmLogin");
     setWindowTitle("VRN Login");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(pal);
@@ -126,8 +125,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
 bool frmLogin::eventFilter(QObject* o, QEvent* e) {
     if (o != txtUserName && o != txtPassword) return QDialog::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::KeyPress:
-        return handleKey(static_cast<QLineEdit*>(o), static_cast<QKeyEvent*>(e));
+    case QEvent::KeyPress: return handleKey(static_cast<QLineEdit*>(o), static_cast<QKeyEvent*>(e));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -145,8 +143,7 @@ bool frmLogin::eventFilter(QObject* o, QEvent* e) {
         static_cast<QLineEdit*>(o)->installEventFilter(this);
         return true;
     }
-    default:
-        return QDialog::eventFilter(o, e);
+    default: return QDialog::eventFilter(o, e);
     }
 }
 
@@ -155,8 +152,7 @@ bool frmLogin::handleKey(QLineEdit* box, QKeyEvent* e) {
     int k = -1;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) k = 13;
     else if (e->key() == Qt::Key_Escape) k = 27;
-    else if (e->matches(QKeySequence::Paste) || (e->modifiers() & Qt::ControlModifier && e->key() == Qt::Key_V))
-        k = 22;
+    else if (e->matches(QKeySequence::Paste) || (e->modifiers() & Qt::ControlModifier && e->key() == Qt::Key_V)) k = 22;
     else if (!e->text().isEmpty()) {
         const QChar c = e->text().at(0);
         k = c.unicode();

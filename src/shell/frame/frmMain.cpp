@@ -61,7 +61,7 @@ QAccessibleInterface* workAreaAccessible(const QString& key, QObject* o) {
     if (key != QLatin1String("QMdiArea") || o->objectName() != QLatin1String("MDIClient")) return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(o), QAccessible::Client);
 }
-}
+}  // namespace
 
 frmMain* frmMain::instance() {
     if (!g_main) new frmMain;
@@ -142,8 +142,8 @@ QLabel* frmMain::panel(int i) const { return (i >= 1 && i <= 3) ? panels_[i - 1]
 QAction* frmMain::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 QMenu* frmMain::menuNamed(const QString& objectName) const { return findChild<QMenu*>(objectName); }
 
-QAction* frmMain::addCommand(QMenu* menu, const QString& objectName, const QString& caption,
-                             const QString& functionId, const QString& screen, const QKeySequence& key) {
+QAction* frmMain::addCommand(QMenu* menu, const QString& objectName, const QString& caption, const QString& functionId,
+                             const QString& screen, const QKeySequence& key) {
     // A command appears once its screen is part of the program.
     if (!screen.isEmpty() && !shell::hasScreen(screen)) return nullptr;
     QAction* a = menu->addAction(caption);
@@ -167,27 +167,29 @@ void frmMain::buildMenus() {
     auto addGroup = [this](QMenu* m, std::initializer_list<Cmd> cmds) {
         QList<QAction*> added;
         for (const Cmd& c : cmds)
-            if (QAction* a = addCommand(m, c.name, QString::fromUtf8(c.caption), c.func, c.screen, c.key))
-                added << a;
+            if (QAction* a = addCommand(m, c.name, QString::fromUtf8(c.caption), c.func, c.screen, c.key)) added << a;
         if (!added.isEmpty()) m->addSeparator();
     };
 
     QMenu* op = mb->addMenu("&Operation");
     op->setObjectName("KTS_OPERATION");
     addGroup(op, {{"OPR_Finger_Verify", "指纹验证 1对1", "OPT_Finger_Verify", "OPT_Finger_Verify", Qt::Key_F3},
-                  {"OPR_Finger_Register", "指纹登记 1对1", "OPT_Finger_Register", "OPT_Finger_Register",
-                   Qt::Key_F6}});
+                  {"OPR_Finger_Register", "指纹登记 1对1", "OPT_Finger_Register", "OPT_Finger_Register", Qt::Key_F6}});
     addGroup(op, {{"OPR_Finger_RegisterN", "指纹登记 1对N", "OPT_Finger_RegisterN", "OPT_Finger_RegisterN", {}},
                   {"OPR_Finger_VerifyN", "指纹验证 1对N", "OPT_Finger_VerifyN", "OPT_Finger_VerifyN", {}}});
     addGroup(op, {{"OPR_IDCardRegister", "IDCard Register", "OPR_IDCard_Register", "OPR_IDCard_Register", {}}});
     addGroup(op, {{"OPR_ImportPower", "Import Power Limit", "OPT_Import_Power", "OPT_Import_Power", {}}});
-    addGroup(op, {{"OPT_HREnquery", "HR Enquery", "OPT_HR_Enquery1", "OPT_HR_Enquery1", {}},
-                  {"OPR_HRInput", "人事资料", "OPR_HR_Input", "OPR_HR_Input", {}},
-                  {"OPT_DMbyPeriodName", "雇员住宿登记操作按期间", "OPT_DeductMoney_byPeriodName",
-                   "OPT_DeductMoney_byPeriodName", {}},
-                  {"OPT_DeductMoneyRoombyOperator", "员工住宿扣钱登记操作", "OPT_DeductMoney_Room",
-                   "OPT_DeductMoney_Room", {}},
-                  {"ShiftWorkHours", "班次与白晚班的关联", "OPR_ShiftWorkHours", "OPR_ShiftWorkHours", {}}});
+    addGroup(
+        op,
+        {{"OPT_HREnquery", "HR Enquery", "OPT_HR_Enquery1", "OPT_HR_Enquery1", {}},
+         {"OPR_HRInput", "人事资料", "OPR_HR_Input", "OPR_HR_Input", {}},
+         {"OPT_DMbyPeriodName",
+          "雇员住宿登记操作按期间",
+          "OPT_DeductMoney_byPeriodName",
+          "OPT_DeductMoney_byPeriodName",
+          {}},
+         {"OPT_DeductMoneyRoombyOperator", "员工住宿扣钱登记操作", "OPT_DeductMoney_Room", "OPT_DeductMoney_Room", {}},
+         {"ShiftWorkHours", "班次与白晚班的关联", "OPR_ShiftWorkHours", "OPR_ShiftWorkHours", {}}});
     QAction* relogin = op->addAction("Relogin");
     relogin->setObjectName("OPR_RELOGIN");
     relogin->setShortcut(Qt::Key_F9);
@@ -207,8 +209,7 @@ void frmMain::buildMenus() {
                "QY_TURN_OUT_FOR_SUM_WORKTIME");
     // "&&" shows the ampersand itself rather than marking an access key.
     addCommand(enq, "QY_LEAVE_BY_YEAR", "Holiday && Leave by Year", "QY_LEAVE_BY_YEAR", "QY_LEAVE_BYYEAR");
-    addCommand(enq, "QY_AL_Summary", "Annual Leave by Summary", "QY_AnnualLeave_Summary",
-               "QY_AnnualLeave_Summary");
+    addCommand(enq, "QY_AL_Summary", "Annual Leave by Summary", "QY_AnnualLeave_Summary", "QY_AnnualLeave_Summary");
     addCommand(enq, "QY_HREnquery", "HR Enquery", "QY_HR_Enquery", "QY_HR_Enquery");
     // This entry is checked like its command: the right it names is not left open.
     addCommand(enq, "QY_WIPPARTNO", "QY_WIP_PARTNO", "QY_WIP_PARTNO", "QY_WIP_PARTNO");
@@ -275,17 +276,17 @@ void frmMain::buildMenus() {
                        {"CMD_OPT_LOAD_SN", "Serial No Generation", "OPT_LOAD_SN", "OPT_Load_SN", {}},
                        {"CMD_OPT_PACK", "QA Packing", "OPT_PACK", "OPT_PACK", {}},
                        {"CMD_OPT_PACK_PROC", "QA Packing Traveler", "OPT_PACK_PROC", "OPT_PACK_PROC", {}}});
-    sub("&Enquiry", {{"CMD_QY_WIP_MAST", "WIP Information by Master Lot", "QY_WIP_MAST", "QY_WIP_MAST", {}},
-                     {"CMD_QY_WIP_SERIAL", "WIP by Serial", "QY_WIP_SERIAL", "QY_WIP_Serial", {}},
-                     {"CMD_QY_WIP_PARTNO", "WIP Information by Part no", "QY_WIP_PARTNO", "QY_WIP_PARTNO", {}},
-                     {"CMD_QY_WIP_LOTPRIO", "Lot traveler Priority List", "QY_WIP_LOTPRIO", "QY_WIP_LOTPRIO", {}},
-                     {"CMD_QY_WIP_QUEUE", "Process Loading Analysis", "QY_WIP_QUEUE", "QY_WIP_QUEUE", {}},
-                     {"CMD_QY_QTIME_ALERT", "Process Queue time Alert", "QY_QTIME_ALERT", "QY_QTIME_ALERT", {}},
-                     {"CMD_QY_PROC_YIELD", "Process Yield", "QY_PROC_YIELD", "QY_PROC_YIELD", {}},
-                     {"CMD_QY_PROC_OUTPUT", "Process Output", "QY_PROC_OUTPUT", "QY_PROC_OUTPUT", {}},
-                     {"CMD_QY_CHANGEMATERIEL", "Material Changing Information", "QY_CHANGEMATERIEL",
-                      "QY_CHANGEMATERIEL", {}},
-                     {"CMD_QY_HARDWARE", "Hardware Information", "QY_HARDWARE", "QY_Hardware", {}}});
+    sub("&Enquiry",
+        {{"CMD_QY_WIP_MAST", "WIP Information by Master Lot", "QY_WIP_MAST", "QY_WIP_MAST", {}},
+         {"CMD_QY_WIP_SERIAL", "WIP by Serial", "QY_WIP_SERIAL", "QY_WIP_Serial", {}},
+         {"CMD_QY_WIP_PARTNO", "WIP Information by Part no", "QY_WIP_PARTNO", "QY_WIP_PARTNO", {}},
+         {"CMD_QY_WIP_LOTPRIO", "Lot traveler Priority List", "QY_WIP_LOTPRIO", "QY_WIP_LOTPRIO", {}},
+         {"CMD_QY_WIP_QUEUE", "Process Loading Analysis", "QY_WIP_QUEUE", "QY_WIP_QUEUE", {}},
+         {"CMD_QY_QTIME_ALERT", "Process Queue time Alert", "QY_QTIME_ALERT", "QY_QTIME_ALERT", {}},
+         {"CMD_QY_PROC_YIELD", "Process Yield", "QY_PROC_YIELD", "QY_PROC_YIELD", {}},
+         {"CMD_QY_PROC_OUTPUT", "Process Output", "QY_PROC_OUTPUT", "QY_PROC_OUTPUT", {}},
+         {"CMD_QY_CHANGEMATERIEL", "Material Changing Information", "QY_CHANGEMATERIEL", "QY_CHANGEMATERIEL", {}},
+         {"CMD_QY_HARDWARE", "Hardware Information", "QY_HARDWARE", "QY_Hardware", {}}});
     bool anyShop = false;
     for (QAction* a : shop->actions()) anyShop = anyShop || a->isVisible();
     shop->menuAction()->setVisible(anyShop);
@@ -340,9 +341,7 @@ void frmMain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
-void frmMain::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-}
+void frmMain::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
 void frmMain::OPR_RELOGIN_Click() {
     hostUnloadAll();
@@ -468,9 +467,7 @@ void frmMain::progressStart(int max) {
     prgBar_->show();
     prgBar_->raise();
 }
-void frmMain::progressStep(int value) {
-    prgBar_->setValue(value > prgBar_->maximum() ? prgBar_->maximum() : value);
-}
+void frmMain::progressStep(int value) { prgBar_->setValue(value > prgBar_->maximum() ? prgBar_->maximum() : value); }
 void frmMain::progressEnd() { prgBar_->hide(); }
 bool frmMain::progressVisible() { return prgBar_->isVisibleTo(this) && statusBar()->isVisible(); }
 int frmMain::progressValue() { return prgBar_->value(); }

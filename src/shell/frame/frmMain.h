@@ -69,9 +69,8 @@ protected:
 
 private:
     void buildMenus();
-    QAction* addCommand(QMenu* menu, const QString& objectName, const QString& caption,
-                        const QString& functionId, const QString& screen,
-                        const QKeySequence& key = QKeySequence());
+    QAction* addCommand(QMenu* menu, const QString& objectName, const QString& caption, const QString& functionId,
+                        const QString& screen, const QKeySequence& key = QKeySequence());
     QMdiSubWindow* frame(const QString& name, bool showIt);
 
     QMdiArea* mdi_ = nullptr;

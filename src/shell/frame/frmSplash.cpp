@@ -71,8 +71,8 @@ frmSplash::frmSplash(QWidget* parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::unloadNow);
 
-    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Frame1),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(lblVersion)})
+    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
+                       static_cast<QWidget*>(lblVersion)})
         w->installEventFilter(this);
 
     // Load: place (this creates the hidden main window), read the server's version.

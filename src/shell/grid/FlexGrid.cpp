@@ -38,17 +38,15 @@ size_t qHash(const FlexGrid::CellStyle& s, size_t seed) {
 // Moves a mouse event sideways by dx (the header scrolls its sections by its offset;
 // the frozen columns do not move).
 static QMouseEvent shifted(const QMouseEvent* e, int dx) {
-    return QMouseEvent(e->type(), e->position() + QPointF(dx, 0), e->scenePosition(), e->globalPosition(),
-                       e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+    return QMouseEvent(e->type(), e->position() + QPointF(dx, 0), e->scenePosition(), e->globalPosition(), e->button(),
+                       e->buttons(), e->modifiers(), e->pointingDevice());
 }
 
 class FlexGridHeader : public QHeaderView {
 public:
     FlexGridHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal), grid_(grid) {}
 
-    QSize sizeHint() const override {
-        return QSize(QHeaderView::sizeHint().width(), grid_->fixedRowsHeight());
-    }
+    QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), grid_->fixedRowsHeight()); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -127,8 +125,7 @@ public:
         const FlexGrid* g = grid_;
         const QRect range = g->mergedRange(index.row() + g->fixedRows_, index.column());
         if (range.isEmpty()) return {};
-        if (range.width() == 1 && range.height() == 1 &&
-            (isRowHidden(index.row()) || isColumnHidden(index.column())))
+        if (range.width() == 1 && range.height() == 1 && (isRowHidden(index.row()) || isColumnHidden(index.column())))
             return {};
         return g->rangeViewRect(range);
     }
@@ -315,8 +312,8 @@ void FlexGridHeader::paintEvent(QPaintEvent* e) {
                 p.setPen(qvariant_cast<QBrush>(m->cellData(tr, tc, Qt::ForegroundRole)).color());
                 const auto align = Qt::Alignment(m->cellData(tr, tc, Qt::TextAlignmentRole).toInt());
                 const QRect textRect = shown.adjusted(3, 1, -3, -1);
-                const QString text = p.fontMetrics().elidedText(
-                    m->cellData(tr, tc, Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+                const QString text = p.fontMetrics().elidedText(m->cellData(tr, tc, Qt::DisplayRole).toString(),
+                                                                Qt::ElideRight, textRect.width());
                 p.drawText(textRect, int(align), text);
             }
         }
@@ -361,10 +358,8 @@ QVariant FlexGridModel::cellData(int r, int c, int role) const {
     const bool fixed = r < g->fixedRows_ || c < g->fixedCols_;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return g->displayText(r, c);
-    case Qt::EditRole:
-        return g->cellAt(r, c);
+    case Qt::AccessibleTextRole: return g->displayText(r, c);
+    case Qt::EditRole: return g->cellAt(r, c);
     case Qt::BackgroundRole: {
         const QColor& b = g->styleAt(r, c).back;
         return QBrush(b.isValid() ? b : (fixed ? g->backColorFixed_ : g->backColor_));
@@ -387,8 +382,7 @@ QVariant FlexGridModel::cellData(int r, int c, int role) const {
         const int a = g->styleAt(r, c).align;
         return a ? a : g->colAlign_.value(c, int(Qt::AlignLeft | Qt::AlignVCenter));
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -429,8 +423,7 @@ FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QWidget(parent) {
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     header_->viewport()->installEventFilter(this);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { onViewCurrentChanged(); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { onViewCurrentChanged(); });
     // A column the user widens keeps its width when the grid is filled again.
     connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (!syncing_ && c >= 0 && c < cols_ && size > 0) colWidths_[c] = pixelsToTwips(size);
@@ -594,9 +587,7 @@ bool FlexGrid::joinsLeft(int r, int c) const {
     return true;
 }
 
-bool FlexGrid::inRowRun(int r, int c) const {
-    return mergeRow(r) && (joinsLeft(r, c) || joinsLeft(r, c + 1));
-}
+bool FlexGrid::inRowRun(int r, int c) const { return mergeRow(r) && (joinsLeft(r, c) || joinsLeft(r, c + 1)); }
 
 bool FlexGrid::joinsAbove(int r, int c) const {
     if (r <= 0 || r >= rows_ || c < 0 || c >= cols_ || !mergeCol(c)) return false;
@@ -625,8 +616,7 @@ QRect FlexGrid::mergedRange(int row, int col) const {
         // walked once and kept until something changes.
         std::map<int, int>& runs = colRuns_[col];
         auto it = runs.upper_bound(row);
-        if (it != runs.begin() && row <= (--it)->second)
-            return QRect(QPoint(col, it->first), QPoint(col, it->second));
+        if (it != runs.begin() && row <= (--it)->second) return QRect(QPoint(col, it->first), QPoint(col, it->second));
         int a = row, b = row;
         while (joinsAbove(a, col)) --a;
         while (joinsAbove(b + 1, col)) ++b;
@@ -726,8 +716,8 @@ QString FlexGrid::displayText(int r, int c) const {
     QString t = cellAt(r, c);
     if (!styleIdx_.isEmpty() && !t.isEmpty()) {
         const auto& s = styles_[styleIdx_[idx(r, c)]];
-        if (!s.fontName.isEmpty() && s.fontName.compare(kTickFont, Qt::CaseInsensitive) == 0 &&
-            !tickFontInstalled() && t == QLatin1String("P"))
+        if (!s.fontName.isEmpty() && s.fontName.compare(kTickFont, Qt::CaseInsensitive) == 0 && !tickFontInstalled() &&
+            t == QLatin1String("P"))
             return QStringLiteral("\u2714");
     }
     return t;
@@ -1102,8 +1092,7 @@ QColor FlexGrid::cellForeColor(int r, int c) const {
 
 QFont FlexGrid::resolvedFont(const CellStyle& s) const {
     QFont f = font();
-    if (!s.fontName.isEmpty() &&
-        (s.fontName.compare(kTickFont, Qt::CaseInsensitive) != 0 || tickFontInstalled()))
+    if (!s.fontName.isEmpty() && (s.fontName.compare(kTickFont, Qt::CaseInsensitive) != 0 || tickFontInstalled()))
         f.setFamilies({s.fontName});
     if (s.fontSize > 0) f.setPointSizeF(s.fontSize);
     if (s.bold >= 0) f.setBold(s.bold == 1);
@@ -1153,8 +1142,11 @@ void FlexGrid::applyPalette() {
     cellsChanged();
 }
 
-#define FLEX_COLOR_SETTER(setter, member) \
-    void FlexGrid::setter(const QColor& c) { (member) = c; applyPalette(); }
+#define FLEX_COLOR_SETTER(setter, member)    \
+    void FlexGrid::setter(const QColor& c) { \
+        (member) = c;                        \
+        applyPalette();                      \
+    }
 FLEX_COLOR_SETTER(setBackColor, backColor_)
 FLEX_COLOR_SETTER(setForeColor, foreColor_)
 FLEX_COLOR_SETTER(setBackColorFixed, backColorFixed_)
@@ -1205,14 +1197,14 @@ void FlexGrid::viewPropsChanged() {
 void FlexGrid::schedule() {
     if (scheduled_) return;
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 void FlexGrid::flush() {
     scheduled_ = false;
     if (syncing_) return;
-    if (!needReset_ && !needAppend_ && !needCells_ && !needCurrent_ && !needProps_ && pendingTopRow_ < 0)
-        return;
+    if (!needReset_ && !needAppend_ && !needCells_ && !needCurrent_ && !needProps_ && pendingTopRow_ < 0) return;
     syncing_ = true;
     const int dataRows = rows_ - fixedRows_;
     bool reset = false;
@@ -1229,8 +1221,7 @@ void FlexGrid::flush() {
     }
     if (needCells_ && !reset) {
         if (model_->publishedRows_ > 0 && cols_ > 0)
-            emit model_->dataChanged(model_->index(0, 0),
-                                     model_->index(model_->publishedRows_ - 1, cols_ - 1));
+            emit model_->dataChanged(model_->index(0, 0), model_->index(model_->publishedRows_ - 1, cols_ - 1));
         if (cols_ > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
         header_->viewport()->update();
     }
@@ -1310,8 +1301,7 @@ void FlexGrid::syncView() {
             // Free selection: the cells from (Row, Col) to (RowSel, ColSel). A lone current
             // cell is not painted over, so its own colours (a chip map's) stay readable.
             const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
-            if (a == b && c1 == c2)
-                sm->clearSelection();
+            if (a == b && c1 == c2) sm->clearSelection();
             else
                 sm->select(QItemSelection(model_->index(a, c1), model_->index(b, c2)),
                            QItemSelectionModel::ClearAndSelect);
@@ -1372,8 +1362,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
             ke->setAccepted(true);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(o, e);
 }

@@ -245,8 +245,8 @@ private:
         int bold = -1;  // -1: grid font's
         int align = 0;  // 0: column's
         bool operator==(const CellStyle& o) const {
-            return back == o.back && fore == o.fore && fontName == o.fontName &&
-                   fontSize == o.fontSize && bold == o.bold && align == o.align;
+            return back == o.back && fore == o.fore && fontName == o.fontName && fontSize == o.fontSize &&
+                   bold == o.bold && align == o.align;
         }
     };
     friend size_t qHash(const CellStyle& s, size_t seed);
@@ -254,7 +254,8 @@ private:
     bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
     int idx(int r, int c) const { return r * cols_ + c; }
     const CellStyle& styleAt(int r, int c) const;
-    template <typename F> void editStyle(int r, int c, F f);
+    template <typename F>
+    void editStyle(int r, int c, F f);
     QFont resolvedFont(const CellStyle& s) const;
     void relayout(int newRows, int newCols);
     void structureChanged(bool appendOnly);
@@ -285,8 +286,8 @@ private:
     int fixedRowTop(int r) const;
     int fixedRowHeightPx(int r) const;
     int fixedRowsHeight() const;
-    int fixedRowAt(int y) const;  // -1: none
-    QRect rangeViewRect(const QRect& range) const;  // data rows
+    int fixedRowAt(int y) const;                      // -1: none
+    QRect rangeViewRect(const QRect& range) const;    // data rows
     QRect rangeHeaderRect(const QRect& range) const;  // fixed rows
 
     FlexGridModel* model_;
@@ -307,10 +308,10 @@ private:
     QSet<QString> shortTexts_;
     std::vector<GridRow, mem::BigAllocator<GridRow>> data_;
     std::unique_ptr<db::Recordset> result_;  // the rows setData() loaded, shared with the caller's
-    int baseOffset_ = 0;  // column of a result's first field
-    int baseFields_ = 0;  // fields shown (fewer when columns were cut)
-    QVector<quint16> styleIdx_;  // empty until a cell gets formatting
-    QVector<CellStyle> styles_;  // [0] = no formatting
+    int baseOffset_ = 0;                     // column of a result's first field
+    int baseFields_ = 0;                     // fields shown (fewer when columns were cut)
+    QVector<quint16> styleIdx_;              // empty until a cell gets formatting
+    QVector<CellStyle> styles_;              // [0] = no formatting
     QHash<CellStyle, int> styleLookup_;
     mutable QVector<QFont> styleFonts_;  // resolved fonts per style, cleared on font change
     QVector<int> rowHeights_;            // twips, -1 default; empty until one is set
@@ -320,7 +321,7 @@ private:
     // Vertical merged runs found so far, per column: first row -> last row. Only runs
     // of two rows or more; dropped on every change of texts, shape or merge settings.
     mutable QHash<int, std::map<int, int>> colRuns_;
-    QVector<int> colAlign_;              // Qt::Alignment values
+    QVector<int> colAlign_;  // Qt::Alignment values
 
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
     bool fromCode_ = false;
@@ -328,8 +329,8 @@ private:
     bool suppressClick_ = false;
     int rowHeightMin_ = 0;
 
-    QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_,
-        backColorBkg_, gridColor_, gridColorFixed_;
+    QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_, backColorBkg_,
+        gridColor_, gridColorFixed_;
     bool gridLines_ = true;
     bool flat_ = false;
     bool redraw_ = true;

@@ -65,8 +65,7 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
         const int lastSheetCol = (cols - 1) + shift;
 
         if (rows > 1) {
-            if (choices.titleFontSize > 0)
-                sheet->setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
+            if (choices.titleFontSize > 0) sheet->setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
             sheet->freezePanes(2, 1);
             if (choices.alignColumnA)
                 sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
@@ -79,12 +78,10 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
             for (int r = 0; r < rows; ++r) {
                 for (int c = firstCol; c < cols; ++c) {
                     if (choices.barcodeKey && r >= 1 && c == firstCol)
-                        sheet->setValue(r + 1, c + shift,
-                                        QLatin1Char('*') + grid->textMatrix(r, c) + QLatin1Char('*'));
+                        sheet->setValue(r + 1, c + shift, QLatin1Char('*') + grid->textMatrix(r, c) + QLatin1Char('*'));
                     else if (grid->textMatrixUtf8(r, c, number, &utf8))
                         sheet->setValueUtf8(r + 1, c + shift, utf8.data(), utf8.size());
-                    else
-                        sheet->setValue(r + 1, c + shift, grid->textMatrix(r, c));
+                    else sheet->setValue(r + 1, c + shift, grid->textMatrix(r, c));
                 }
                 progress.rowDone(r);
             }

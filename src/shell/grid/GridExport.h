@@ -28,12 +28,11 @@ struct ExportChoices {
     double titleFontSize = 14;  // font size of sheet row 1; 0 keeps the sheet's default
     bool barcodeKey = false;    // first exported column of the data rows as "*" + key + "*"
     Progress progress = Progress::WhenLong;
-    bool fromColumn0 = false;   // export grid column 0 too (into column A)
-    bool alignColumnA = true;   // left-align column A over the written rows
+    bool fromColumn0 = false;  // export grid column 0 too (into column A)
+    bool alignColumnA = true;  // left-align column A over the written rows
 
     // The usual choices of the list screens, with the confirmation they spell.
-    static ExportChoices list(EmptyGrid empty, const QString& confirmText, double titleFontSize,
-                              bool barcodeKey) {
+    static ExportChoices list(EmptyGrid empty, const QString& confirmText, double titleFontSize, bool barcodeKey) {
         ExportChoices c;
         c.emptyGrid = empty;
         c.confirmText = confirmText;

@@ -40,8 +40,8 @@ public slots:
 
 protected:
     // size and exitAt in twips.
-    ChartWindow(const QString& name, const QString& caption, QSize size, QPoint exitAt,
-                const QString& reportWindow, QWidget* parent = nullptr);
+    ChartWindow(const QString& name, const QString& caption, QSize size, QPoint exitAt, const QString& reportWindow,
+                QWidget* parent = nullptr);
     // Load: placement, scroll bar, labels. Chart windows call it at the end of their
     // constructor.
     void InitChartForm();

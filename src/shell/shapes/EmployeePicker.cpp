@@ -237,10 +237,11 @@ void EmployeePicker::AddEmployeeToList() {
     const bool number = byNumber();
     db::Recordset rs;
     try {
-        rs = number ? Module::personnel().query(
-                          QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rno = ? or empno = ?"), {t, t})
-                    : Module::personnel().query(QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"),
-                                                {t});
+        rs = number
+                 ? Module::personnel().query(
+                       QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rno = ? or empno = ?"), {t, t})
+                 : Module::personnel().query(
+                       QStringLiteral("SELECT rno, empno, rname  FROM employee_all WHERE rname = ?"), {t});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;

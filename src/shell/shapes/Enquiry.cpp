@@ -93,8 +93,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
             for (int c = layout.firstColumn; c < cols; ++c) {
                 if (grid->textMatrixUtf8(r, c, number, &utf8))
                     sheet->setValueUtf8(r + 3, c + shift, utf8.data(), utf8.size());
-                else
-                    sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
+                else sheet->setValue(r + 3, c + shift, grid->textMatrix(r, c));
             }
         sheet->show();
     });
@@ -103,8 +102,7 @@ void ExportEnquiryGrid(FlexGrid* grid, const EnquiryExport& layout) {
 
 // ---- the window ----
 
-Enquiry::Enquiry(const QString& windowName, const QString& caption, int widthTwips, int heightTwips,
-                 QWidget* parent)
+Enquiry::Enquiry(const QString& windowName, const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent) {
     setObjectName(windowName);
     setWindowTitle(caption);
@@ -174,8 +172,7 @@ QComboBox* Enquiry::addSearchList(const QString& name, const QString& label, int
     return c;
 }
 
-void Enquiry::addPeriodPickers(int column, const QDateTime& preset, const QString& table,
-                               const QString& column_) {
+void Enquiry::addPeriodPickers(int column, const QDateTime& preset, const QString& table, const QString& column_) {
     auto make = [&](const QString& name) {
         auto* d = new QDateTimeEdit(preset, Picture1);
         d->setObjectName(name);
@@ -192,8 +189,8 @@ void Enquiry::addPeriodPickers(int column, const QDateTime& preset, const QStrin
     panel_->addWidget(makeBoldLabel(QStringLiteral("To"), dtpTo, Picture1), 2, column);
     panel_->addWidget(dtpTo, 3, column);
     // A value set by code runs no clamp; every change the user makes does.
-    period = new PeriodPickers(dtpFrom, dtpTo, [this] { return session(); }, table, column_,
-                               PeriodPickers::ToBound::Latest, this);
+    period = new PeriodPickers(
+        dtpFrom, dtpTo, [this] { return session(); }, table, column_, PeriodPickers::ToBound::Latest, this);
 }
 
 void Enquiry::handleSearchBoxKeys(QLineEdit* box) {
@@ -267,22 +264,24 @@ void Enquiry::cmdSearch_Click() {
     bool found = true;
     // A failed search shows the error box once the hourglass has gone (a library's own
     // exception as -1).
-    const auto failure = ui::CaptureError([&] {
-        if (const std::optional<Statement> check = checkStatement()) {
-            const db::Recordset checked = session().query(check->sql, check->params);
-            if (checked.isEmpty()) {
-                found = false;
-                return;
+    const auto failure = ui::CaptureError(
+        [&] {
+            if (const std::optional<Statement> check = checkStatement()) {
+                const db::Recordset checked = session().query(check->sql, check->params);
+                if (checked.isEmpty()) {
+                    found = false;
+                    return;
+                }
+                checkRead(checked);
             }
-            checkRead(checked);
-        }
-        const Statement result = resultStatement();
-        const db::Recordset rs = session().query(result.sql, result.params);
-        resultRead(rs);
-        // Not repainted row by row.
-        g->setRedraw(false);
-        fillResult(rs);
-    }, platform::kErrUnnumbered);
+            const Statement result = resultStatement();
+            const db::Recordset rs = session().query(result.sql, result.params);
+            resultRead(rs);
+            // Not repainted row by row.
+            g->setRedraw(false);
+            fillResult(rs);
+        },
+        platform::kErrUnnumbered);
     g->setRedraw(true);
     busy.reset();
     if (failure) {

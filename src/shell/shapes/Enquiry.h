@@ -96,8 +96,7 @@ protected:
             QWidget* parent = nullptr);
 
     // ---- building the panel: each input under its bold label, at a column of the panel ----
-    QLineEdit* addSearchTextBox(const QString& name, const QString& label, int column, int maxLength,
-                                int widthTwips);
+    QLineEdit* addSearchTextBox(const QString& name, const QString& label, int column, int maxLength, int widthTwips);
     QComboBox* addSearchList(const QString& name, const QString& label, int column, int widthTwips);
     // "Period From" and "To", one above the other, preset to the same moment; clamped
     // against table.column on every change.

@@ -174,8 +174,7 @@ void ListEdit::wire() {
             connect(grid_, &FlexGrid::clicked, this, [this] { showSelectedRow(); });
             connect(grid_, &FlexGrid::selectionChanged, this, [this] { showSelectedRow(); });
         }
-        if (variants_.doubleClickEdits)
-            connect(grid_, &FlexGrid::doubleClicked, this, [this] { cmdEdit_Click(); });
+        if (variants_.doubleClickEdits) connect(grid_, &FlexGrid::doubleClicked, this, [this] { cmdEdit_Click(); });
     }
 }
 
@@ -382,8 +381,7 @@ void ListEdit::cmdSave_Click() {
     if (mode == QLatin1String("Del") && !deleteStillConfirmed()) return;
     try {
         if (!validate(mode)) return;
-        if (variants_.confirmSave && mode != QLatin1String("Del") &&
-            !ui::confirm(QStringLiteral("Confirm to Save?")))
+        if (variants_.confirmSave && mode != QLatin1String("Del") && !ui::confirm(QStringLiteral("Confirm to Save?")))
             return;
         if (!validateAfterConfirm(mode)) return;
     } catch (const platform::NumberedError& e) {
@@ -421,9 +419,7 @@ void ListEdit::cmdCancel_Click() {
         if (keyBox_) keyBox_->setEnabled(true);
         ReloadKeepingSelection(false);
         break;
-    case CancelKind::Plain:
-        try {
-            loadList();
+    case CancelKind::Plain: try { loadList();
         } catch (const platform::NumberedError& e) {
             ui::ShowError(e);
         }
@@ -477,8 +473,7 @@ void ListEdit::cmdExit_Click() { ExitClosingSharedRs(this); }
 
 // ---- helpers ----
 
-void ListEdit::layoutGrid(const QStringList& titles, const QVector<int>& widths,
-                          const QVector<int>& leftAligned) {
+void ListEdit::layoutGrid(const QStringList& titles, const QVector<int>& widths, const QVector<int>& leftAligned) {
     if (!grid_) return;
     FormatFlexGrid(grid_, true);
     grid_->setRows(1);
@@ -502,8 +497,7 @@ void ListEdit::fillGrid(const db::Recordset& rs, int firstCol) {
     }
 }
 
-void ListEdit::refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus,
-                      bool selectAll) {
+void ListEdit::refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus, bool selectAll) {
     ui::msgBox(message, ui::Buttons::Ok, icon, title);
     if (!focus) return;
     focus->setFocus();
@@ -511,8 +505,8 @@ void ListEdit::refuse(const QString& message, ui::Icon icon, const QString& titl
         if (auto* e = qobject_cast<QLineEdit*>(focus)) e->selectAll();
 }
 
-QString ListEdit::inUseText(const QString& opening, long long n, const QString& plural,
-                            const QString& singular, const QString& tail) {
+QString ListEdit::inUseText(const QString& opening, long long n, const QString& plural, const QString& singular,
+                            const QString& tail) {
     return opening + QString::number(n) + (n > 1 ? plural : singular) + tail;
 }
 

@@ -41,15 +41,15 @@ public:
         FilledKey   // a key box filled by the last choice
     };
     enum class DeleteKind {
-        ThroughSave,  // confirm, "Del", then Save deletes the confirmed row
+        ThroughSave,     // confirm, "Del", then Save deletes the confirmed row
         KeyThroughSave,  // confirm, "Del", then Save deletes what the key box names, whatever row is chosen
-        Immediate,    // use check, confirm, delete, report, reselecting reload
+        Immediate,       // use check, confirm, delete, report, reselecting reload
         None
     };
     enum class CancelKind {
-        Reselecting,          // clear the boxes, enable the list, reload, reselect
-        ReselectingKeepBoxes, // the same without its first step
-        Plain,                // reload, clear the boxes, enable the list
+        Reselecting,           // clear the boxes, enable the list, reload, reselect
+        ReselectingKeepBoxes,  // the same without its first step
+        Plain,                 // reload, clear the boxes, enable the list
         // The user screen's: the key box is enabled again instead of the boxes being
         // cleared (the reload clears them), then the reload; the remembered row is
         // selected together with the row above it, the boxes showing the lower.
@@ -60,14 +60,14 @@ public:
     struct Variants {
         EditNeeds editNeeds = EditNeeds::ChosenRow;
         DeleteKind deleteKind = DeleteKind::ThroughSave;
-        bool deleteNeedsRow = true;  // Delete does nothing without a chosen row
+        bool deleteNeedsRow = true;          // Delete does nothing without a chosen row
         bool clearBoxesAfterDelete = false;  // the boxes emptied after a delete through Save
         CancelKind cancelKind = CancelKind::Reselecting;
         AfterSave afterSave = AfterSave::Cancel;
-        bool confirmSave = false;          // "Confirm to Save?" before writing
-        bool selectionFillsBoxes = true;   // grid Click / SelChange copy the chosen row
-        bool doubleClickEdits = true;      // grid DblClick runs Edit
-        bool exportAlwaysOn = false;       // Export enabled in browse even when empty
+        bool confirmSave = false;         // "Confirm to Save?" before writing
+        bool selectionFillsBoxes = true;  // grid Click / SelChange copy the chosen row
+        bool doubleClickEdits = true;     // grid DblClick runs Edit
+        bool exportAlwaysOn = false;      // Export enabled in browse even when empty
         ExportChoices exportChoices;
     };
 
@@ -192,19 +192,17 @@ protected:
     // Rows 1.. from a result, striped; field f into column firstCol + f, NULL as "".
     void fillGrid(const db::Recordset& rs, int firstCol = 1);
     // A failing check: message, then the focus (and selection) to the box.
-    void refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus,
-                bool selectAll = false);
+    void refuse(const QString& message, ui::Icon icon, const QString& title, QWidget* focus, bool selectAll = false);
     // The empty check: when text is empty, the message with the information icon and the
     // title, then the focus to the box (none when null). True when it refused.
     bool refuseIfEmpty(const QString& text, const QString& message, const QString& title, QWidget* focus);
     // The in-use refusal: opening + n + (n > 1 ? plural : singular) + tail, critical
     // icon, title "CAUTION".
-    static QString inUseText(const QString& opening, long long n, const QString& plural,
-                             const QString& singular, const QString& tail = QStringLiteral(" in use"));
+    static QString inUseText(const QString& opening, long long n, const QString& plural, const QString& singular,
+                             const QString& tail = QStringLiteral(" in use"));
     static void refuseInUse(const QString& text);
     // The in-use refusal when n is above 0; true when it refused.
-    static bool refusedInUse(long long n, const QString& opening, const QString& plural,
-                             const QString& singular);
+    static bool refusedInUse(long long n, const QString& opening, const QString& plural, const QString& singular);
     // The count of a SELECT count(*) result; 0 without a row.
     static long long countOf(const db::Recordset& rs);
     QString keyText() const;

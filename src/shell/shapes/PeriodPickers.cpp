@@ -24,7 +24,12 @@ void setPickerQuietly(QDateTimeEdit* picker, const QDateTime& value) {
 
 PeriodPickers::PeriodPickers(QDateTimeEdit* from, QDateTimeEdit* to, SessionSource session, const QString& table,
                              const QString& column, ToBound toBound, QObject* parent)
-    : QObject(parent), from_(from), to_(to), session_(std::move(session)), table_(table), column_(column),
+    : QObject(parent),
+      from_(from),
+      to_(to),
+      session_(std::move(session)),
+      table_(table),
+      column_(column),
       toBound_(toBound) {
     // Change signals come for code too; code sets the pickers quietly.
     connect(from_, &QDateTimeEdit::dateTimeChanged, this, [this] { userChanged(PickerEnd::From); });
@@ -65,8 +70,8 @@ bool PeriodPickers::clamp(PickerEnd end) {
     try {
         if (!Module::isSchemaIdentifier(table_) || !Module::isSchemaIdentifier(column_))
             throw db::DbError(-2147217900, QStringLiteral("Invalid object name '%1.%2'.").arg(table_, column_));
-        const QString sql = QStringLiteral("SELECT ") + (latest ? "MAX(" : "MIN(") + column_ + ") as dFrdate  FROM " +
-                            table_;
+        const QString sql =
+            QStringLiteral("SELECT ") + (latest ? "MAX(" : "MIN(") + column_ + ") as dFrdate  FROM " + table_;
         const db::Recordset rs = session_().query(sql);
         if (!rs.isEmpty()) bound = rs.dateTime(QStringLiteral("dFrdate"));
     } catch (const platform::NumberedError& e) {

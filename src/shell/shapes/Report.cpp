@@ -103,10 +103,10 @@ void ReportWindow::buildControls() {
     Label3->setObjectName(QStringLiteral("Label3"));
     // Each change the user makes is held within the data, then resets the result; code
     // sets the pickers quietly.
-    period_ = new PeriodPickers(dtpFr, dtpTo, [this] { return session(); }, texts_.dateTable, texts_.dateColumn,
-                                texts_.toBound == QLatin1String("MIN") ? PeriodPickers::ToBound::Earliest
-                                                                       : PeriodPickers::ToBound::Latest,
-                                this);
+    period_ = new PeriodPickers(
+        dtpFr, dtpTo, [this] { return session(); }, texts_.dateTable, texts_.dateColumn,
+        texts_.toBound == QLatin1String("MIN") ? PeriodPickers::ToBound::Earliest : PeriodPickers::ToBound::Latest,
+        this);
     connect(period_, &PeriodPickers::changed, this, [this] { selectionChanged(); });
 
     filterCombo = new QComboBox(this);
@@ -605,8 +605,8 @@ void ReportWindow::ExportOutputReport() {
         }
 
         if (cmdViewChart->isEnabled()) {
-            const Range source = Range::fromA1(QStringLiteral("C5:") + spreadsheet::columnName(cols - 1) +
-                                               QString::number(n + 5));
+            const Range source =
+                Range::fromA1(QStringLiteral("C5:") + spreadsheet::columnName(cols - 1) + QString::number(n + 5));
             spreadsheet::Chart chart;
             chart.type = spreadsheet::ChartType::ColumnClustered;
             chart.series = spreadsheet::seriesFromRange(source, spreadsheet::PlotBy::Rows);

@@ -42,7 +42,7 @@ class FlexGrid;
 struct ReportTexts {
     QString windowName;
     QString caption;
-    QString checkName;      // chkALL, chkPart
+    QString checkName;  // chkALL, chkPart
     QString checkCaption;
     QString tickLabel;      // over the tick grid, ending in "(Click A to select/de-select all)"
     QString tickGridName;   // msfgDepartment, msfgPartNo
@@ -228,8 +228,8 @@ protected:
 
     // The layout of a period report (merged item list, then the day columns).
     struct PeriodLayout {
-        QString noTickText;        // "No EmpNo has been selected to calculate..."
-        bool markingInUse = false; // refuse without a ticked marking
+        QString noTickText;         // "No EmpNo has been selected to calculate..."
+        bool markingInUse = false;  // refuse without a ticked marking
         QString firstKey, firstDesc;
         // The element statement for one item's key: key, description, further fields.
         std::function<db::Recordset(const QString& key)> elements;

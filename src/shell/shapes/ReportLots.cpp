@@ -25,8 +25,7 @@ namespace shell {
 namespace {
 
 void placeTwips(QWidget* w, const QRect& r) {
-    w->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()),
-                   twipsToPixels(r.height()));
+    w->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()), twipsToPixels(r.height()));
 }
 
 // Writing a drop-down list's text chooses the entry with that text, which runs the
@@ -148,11 +147,8 @@ bool ReportWindow::eventFilter(QObject* o, QEvent* e) {
             DragFrame(me->position().toPoint(), me->buttons());
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            KeepFrameInside();
-            return true;
-        default:
-            break;
+        case QEvent::MouseButtonRelease: KeepFrameInside(); return true;
+        default: break;
         }
     }
     return QWidget::eventFilter(o, e);

@@ -19,8 +19,7 @@ void StateTable::set(QWidget* w, Enabled browse, Enabled newMode, Enabled edit, 
 }
 
 void StateTable::remove(QWidget* w) {
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [w](const Row& r) { return r.w == w; }),
-                rows_.end());
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [w](const Row& r) { return r.w == w; }), rows_.end());
 }
 
 bool StateTable::has(QWidget* w) const {

@@ -50,8 +50,8 @@ db::Recordset panelChips(const db::Session& s, const QString& panelNo) {
                    {panelNo});
 }
 
-int writeChipDefect(const db::Session& s, const QString& panelNo, int mapId, const QString& procId,
-                    const QString& code, const QString& userId) {
+int writeChipDefect(const db::Session& s, const QString& panelNo, int mapId, const QString& procId, const QString& code,
+                    const QString& userId) {
     return s.execute(QStringLiteral("UPDATE panel_info "
                                     "   SET defect_id = ?, proc_id = ?, defect_qty = ?, update_user = ?, "
                                     "       update_time = %1 "
@@ -83,20 +83,21 @@ db::Recordset lotSteps(const db::Session& s, const QString& lotNo) {
 
 db::Recordset importSteps(const db::Session& s, const QString& lotNo, const QString& partNo) {
     // A route with several serial-number rows starts at the first of them.
-    return s.query(QStringLiteral("SELECT proc_seq, proc_id "
-                                  "  FROM wip_info "
-                                  " WHERE lot_no = ? "
-                                  "   AND proc_id IN (SELECT proc_id "
-                                  "                     FROM proc_seq "
-                                  "                    WHERE ltcc_pn = ? "
-                                  "                      AND proc_seq >= (SELECT MIN(proc_seq) "
-                                  "                                         FROM proc_seq "
-                                  "                                        WHERE ltcc_pn = ? "
-                                  "                                          AND proc_id IN (SELECT proc_id "
-                                  "                                                            FROM proc_list "
-                                  "                                                           WHERE proc_type = 'SN'))) "
-                                  " ORDER BY proc_seq"),
-                   {lotNo, partNo, partNo});
+    return s.query(
+        QStringLiteral("SELECT proc_seq, proc_id "
+                       "  FROM wip_info "
+                       " WHERE lot_no = ? "
+                       "   AND proc_id IN (SELECT proc_id "
+                       "                     FROM proc_seq "
+                       "                    WHERE ltcc_pn = ? "
+                       "                      AND proc_seq >= (SELECT MIN(proc_seq) "
+                       "                                         FROM proc_seq "
+                       "                                        WHERE ltcc_pn = ? "
+                       "                                          AND proc_id IN (SELECT proc_id "
+                       "                                                            FROM proc_list "
+                       "                                                           WHERE proc_type = 'SN'))) "
+                       " ORDER BY proc_seq"),
+        {lotNo, partNo, partNo});
 }
 
 db::Recordset recordedChips(const db::Session& s, const QString& lotNo, const QString& procId) {
@@ -122,11 +123,12 @@ db::Recordset recordedChips(const db::Session& s, const QString& lotNo, const QS
 }
 
 QHash<QString, QString> lotSerials(const db::Session& s, const QString& lotNo) {
-    const db::Recordset rs = s.query(QStringLiteral("SELECT sn_no, proc_id "
-                                                    "  FROM panel_info "
-                                                    " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
-                                                    "   AND sn_no IS NOT NULL"),
-                                     {lotNo});
+    const db::Recordset rs =
+        s.query(QStringLiteral("SELECT sn_no, proc_id "
+                               "  FROM panel_info "
+                               " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
+                               "   AND sn_no IS NOT NULL"),
+                {lotNo});
     QHash<QString, QString> out;
     out.reserve(rs.RecordCount());
     for (int i = 0; i < rs.RecordCount(); ++i) out.insert(rs.textAt(i, 0), rs.textAt(i, 1));
@@ -219,12 +221,13 @@ void rebalanceStepQuantities(const db::Session& s, const QString& lotNo, qint64 
         history << StepQuantity{rs.at(i, 0).toLongLong(), rs.textAt(i, 1), optionalNumber(rs.at(i, 2)),
                                 optionalNumber(rs.at(i, 3))};
     // Each chip with a defect counts 1, whatever its defect_qty.
-    const db::Recordset counts = s.query(QStringLiteral("SELECT proc_id, COUNT(*) AS cnt "
-                                                        "  FROM panel_info "
-                                                        " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
-                                                        "   AND defect_id IS NOT NULL "
-                                                        " GROUP BY proc_id"),
-                                         {lotNo});
+    const db::Recordset counts =
+        s.query(QStringLiteral("SELECT proc_id, COUNT(*) AS cnt "
+                               "  FROM panel_info "
+                               " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
+                               "   AND defect_id IS NOT NULL "
+                               " GROUP BY proc_id"),
+                {lotNo});
     QHash<QString, qint64> defects;
     for (int i = 0; i < counts.RecordCount(); ++i) defects.insert(counts.textAt(i, 0), counts.at(i, 1).toLongLong());
 
@@ -247,18 +250,18 @@ PanelOwner panelOwner(const db::Session& s, const QString& panelNo) {
 }
 
 qint64 markedQuantity(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code) {
-    return s.scalar(QStringLiteral("SELECT SUM(defect_qty) "
-                                   "  FROM panel_info "
-                                   " WHERE panel_no = ? "
-                                   "   AND proc_id = ? "
-                                   "   AND defect_id = ?"),
-                    {panelNo, procId, code})
+    return s
+        .scalar(QStringLiteral("SELECT SUM(defect_qty) "
+                               "  FROM panel_info "
+                               " WHERE panel_no = ? "
+                               "   AND proc_id = ? "
+                               "   AND defect_id = ?"),
+                {panelNo, procId, code})
         .toLongLong();
 }
 
 qint64 panelDefectTotal(const db::Session& s, const QString& panelNo) {
-    return s.scalar(QStringLiteral("SELECT SUM(COALESCE(defect_qty, 0)) FROM panel_info WHERE panel_no = ?"),
-                    {panelNo})
+    return s.scalar(QStringLiteral("SELECT SUM(COALESCE(defect_qty, 0)) FROM panel_info WHERE panel_no = ?"), {panelNo})
         .toLongLong();
 }
 
@@ -272,17 +275,18 @@ db::Recordset lotDefectQuantities(const db::Session& s, const QString& lotNo, co
 }
 
 qint64 panelDefectRows(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code) {
-    return s.scalar(QStringLiteral("SELECT count(*) "
-                                   "  FROM panel_info "
-                                   " WHERE panel_no = ? "
-                                   "   AND proc_id = ? "
-                                   "   AND defect_id = ?"),
-                    {panelNo, procId, code})
+    return s
+        .scalar(QStringLiteral("SELECT count(*) "
+                               "  FROM panel_info "
+                               " WHERE panel_no = ? "
+                               "   AND proc_id = ? "
+                               "   AND defect_id = ?"),
+                {panelNo, procId, code})
         .toLongLong();
 }
 
-void writePanelDefectQuantity(const db::Session& s, const QString& panelNo, const QString& procId,
-                              const QString& code, qint64 qty, const QString& userId) {
+void writePanelDefectQuantity(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code,
+                              qint64 qty, const QString& userId) {
     const QString now = s.dialect().now();
     if (panelDefectRows(s, panelNo, procId, code) > 0) {
         s.execute(QStringLiteral("UPDATE panel_info "

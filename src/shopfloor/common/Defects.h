@@ -49,8 +49,8 @@ db::Recordset panelChips(const db::Session& s, const QString& panelNo);
 // Writes the defect of chip position k of a panel: the code (an empty code removes
 // the defect: NULL, defect_qty 0), the process, the user and the database's time.
 // Returns the rows written: 0 when the position has no chip row.
-int writeChipDefect(const db::Session& s, const QString& panelNo, int mapId, const QString& procId,
-                    const QString& code, const QString& userId);
+int writeChipDefect(const db::Session& s, const QString& panelNo, int mapId, const QString& procId, const QString& code,
+                    const QString& userId);
 
 // The lot's panels with their good chips (rows without a defect code): panel_no, cnt
 // (NULL for a panel without good chips), ordered by panel_no.
@@ -125,8 +125,8 @@ db::Recordset lotDefectQuantities(const db::Session& s, const QString& lotNo, co
 qint64 panelDefectRows(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code);
 // Records the quantity of a panel, process and code: the rows already there take it,
 // else a new row (map_id 0, no serial number) is inserted.
-void writePanelDefectQuantity(const db::Session& s, const QString& panelNo, const QString& procId,
-                              const QString& code, qint64 qty, const QString& userId);
+void writePanelDefectQuantity(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code,
+                              qint64 qty, const QString& userId);
 // Removes the rows of a panel, process and code.
 void deletePanelDefect(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code);
 

@@ -14,9 +14,7 @@ QString ProcessText(const QString& procId) {
     return procId;
 }
 
-QString GeneralDateText(const QDateTime& t) {
-    return shell::RegionalDateTimeText(t);
-}
+QString GeneralDateText(const QDateTime& t) { return shell::RegionalDateTimeText(t); }
 
 QString CellText(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
@@ -59,8 +57,8 @@ QString YieldText(const QString& inQty, const QString& outQty) {
 }
 
 db::Recordset LotStepHistory(const db::Session& s, const QString& lotNo) {
-    return s.query(QStringLiteral(
-                       "SELECT a.proc_seq, a.ltcc_pn, a.proc_id, a.in_time, a.in_qty, a.out_time, a.out_qty, "
+    return s.query(
+        QStringLiteral("SELECT a.proc_seq, a.ltcc_pn, a.proc_id, a.in_time, a.in_qty, a.out_time, a.out_qty, "
                        "a.mc_id, a.status, b.user_name, c.status_desc, d.cnt, a.gw21_ip "
                        "FROM wip_info a "
                        "LEFT JOIN user_list b ON a.operator_id = b.user_id "
@@ -70,7 +68,7 @@ db::Recordset LotStepHistory(const db::Session& s, const QString& lotNo) {
                        "  AND defect_id IS NOT NULL GROUP BY proc_id) d ON a.proc_id = d.proc_id "
                        "WHERE a.lot_no = ? "
                        "ORDER BY a.proc_seq"),
-                   {lotNo, lotNo});
+        {lotNo, lotNo});
 }
 
 db::Recordset LotPanels(const db::Session& s, const QString& lotNo) {
@@ -99,16 +97,16 @@ std::optional<QString> PartType(const db::Session& s, const QString& partNo) {
 
 db::Recordset LastMaterialChange(const db::Session& s, const QString& procId, const QString& partNo,
                                  const QString& mcId, const QDateTime& at) {
-    return s.query(s.dialect().limit(
-                       QStringLiteral("SELECT a.chg_time, a.comp_id, b.user_name, c.comp_code, c.vendor_lot_no, "
-                                      "c.vendor_id "
-                                      "FROM component_chg_hist a "
-                                      "LEFT JOIN user_list b ON a.update_user = b.user_id "
-                                      "LEFT JOIN component_list c ON a.comp_id = c.comp_id "
-                                      "WHERE a.proc_id = ? AND a.ltcc_pn = ? AND a.mc_id = ? AND a.chg_time <= ? "
-                                      "ORDER BY a.chg_time DESC"),
-                       1),
-                   {procId, partNo, mcId, at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))});
+    return s.query(
+        s.dialect().limit(QStringLiteral("SELECT a.chg_time, a.comp_id, b.user_name, c.comp_code, c.vendor_lot_no, "
+                                         "c.vendor_id "
+                                         "FROM component_chg_hist a "
+                                         "LEFT JOIN user_list b ON a.update_user = b.user_id "
+                                         "LEFT JOIN component_list c ON a.comp_id = c.comp_id "
+                                         "WHERE a.proc_id = ? AND a.ltcc_pn = ? AND a.mc_id = ? AND a.chg_time <= ? "
+                                         "ORDER BY a.chg_time DESC"),
+                          1),
+        {procId, partNo, mcId, at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))});
 }
 
 db::Recordset RemarkMarks(const db::Session& s, const QString& lotNo) {

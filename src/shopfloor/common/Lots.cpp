@@ -105,8 +105,7 @@ void FitChipColumns(FlexGrid* grid) {
     for (int r = grid->fixedRows(); r < grid->rows(); ++r)
         for (int c = grid->fixedCols(); c < grid->cols(); ++c) {
             const QString text = grid->textMatrix(r, c);
-            if (!text.isEmpty())
-                widest = std::max(widest, QFontMetrics(grid->cellFont(r, c)).horizontalAdvance(text));
+            if (!text.isEmpty()) widest = std::max(widest, QFontMetrics(grid->cellFont(r, c)).horizontalAdvance(text));
         }
     // Room for the cell's margins and grid line on both sides.
     const int twips = std::max(kChipColumnWidth, pixelsToTwips(widest + 12));
@@ -157,14 +156,15 @@ LotHeader lotHeader(const db::Session& s, const QString& lotNo) {
 }
 
 LotPart lotPart(const db::Session& s, const QString& lotNo) {
-    const db::Recordset rs = s.query(QStringLiteral("SELECT max_chips, ltcc_pn, panel_rows, panel_cols, action1, action2 "
-                                                    "  FROM ltcc_master "
-                                                    " WHERE ltcc_pn IN (SELECT DISTINCT ltcc_pn "
-                                                    "                     FROM prod_master "
-                                                    "                    WHERE panel_no IN (SELECT panel_no "
-                                                    "                                         FROM lot_master "
-                                                    "                                        WHERE lot_no = ?))"),
-                                     {lotNo});
+    const db::Recordset rs =
+        s.query(QStringLiteral("SELECT max_chips, ltcc_pn, panel_rows, panel_cols, action1, action2 "
+                               "  FROM ltcc_master "
+                               " WHERE ltcc_pn IN (SELECT DISTINCT ltcc_pn "
+                               "                     FROM prod_master "
+                               "                    WHERE panel_no IN (SELECT panel_no "
+                               "                                         FROM lot_master "
+                               "                                        WHERE lot_no = ?))"),
+                {lotNo});
     LotPart p;
     if (rs.isEmpty()) return p;
     p.maxChips = wholeNumber(rs, "max_chips");
@@ -203,16 +203,15 @@ QString historyDefectQty(const QVariant& cnt, const QVariant& inQty, const QVari
 
 QString lotStatus(const db::Session& s, const QString& lotNo, const QString& masterLot) {
     // A lot may have no master lot: then its status is read by the lot alone.
-    const db::Recordset rs = masterLot.isEmpty()
-                                 ? s.query(QStringLiteral("SELECT status "
-                                                          "  FROM lot_master "
-                                                          " WHERE lot_no = ?"),
-                                           {lotNo})
-                                 : s.query(QStringLiteral("SELECT status "
-                                                          "  FROM lot_master "
-                                                          " WHERE lot_no = ? "
-                                                          "   AND master_lot = ?"),
-                                           {lotNo, masterLot});
+    const db::Recordset rs = masterLot.isEmpty() ? s.query(QStringLiteral("SELECT status "
+                                                                          "  FROM lot_master "
+                                                                          " WHERE lot_no = ?"),
+                                                           {lotNo})
+                                                 : s.query(QStringLiteral("SELECT status "
+                                                                          "  FROM lot_master "
+                                                                          " WHERE lot_no = ? "
+                                                                          "   AND master_lot = ?"),
+                                                           {lotNo, masterLot});
     return rs.isEmpty() ? QString() : rs.text(0);
 }
 
@@ -232,20 +231,22 @@ bool isSerialStep(const db::Session& s, const QString& procId) {
 
 std::optional<qint64> goodQuantity(const db::Session& s, const QString& lotNo, const QString& actionCode) {
     if (hasChipMap(actionCode)) {
-        const db::Recordset rs = s.query(QStringLiteral("SELECT panel_no, count(*) AS cnt "
-                                                        "  FROM panel_info "
-                                                        " WHERE defect_id IS NULL "
-                                                        "   AND panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
-                                                        " GROUP BY panel_no "
-                                                        " ORDER BY panel_no"),
-                                         {lotNo});
+        const db::Recordset rs =
+            s.query(QStringLiteral("SELECT panel_no, count(*) AS cnt "
+                                   "  FROM panel_info "
+                                   " WHERE defect_id IS NULL "
+                                   "   AND panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?) "
+                                   " GROUP BY panel_no "
+                                   " ORDER BY panel_no"),
+                    {lotNo});
         if (rs.isEmpty()) {
             // Every chip rejected is a good quantity of 0; no chip rows at all is not.
-            const qint64 chips = s.scalar(QStringLiteral("SELECT count(*) "
-                                                         "  FROM panel_info "
-                                                         " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?)"),
-                                          {lotNo})
-                                     .toLongLong();
+            const qint64 chips =
+                s.scalar(QStringLiteral("SELECT count(*) "
+                                        "  FROM panel_info "
+                                        " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?)"),
+                         {lotNo})
+                    .toLongLong();
             if (chips == 0) return std::nullopt;
             return 0;
         }
@@ -263,10 +264,11 @@ std::optional<qint64> goodQuantity(const db::Session& s, const QString& lotNo, c
         if (incoming.isNull(0)) invalidNull();
         qty = incoming.value(0).toLongLong();
     }
-    const QVariant defects = s.scalar(QStringLiteral("SELECT SUM(defect_qty) "
-                                                     "  FROM panel_info "
-                                                     " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?)"),
-                                      {lotNo});
+    const QVariant defects =
+        s.scalar(QStringLiteral("SELECT SUM(defect_qty) "
+                                "  FROM panel_info "
+                                " WHERE panel_no IN (SELECT panel_no FROM lot_master WHERE lot_no = ?)"),
+                 {lotNo});
     return qty - (defects.isNull() ? 0 : defects.toLongLong());
 }
 

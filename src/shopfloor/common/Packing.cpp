@@ -50,15 +50,15 @@ bool remnantHolds(const db::Session& s, const QString& lotNo, qint64 rest) {
                .toLongLong() > 0;
 }
 
-void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart,
-                      const QString& user, const QDateTime& t, qint64 chips) {
+void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart, const QString& user,
+                      const QDateTime& t, qint64 chips) {
     s.execute(QStringLiteral("INSERT INTO pt_list (pt_no, ltcc_pn, update_user, update_time, pack_date, chips_qty) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
               {ptNo, packingPart, user, t, t, chips});
 }
 
-void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips,
-                     const QString& user, const QDateTime& t) {
+void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips, const QString& user,
+                     const QDateTime& t) {
     s.execute(QStringLiteral("INSERT INTO pt_detail (pt_no, lot_no, chips_qty, update_user, update_time) "
                              "VALUES (?, ?, ?, ?, ?)"),
               {ptNo, lotNo, chips, user, t});
@@ -68,8 +68,7 @@ void deleteRemnants(const db::Session& s, const QString& lotNo) {
     s.execute(QStringLiteral("DELETE FROM pt_unit WHERE lot_no = ?"), {lotNo});
 }
 
-void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user,
-                   const QDateTime& t) {
+void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user, const QDateTime& t) {
     s.execute(QStringLiteral("INSERT INTO pt_unit (lot_no, rest_qty, update_user, update_time) VALUES (?, ?, ?, ?)"),
               {lotNo, rest, user, t});
 }
@@ -78,8 +77,8 @@ int markLotPacked(const db::Session& s, const QString& lotNo) {
     return s.execute(QStringLiteral("UPDATE lot_master SET status = 'LZ' WHERE lot_no = ?"), {lotNo});
 }
 
-void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart,
-                           const QString& user, const QDateTime& t, qint64 total) {
+void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart, const QString& user,
+                           const QDateTime& t, qint64 total) {
     s.execute(QStringLiteral("INSERT INTO wip_info (lot_no, proc_id, proc_seq, in_time, operator_id, in_qty, "
                              "out_time, out_qty, ltcc_pn, status, update_user, update_time) "
                              "VALUES (?, '00000', 1, ?, ?, ?, ?, ?, ?, 'PP', ?, ?)"),
@@ -87,14 +86,14 @@ void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QStr
 }
 
 db::Recordset packingLotHistory(const db::Session& s, const QString& ptNo) {
-    return s.query(QStringLiteral(
-                       "SELECT a.proc_seq, a.ltcc_pn, "
+    return s.query(
+        QStringLiteral("SELECT a.proc_seq, a.ltcc_pn, "
                        "CASE WHEN a.proc_id = '00000' THEN 'INCOMING' ELSE a.proc_id END AS proc_id, "
                        "a.in_time, a.in_qty, a.out_time, a.out_qty, a.mc_id, a.status, b.user_name, c.status_desc "
                        "FROM wip_info a LEFT JOIN user_list b ON a.operator_id = b.user_id "
                        "JOIN status_list c ON a.status = c.status "
                        "WHERE a.lot_no = ? ORDER BY a.proc_seq"),
-                   {ptNo});
+        {ptNo});
 }
 
 db::Recordset packingSteps(const db::Session& s, const QString& ptNo) {
@@ -107,9 +106,9 @@ qint64 lastStepNo(const db::Session& s, const QString& lotNo) {
     return s.scalar(QStringLiteral("SELECT MAX(proc_seq) FROM wip_info WHERE lot_no = ?"), {lotNo}).toLongLong();
 }
 
-void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId,
-                       qint64 inQty, const QString& packingPart, const QString& machine,
-                       const QString& operatorId, const QString& terminalIp) {
+void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId, qint64 inQty,
+                       const QString& packingPart, const QString& machine, const QString& operatorId,
+                       const QString& terminalIp) {
     const db::SqlDialect& d = s.dialect();
     // The chosen operator stamps the row, as on the lot screen.
     s.execute(QStringLiteral("INSERT INTO wip_info (mc_id, lot_no, proc_id, proc_seq, in_time, operator_id, "
@@ -119,8 +118,7 @@ void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo,
               {machine, ptNo, procId, stepNo, operatorId, inQty, packingPart, terminalIp, operatorId});
 }
 
-int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty,
-                     const QString& user) {
+int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty, const QString& user) {
     const db::SqlDialect& d = s.dialect();
     return s.execute(QStringLiteral("UPDATE wip_info SET out_time = %1, out_qty = ?, update_user = ?, "
                                     "update_time = %1 WHERE lot_no = ? AND proc_seq = ?")
@@ -140,8 +138,8 @@ void deleteHandOver(const db::Session& link, const QString& ptNo) {
     link.execute(QStringLiteral("DELETE FROM tb_trbq_preprocess_info WHERE qalot_no = ?"), {ptNo});
 }
 
-void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart,
-                    const QDateTime& t, qint64 goods, const QString& customer, const QString& project) {
+void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart, const QDateTime& t,
+                    qint64 goods, const QString& customer, const QString& project) {
     link.execute(QStringLiteral("INSERT INTO tb_trbq_preprocess_info (qalot_no, part_no, create_time, goods_qty, "
                                 "customer_name, proj_code) VALUES (?, ?, ?, ?, ?, ?)"),
                  {ptNo, packingPart, t, goods, customer, project});

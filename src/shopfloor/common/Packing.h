@@ -40,19 +40,18 @@ bool remnantHolds(const db::Session& s, const QString& lotNo, qint64 rest);
 
 // ---- writes of a packing save (one transaction) ----
 
-void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart,
-                      const QString& user, const QDateTime& t, qint64 chips);
-void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips,
-                     const QString& user, const QDateTime& t);
+void insertPackingLot(const db::Session& s, const QString& ptNo, const QString& packingPart, const QString& user,
+                      const QDateTime& t, qint64 chips);
+void insertPackedLot(const db::Session& s, const QString& ptNo, const QString& lotNo, qint64 chips, const QString& user,
+                     const QDateTime& t);
 void deleteRemnants(const db::Session& s, const QString& lotNo);
-void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user,
-                   const QDateTime& t);
+void insertRemnant(const db::Session& s, const QString& lotNo, qint64 rest, const QString& user, const QDateTime& t);
 // Sets the lot's lot_master rows 'LZ' (also takes the lot's rows for this save);
 // returns the rows changed.
 int markLotPacked(const db::Session& s, const QString& lotNo);
 // The packing lot's incoming step row: '00000', step 1, 'PP', in and out at t.
-void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart,
-                           const QString& user, const QDateTime& t, qint64 total);
+void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart, const QString& user,
+                           const QDateTime& t, qint64 total);
 
 // ---- the packing lot's steps ----
 
@@ -65,20 +64,19 @@ db::Recordset packingSteps(const db::Session& s, const QString& ptNo);
 // The highest step number of a lot's history, 0 when it has none.
 qint64 lastStepNo(const db::Session& s, const QString& lotNo);
 // Move In of a packing lot: a new open 'PP' row.
-void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId,
-                       qint64 inQty, const QString& packingPart, const QString& machine,
-                       const QString& operatorId, const QString& terminalIp);
+void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId, qint64 inQty,
+                       const QString& packingPart, const QString& machine, const QString& operatorId,
+                       const QString& terminalIp);
 // Move Out of a packing lot's step; returns the rows changed.
-int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty,
-                     const QString& user);
+int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty, const QString& user);
 // The packing lot is complete ('PZ'); returns the rows changed.
 int completePackingLot(const db::Session& s, const QString& ptNo, const QString& user);
 
 // ---- hand-over to the shop-floor pre-processing (on its own connection) ----
 
 void deleteHandOver(const db::Session& link, const QString& ptNo);
-void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart,
-                    const QDateTime& t, qint64 goods, const QString& customer, const QString& project);
+void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart, const QDateTime& t,
+                    qint64 goods, const QString& customer, const QString& project);
 
 // ---- clock ----
 

@@ -13,8 +13,7 @@ db::Recordset projectList(const db::Session& s) {
 }
 
 db::Recordset projectParts(const db::Session& s, const QString& projectId) {
-    return s.query(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE proj_id = ? ORDER BY ltcc_pn"),
-                   {projectId});
+    return s.query(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE proj_id = ? ORDER BY ltcc_pn"), {projectId});
 }
 
 db::Recordset routeSteps(const db::Session& s, const QString& part, const QString& subItem) {
@@ -68,8 +67,7 @@ bool routeHasProcess(const db::Session& s, const QString& ltccPn, const QString&
                 .isEmpty();
 }
 
-RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& history,
-                        const QString& lotSubItem) {
+RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& history, const QString& lotSubItem) {
     for (int h = history.size() - 1; h >= 0; --h) {
         for (int r = 0; r < route.size(); ++r) {
             if (route[r].procId != history[h]) continue;

@@ -58,7 +58,6 @@ bool routeHasProcess(const db::Session& s, const QString& ltccPn, const QString&
 // "Complete" when that match is the route's last row. Rows whose process is not on
 // the route (incoming, holds, removed steps) are passed over. Without any match: the
 // first route row of the lot's own sub item, or an empty step.
-RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& history,
-                        const QString& lotSubItem);
+RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& history, const QString& lotSubItem);
 
 }  // namespace sfcommon

@@ -45,8 +45,7 @@ protected:
 
 }  // namespace
 
-MasterDataScreen::MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips,
-                                   QWidget* parent)
+MasterDataScreen::MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips, QWidget* parent)
     : shell::ListEdit(windowName, caption, parent), sizeTwips_(sizeTwips) {}
 
 // ---- building ----
@@ -74,8 +73,8 @@ void MasterDataScreen::addFieldUnlabelled(QWidget* input, int line, int column, 
     fields_->addWidget(input, line * 2 + 1, column, 1, span);
 }
 
-QLineEdit* MasterDataScreen::addKeyAndDescription(const QString& keyName, int keyLength,
-                                                  const QString& keyCaption, int column) {
+QLineEdit* MasterDataScreen::addKeyAndDescription(const QString& keyName, int keyLength, const QString& keyCaption,
+                                                  int column) {
     QLineEdit* key = makeKeyBox(keyName, keyLength, frame_);
     QLineEdit* desc = makeTextBox(QStringLiteral("txtDesc"), 30, frame_);
     addField(keyCaption, key, 0, column);
@@ -85,8 +84,7 @@ QLineEdit* MasterDataScreen::addKeyAndDescription(const QString& keyName, int ke
     return key;
 }
 
-void MasterDataScreen::addStandardButtons(const QString& exportName, const QString& exportCaption,
-                                          bool withDelete) {
+void MasterDataScreen::addStandardButtons(const QString& exportName, const QString& exportCaption, bool withDelete) {
     QList<QPair<QString, QString>> b = {{"cmdNew", "&New"}, {"cmdEdit", "&Edit"}};
     if (withDelete) b.append(qMakePair(QStringLiteral("cmdDelete"), QStringLiteral("&Delete")));
     b.append(qMakePair(QStringLiteral("cmdSave"), QStringLiteral("&Save")));

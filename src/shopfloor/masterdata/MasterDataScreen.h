@@ -30,8 +30,8 @@ public:
     // and the texts of the in-use box.
     struct UseCheck {
         QString countSql;
-        QString opening;   // "This ... cannot be removed, "
-        QString plural;    // after the count when it is above 1
+        QString opening;  // "This ... cannot be removed, "
+        QString plural;   // after the count when it is above 1
         QString singular;
         QString tail = QStringLiteral(" in use");
     };
@@ -51,8 +51,7 @@ public:
 
 protected:
     // sizeTwips: the window's size in twips (a guide; the layout may ask for more).
-    MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips,
-                     QWidget* parent = nullptr);
+    MasterDataScreen(const QString& windowName, const QString& caption, QSize sizeTwips, QWidget* parent = nullptr);
 
     // ---- building ----
     // The grid on top (stretching), then the input frame, then the buttons.
@@ -64,8 +63,7 @@ protected:
     // The key box and "txtDesc" (30) after it, captioned "Description" over two cells,
     // on the first line of inputs from the given column; they become the key and
     // description boxes. Returns the key box.
-    QLineEdit* addKeyAndDescription(const QString& keyName, int keyLength, const QString& keyCaption,
-                                    int column = 0);
+    QLineEdit* addKeyAndDescription(const QString& keyName, int keyLength, const QString& keyCaption, int column = 0);
     // The standard buttons, "E&xport" or "&Export" as the window spells it; no Delete
     // button when withDelete is false.
     void addStandardButtons(const QString& exportName, const QString& exportCaption, bool withDelete = true);
@@ -117,8 +115,7 @@ protected:
     // and whose export moves the bar every row: buttons, states, layout, first load.
     void finishGuardedCodeScreen();
     // The windows whose Edit copies the row: confirmed save, immediate delete.
-    void useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid,
-                            double titleFontSize);
+    void useRowCopyingShape(bool doubleClickEdits, shell::ExportChoices::EmptyGrid emptyGrid, double titleFontSize);
     // Plain-Cancel windows reload their list after a failed save, before its error box.
     void setReloadAfterFailedSave(bool on) { reloadAfterFailedSave_ = on; }
 

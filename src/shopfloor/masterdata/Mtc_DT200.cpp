@@ -8,13 +8,13 @@
 namespace masterdata {
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info", "gw21_ip", nullptr, sfcommon::insertTerminal,
-                                                                      sfcommon::updateTerminal, sfcommon::deleteTerminal};
+const masterdata::MasterDataScreen::CodeTable kTerminals = {
+    "dt200_info", "gw21_ip", nullptr, sfcommon::insertTerminal, sfcommon::updateTerminal, sfcommon::deleteTerminal};
 }  // namespace
 
 Mtc_DT200::Mtc_DT200(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_DT200"), QStringLiteral("Maintenance - Data Terminal"),
-                       QSize(9348, 6396), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_DT200"), QStringLiteral("Maintenance - Data Terminal"), QSize(9348, 6396),
+                       parent) {
     addGrid(QStringLiteral("msfgDT200"));
     addKeyAndDescription(QStringLiteral("txtIP"), 15, QStringLiteral("Data Terminal"));
     finishGuardedCodeScreen();
@@ -27,8 +27,8 @@ void Mtc_DT200::initList() {
 
 void Mtc_DT200::fillList() {
     fillGrid(session().query("SELECT a.gw21_ip, a.dt200_id, a.dt200_desc, a.update_user, b.user_name, a.update_time "
-                     " FROM dt200_info a LEFT JOIN user_list b ON a.update_user = b.user_id "
-                     "ORDER BY a.gw21_ip, a.dt200_id "));
+                             " FROM dt200_info a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                             "ORDER BY a.gw21_ip, a.dt200_id "));
 }
 
 void Mtc_DT200::copyRow(int row) {

@@ -7,14 +7,17 @@
 namespace masterdata {
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code", "defect_id", sfcommon::listDefectCodes,
-                                                                     sfcommon::insertDefectCode, sfcommon::updateDefectCode,
-                                                                     sfcommon::deleteDefectCode};
+const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code",
+                                                          "defect_id",
+                                                          sfcommon::listDefectCodes,
+                                                          sfcommon::insertDefectCode,
+                                                          sfcommon::updateDefectCode,
+                                                          sfcommon::deleteDefectCode};
 }  // namespace
 
 Mtc_Defect::Mtc_Defect(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_Defect"), QStringLiteral("Maintenance - Defect Code"),
-                       QSize(9348, 6288), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_Defect"), QStringLiteral("Maintenance - Defect Code"), QSize(9348, 6288),
+                       parent) {
     addGrid(QStringLiteral("msfgDefect"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Defect Code"));
     finishGuardedCodeScreen();

@@ -8,8 +8,8 @@
 namespace masterdata {
 
 Mtc_Machine::Mtc_Machine(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"),
-                       QSize(9408, 6708), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"), QSize(9408, 6708),
+                       parent) {
     addGrid(QStringLiteral("msfgMachine"));
     addKeyAndDescription(QStringLiteral("txtID"), 10, QStringLiteral("Machine ID"));
     cboLine_ = makeDropDownList(QStringLiteral("cboLine"), inputFrame());
@@ -39,8 +39,8 @@ void Mtc_Machine::fillList() {
     cboLine_->setCurrentIndex(chosen.isEmpty() ? -1 : cboLine_->findText(chosen));
 
     fillGrid(session().query("SELECT a.mc_id, a.mc_desc, a.line_id, a.update_user, b.user_name, a.update_time "
-                     " FROM mc_master a LEFT JOIN user_list b ON a.update_user = b.user_id "
-                     "ORDER BY a.line_id, a.mc_id "));
+                             " FROM mc_master a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                             "ORDER BY a.line_id, a.mc_id "));
 }
 
 void Mtc_Machine::copyRow(int row) {
@@ -77,12 +77,13 @@ void Mtc_Machine::write(const QString& mode) {
     const QString line = cboLine_->currentText().trimmed();
     if (mode == QLatin1String("New")) {
         session().execute("INSERT INTO mc_master (mc_id, mc_desc, line_id, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, " + session().dialect().now() + ")",
-               {keyText().trimmed(), descBox()->text().trimmed(), line, writer()});
+                          "VALUES (?, ?, ?, ?, " +
+                              session().dialect().now() + ")",
+                          {keyText().trimmed(), descBox()->text().trimmed(), line, writer()});
     } else if (mode == QLatin1String("Edit")) {
-        session().execute("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " + session().dialect().now() +
-                   " WHERE mc_id = ?",
-               {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
+        session().execute("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " +
+                              session().dialect().now() + " WHERE mc_id = ?",
+                          {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
         session().execute("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
     }

@@ -23,8 +23,8 @@ void enterMovesTo(QLineEdit* box, QWidget* next) {
 }  // namespace
 
 Mtc_Marking::Mtc_Marking(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_Marking"), QStringLiteral("Maintenance - Marking"),
-                       QSize(9288, 6276), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_Marking"), QStringLiteral("Maintenance - Marking"), QSize(9288, 6276),
+                       parent) {
     addGrid(QStringLiteral("msfgMarking"));
     txtPrio_ = makeNumberBox(QStringLiteral("txtPrio"), 2, inputFrame());
     addField(QStringLiteral("Priority"), txtPrio_, 0, 0);
@@ -56,8 +56,8 @@ void Mtc_Marking::initList() {
 void Mtc_Marking::fillList() {
     const db::Recordset rs =
         session().query("SELECT a.marking_id, a.marking_desc, a.update_user, b.user_name, a.update_time, a.Priority "
-                " FROM marking_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
-                "ORDER BY a.Priority ");
+                        " FROM marking_list a LEFT JOIN user_list b ON a.update_user = b.user_id "
+                        "ORDER BY a.Priority ");
     fillRows(rs.RecordCount(), [&](int i, int r) {
         grid()->setTextMatrix(r, 0, rs.textAt(i, 5));
         for (int f = 0; f < 5; ++f) grid()->setTextMatrix(r, f + 1, listText(rs, i, f));
@@ -107,12 +107,13 @@ bool Mtc_Marking::validate(const QString& mode) {
 void Mtc_Marking::write(const QString& mode) {
     if (mode == QLatin1String("New")) {
         session().execute("INSERT INTO marking_list (Priority, marking_id, marking_desc, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, " + session().dialect().now() + ")",
-               {txtPrio_->text().trimmed().toInt(), keyText().trimmed(), descBox()->text(), writer()});
+                          "VALUES (?, ?, ?, ?, " +
+                              session().dialect().now() + ")",
+                          {txtPrio_->text().trimmed().toInt(), keyText().trimmed(), descBox()->text(), writer()});
     } else if (mode == QLatin1String("Edit")) {
-        session().execute("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " + session().dialect().now() +
-                   " WHERE marking_id = ?",
-               {descBox()->text(), writer(), keyText().trimmed()});
+        session().execute("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " +
+                              session().dialect().now() + " WHERE marking_id = ?",
+                          {descBox()->text(), writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
         session().execute("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
     }

@@ -14,7 +14,7 @@ Mtc_PGRP::Mtc_PGRP(QWidget* parent)
                        .descTitle = "Group Description",
                        .widths = {0, 1400, 3000, 1200, 1600, 1600},
                        .table = {"proc_group", "proc_group", sfcommon::listProcessGroups, sfcommon::insertProcessGroup,
-                                  sfcommon::updateProcessGroup, sfcommon::deleteProcessGroup},
+                                 sfcommon::updateProcessGroup, sfcommon::deleteProcessGroup},
                        .missingKey = "Please enter the Process Group",
                        .use = {.countSql = "SELECT count(*) FROM proc_list WHERE proc_group = ?",
                                .opening = "This Process Group cannot be removed, ",

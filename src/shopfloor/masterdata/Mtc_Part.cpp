@@ -86,8 +86,8 @@ bool Mtc_Part::eventFilter(QObject* o, QEvent* e) {
 // ---- list ----
 
 void Mtc_Part::initList() {
-    layoutGrid({"Part No", "Description", "Project ID", "Rows", "Cols", "Chips Qty", "SN Numbering 1",
-                "SN Numbering 2", "", "", "Type", "Linkage"},
+    layoutGrid({"Part No", "Description", "Project ID", "Rows", "Cols", "Chips Qty", "SN Numbering 1", "SN Numbering 2",
+                "", "", "Type", "Linkage"},
                {0, 1300, 1600, 900, 550, 550, 900, 1300, 1300, 0, 0, 800, 1300}, {});
     for (int c : {4, 5, 6}) grid()->setColAlignment(c, Qt::AlignCenter);
 }
@@ -116,18 +116,27 @@ void Mtc_Part::fillList() {
     cboLinkage_->addItem(QString());
     cboLinkage_->setCurrentIndex(-1);
 
-    const db::Recordset rs = session().query(
-        "SELECT a.ltcc_pn, a.proj_id, b.action1, b.action2, b.ltcc_desc, b.max_chips, "
-        "CASE WHEN b.pn_type = 'P' THEN 'Packing' END AS PN, b.packing_pn, b.panel_rows, b.panel_cols "
-        " FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn "
-        "ORDER BY a.ltcc_pn, a.proj_id ");
+    const db::Recordset rs =
+        session().query("SELECT a.ltcc_pn, a.proj_id, b.action1, b.action2, b.ltcc_desc, b.max_chips, "
+                        "CASE WHEN b.pn_type = 'P' THEN 'Packing' END AS PN, b.packing_pn, b.panel_rows, b.panel_cols "
+                        " FROM part_info a JOIN ltcc_master b ON a.ltcc_pn = b.ltcc_pn "
+                        "ORDER BY a.ltcc_pn, a.proj_id ");
     FlexGrid* g = grid();
     fillRows(rs.RecordCount(), [&](int i, int r) {
         const QString a1 = rs.textAt(i, 2);
         const QString a2 = rs.textAt(i, 3);
-        const QStringList cells = {rs.textAt(i, 0), rs.textAt(i, 4), rs.textAt(i, 1), rs.textAt(i, 8),
-                                   rs.textAt(i, 9), rs.textAt(i, 5), methodName(a1), methodName(a2),
-                                   a1,              a2,              rs.textAt(i, 6), rs.textAt(i, 7)};
+        const QStringList cells = {rs.textAt(i, 0),
+                                   rs.textAt(i, 4),
+                                   rs.textAt(i, 1),
+                                   rs.textAt(i, 8),
+                                   rs.textAt(i, 9),
+                                   rs.textAt(i, 5),
+                                   methodName(a1),
+                                   methodName(a2),
+                                   a1,
+                                   a2,
+                                   rs.textAt(i, 6),
+                                   rs.textAt(i, 7)};
         for (int c = 0; c < cells.size(); ++c) g->setTextMatrix(r, c + 1, cells[c]);
         // The packing parts are what an LTCC part can be linked to.
         if (!rs.at(i, 0).isNull() && !rs.at(i, 6).isNull()) cboLinkage_->addItem(rs.textAt(i, 0));
@@ -215,8 +224,8 @@ void Mtc_Part::cmdEdit_Click() {
             bool free = choice(cboLinkage_).isEmpty();
             if (!free)
                 free = countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_detail "
-                               "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ?)",
-                               {id})) == 0;
+                                               "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ?)",
+                                               {id})) == 0;
             cboLinkage_->setEnabled(free);
         }
         txtDesc_->setEnabled(true);
@@ -359,39 +368,39 @@ void Mtc_Part::write(const QString& mode) {
     const QString project = cboProj_->currentText();
 
     if (mode == QLatin1String("New")) {
-        session().execute("INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES (?, ?, ?, " + now + ")",
-               {id, project, writer()});
+        session().execute(
+            "INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES (?, ?, ?, " + now + ")",
+            {id, project, writer()});
         session().execute("INSERT INTO ltcc_master (ltcc_pn, panel_rows, panel_cols, max_chips, ltcc_desc, "
-               "pn_type, packing_pn, action1, action2, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + now + ")",
-               {id, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text()),
-                numberOrNull(txtChips_->text()), txtDesc_->text(), type, linkage, code1, code2, writer()});
+                          "pn_type, packing_pn, action1, action2, update_user, update_time) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " +
+                              now + ")",
+                          {id, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text()),
+                           numberOrNull(txtChips_->text()), txtDesc_->text(), type, linkage, code1, code2, writer()});
         return;
     }
     if (mode != QLatin1String("Edit")) return;
     session().execute("UPDATE part_info SET proj_id = ?, update_user = ?, update_time = " + now + " WHERE ltcc_pn = ?",
-           {project, writer(), id});
+                      {project, writer(), id});
     const QVariant chips = numberOrNull(txtChips_->text());
     const QVariantList tail = {txtDesc_->text().trimmed(), type, linkage, code1, code2, writer(), id};
     if (!txtRows_->text().isEmpty() && !txtCols_->text().isEmpty()) {
         session().execute("UPDATE ltcc_master SET max_chips = ?, panel_rows = ?, panel_cols = ?, ltcc_desc = ?, "
-               "pn_type = ?, packing_pn = ?, action1 = ?, action2 = ?, update_user = ?, update_time = " +
-                   now + " WHERE ltcc_pn = ?",
-               QVariantList{chips, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text())} + tail);
+                          "pn_type = ?, packing_pn = ?, action1 = ?, action2 = ?, update_user = ?, update_time = " +
+                              now + " WHERE ltcc_pn = ?",
+                          QVariantList{chips, numberOrNull(txtRows_->text()), numberOrNull(txtCols_->text())} + tail);
     } else {
         // A packing part keeps the geometry it had.
         session().execute("UPDATE ltcc_master SET max_chips = ?, ltcc_desc = ?, pn_type = ?, packing_pn = ?, "
-               "action1 = ?, action2 = ?, update_user = ?, update_time = " +
-                   now + " WHERE ltcc_pn = ?",
-               QVariantList{chips} + tail);
+                          "action1 = ?, action2 = ?, update_user = ?, update_time = " +
+                              now + " WHERE ltcc_pn = ?",
+                          QVariantList{chips} + tail);
     }
 }
 
 void Mtc_Part::afterWrite(const QString& mode) {
-    if (mode == QLatin1String("Del"))
-        ui::msgBox("Part No. " + selectedText(1) + " has been deleted successfully...");
-    else
-        ui::msgBox("Part No. " + keyText().trimmed() + " has been saved successfully...");
+    if (mode == QLatin1String("Del")) ui::msgBox("Part No. " + selectedText(1) + " has been deleted successfully...");
+    else ui::msgBox("Part No. " + keyText().trimmed() + " has been saved successfully...");
 }
 
 // ---- delete ----

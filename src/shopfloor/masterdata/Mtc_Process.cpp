@@ -13,8 +13,8 @@ const QString kIncoming = QStringLiteral("00000");
 }  // namespace
 
 Mtc_Process::Mtc_Process(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_Process"), QStringLiteral("Maintenance - Process List"),
-                       QSize(9336, 6336), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_Process"), QStringLiteral("Maintenance - Process List"), QSize(9336, 6336),
+                       parent) {
     addGrid(QStringLiteral("msfgPGRP"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Process ID"));
     cboGroup_ = makeDropDownList(QStringLiteral("cboGroup"), inputFrame());
@@ -36,8 +36,8 @@ Mtc_Process::Mtc_Process(QWidget* parent)
 }
 
 void Mtc_Process::initList() {
-    layoutGrid({"Process ID", "Process description", "Process Group", "Process Type"},
-               {0, 1700, 4000, 1600, 1100}, {2});
+    layoutGrid({"Process ID", "Process description", "Process Group", "Process Type"}, {0, 1700, 4000, 1600, 1100},
+               {2});
     grid()->setColAlignment(1, Qt::AlignCenter);
     grid()->setColAlignment(3, Qt::AlignCenter);
     grid()->setColAlignment(4, Qt::AlignCenter);
@@ -45,7 +45,7 @@ void Mtc_Process::initList() {
 
 void Mtc_Process::fillList() {
     fillGrid(session().query("SELECT proc_id, proc_desc, proc_group, proc_type FROM proc_list "
-                     "ORDER BY proc_group, proc_id"));
+                             "ORDER BY proc_group, proc_id"));
 
     cboGroup_->clear();
     const db::Recordset groups = session().query("SELECT DISTINCT proc_group FROM proc_group ORDER BY proc_group ");
@@ -106,12 +106,13 @@ void Mtc_Process::write(const QString& mode) {
     const QString id = keyText().trimmed();
     if (mode == QLatin1String("New")) {
         session().execute("INSERT INTO proc_list (proc_id, proc_desc, proc_group, proc_type, update_user, update_time) "
-               "VALUES (?, ?, ?, ?, ?, " + session().dialect().now() + ")",
-               {id, descBox()->text(), cboGroup_->currentText(), cboType_->currentText(), writer()});
+                          "VALUES (?, ?, ?, ?, ?, " +
+                              session().dialect().now() + ")",
+                          {id, descBox()->text(), cboGroup_->currentText(), cboType_->currentText(), writer()});
     } else if (mode == QLatin1String("Edit")) {
         session().execute("UPDATE proc_list SET proc_desc = ?, proc_type = ?, update_user = ?, update_time = " +
-                   session().dialect().now() + " WHERE proc_id = ?",
-               {descBox()->text(), cboType_->currentText(), writer(), id});
+                              session().dialect().now() + " WHERE proc_id = ?",
+                          {descBox()->text(), cboType_->currentText(), writer(), id});
     } else if (mode == QLatin1String("Del")) {
         session().execute("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
     }

@@ -9,12 +9,12 @@ namespace masterdata {
 
 namespace {
 const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", nullptr, sfcommon::insertStatus,
-                                                                   sfcommon::updateStatus};
+                                                         sfcommon::updateStatus};
 }  // namespace
 
 Mtc_Status::Mtc_Status(QWidget* parent)
-    : MasterDataScreen(QStringLiteral("Mtc_Status"), QStringLiteral("Maintenance - Status List"),
-                       QSize(8460, 6276), parent) {
+    : MasterDataScreen(QStringLiteral("Mtc_Status"), QStringLiteral("Maintenance - Status List"), QSize(8460, 6276),
+                       parent) {
     addGrid(QStringLiteral("msfgStatus"));
     addKeyAndDescription(QStringLiteral("txtID"), 5, QStringLiteral("Status"));
     addStandardButtons(QStringLiteral("cmdExport"), QStringLiteral("E&xport"), false);

@@ -19,8 +19,8 @@ public:
         QString grid;
         QString keyCaption;  // above the key box, and the list's first title
         int keyLength = 0;
-        QString descTitle;   // the list's title of the description
-        QVector<int> widths; // of the list's columns in twips, column 0 first
+        QString descTitle;    // the list's title of the description
+        QVector<int> widths;  // of the list's columns in twips, column 0 first
         CodeTable table;
         QString missingKey;  // the refusal of an empty key in a new row
         UseCheck use;        // a code in use is not deleted

@@ -50,7 +50,8 @@ db::Recordset lotForSerial(const QString& lot) {
                        "WHERE a.panel_no = b.panel_no AND b.ltcc_pn = c.ltcc_pn AND a.lot_no = ? "
                        "ORDER BY a.panel_no")
             .arg(s.dialect().limit(
-                QStringLiteral("SELECT proc_id FROM wip_info WHERE lot_no = ? AND status = 'LP' ORDER BY proc_seq DESC"),
+                QStringLiteral(
+                    "SELECT proc_id FROM wip_info WHERE lot_no = ? AND status = 'LP' ORDER BY proc_seq DESC"),
                 1)),
         {lot, lot});
 }
@@ -433,10 +434,9 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
     if (panel.isEmpty() || ChipCount == 0) return;
     try {
         InitSerialMapGrid(PanelRows, PanelCols);
-        const db::Recordset rs =
-            sf().query(QStringLiteral("SELECT map_id, defect_id, sn_no FROM panel_info "
-                                      "WHERE panel_no = ? AND map_id IS NOT NULL ORDER BY map_id"),
-                       {panel});
+        const db::Recordset rs = sf().query(QStringLiteral("SELECT map_id, defect_id, sn_no FROM panel_info "
+                                                           "WHERE panel_no = ? AND map_id IS NOT NULL ORDER BY map_id"),
+                                            {panel});
         PanelHasChipRows = !rs.isEmpty();
         // Each row goes to the position its map_id names; a missing position stays empty.
         QVector<bool> placed(cellCount() + 1, false);
@@ -668,8 +668,7 @@ void OPT_Load_SN::cmdSave_Click() {
         }
         if (!taken.isEmpty())
             ui::msgBox(QStringLiteral("This Serial No ") + taken + QStringLiteral(" is already exist"));
-        else
-            ui::ShowError(*failure);
+        else ui::ShowError(*failure);
         return;
     }
     if (!taken.isEmpty()) {

@@ -149,8 +149,7 @@ void OPT_PACK::showEvent(QShowEvent* e) {
 }
 
 bool OPT_PACK::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtPackQty && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->text() == QLatin1String("-"))
+    if (o == txtPackQty && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("-"))
         return true;
     if (e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e))) {
         if (o == txtLot) txtLot_LostFocus();
@@ -182,8 +181,8 @@ void OPT_PACK::InitPackGrids() {
     msfgSel->setFixedRows(1);
     msfgSel->setRows(1);
     msfgSel->setCols(6);
-    const QStringList selHeads = {QString(), QStringLiteral("LTCC Lot No"), QString(),
-                                  QStringLiteral("Goods Qty"), QString(), QStringLiteral("Packed Qty")};
+    const QStringList selHeads = {QString(), QStringLiteral("LTCC Lot No"), QString(), QStringLiteral("Goods Qty"),
+                                  QString(), QStringLiteral("Packed Qty")};
     const double ws = kSelWidth - 280;
     const QList<int> selWidths = {0, qRound(ws * 0.4), 0, qRound(ws * 0.3), 0, qRound(ws * 0.3)};
     for (int c = 0; c < 6; ++c) {
@@ -240,10 +239,8 @@ void OPT_PACK::txtLot_LostFocus() {
     if (txtLot->text().trimmed().isEmpty()) return;
     try {
         QString refusal;
-        if (PackingLotExists())
-            refusal = QStringLiteral("This Packing Lot No. has already been used...");
-        else if (IsLtccLotNo())
-            refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
+        if (PackingLotExists()) refusal = QStringLiteral("This Packing Lot No. has already been used...");
+        else if (IsLtccLotNo()) refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
         if (refusal.isEmpty()) return;
         ui::msgBox(refusal);
         txtLot->clear();
@@ -325,8 +322,8 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
             const int r = MsfgInfo->rows();
             MsfgInfo->setRows(r + 1);
             MsfgInfo->setTextMatrix(r, 1, remnants.textAt(i, 0));
-            MsfgInfo->setTextMatrix(r, 2, updated.isValid() ? updated.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"))
-                                                            : QString());
+            MsfgInfo->setTextMatrix(
+                r, 2, updated.isValid() ? updated.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString());
             MsfgInfo->setTextMatrix(r, 3, numberText(remnants.at(i, 2)));
             MsfgInfo->setTextMatrix(r, 4, QString::number(r));
             RemnantLots.append(remnants.textAt(i, 0));
@@ -502,8 +499,8 @@ void OPT_PACK::cmdSave_Click() {
             for (const Row& row : rows) {
                 // Taking the lot's rows first makes a second save of the same lot wait here.
                 sfcommon::markLotPacked(s, row.lot);
-                const bool available = row.remnant ? sfcommon::remnantHolds(s, row.lot, row.goods)
-                                                   : !sfcommon::lotEverPacked(s, row.lot);
+                const bool available =
+                    row.remnant ? sfcommon::remnantHolds(s, row.lot, row.goods) : !sfcommon::lotEverPacked(s, row.lot);
                 if (!available) {
                     refusal = QStringLiteral("The LTCC Lot No. ") + row.lot +
                               QStringLiteral(" has been packed meanwhile, please Load again");
@@ -589,8 +586,7 @@ void OPT_PACK::cmdResend_Click() {
     }
     pending_ = still;
     showResend();
-    if (failed.isEmpty())
-        ui::msgBox(QStringLiteral("The hand-over has been sent"));
+    if (failed.isEmpty()) ui::msgBox(QStringLiteral("The hand-over has been sent"));
     else
         ui::msgBox(QStringLiteral("The hand-over failed again:\n") + failed.join('\n'), ui::Buttons::Ok,
                    ui::Icon::Exclamation);

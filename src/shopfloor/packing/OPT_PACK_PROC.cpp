@@ -195,8 +195,7 @@ bool OPT_PACK_PROC::eventFilter(QObject* o, QEvent* e) {
             frameMC->move(p);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(o, e);
@@ -210,11 +209,16 @@ void OPT_PACK_PROC::InitTravelerGrids() {
     g->setFixedRows(1);
     g->setRows(1);
     g->setCols(11);
-    const QStringList heads = {QStringLiteral("Seq"),      QString(),
-                               QStringLiteral("Process"),  QStringLiteral("In Time"),
-                               QStringLiteral("In QTY"),   QStringLiteral("Out Time"),
-                               QStringLiteral("Out QTY"),  QStringLiteral("Operator"),
-                               QString(),                  QStringLiteral("Status"),
+    const QStringList heads = {QStringLiteral("Seq"),
+                               QString(),
+                               QStringLiteral("Process"),
+                               QStringLiteral("In Time"),
+                               QStringLiteral("In QTY"),
+                               QStringLiteral("Out Time"),
+                               QStringLiteral("Out QTY"),
+                               QStringLiteral("Operator"),
+                               QString(),
+                               QStringLiteral("Status"),
                                QStringLiteral("Machine")};
     // Wide enough for the workstation's longer date texts.
     const QList<int> widths = {420, 0, 1000, 2100, 690, 2100, 810, 1400, 0, 1800, 1220};
@@ -294,8 +298,8 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         const db::Recordset route = routeOf(PackingPart);
         lblSubItem->setText(route.text(QStringLiteral("sub_item")));
 
-        const db::Recordset part = s.query(
-            QStringLiteral("SELECT max_chips, ltcc_pn FROM ltcc_master WHERE ltcc_pn = ?"), {PackingPart});
+        const db::Recordset part =
+            s.query(QStringLiteral("SELECT max_chips, ltcc_pn FROM ltcc_master WHERE ltcc_pn = ?"), {PackingPart});
         if (part.isEmpty()) {
             ui::msgBox(QStringLiteral("Please check the Packing Part No setting!"));
             cmdContinue->setEnabled(false);

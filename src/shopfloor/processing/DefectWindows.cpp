@@ -7,11 +7,11 @@
 #include <QSignalBlocker>
 
 #include "platform/Prompt.h"
-#include "shell/shapes/ScreenKit.h"
-#include "shell/grid/FlexGrid.h"
-#include "shell/shapes/ListEdit.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/FlexGrid.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/OPT_Process.h"

@@ -105,10 +105,8 @@ QVector<int> LotHoldScreen::tickedRows() const {
 void LotHoldScreen::msfgInfo_DblClick() {
     const int r = msfgInfo->rowSel();
     if (msfgInfo->textMatrix(r, 0) == QLatin1String("A")) return;  // the header
-    if (!msfgInfo->textMatrix(r, 0).isEmpty())
-        msfgInfo->setTextMatrix(r, 0, QString());
-    else
-        ToggleGridCheck(msfgInfo, r);
+    if (!msfgInfo->textMatrix(r, 0).isEmpty()) msfgInfo->setTextMatrix(r, 0, QString());
+    else ToggleGridCheck(msfgInfo, r);
     write_->setEnabled(!tickedRows().isEmpty());
 }
 

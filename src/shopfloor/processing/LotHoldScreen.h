@@ -35,9 +35,9 @@ protected:
     struct Look {
         QString name, caption;
         int widthTwips, heightTwips, gridWidthTwips;
-        QString gridName;                    // for screen readers
-        QString writeName, writeCaption;     // the write button
-        QStringList headers;                 // columns 0 to 6
+        QString gridName;                 // for screen readers
+        QString writeName, writeCaption;  // the write button
+        QStringList headers;              // columns 0 to 6
         QVector<int> widthsTwips;
     };
     LotHoldScreen(const Look& look, QWidget* parent);

@@ -38,8 +38,7 @@ bool writeMoveOut(const db::Session& s, const MoveOut& m) {
                   .arg(now),
               {m.qty, m.userId, m.lotNo, m.stepNo});
     const bool last = sfcommon::lastRouteProcess(s, m.ltccPn) == m.procId;
-    if (last)
-        s.execute(QStringLiteral("UPDATE lot_master SET status = 'LZ' WHERE lot_no = ?"), {m.lotNo});
+    if (last) s.execute(QStringLiteral("UPDATE lot_master SET status = 'LZ' WHERE lot_no = ?"), {m.lotNo});
     t.commit();
     return last;
 }

@@ -5,9 +5,9 @@
 #include "shell/controls/Dragging.h"
 #include "shell/grid/FlexGrid.h"
 
-using shell::ShiftControl;
 using shell::kTwipsPerPixel;
 using shell::pixelsToTwips;
+using shell::ShiftControl;
 
 namespace processing {
 
@@ -27,8 +27,7 @@ void MovableFrame::mouseReleaseEvent(QMouseEvent* e) { emit mouseUp(e->button(),
 
 void FrameDrag::drag(QWidget* frame, Qt::MouseButtons buttons, double x, double y) const {
     if (!(buttons & Qt::LeftButton)) return;
-    ShiftControl(frame, startX_ / kTwipsPerPixel, x / kTwipsPerPixel, startY_ / kTwipsPerPixel,
-                 y / kTwipsPerPixel);
+    ShiftControl(frame, startX_ / kTwipsPerPixel, x / kTwipsPerPixel, startY_ / kTwipsPerPixel, y / kTwipsPerPixel);
 }
 
 void FrameDrag::keepInside(QWidget* frame, int maxLeft, int maxTop) {

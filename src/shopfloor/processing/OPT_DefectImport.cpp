@@ -201,8 +201,9 @@ void OPT_DefectImport::InitImportGrids() {
         const char* header;
         int width;
     };
-    static const Column data[] = {{"LTCC Lot no", 0},  {"Process", 950},     {"Panel", 1250},       {"Serial No", 1100},
-                                  {"Defect Code", 1020}, {"Update By", 1550}, {"Update Time", 1720}, {"User ID", 0}};
+    static const Column data[] = {{"LTCC Lot no", 0},    {"Process", 950},      {"Panel", 1250},
+                                  {"Serial No", 1100},   {"Defect Code", 1020}, {"Update By", 1550},
+                                  {"Update Time", 1720}, {"User ID", 0}};
     for (int c = 0; c < 8; ++c) {
         msfgData->setTextMatrix(0, c, QString::fromLatin1(data[c].header));
         msfgData->setColWidth(c, data[c].width);

@@ -82,8 +82,8 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
     lblStatus = stateLabel("lblStatus", 60);
     lblProc = stateLabel("lblProc", 480);
 
-    auto box = [&](const char* name, QLabel*& caption, const char* labelName, const QString& text, int x,
-                   int width, int maxLength) {
+    auto box = [&](const char* name, QLabel*& caption, const char* labelName, const QString& text, int x, int width,
+                   int maxLength) {
         auto* b = new QLineEdit(frmHeader);
         b->setObjectName(QLatin1String(name));
         b->setMaxLength(maxLength);
@@ -210,9 +210,9 @@ void OPT_Process::InitProcessScreen() {
         const char* header;
         int width;
     };
-    static const Column history[] = {{"Seq", 420},       {"Part No", 1050}, {"Process", 850},   {"In Time", 1750},
-                                     {"In QTY", 690},    {"Out Time", 1750}, {"Out QTY", 810},  {"Operator", 1250},
-                                     {"Defect Qty", 900}, {"Status", 1250},  {"Machine", 1220}};
+    static const Column history[] = {{"Seq", 420},        {"Part No", 1050},  {"Process", 850}, {"In Time", 1750},
+                                     {"In QTY", 690},     {"Out Time", 1750}, {"Out QTY", 810}, {"Operator", 1250},
+                                     {"Defect Qty", 900}, {"Status", 1250},   {"Machine", 1220}};
     for (int c = 0; c < 11; ++c) {
         MsfgInfo->setTextMatrix(0, c, QString::fromLatin1(history[c].header));
         MsfgInfo->setColWidth(c, history[c].width);
@@ -614,7 +614,7 @@ void OPT_Process::cmdContinue_Click() {
         const QString status = lotStatus(s, txtLot->text(), txtMasterLot->text());
         if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
             ui::msgBox(status == QLatin1String(kLotOnHold) ? QStringLiteral("This LTCC is on hold now")
-                                                            : QStringLiteral("This LTCC has completed all process"));
+                                                           : QStringLiteral("This LTCC has completed all process"));
             cmdSearch_Click();
             cmdContinue->setEnabled(false);
             return;

@@ -90,7 +90,8 @@ void OPT_Process::buildDefectFrame() {
     txtDefectcode = box("txtDefectcode", lblDefectcode, QStringLiteral("Defect code"), 3760, 1150, 5);
     txtDefectQty = box("txtDefectQty", lblDefectQty, QStringLiteral("Defect Qty"), 5030, 900, 4);
     lblDefectQty->resize(twipsToPixels(1300), lblDefectQty->height());
-    txtDefectQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtDefectQty));
+    txtDefectQty->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtDefectQty));
 
     auto button = [&](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, frameMap);
@@ -174,12 +175,11 @@ bool OPT_Process::defectGate(bool import) {
     const QString lot = txtLot->text().trimmed();
     if (lot.isEmpty()) return false;
     const db::Session s = session();
-    if (!Module::DistinctValueExists(s, lot, QStringLiteral("lot_master"), QStringLiteral("lot_no")))
-        return false;
+    if (!Module::DistinctValueExists(s, lot, QStringLiteral("lot_master"), QStringLiteral("lot_no"))) return false;
     const QString status = lotStatus(s, lot, txtMasterLot->text());
     if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
         ui::msgBox(status == QLatin1String(kLotOnHold) ? QStringLiteral("This LTCC is on hold now")
-                                                        : QStringLiteral("This LTCC has completed all process"));
+                                                       : QStringLiteral("This LTCC has completed all process"));
         cmdSearch_Click();
         return false;
     }

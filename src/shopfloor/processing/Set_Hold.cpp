@@ -75,10 +75,9 @@ void Set_Hold::cmdHold_Click() {
             const QString lot = msfgInfo->textMatrix(r, 1);
             // The hold row and the lot's status land together.
             db::Transaction t(s);
-            const db::Recordset last = s.query(
-                "SELECT lot_no, max(proc_seq) " + QStringLiteral(" FROM wip_info ") + "WHERE lot_no = ? " +
-                    "GROUP BY lot_no",
-                {lot});
+            const db::Recordset last = s.query("SELECT lot_no, max(proc_seq) " + QStringLiteral(" FROM wip_info ") +
+                                                   "WHERE lot_no = ? " + "GROUP BY lot_no",
+                                               {lot});
             if (last.isEmpty()) continue;
             // The lot moved on since the list was read.
             if (!sameStep(msfgInfo->textMatrix(r, 3), last.at(0, 1))) {
@@ -86,10 +85,9 @@ void Set_Hold::cmdHold_Click() {
                 break;
             }
             const qint64 seq = last.at(0, 1).toLongLong();
-            const db::Recordset step = s.query(
-                "SELECT out_qty, ltcc_pn " + QStringLiteral(" FROM wip_info ") + "WHERE lot_no = ? " +
-                    "AND proc_seq = ?",
-                {lot, seq});
+            const db::Recordset step = s.query("SELECT out_qty, ltcc_pn " + QStringLiteral(" FROM wip_info ") +
+                                                   "WHERE lot_no = ? " + "AND proc_seq = ?",
+                                               {lot, seq});
             if (step.isEmpty() || step.isNull(0)) {
                 stopped = true;
                 break;
@@ -97,8 +95,8 @@ void Set_Hold::cmdHold_Click() {
             const qint64 holdSeq = sfcommon::nextStepNumber(seq);
             if (holdSeq > kMaxStepNo) throw db::DbError(6, QStringLiteral("Overflow"));
             s.execute("INSERT INTO wip_info (lot_no, proc_id, proc_seq, in_time, operator_id, in_qty, ltcc_pn, "
-                      "update_user, update_time, status) VALUES (?, ?, ?, " + s.dialect().now() +
-                          ", ?, ?, ?, ?, " + s.dialect().now() + ", ?)",
+                      "update_user, update_time, status) VALUES (?, ?, ?, " +
+                          s.dialect().now() + ", ?, ?, ?, ?, " + s.dialect().now() + ", ?)",
                       {lot, sfcommon::kHoldProc, holdSeq, Module::CurrentUserID, step.at(0, 0), step.text(1),
                        Module::CurrentUserID, sfcommon::kLotOnHold});
             s.execute("UPDATE lot_master SET status = ? " + QStringLiteral("WHERE lot_no = ?"),

@@ -33,8 +33,8 @@ Set_Release::Set_Release(QWidget* parent)
 void Set_Release::LoadHeldLotList() {
     try {
         showLots(Module::shopFloor().query("select lot_no,proc_id,proc_seq,in_time,in_qty,ltcc_pn " +
-                                           QStringLiteral(" from wip_info ") +
-                                           "where status=? and out_time is null " + "order by lot_no",
+                                               QStringLiteral(" from wip_info ") +
+                                               "where status=? and out_time is null " + "order by lot_no",
                                            {sfcommon::kLotOnHold}));
     } catch (const db::DbError& e) {
         ui::ShowError(e);
@@ -57,8 +57,7 @@ void Set_Release::cmdSave_Click() {
             const int closed = s.execute(
                 "UPDATE wip_info " + QStringLiteral("  SET out_time = ") + s.dialect().now() + ", " +
                     "      out_qty = in_qty, update_user = ?, update_time = " + s.dialect().now() + " " +
-                    "WHERE lot_no = ? AND proc_id = ? AND proc_seq = ? " +
-                    "  AND status = ? AND out_time IS NULL",
+                    "WHERE lot_no = ? AND proc_id = ? AND proc_seq = ? " + "  AND status = ? AND out_time IS NULL",
                 {Module::CurrentUserID, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong(),
                  sfcommon::kLotOnHold});
             if (closed == 0) {

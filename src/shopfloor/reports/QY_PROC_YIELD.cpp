@@ -93,11 +93,10 @@ shell::LotFrameLayout yieldLotFrame() {
 
 // The incoming rows of the part's lots with a ticked marking and a master lot, in the
 // period.
-const char* const kMasterLots =
-    "SELECT master_lot, in_time, lot_no FROM wip_info "
-    "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ? AND priority IN (%1)) "
-    "AND proc_id = '00000' AND master_lot IS NOT NULL AND in_time BETWEEN ? AND ? "
-    "ORDER BY in_time, master_lot, lot_no";
+const char* const kMasterLots = "SELECT master_lot, in_time, lot_no FROM wip_info "
+                                "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ? AND priority IN (%1)) "
+                                "AND proc_id = '00000' AND master_lot IS NOT NULL AND in_time BETWEEN ? AND ? "
+                                "ORDER BY in_time, master_lot, lot_no";
 
 // The completed history rows of one master lot's lots: the lots listed for it (their
 // incoming row in the period), chosen again by the same conditions rather than by a
@@ -671,7 +670,7 @@ void QY_PROC_YIELD::ExportYieldReport() {
         int D = 0;
         if (!LotRecords.isEmpty()) {
             sheet->setText(L + 2, 1, QStringLiteral("Detail"));
-            const QStringList heads = {"Process", "Master Lot", "Lot No", "Move In",
+            const QStringList heads = {"Process", "Master Lot", "Lot No",  "Move In",
                                        "In Qty",  "Move Out",   "Out QTY", "Defect Qty"};
             for (int k = 0; k < heads.size(); ++k) sheet->setText(L + 3, k + 1, heads[k]);
             shell::ProgressStart(rows);

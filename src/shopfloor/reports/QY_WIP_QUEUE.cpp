@@ -434,8 +434,8 @@ void QY_WIP_QUEUE::ExportWipReport() {
         chart.series = spreadsheet::seriesFromRange(
             Range::fromA1(QStringLiteral("B5:") + spreadsheet::columnName(C) + QString::number(R + 2)),
             spreadsheet::PlotBy::Columns);
-        chart.title = QStringLiteral("Process WIP Chart") + QStringLiteral(" (Cut off: ") + cutOff.toString(kTimeFormat) +
-                      QStringLiteral(")");
+        chart.title = QStringLiteral("Process WIP Chart") + QStringLiteral(" (Cut off: ") +
+                      cutOff.toString(kTimeFormat) + QStringLiteral(")");
         chart.legend = spreadsheet::LegendPosition::Bottom;
         chart.categoryAxis.fontName = QStringLiteral("Arial");
         const int p = R - 3;

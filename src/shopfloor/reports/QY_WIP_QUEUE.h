@@ -20,7 +20,7 @@ public:
         QString part;     // the part column the lot was read for
         QString process;  // proc_id, "INCOMING" for the incoming step
         QString lot;
-        QString inTime;   // "MM/dd/yyyy HH:mm:ss"
+        QString inTime;  // "MM/dd/yyyy HH:mm:ss"
         qint32 inQty = 0;
     };
     QVector<WipLotRecord> WipLotRecords;

@@ -116,8 +116,8 @@ QString wallTimeText(const WallTime& t) {
 }
 
 QDateTime databaseNow(const db::Session& s) {
-    const db::Recordset rs =
-        s.query(QStringLiteral("SELECT ") + s.dialect().now() + QStringLiteral(" AS now_time") + s.dialect().fromDual());
+    const db::Recordset rs = s.query(QStringLiteral("SELECT ") + s.dialect().now() + QStringLiteral(" AS now_time") +
+                                     s.dialect().fromDual());
     return rs.EOF_() ? QDateTime::currentDateTime() : rs.dateTime(0);
 }
 

@@ -71,8 +71,8 @@ OPT_CHG_Materiel::OPT_CHG_Materiel(QWidget* parent) : QWidget(parent) {
     const QList<QPair<QString, QWidget*>> left = {{"Replacing Time", dtpTime}, {"Process", cboProc},
                                                   {"Machine Name", cboMC},     {"Vendor Name", txtName},
                                                   {"Ref designator", txtRef},  {"Ship Date", txtDate}};
-    const QList<QPair<QString, QWidget*>> right = {{"LTCC Part No", cboPN},   {"Material ID", cboLink},
-                                                   {"Material Code", txtCode}, {"Lot No", txtLot},
+    const QList<QPair<QString, QWidget*>> right = {{"LTCC Part No", cboPN},      {"Material ID", cboLink},
+                                                   {"Material Code", txtCode},   {"Lot No", txtLot},
                                                    {"Polarity check", txtCheck}, {"RT No", txtRT}};
     auto* grid = new QGridLayout;
     for (int col = 0; col < 2; ++col) {
@@ -152,10 +152,9 @@ void OPT_CHG_Materiel::cboProc_Click() {
     if (cboProc->currentText().isEmpty()) return;
     try {
         // Newest material first.
-        const db::Recordset rs = Module::shopFloor().query(
-            "SELECT comp_id " + QStringLiteral(" FROM component_list ") + "WHERE proc_id = ? " +
-                "ORDER BY comp_id DESC",
-            {cboProc->currentText()});
+        const db::Recordset rs = Module::shopFloor().query("SELECT comp_id " + QStringLiteral(" FROM component_list ") +
+                                                               "WHERE proc_id = ? " + "ORDER BY comp_id DESC",
+                                                           {cboProc->currentText()});
         cboLink->clear();
         for (int r = 0; r < rs.RecordCount(); ++r) cboLink->addItem(rs.textAt(r, 0));
         cboLink->setCurrentIndex(-1);
@@ -201,7 +200,8 @@ void OPT_CHG_Materiel::cmdSave_Click() {
     try {
         const db::Session s = Module::shopFloor();
         s.execute("INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user, "
-                  "update_time) VALUES (?, ?, ?, ?, ?, ?, " + s.dialect().now() + ")",
+                  "update_time) VALUES (?, ?, ?, ?, ?, ?, " +
+                      s.dialect().now() + ")",
                   {cboLink->currentText(), cboProc->currentText(), cboPN->currentText(), cboMC->currentText(),
                    dtpTime->dateTime(), Module::CurrentUserID});
     } catch (const db::DbError& e) {

@@ -124,11 +124,17 @@ Set_Comp_Link::Set_Comp_Link(QWidget* parent)
     txtShip = makeTextBox(QStringLiteral("txtShip"), 10, edit);
     txtRT = makeTextBox(QStringLiteral("txtRT"), 20, edit);
 
-    const QList<QPair<QString, QWidget*>> boxes = {
-        {"Material ID", txtLink},          {"Material Code", txtComp},   {"Process ID", cboProcID},
-        {"Vendor ID", cboVDname},          {"Vendor description", txtVDdesc}, {"Vendor Lot No", txtVDLot},
-        {"Vendor Part No", txtVDPN},       {"Ref. Designator", txtRef},  {"Polarity Check", txtPolarity},
-        {"Ship Date", txtShip},            {"RT No", txtRT}};
+    const QList<QPair<QString, QWidget*>> boxes = {{"Material ID", txtLink},
+                                                   {"Material Code", txtComp},
+                                                   {"Process ID", cboProcID},
+                                                   {"Vendor ID", cboVDname},
+                                                   {"Vendor description", txtVDdesc},
+                                                   {"Vendor Lot No", txtVDLot},
+                                                   {"Vendor Part No", txtVDPN},
+                                                   {"Ref. Designator", txtRef},
+                                                   {"Polarity Check", txtPolarity},
+                                                   {"Ship Date", txtShip},
+                                                   {"RT No", txtRT}};
     for (int i = 0; i < boxes.size(); ++i) {
         QLabel* caption = shell::makeCaption(boxes[i].first, boxes[i].second, edit);
         caption->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
@@ -161,11 +167,10 @@ Set_Comp_Link::Set_Comp_Link(QWidget* parent)
 
     setKeyBox(txtLink);
     setDescBox(txtComp);
-    for (QWidget* w : {static_cast<QWidget*>(cboProcID), static_cast<QWidget*>(cboVDname),
-                       static_cast<QWidget*>(txtVDdesc), static_cast<QWidget*>(txtVDLot),
-                       static_cast<QWidget*>(txtVDPN), static_cast<QWidget*>(txtRef),
-                       static_cast<QWidget*>(txtPolarity), static_cast<QWidget*>(txtShip),
-                       static_cast<QWidget*>(txtRT)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cboProcID), static_cast<QWidget*>(cboVDname), static_cast<QWidget*>(txtVDdesc),
+          static_cast<QWidget*>(txtVDLot), static_cast<QWidget*>(txtVDPN), static_cast<QWidget*>(txtRef),
+          static_cast<QWidget*>(txtPolarity), static_cast<QWidget*>(txtShip), static_cast<QWidget*>(txtRT)})
         addInput(w);
 
     auto& v = variants();
@@ -220,11 +225,21 @@ void Set_Comp_Link::InitMaterialList() {
     FormatListView(LvData);
     LvData->setSortingEnabled(false);
     LvData->header()->setSectionsClickable(true);
-    const QList<QPair<QString, int>> columns = {
-        {"", 0},                      {"Material ID", 1100},     {"Material Code", 1800}, {"Process ID", 1000},
-        {"Vendor ID", 1200},          {"Vendor Desc", 1600},     {"Vendor Lot No", 1400}, {"Vendor Part No", 1400},
-        {"Ref.Designator", 1400},     {"Polarity Check", 1400},  {"Ship Desc", 1300},     {"RT No", 1300},
-        {"User ID", 1000},            {"User Name", 1400},       {"Update Time", 1800}};
+    const QList<QPair<QString, int>> columns = {{"", 0},
+                                                {"Material ID", 1100},
+                                                {"Material Code", 1800},
+                                                {"Process ID", 1000},
+                                                {"Vendor ID", 1200},
+                                                {"Vendor Desc", 1600},
+                                                {"Vendor Lot No", 1400},
+                                                {"Vendor Part No", 1400},
+                                                {"Ref.Designator", 1400},
+                                                {"Polarity Check", 1400},
+                                                {"Ship Desc", 1300},
+                                                {"RT No", 1300},
+                                                {"User ID", 1000},
+                                                {"User Name", 1400},
+                                                {"Update Time", 1800}};
     for (const auto& [caption, width] : columns) AddListColumn(LvData, caption, width);
     LvData->setColumnHidden(0, true);
 }
@@ -255,11 +270,10 @@ void Set_Comp_Link::LoadMaterialList(bool newestOnly) {
     cboVDname->setEditText(QString());
     cboProcID->clear();
     cboProcID->setEditText(QString());
-    const db::Recordset vendors = s.query("SELECT distinct vendor_id " + QStringLiteral(" FROM vendor_list ") +
-                                          "ORDER BY vendor_id");
+    const db::Recordset vendors =
+        s.query("SELECT distinct vendor_id " + QStringLiteral(" FROM vendor_list ") + "ORDER BY vendor_id");
     for (int r = 0; r < vendors.RecordCount(); ++r) cboVDname->addItem(vendors.textAt(r, 0));
-    const db::Recordset procs =
-        s.query("SELECT proc_id " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id");
+    const db::Recordset procs = s.query("SELECT proc_id " + QStringLiteral(" FROM proc_list ") + "ORDER BY proc_id");
     for (int r = 0; r < procs.RecordCount(); ++r) cboProcID->addItem(procs.textAt(r, 0));
     cboVDname->setCurrentIndex(-1);
     cboProcID->setCurrentIndex(-1);
@@ -382,7 +396,8 @@ void Set_Comp_Link::write(const QString& mode) {
                 .toLongLong();
         if (known == 0) {
             s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn, update_user, update_time) "
-                      "VALUES (?, ?, ?, ?, " + now + ")",
+                      "VALUES (?, ?, ?, ?, " +
+                          now + ")",
                       {vendor, txtVDdesc->text(), txtVDPN->text(), user});
         }
         // The id shown at New stays unless it is taken; a workstation that takes it
@@ -395,7 +410,8 @@ void Set_Comp_Link::write(const QString& mode) {
             try {
                 s.execute("INSERT INTO component_list (comp_id, comp_code, vendor_lot_no, vendor_id, ship_date, "
                           "rt_no, ref_designator, polarity_check, proc_id, update_user, update_time) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + now + ")",
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " +
+                              now + ")",
                           {id, txtComp->text(), txtVDLot->text(), vendor, txtShip->text(), txtRT->text(),
                            txtRef->text(), txtPolarity->text(), cboProcID->currentText(), user});
                 break;
@@ -446,10 +462,8 @@ void Set_Comp_Link::lookUpVendor() {
         const db::Recordset rs = Module::shopFloor().query(
             "SELECT distinct vendor_desc, vendor_pn " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id=?",
             {cboVDname->currentText()});
-        if (rs.isEmpty())
-            setVendorBoxes(false, QString(), QString());
-        else
-            setVendorBoxes(true, rs.textAt(0, 0), rs.textAt(0, 1));
+        if (rs.isEmpty()) setVendorBoxes(false, QString(), QString());
+        else setVendorBoxes(true, rs.textAt(0, 0), rs.textAt(0, 1));
     } catch (const db::DbError& e) {
         ui::ShowError(e);
     }
@@ -462,10 +476,8 @@ void Set_Comp_Link::cboVDname_Click() {
 
 void Set_Comp_Link::cboVDname_LostFocus() {
     if (!cboVDname->isEnabled()) return;
-    if (cboVDname->currentText().isEmpty())
-        setVendorBoxes(false, QString(), QString());
-    else
-        lookUpVendor();
+    if (cboVDname->currentText().isEmpty()) setVendorBoxes(false, QString(), QString());
+    else lookUpVendor();
 }
 
 void Set_Comp_Link::cboProcID_LostFocus() {
@@ -502,10 +514,13 @@ void Set_Comp_Link::cmdExport_Click() {
 // ---- labels ----
 
 QStringList Set_Comp_Link::labelLines(const QString& leftId, const QString& rightId) {
-    QStringList l{QStringLiteral("{D0080,0528,0048|}"), QStringLiteral("{C|}"), QStringLiteral("{AX;+000,+000,+00|}"),
+    QStringList l{QStringLiteral("{D0080,0528,0048|}"),
+                  QStringLiteral("{C|}"),
+                  QStringLiteral("{AX;+000,+000,+00|}"),
                   QStringLiteral("{AY;+00,0|}"),
                   QStringLiteral("{XB00;0006,0006,C,1,04,0,0024,+0000000000,000,0,00|}"),
-                  "{RB00;" + leftId + "|}", QStringLiteral("{PC000;0006,0046,05,05,M,00,B|}"),
+                  "{RB00;" + leftId + "|}",
+                  QStringLiteral("{PC000;0006,0046,05,05,M,00,B|}"),
                   "{RC00;" + leftId + "|}"};
     if (!rightId.isEmpty()) {
         l << QStringLiteral("{XB00;0286,0006,C,1,04,0,0024,+0000000000,000,0,00|}") << "{RB00;" + rightId + "|}"
@@ -528,8 +543,8 @@ void Set_Comp_Link::PrintMaterialLabel(const QString& leftId, const QString& rig
 void Set_Comp_Link::cmdPrint_Click() {
     const QString id = txtLink->text();
     if (id.isEmpty()) return;
-    const auto n = typedQuantity(ui::prompt().input(QStringLiteral("Please input print QTY."),
-                                                    QStringLiteral("Print QTY"), QString(), false));
+    const auto n = typedQuantity(
+        ui::prompt().input(QStringLiteral("Please input print QTY."), QStringLiteral("Print QTY"), QString(), false));
     // No number, nothing; a quantity below one prints nothing either.
     if (!n || *n < 1) return;
     try {

@@ -47,11 +47,10 @@ Set_DT200::Set_DT200(QWidget* parent)
     cboMC = sfsettings::makeDropDown(QStringLiteral("cboMC"), Frame1);
     cboGW21 = sfsettings::makeDropDown(QStringLiteral("cboGW21"), Frame1);
     auto* fields = new QGridLayout(Frame1);
-    const QList<std::tuple<QString, QComboBox*, int, int>> placed = {
-        {QStringLiteral("Process ID"), cboProc, 0, 0},
-        {QStringLiteral("Operator"), cboOperator, 1, 0},
-        {QStringLiteral("Machine ID"), cboMC, 0, 2},
-        {QStringLiteral("Data Terminal"), cboGW21, 1, 2}};
+    const QList<std::tuple<QString, QComboBox*, int, int>> placed = {{QStringLiteral("Process ID"), cboProc, 0, 0},
+                                                                     {QStringLiteral("Operator"), cboOperator, 1, 0},
+                                                                     {QStringLiteral("Machine ID"), cboMC, 0, 2},
+                                                                     {QStringLiteral("Data Terminal"), cboGW21, 1, 2}};
     for (const auto& [caption, combo, line, column] : placed) {
         QLabel* l = sfsettings::makeLabel(caption, combo, Frame1);
         l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
@@ -97,7 +96,7 @@ void Set_DT200::initList() {
     g->setFixedRows(1);
     g->setRows(1);
     g->setCols(9);
-    const QStringList titles = {"", "Process ID", "Machine ID", "Operator", "Data Terminal",
+    const QStringList titles = {"",        "Process ID",  "Machine ID",  "Operator",  "Data Terminal",
                                 "Node ID", "Update User", "Update Time", "OperatorID"};
     const QVector<int> widths = {0, 1500, 2000, 2200, 1800, 0, 0, 0, 0};
     for (int c = 0; c < 9; ++c) {
@@ -118,10 +117,8 @@ void Set_DT200::fillList() {
 
     const db::Recordset procs = sfcommon::processList(s);
     const db::Recordset machines = s.query(QStringLiteral("SELECT DISTINCT mc_id FROM mc_master ORDER BY mc_id"));
-    const db::Recordset gateways =
-        s.query(QStringLiteral("SELECT DISTINCT gw21_ip FROM dt200_info ORDER BY gw21_ip"));
-    const db::Recordset users =
-        s.query(QStringLiteral("SELECT user_id, user_name FROM user_list ORDER BY user_id"));
+    const db::Recordset gateways = s.query(QStringLiteral("SELECT DISTINCT gw21_ip FROM dt200_info ORDER BY gw21_ip"));
+    const db::Recordset users = s.query(QStringLiteral("SELECT user_id, user_name FROM user_list ORDER BY user_id"));
     cboProc->clear();
     for (int i = 0; i < procs.RecordCount(); ++i) cboProc->addItem(procs.textAt(i, 0));
     cboMC->clear();
@@ -187,14 +184,15 @@ void Set_DT200::write(const QString& mode) {
     const db::Session s = Module::shopFloor();
     if (mode == QLatin1String("New")) {
         s.execute("INSERT INTO equip_list (proc_id, mc_id, gw21_ip, operator, update_user, update_time) "
-                  "VALUES (?, ?, ?, ?, ?, " + s.dialect().now() + ")",
+                  "VALUES (?, ?, ?, ?, ?, " +
+                      s.dialect().now() + ")",
                   {cboProc->currentText(), cboMC->currentText(), cboGW21->currentText(), chosenOperatorId(),
                    Module::CurrentUserID});
     } else if (mode == QLatin1String("Del")) {
         const int r = msfgData->rowSel();
-        s.execute(QStringLiteral("DELETE FROM equip_list WHERE proc_id = ? AND mc_id = ? AND operator = ?"),
-                  {msfgData->textMatrix(r, kProc), msfgData->textMatrix(r, kMachine),
-                   msfgData->textMatrix(r, kOperatorId)});
+        s.execute(
+            QStringLiteral("DELETE FROM equip_list WHERE proc_id = ? AND mc_id = ? AND operator = ?"),
+            {msfgData->textMatrix(r, kProc), msfgData->textMatrix(r, kMachine), msfgData->textMatrix(r, kOperatorId)});
     }
 }
 

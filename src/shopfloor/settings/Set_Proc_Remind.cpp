@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -136,8 +136,8 @@ void Set_Proc_Remind::InitQueueTimeGrid() {
     g->setRows(1);
     g->setCols(7);
     g->setFixedRows(1);
-    const QStringList titles = {"QueueTime Alert", "Seq", "Process ID", "Description",
-                                "Std Queue time(Hr)", "Remind time(Min)", ""};
+    const QStringList titles = {"QueueTime Alert",  "Seq", "Process ID", "Description", "Std Queue time(Hr)",
+                                "Remind time(Min)", ""};
     const QVector<int> widths = {1300, 800, 1600, 2500, 1650, 1650, 0};
     for (int c = 0; c < 7; ++c) {
         g->setTextMatrix(0, c, titles[c]);
@@ -279,8 +279,8 @@ void Set_Proc_Remind::cmdSave_Click() {
     try {
         const db::Session s = Module::shopFloor();
         const QString update = "UPDATE proc_seq SET send_msg = ?, std_queue_time = ?, remind_time = ?, "
-                               "update_user = ?, update_time = " + s.dialect().now() +
-                               " WHERE ltcc_pn = ? AND proc_seq = ? AND proc_id = ?";
+                               "update_user = ?, update_time = " +
+                               s.dialect().now() + " WHERE ltcc_pn = ? AND proc_seq = ? AND proc_id = ?";
         // Every row is written, or none.
         db::Transaction t(s);
         for (int r = 1; r < g->rows(); ++r) {
@@ -289,8 +289,8 @@ void Set_Proc_Remind::cmdSave_Click() {
             const QString minutes = g->textMatrix(r, kRemind);
             const QVariant std = ticked && !hours.isEmpty() ? QVariant(hours.toDouble()) : noHours;
             const QVariant remind = ticked && !minutes.isEmpty() ? QVariant(qRound(minutes.toDouble())) : noMinutes;
-            s.execute(update, {ticked ? 1 : 0, std, remind, Module::CurrentUserID, part,
-                               g->textMatrix(r, kSeq).toInt(), g->textMatrix(r, kProc)});
+            s.execute(update, {ticked ? 1 : 0, std, remind, Module::CurrentUserID, part, g->textMatrix(r, kSeq).toInt(),
+                               g->textMatrix(r, kProc)});
         }
         t.commit();
     } catch (const db::DbError& e) {

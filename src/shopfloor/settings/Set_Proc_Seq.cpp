@@ -89,9 +89,10 @@ Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     frameSelected->setObjectName(QStringLiteral("Frame2"));
     lvSelectedProcess =
         processList(QStringLiteral("lvSelectedProcess"), QStringLiteral("Selected Process"), frameSelected);
-    cmdMoveUp = pictureButton(QStringLiteral("cmdMoveUp"), Qt::UpArrow, QStringLiteral("Move the step up"), frameSelected);
-    cmdMoveDown =
-        pictureButton(QStringLiteral("cmdMoveDown"), Qt::DownArrow, QStringLiteral("Move the step down"), frameSelected);
+    cmdMoveUp =
+        pictureButton(QStringLiteral("cmdMoveUp"), Qt::UpArrow, QStringLiteral("Move the step up"), frameSelected);
+    cmdMoveDown = pictureButton(QStringLiteral("cmdMoveDown"), Qt::DownArrow, QStringLiteral("Move the step down"),
+                                frameSelected);
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
     moves->addWidget(cmdMoveUp);
@@ -192,11 +193,11 @@ void Set_Proc_Seq::cboItemName_Click() {
     }
     try {
         const db::Session s = Module::shopFloor();
-        const db::Recordset available = s.query(
-            QStringLiteral("SELECT proc_id, proc_desc FROM proc_list "
-                           "WHERE proc_id NOT IN (SELECT proc_id FROM proc_seq WHERE ltcc_pn = ?) "
-                           "AND proc_id <> '00000' ORDER BY proc_id"),
-            {part});
+        const db::Recordset available =
+            s.query(QStringLiteral("SELECT proc_id, proc_desc FROM proc_list "
+                                   "WHERE proc_id NOT IN (SELECT proc_id FROM proc_seq WHERE ltcc_pn = ?) "
+                                   "AND proc_id <> '00000' ORDER BY proc_id"),
+                    {part});
         const db::Recordset route = sfcommon::routeSteps(s, part, subItem());
         clearLists();
         for (int i = 0; i < available.RecordCount(); ++i)
@@ -356,9 +357,10 @@ void Set_Proc_Seq::cmdSave_Click() {
     busy.emplace();
     try {
         const db::Session s = Module::shopFloor();
-        const long long history = s.query(QStringLiteral("SELECT COUNT(*) cntt FROM wip_info WHERE ltcc_pn = ?"), {part})
-                                      .value(QStringLiteral("cntt"))
-                                      .toLongLong();
+        const long long history =
+            s.query(QStringLiteral("SELECT COUNT(*) cntt FROM wip_info WHERE ltcc_pn = ?"), {part})
+                .value(QStringLiteral("cntt"))
+                .toLongLong();
         if (history > 1) {
             ui::msgBox(QStringLiteral("This Process Flow is not allowed to change"));
             cmdSave->setEnabled(false);
@@ -369,9 +371,9 @@ void Set_Proc_Seq::cmdSave_Click() {
         // The route is replaced whole or not at all.
         db::Transaction t(s);
         s.execute(QStringLiteral("DELETE FROM proc_seq WHERE ltcc_pn = ? AND sub_item = ?"), {part, subItem()});
-        const QString insert =
-            "INSERT INTO proc_seq (proc_id, proc_seq, ltcc_pn, sub_item, update_user, update_time) "
-            "VALUES (?, ?, ?, ?, ?, " + s.dialect().now() + ")";
+        const QString insert = "INSERT INTO proc_seq (proc_id, proc_seq, ltcc_pn, sub_item, update_user, update_time) "
+                               "VALUES (?, ?, ?, ?, ?, " +
+                               s.dialect().now() + ")";
         for (int i = 0; i < lvSelectedProcess->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* it = lvSelectedProcess->topLevelItem(i);
             s.execute(insert, {it->text(1), it->text(0).toInt(), part, subItem(), Module::CurrentUserID});
@@ -383,8 +385,8 @@ void Set_Proc_Seq::cmdSave_Click() {
         return;
     }
     busy.reset();
-    ui::msgBox(QStringLiteral("Process Flow Sequence is saved successfully"), ui::Buttons::Ok,
-               ui::Icon::Information, QStringLiteral("Information"));
+    ui::msgBox(QStringLiteral("Process Flow Sequence is saved successfully"), ui::Buttons::Ok, ui::Icon::Information,
+               QStringLiteral("Information"));
 }
 
 void Set_Proc_Seq::cmdCancel_Click() { cboItemName_Click(); }

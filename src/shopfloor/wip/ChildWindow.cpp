@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <memory>
-#include <QPushButton>
 
 #include "platform/Prompt.h"
 #include "shell/controls/ComboText.h"
@@ -26,8 +26,7 @@ using shell::twipsToPixels;
 
 namespace wip {
 
-ChildWindow::ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips,
-                         QWidget* parent)
+ChildWindow::ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent) {
     setObjectName(name);
     setWindowTitle(caption);
@@ -82,11 +81,11 @@ void formatRemarkGrid(FlexGrid* r) {
     r->setRows(1);
     r->setCols(12);
     wip::setHeadings(r,
-                 {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
-                  QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
-                  QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
-                  QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
-                 {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
+                     {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
+                      QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
+                      QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
+                      QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
+                     {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
     for (int c = 1; c <= 11; ++c) r->setColAlignment(c, Qt::AlignCenter);
     r->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     r->setColAlignment(9, Qt::AlignLeft | Qt::AlignVCenter);

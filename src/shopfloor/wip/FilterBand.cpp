@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "shell/shapes/ScreenKit.h"
-#include "shell/shapes/ListEdit.h"
 #include "shell/controls/Look.h"
 #include "shell/frame/SysConfig.h"
+#include "shell/shapes/ListEdit.h"
+#include "shell/shapes/ScreenKit.h"
 
 namespace SysConfig = shell::SysConfig;
 

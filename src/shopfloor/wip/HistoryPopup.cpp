@@ -30,8 +30,7 @@ using shell::twipsToPixels;
 namespace wip {
 
 HistoryPopup::HistoryPopup(const QString& name, const QString& titleText, const QString& gridName,
-                           const QString& okName, int widthTwips, int heightTwips, QPointF* dragStart,
-                           QWidget* window)
+                           const QString& okName, int widthTwips, int heightTwips, QPointF* dragStart, QWidget* window)
     : QFrame(window), dragStart_(dragStart) {
     setObjectName(name);
     setAccessibleName(titleText);
@@ -142,8 +141,8 @@ void formatDefectGrid(FlexGrid* d, const QList<int>& widths) {
     d->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 1, 2}) d->setMergeCol(c, true);
     setHeadings(d,
-                {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"), QStringLiteral("Defect"),
-                 QStringLiteral("Qty")},
+                {QStringLiteral("Lot No."), QStringLiteral("Process"), QStringLiteral("Panel"),
+                 QStringLiteral("Defect"), QStringLiteral("Qty")},
                 widths);
     for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
 }
@@ -177,8 +176,8 @@ void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
         if (striped) StripeGridRow(g, r);
         g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
         g->setTextMatrix(r, 2, sfcommon::ProcessText(rs.text(QStringLiteral("proc_id"))));
-        g->setTextMatrix(r, 3, rs.text(QStringLiteral("status")) == QLatin1String("QA") ? QStringLiteral("QA process")
-                                                                                        : QString());
+        g->setTextMatrix(
+            r, 3, rs.text(QStringLiteral("status")) == QLatin1String("QA") ? QStringLiteral("QA process") : QString());
         g->setTextMatrix(r, 4, rs.text(QStringLiteral("rmk_info")));
         g->setTextMatrix(r, 5, CellText(rs.value(QStringLiteral("sample_size"))));
         g->setTextMatrix(r, 6, rs.text(QStringLiteral("defeat_id")));

@@ -87,7 +87,7 @@ void openHistoryPopup(shell::FlexGrid* history, int lotCol, int procCol, int def
 void closeHistoryPopup(HistoryPopup* popup, shell::FlexGrid* history, const std::function<void(bool)>& lock);
 // The export's "Defect info" block from sheet row first (when the pop-up lists any), then
 // its "Remark info" block, the columns fitted up to lastCol.
-void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, shell::FlexGrid* defects, shell::FlexGrid* remarks,
-                      int lastCol);
+void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, shell::FlexGrid* defects,
+                      shell::FlexGrid* remarks, int lastCol);
 
 }  // namespace wip

@@ -184,7 +184,7 @@ void QY_CHANGEMATERIEL::fillResult(const db::Recordset& rs) {
         return;
     }
     FlexGrid* g = msfginfo;
-    static const char* const fields[] = {"chg_time", "proc_id",   "mc_id",     "ltcc_pn",      "comp_id",
+    static const char* const fields[] = {"chg_time",  "proc_id",   "mc_id",     "ltcc_pn",      "comp_id",
                                          "user_name", "comp_code", "vendor_id", "vendor_lot_no"};
     int at[9];
     for (int f = 0; f < 9; ++f) at[f] = rs.fieldIndex(QLatin1String(fields[f]));

@@ -110,8 +110,7 @@ void QY_Hardware::LoadHardwareFilters() {
     fill(cboProc, s.query(QStringLiteral("SELECT DISTINCT proc_id FROM proc_list ORDER BY proc_id")));
     fill(cboMC, s.query(QStringLiteral("SELECT DISTINCT mc_id FROM mc_master ORDER BY mc_id")));
 
-    const db::Recordset users =
-        s.query(QStringLiteral("SELECT user_id, user_name FROM user_list ORDER BY user_id"));
+    const db::Recordset users = s.query(QStringLiteral("SELECT user_id, user_name FROM user_list ORDER BY user_id"));
     cboOperator->clear();
     cboOperator->addItem(kAll);
     // The id rides along with the entry, so that an id of any length is read back whole.
@@ -129,8 +128,7 @@ shell::Enquiry::Statement QY_Hardware::resultStatement() {
     QVariantList params;
     // Every filter that is not "<ALL>" applies; its flag is bound beside its value.
     params << filterParams(cboProc, cboProc->currentText()) << filterParams(cboMC, cboMC->currentText())
-           << filterParams(cboOperator, cboOperator->currentData())
-           << filterParams(cboGW21, cboGW21->currentText());
+           << filterParams(cboOperator, cboOperator->currentData()) << filterParams(cboGW21, cboGW21->currentText());
     return Statement{QStringLiteral("SELECT DISTINCT a.proc_id, a.mc_id, a.operator, d.user_name, b.line_id, "
                                     "c.line_desc, a.gw21_ip, a.dt200_id "
                                     "FROM equip_list a "
@@ -147,8 +145,8 @@ shell::Enquiry::Statement QY_Hardware::resultStatement() {
 
 void QY_Hardware::fillResult(const db::Recordset& rs) {
     FlexGrid* g = msfginfo;
-    static const char* const fields[] = {"proc_id", "mc_id", "user_name", "line_id", "line_desc",
-                                         "gw21_ip", "dt200_id", "operator"};
+    static const char* const fields[] = {"proc_id",   "mc_id",   "user_name", "line_id",
+                                         "line_desc", "gw21_ip", "dt200_id",  "operator"};
     int at[8];
     for (int f = 0; f < 8; ++f) at[f] = rs.fieldIndex(QLatin1String(fields[f]));
     for (int i = 0; i < rs.RecordCount(); ++i) {

@@ -38,8 +38,8 @@ const QColor kBandBlue(0, 0, 255);
 }  // namespace
 
 QY_WIP_LOTPRIO::QY_WIP_LOTPRIO(QWidget* parent)
-    : wip::ChildWindow(QStringLiteral("QY_WIP_LOTPRIO"), QStringLiteral("Enquiry - Lot traveler Priority List"),
-                       12480, 7800, parent) {
+    : wip::ChildWindow(QStringLiteral("QY_WIP_LOTPRIO"), QStringLiteral("Enquiry - Lot traveler Priority List"), 12480,
+                       7800, parent) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     auto* top = new QGridLayout;
@@ -135,8 +135,8 @@ void QY_WIP_LOTPRIO::InitForm() {
 
     cboPartNo->clear();
     cboPartNo->addItem(kAll);
-    const db::Recordset parts = s.query(QStringLiteral(
-        "SELECT DISTINCT ltcc_pn FROM lot_info WHERE status NOT IN ('LZ','LH') ORDER BY ltcc_pn"));
+    const db::Recordset parts = s.query(
+        QStringLiteral("SELECT DISTINCT ltcc_pn FROM lot_info WHERE status NOT IN ('LZ','LH') ORDER BY ltcc_pn"));
     for (int i = 0; i < parts.RecordCount(); ++i) cboPartNo->addItem(parts.textAt(i, 0));
     cboPartNo->setCurrentIndex(0);
     cboPartNo_Click();
@@ -148,13 +148,12 @@ void QY_WIP_LOTPRIO::cboPartNo_Click() {
     const db::Session s = session();
     const QString part = cboPartNo->currentText();
     const db::Recordset rs =
-        part == kAll
-            ? s.query(QStringLiteral("SELECT DISTINCT a.proc_id, b.proc_desc FROM proc_seq a "
-                                     "JOIN proc_list b ON a.proc_id = b.proc_id ORDER BY a.proc_id"))
-            : s.query(QStringLiteral("SELECT a.proc_id, b.proc_desc FROM proc_seq a "
-                                     "JOIN proc_list b ON a.proc_id = b.proc_id "
-                                     "WHERE a.ltcc_pn = ? ORDER BY a.ltcc_pn, a.proc_seq"),
-                      {part});
+        part == kAll ? s.query(QStringLiteral("SELECT DISTINCT a.proc_id, b.proc_desc FROM proc_seq a "
+                                              "JOIN proc_list b ON a.proc_id = b.proc_id ORDER BY a.proc_id"))
+                     : s.query(QStringLiteral("SELECT a.proc_id, b.proc_desc FROM proc_seq a "
+                                              "JOIN proc_list b ON a.proc_id = b.proc_id "
+                                              "WHERE a.ltcc_pn = ? ORDER BY a.ltcc_pn, a.proc_seq"),
+                               {part});
     for (int i = 0; i < rs.RecordCount(); ++i) cboProc->addItem(processItem(rs.textAt(i, 0), rs.textAt(i, 1)));
     cboProc->setCurrentIndex(0);
 }

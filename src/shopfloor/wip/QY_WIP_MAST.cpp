@@ -59,7 +59,6 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
 QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     : wip::ChildWindow(QStringLiteral("QY_WIP_MAST"), QStringLiteral("Enquiry - WIP Information by Master Lot"), 13236,
                        7932, parent) {
-
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(4);
@@ -123,9 +122,9 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     Msfginfo->setAccessibleName(QStringLiteral("WIP history"));
     main->addWidget(Msfginfo, 1);
 
-    frameDefect = new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
-                                        QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5700, 3600, &DragStart,
-                                        this);
+    frameDefect =
+        new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
+                              QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5700, 3600, &DragStart, this);
     frmRemark = new wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
                                       QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11600, 3600,
                                       &DragStart, this);
@@ -166,15 +165,15 @@ void QY_WIP_MAST::InitGrids() {
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 14, 15, 16}) g->setMergeCol(c, true);
-    wip::setHeadings(g,
-                     {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"),
-                      QStringLiteral("IN Qty"), QStringLiteral("NG Qty"), QStringLiteral("Yield"),
-                      QStringLiteral("Machine"), QStringLiteral("Material Change Code"), QStringLiteral("Change Time"),
-                      QStringLiteral("Change User"), QStringLiteral("Vendor"), QStringLiteral("Vendor Lot No"),
-                      QStringLiteral("In Time"), QStringLiteral("Out Time"), QStringLiteral("Operator"),
-                      QStringLiteral("Data Terminal"), QStringLiteral("Status"), QString(), QString()},
-                     {1220, 500, 950, 690, 900, 900, 1220, 1800, 1700, 1250, 1500, 1400, 1700, 1700, 1250, 1500, 1300,
-                      0, 0});
+    wip::setHeadings(
+        g,
+        {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"), QStringLiteral("IN Qty"),
+         QStringLiteral("NG Qty"), QStringLiteral("Yield"), QStringLiteral("Machine"),
+         QStringLiteral("Material Change Code"), QStringLiteral("Change Time"), QStringLiteral("Change User"),
+         QStringLiteral("Vendor"), QStringLiteral("Vendor Lot No"), QStringLiteral("In Time"),
+         QStringLiteral("Out Time"), QStringLiteral("Operator"), QStringLiteral("Data Terminal"),
+         QStringLiteral("Status"), QString(), QString()},
+        {1220, 500, 950, 690, 900, 900, 1220, 1800, 1700, 1250, 1500, 1400, 1700, 1700, 1250, 1500, 1300, 0, 0});
     for (int c = 0; c <= 16; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
     wip::formatDefectGrid(msfgDefect, {1120, 1000, 1300, 900, 800});
@@ -247,8 +246,11 @@ void QY_WIP_MAST::InitPanelList() {
     lvPanel->clear();
     InitListView(lvPanel, false);
     FormatListView(lvPanel);
-    for (auto [caption, width] : {std::pair{"Panel No", 1380}, {"Incoming Qty", 1150}, {"LTCC Lot No", 1150},
-                                  {"LTCC Part No", 1800}, {"Marking", 1400}})
+    for (auto [caption, width] : {std::pair{"Panel No", 1380},
+                                  {"Incoming Qty", 1150},
+                                  {"LTCC Lot No", 1150},
+                                  {"LTCC Part No", 1800},
+                                  {"Marking", 1400}})
         AddListColumn(lvPanel, QString::fromLatin1(caption), width);
     Msfginfo->setTextMatrix(0, ColLot, QStringLiteral("Lot No"));
 }
@@ -368,8 +370,11 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
                 lvPanel->clear();
                 InitListView(lvPanel, false);
                 FormatListView(lvPanel);
-                for (auto [caption, width] : {std::pair{"Packing Lot", 1380}, {"LTCC Lot", 1150}, {"Packed Qty", 1150},
-                                              {"Packing Part No", 1800}, {"Marking", 1400}})
+                for (auto [caption, width] : {std::pair{"Packing Lot", 1380},
+                                              {"LTCC Lot", 1150},
+                                              {"Packed Qty", 1150},
+                                              {"Packing Part No", 1800},
+                                              {"Marking", 1400}})
                     AddListColumn(lvPanel, QString::fromLatin1(caption), width);
                 for (int i = 0; i < packed.RecordCount(); ++i) {
                     const QString pn = packed.textAt(i, packed.fieldIndex(QStringLiteral("ltcc_pn")));
@@ -478,8 +483,8 @@ void QY_WIP_MAST::msfginfo_DblClick() {
 }
 
 void QY_WIP_MAST::lockForPopup(bool locked) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSearch, cmdReset, cmdExport, cmdExit, cboMast, cboLot,
-                                                      lvPanel, Msfginfo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdSearch, cmdReset, cmdExport, cmdExit, cboMast, cboLot, lvPanel, Msfginfo})
         w->setEnabled(!locked);
 }
 
@@ -493,9 +498,7 @@ void QY_WIP_MAST::cmdOK_Click() {
 
 // ---- export ----
 
-bool QY_WIP_MAST::isPackingResult() const {
-    return Msfginfo->textMatrix(0, ColLot) == QLatin1String("Packing Lot");
-}
+bool QY_WIP_MAST::isPackingResult() const { return Msfginfo->textMatrix(0, ColLot) == QLatin1String("Packing Lot"); }
 
 void QY_WIP_MAST::cmdexport_Click() {
     using spreadsheet::Range;
@@ -514,8 +517,8 @@ void QY_WIP_MAST::cmdexport_Click() {
         auto sheet = spreadsheet::createWriter();
         sheet->setValue(1, 1, QStringLiteral("WIP info"));
         sheet->setValue(1, 2, QStringLiteral("Master Lot: ") + cboMast->currentText());
-        sheet->setValue(1, 4, (packing ? QStringLiteral("Packing Lot: ") : QStringLiteral("LTCC Lot: ")) +
-                                  cboLot->currentText());
+        sheet->setValue(
+            1, 4, (packing ? QStringLiteral("Packing Lot: ") : QStringLiteral("LTCC Lot: ")) + cboLot->currentText());
         sheet->setValue(2, 2, QStringLiteral("LTCC Part No: ") + txtPN->text());
         sheet->setValue(2, 4, QStringLiteral("Marking: ") + txtMarking->text());
 

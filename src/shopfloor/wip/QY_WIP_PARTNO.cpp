@@ -89,9 +89,9 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     hint->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     main->addWidget(hint);
 
-    frameDefect = new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
-                                        QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5500, 3600, &DragStart,
-                                        this);
+    frameDefect =
+        new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
+                              QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5500, 3600, &DragStart, this);
     frmRemark = new wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
                                       QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11400, 3600,
                                       &DragStart, this);
@@ -126,16 +126,15 @@ void QY_WIP_PARTNO::InitGrids() {
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 7, 10, 12, 14, 18}) g->setMergeCol(c, true);
-    wip::setHeadings(g,
-                     {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"),
-                      QStringLiteral("In Time"), QStringLiteral("In Qty"), QStringLiteral("Out Time"),
-                      QStringLiteral("Out Qty"), QStringLiteral("Operator"), QStringLiteral("Defect Qty"),
-                      QStringLiteral("Yield"), QStringLiteral("Status"), QStringLiteral("Machine"),
-                      QStringLiteral("Link ID"), QStringLiteral("Change Time"), QStringLiteral("Change User"),
-                      QStringLiteral("Component Code"), QStringLiteral("Vendor"), QStringLiteral("Vendor Lot No"),
-                      QStringLiteral("Data Terminal")},
-                     {1220, 500, 950, 1700, 690, 1700, 700, 1250, 900, 900, 1300, 1220, 1100, 1700, 1250, 1400, 1200,
-                      1400, 1500});
+    wip::setHeadings(
+        g,
+        {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"), QStringLiteral("In Time"),
+         QStringLiteral("In Qty"), QStringLiteral("Out Time"), QStringLiteral("Out Qty"), QStringLiteral("Operator"),
+         QStringLiteral("Defect Qty"), QStringLiteral("Yield"), QStringLiteral("Status"), QStringLiteral("Machine"),
+         QStringLiteral("Link ID"), QStringLiteral("Change Time"), QStringLiteral("Change User"),
+         QStringLiteral("Component Code"), QStringLiteral("Vendor"), QStringLiteral("Vendor Lot No"),
+         QStringLiteral("Data Terminal")},
+        {1220, 500, 950, 1700, 690, 1700, 700, 1250, 900, 900, 1300, 1220, 1100, 1700, 1250, 1400, 1200, 1400, 1500});
     for (int c = 0; c < HistoryCols; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
     wip::formatDefectGrid(msfgDefect, {1100, 1000, 1000, 900, 800});
@@ -311,8 +310,7 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
         // The yield and the material change as the master-lot window shows them; a
         // quantity that is not a number leaves the yield empty here.
         try {
-            g->setTextMatrix(r, ColYield,
-                             sfcommon::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+            g->setTextMatrix(r, ColYield, sfcommon::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
         } catch (const db::DbError&) {
         }
         db::Recordset chg = sfcommon::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);

@@ -39,7 +39,6 @@ private slots:
         db.exec("DELETE FROM panel_info WHERE panel_no = 'P1' AND map_id = 4");
         QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
     }
-
 };
 
 QTEST_MAIN(TestSfLots)

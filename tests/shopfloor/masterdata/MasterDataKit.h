@@ -38,7 +38,7 @@ struct Fixture {
     // Three rows in every code table the ten windows keep, and what they need.
     void standardRows() {
         const QDateTime t(QDate(2024, 1, 2), QTime(8, 0));
-        const QVariant noText;                            // NULL
+        const QVariant noText;                               // NULL
         const QVariant noNumber{QMetaType(QMetaType::Int)};  // NULL
         rows("line_master", "line_id, line_desc, update_user, update_time",
              {{"L1", "Line one", "ADMIN", t}, {"L2", "Line two", "ADMIN", t}, {"L3", "Line three", "OLDUSER", t}});
@@ -64,7 +64,9 @@ struct Fixture {
         rows("defect_code", "defect_id, defect_desc, update_user, update_time",
              {{"D1", "Crack", "ADMIN", t}, {"D2", "Chipping", "ADMIN", t}, {"D3", "Short", "ADMIN", t}});
         rows("proj_info", "proj_id, proj_desc, update_user, update_time",
-             {{"PR1", "Project one", "ADMIN", t}, {"PR2", "Project two", "ADMIN", t}, {"PR3", "Project three", "ADMIN", t}});
+             {{"PR1", "Project one", "ADMIN", t},
+              {"PR2", "Project two", "ADMIN", t},
+              {"PR3", "Project three", "ADMIN", t}});
         rows("marking_list", "Priority, marking_id, marking_desc, update_user, update_time",
              {{1, "HOT", "Hot lot", "ADMIN", t}, {2, "URG", "Urgent", "ADMIN", t}, {5, "NORM", "Normal", "ADMIN", t}});
         rows("part_info", "ltcc_pn, proj_id, update_user, update_time",
@@ -82,9 +84,7 @@ struct Fixture {
         for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
         return out;
     }
-    long long count(const QString& sql, const QVariantList& params = {}) {
-        return db.scalar(sql, params).toLongLong();
-    }
+    long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
     // Makes the database refuse a write of one row, as a failing server would.
     void failOn(const QString& table, const QString& event, const QString& column, const QString& value) {
         const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
@@ -95,8 +95,8 @@ struct Fixture {
             db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
                     "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
         } else {
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row +
-                    "." + column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
+                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
         }
     }
     // Seconds between a stored time and the database's clock now.

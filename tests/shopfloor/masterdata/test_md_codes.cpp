@@ -58,9 +58,12 @@ private slots:
 void TestCodes::groupDelete_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("two processes") << "G1" << "This Process Group cannot be removed, 2 Process are in use [critical, CAUTION]";
-    QTest::newRow("one process") << "G2" << "This Process Group cannot be removed, 1 Process is in use [critical, CAUTION]";
-    QTest::newRow("unused") << "G3" << "";
+    QTest::newRow("two processes") << "G1"
+                                   << "This Process Group cannot be removed, 2 Process are in use [critical, CAUTION]";
+    QTest::newRow("one process") << "G2"
+                                 << "This Process Group cannot be removed, 1 Process is in use [critical, CAUTION]";
+    QTest::newRow("unused") << "G3"
+                            << "";
 }
 
 void TestCodes::groupDelete() {
@@ -102,9 +105,10 @@ void TestCodes::groupRemovedElsewhereIsNotReportedDeleted() {
     clickCell(grid(w.get()), rowOf(w.get(), "G3"));
     f.db.exec("DELETE FROM proc_group WHERE proc_group = 'G3'");
     press(w.get(), "cmdDelete");
-    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to delete? [yes/no]",
-                                           "Nothing was deleted: the row is no longer there. Another workstation "
-                                           "may have deleted it meanwhile; the list has been reloaded. [exclamation]"}));
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Confirm to delete? [yes/no]",
+                          "Nothing was deleted: the row is no longer there. Another workstation "
+                          "may have deleted it meanwhile; the list has been reloaded. [exclamation]"}));
     QCOMPARE(gridColumn(grid(w.get()), 1), (QStringList{"G1", "G2"}));
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
 }
@@ -116,10 +120,18 @@ void TestCodes::processSaveChecks_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("empty id") << "  " << "G1" << "Please enter the Process ID [info, Information]" << "txtID";
-    QTest::newRow("existing id, before the group")
-        << " p1 " << "" << "This Process ID 'P1' is already exist..." << "txtID";
-    QTest::newRow("no group") << "p9" << "" << "Please choose the Process Group [info, Information]" << "cboGroup";
+    QTest::newRow("empty id") << "  "
+                              << "G1"
+                              << "Please enter the Process ID [info, Information]"
+                              << "txtID";
+    QTest::newRow("existing id, before the group") << " p1 "
+                                                   << ""
+                                                   << "This Process ID 'P1' is already exist..."
+                                                   << "txtID";
+    QTest::newRow("no group") << "p9"
+                              << ""
+                              << "Please choose the Process Group [info, Information]"
+                              << "cboGroup";
 }
 
 void TestCodes::processSaveChecks() {
@@ -173,7 +185,8 @@ void TestCodes::processEditKeepsTheGroup() {
     combo(w.get(), "cboType")->setCurrentIndex(0);
     box(w.get(), "txtDesc")->setText("Laser");
     press(w.get(), "cmdSave");
-    const db::Recordset rs = f.db.personnel().query("SELECT proc_desc, proc_group, proc_type FROM proc_list WHERE proc_id = 'P2'");
+    const db::Recordset rs =
+        f.db.personnel().query("SELECT proc_desc, proc_group, proc_type FROM proc_list WHERE proc_id = 'P2'");
     QCOMPARE(rs.textAt(0, 0), QString("Laser"));
     QCOMPARE(rs.textAt(0, 1), QString("G2"));
     QVERIFY(rs.at(0, 2).isNull());
@@ -195,11 +208,13 @@ void TestCodes::processDelete_data() {
     QTest::addColumn<int>("steps");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("one step") << "P1" << 1
-                              << QStringList{"This Process ID cannot be removed, 1 Part No. is in use [critical, CAUTION]"};
+                              << QStringList{
+                                     "This Process ID cannot be removed, 1 Part No. is in use [critical, CAUTION]"};
     QTest::newRow("three steps") << "P1" << 3
-                                 << QStringList{"This Process ID cannot be removed, 3 Part No. are in use [critical, CAUTION]"};
-    QTest::newRow("incoming, routed") << "00000" << 1
-                                      << QStringList{"This Process ID cannot be removed, 1 Part No. is in use [critical, CAUTION]"};
+                                 << QStringList{
+                                        "This Process ID cannot be removed, 3 Part No. are in use [critical, CAUTION]"};
+    QTest::newRow("incoming, routed")
+        << "00000" << 1 << QStringList{"This Process ID cannot be removed, 1 Part No. is in use [critical, CAUTION]"};
     QTest::newRow("incoming") << "00000" << 0 << QStringList{"This Process ID cannot be removed [critical, CAUTION]"};
     QTest::newRow("unused") << "P2" << 0 << QStringList{"Confirm to delete? [yes/no]"};
 }
@@ -273,11 +288,17 @@ void TestCodes::defectDelete_data() {
     QTest::addColumn<QStringList>("messages");
     // D1: five chip positions of one panel; D2: two panels and a remark;
     // D3: remarks only (one or two); D4: unused.
-    QTest::newRow("one panel") << "D1" << QStringList{"This Defect code cannot be removed, 1 Panel is in use [critical, CAUTION]"};
+    QTest::newRow("one panel") << "D1"
+                               << QStringList{
+                                      "This Defect code cannot be removed, 1 Panel is in use [critical, CAUTION]"};
     QTest::newRow("panels before remarks")
         << "D2" << QStringList{"This Defect code cannot be removed, 2 Panels are in use [critical, CAUTION]"};
-    QTest::newRow("one remark") << "D3" << QStringList{"This Defect code cannot be removed, 1 Remark is in use [critical, CAUTION]"};
-    QTest::newRow("two remarks") << "D5" << QStringList{"This Defect code cannot be removed, 2 Remark are in use [critical, CAUTION]"};
+    QTest::newRow("one remark") << "D3"
+                                << QStringList{
+                                       "This Defect code cannot be removed, 1 Remark is in use [critical, CAUTION]"};
+    QTest::newRow("two remarks") << "D5"
+                                 << QStringList{
+                                        "This Defect code cannot be removed, 2 Remark are in use [critical, CAUTION]"};
     QTest::newRow("unused") << "D4" << QStringList{"Confirm to delete? [yes/no]"};
 }
 
@@ -289,7 +310,8 @@ void TestCodes::defectDelete() {
     f.rows("defect_code", "defect_id, defect_desc", {{"D4", "Open"}, {"D5", "Shift"}});
     for (int map = 1; map <= 5; ++map) f.rows("panel_info", "panel_no, map_id, defect_id", {{"PNL1", map, "D1"}});
     f.rows("panel_info", "panel_no, map_id, defect_id", {{"PNL2", 1, "D2"}, {"PNL3", 1, "D2"}, {"PNL3", 2, "D2"}});
-    f.rows("remark_detail", "rmk_id, defeat_id", {{"R1", "D2"}, {"R2", "D3"}, {"R2", "D3"}, {"R3", "D5"}, {"R4", "D5"}});
+    f.rows("remark_detail", "rmk_id, defeat_id",
+           {{"R1", "D2"}, {"R2", "D3"}, {"R2", "D3"}, {"R3", "D5"}, {"R4", "D5"}});
     auto w = open<Mtc_Defect>();
     const int row = rowOf(w.get(), code);
     clickCell(grid(w.get()), row);

@@ -26,16 +26,36 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("lines") << "CMD_MTC_LINE" << "Mtc_Line" << "Maintenance - Product Line ";
-        QTest::newRow("machines") << "CMD_MTC_MACHINE" << "Mtc_Machine" << "Maintenance - Machine";
-        QTest::newRow("terminals") << "CMD_MTC_DT200" << "Mtc_DT200" << "Maintenance - Data Terminal";
-        QTest::newRow("groups") << "CMD_MTC_PGRP" << "Mtc_PGRP" << "Maintenance - Process Group";
-        QTest::newRow("processes") << "CMD_MTC_Process" << "Mtc_Process" << "Maintenance - Process List";
-        QTest::newRow("statuses") << "CMD_MTC_STATUS" << "Mtc_Status" << "Maintenance - Status List";
-        QTest::newRow("defects") << "CMD_MTC_DEFECT" << "Mtc_Defect" << "Maintenance - Defect Code";
-        QTest::newRow("projects") << "CMD_MTC_PROJECT" << "Mtc_Project" << "Maintenance - Project";
-        QTest::newRow("markings") << "CMD_MTC_MARKING" << "Mtc_Marking" << "Maintenance - Marking";
-        QTest::newRow("parts") << "CMD_MTC_PART" << "Mtc_Part" << "Maintenance - LTCC / Packing Part No";
+        QTest::newRow("lines") << "CMD_MTC_LINE"
+                               << "Mtc_Line"
+                               << "Maintenance - Product Line ";
+        QTest::newRow("machines") << "CMD_MTC_MACHINE"
+                                  << "Mtc_Machine"
+                                  << "Maintenance - Machine";
+        QTest::newRow("terminals") << "CMD_MTC_DT200"
+                                   << "Mtc_DT200"
+                                   << "Maintenance - Data Terminal";
+        QTest::newRow("groups") << "CMD_MTC_PGRP"
+                                << "Mtc_PGRP"
+                                << "Maintenance - Process Group";
+        QTest::newRow("processes") << "CMD_MTC_Process"
+                                   << "Mtc_Process"
+                                   << "Maintenance - Process List";
+        QTest::newRow("statuses") << "CMD_MTC_STATUS"
+                                  << "Mtc_Status"
+                                  << "Maintenance - Status List";
+        QTest::newRow("defects") << "CMD_MTC_DEFECT"
+                                 << "Mtc_Defect"
+                                 << "Maintenance - Defect Code";
+        QTest::newRow("projects") << "CMD_MTC_PROJECT"
+                                  << "Mtc_Project"
+                                  << "Maintenance - Project";
+        QTest::newRow("markings") << "CMD_MTC_MARKING"
+                                  << "Mtc_Marking"
+                                  << "Maintenance - Marking";
+        QTest::newRow("parts") << "CMD_MTC_PART"
+                               << "Mtc_Part"
+                               << "Maintenance - LTCC / Packing Part No";
     }
 
     void commandsOpenTheWindows() {

@@ -94,8 +94,10 @@ void TestEquipment::lineEditWorksOnTheChosenRow() {
 void TestEquipment::lineDeleteInUse_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("two machines") << 1 << "This Production Line cannot be removed, 2 machine are in use [critical, CAUTION]";
-    QTest::newRow("one machine") << 2 << "This Production Line cannot be removed, 1 machine is in use [critical, CAUTION]";
+    QTest::newRow("two machines") << 1
+                                  << "This Production Line cannot be removed, 2 machine are in use [critical, CAUTION]";
+    QTest::newRow("one machine") << 2
+                                 << "This Production Line cannot be removed, 1 machine is in use [critical, CAUTION]";
     QTest::newRow("unused") << 3 << "";
 }
 
@@ -135,13 +137,16 @@ void TestEquipment::machineSaveChecks_data() {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no id, no line") << " " << "" << true << QStringList{"Please enter the Machine ID"} << "txtID";
+    QTest::newRow("no id, no line") << " "
+                                    << "" << true << QStringList{"Please enter the Machine ID"} << "txtID";
     QTest::newRow("no line before the question")
-        << "m9" << "" << true << QStringList{"Please choose the Production Line [info, Information]"} << "cboLine";
+        << "m9"
+        << "" << true << QStringList{"Please choose the Production Line [info, Information]"} << "cboLine";
     QTest::newRow("duplicate after the question")
-        << "m1" << "L2" << true
-        << QStringList{"Confirm to Save? [yes/no]", "This Machine 'M1' is already exist..."} << "txtID";
-    QTest::newRow("No keeps the entry") << "m9" << "L2" << false << QStringList{"Confirm to Save? [yes/no]"} << "";
+        << "m1"
+        << "L2" << true << QStringList{"Confirm to Save? [yes/no]", "This Machine 'M1' is already exist..."} << "txtID";
+    QTest::newRow("No keeps the entry") << "m9"
+                                        << "L2" << false << QStringList{"Confirm to Save? [yes/no]"} << "";
 }
 
 void TestEquipment::machineSaveChecks() {
@@ -177,8 +182,8 @@ void TestEquipment::machineNewAndEdit() {
     QCOMPARE(combo(w.get(), "cboLine")->currentText(), QString("L2"));
     QVERIFY(support::pick(combo(w.get(), "cboLine"), "L3"));
     press(w.get(), "cmdSave");
-    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]",
-                                           "Machine M3 information had been updaed successfully..."}));
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Confirm to Save? [yes/no]", "Machine M3 information had been updaed successfully..."}));
     QCOMPARE(f.column("SELECT line_id FROM mc_master WHERE mc_id = 'M3'"), QStringList{"L3"});
     QCOMPARE(grid(w.get())->rowSel(), 3);
 
@@ -190,7 +195,8 @@ void TestEquipment::machineNewAndEdit() {
     type(box(w.get(), "txtDesc"), " Press ");
     press(w.get(), "cmdSave");
     QCOMPARE(f.prompt.lastText(), QString("Machine M9 information had been updaed successfully..."));
-    const db::Recordset rs = f.db.personnel().query("SELECT mc_desc, line_id, update_user FROM mc_master WHERE mc_id = 'M9'");
+    const db::Recordset rs =
+        f.db.personnel().query("SELECT mc_desc, line_id, update_user FROM mc_master WHERE mc_id = 'M9'");
     QCOMPARE(rs.textAt(0, 0), QString("Press"));
     QCOMPARE(rs.textAt(0, 1), QString("L3"));
     QCOMPARE(rs.textAt(0, 2), QString("ADMIN"));
@@ -201,10 +207,14 @@ void TestEquipment::machineDelete_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("rowAfter");
     // M1 serves one process under two operators; M2 serves two processes.
-    QTest::newRow("one process") << 1 << QStringList{"This Machine cannot be removed, 1 Process is linked... [critical, CAUTION]"} << 1;
-    QTest::newRow("two processes") << 2 << QStringList{"This Machine cannot be removed, 2 Process are linked... [critical, CAUTION]"} << 2;
-    QTest::newRow("unused, last row")
-        << 3 << QStringList{"Confirm to delete? [yes/no]", "Machine M3 had been deleted successfully..."} << 2;
+    QTest::newRow("one process")
+        << 1 << QStringList{"This Machine cannot be removed, 1 Process is linked... [critical, CAUTION]"} << 1;
+    QTest::newRow("two processes")
+        << 2 << QStringList{"This Machine cannot be removed, 2 Process are linked... [critical, CAUTION]"} << 2;
+    QTest::newRow("unused, last row") << 3
+                                      << QStringList{"Confirm to delete? [yes/no]",
+                                                     "Machine M3 had been deleted successfully..."}
+                                      << 2;
 }
 
 void TestEquipment::machineDelete() {

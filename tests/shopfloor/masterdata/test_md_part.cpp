@@ -14,8 +14,8 @@ using namespace mdkit;
 
 namespace {
 
-const QStringList kInputs = {"txtID",      "txtDesc",    "cboProj",    "txtRows", "txtCols",
-                             "chkPP",      "cboAction1", "cboAction2", "cboLinkage", "txtChips"};
+const QStringList kInputs = {"txtID", "txtDesc",    "cboProj",    "txtRows",    "txtCols",
+                             "chkPP", "cboAction1", "cboAction2", "cboLinkage", "txtChips"};
 
 int rowOf(QWidget* w, const QString& key) { return gridColumn(grid(w), 1).indexOf(key) + 1; }
 
@@ -76,15 +76,41 @@ void TestPart::numberingPairs_data() {
     QTest::addColumn<QString>("focus");
     const QString illegal = "Illegal numbering method...";
     const QString choose = "Please choose the SN Numbering method...";
-    QTest::newRow("none: no chip map") << "" << "" << "" << "NN" << "";
-    QTest::newRow("NiL with a method") << "NiL" << "Left to Right" << "" << "NN" << "";
-    QTest::newRow("vertical then horizontal") << "Up to Down" << "Left to Right" << "" << "UL" << "";
-    QTest::newRow("horizontal then vertical") << "Right to Left" << "Down to Up" << "" << "RD" << "";
-    QTest::newRow("both horizontal") << "Left to Right" << "Right to Left" << illegal << "" << "cboAction2";
-    QTest::newRow("both vertical") << "Up to Down" << "Down to Up" << illegal << "" << "cboAction2";
-    QTest::newRow("the same twice") << "Left to Right" << "Left to Right" << illegal << "" << "cboAction2";
-    QTest::newRow("second missing") << "Left to Right" << "" << choose << "" << "cboAction2";
-    QTest::newRow("first missing") << "" << "Up to Down" << choose << "" << "cboAction1";
+    QTest::newRow("none: no chip map") << ""
+                                       << ""
+                                       << ""
+                                       << "NN"
+                                       << "";
+    QTest::newRow("NiL with a method") << "NiL"
+                                       << "Left to Right"
+                                       << ""
+                                       << "NN"
+                                       << "";
+    QTest::newRow("vertical then horizontal") << "Up to Down"
+                                              << "Left to Right"
+                                              << ""
+                                              << "UL"
+                                              << "";
+    QTest::newRow("horizontal then vertical") << "Right to Left"
+                                              << "Down to Up"
+                                              << ""
+                                              << "RD"
+                                              << "";
+    QTest::newRow("both horizontal") << "Left to Right"
+                                     << "Right to Left" << illegal << ""
+                                     << "cboAction2";
+    QTest::newRow("both vertical") << "Up to Down"
+                                   << "Down to Up" << illegal << ""
+                                   << "cboAction2";
+    QTest::newRow("the same twice") << "Left to Right"
+                                    << "Left to Right" << illegal << ""
+                                    << "cboAction2";
+    QTest::newRow("second missing") << "Left to Right"
+                                    << "" << choose << ""
+                                    << "cboAction2";
+    QTest::newRow("first missing") << ""
+                                   << "Up to Down" << choose << ""
+                                   << "cboAction1";
 }
 
 void TestPart::numberingPairs() {
@@ -101,8 +127,10 @@ void TestPart::numberingPairs() {
     QVERIFY(support::pick(combo(w.get(), "cboAction2"), second));
     press(w.get(), "cmdSave");
     if (message.isEmpty()) {
-        QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Part No. N1 has been saved successfully..."}));
-        const db::Recordset rs = f.db.personnel().query("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = 'N1'");
+        QCOMPARE(shown(f.prompt),
+                 (QStringList{"Confirm to Save? [yes/no]", "Part No. N1 has been saved successfully..."}));
+        const db::Recordset rs =
+            f.db.personnel().query("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = 'N1'");
         QCOMPARE(rs.textAt(0, 0) + rs.textAt(0, 1), stored);
     } else {
         QCOMPARE(shown(f.prompt), QStringList{message});
@@ -127,11 +155,26 @@ void TestPart::geometryChecks_data() {
     QTest::addColumn<QString>("cols");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no rows") << "" << "5" << "Please enter the Rows [info, Information]" << "txtRows";
-    QTest::newRow("rows 0") << "0" << "5" << "Please enter the Rows [info, Information]" << "txtRows";
-    QTest::newRow("rows 00") << "00" << "5" << "Please enter the Rows [info, Information]" << "txtRows";
-    QTest::newRow("no cols") << "4" << "" << "Please enter the Cols [info, Information]" << "txtCols";
-    QTest::newRow("cols 0") << "4" << "0" << "Please enter the Cols [info, Information]" << "txtCols";
+    QTest::newRow("no rows") << ""
+                             << "5"
+                             << "Please enter the Rows [info, Information]"
+                             << "txtRows";
+    QTest::newRow("rows 0") << "0"
+                            << "5"
+                            << "Please enter the Rows [info, Information]"
+                            << "txtRows";
+    QTest::newRow("rows 00") << "00"
+                             << "5"
+                             << "Please enter the Rows [info, Information]"
+                             << "txtRows";
+    QTest::newRow("no cols") << "4"
+                             << ""
+                             << "Please enter the Cols [info, Information]"
+                             << "txtCols";
+    QTest::newRow("cols 0") << "4"
+                            << "0"
+                            << "Please enter the Cols [info, Information]"
+                            << "txtCols";
 }
 
 void TestPart::geometryChecks() {
@@ -236,9 +279,9 @@ void TestPart::duplicateComesBeforeTheProject() {
     box(w.get(), "txtID")->clear();
     type(box(w.get(), "txtID"), "n1");
     press(w.get(), "cmdSave");
-    QCOMPARE(shown(f.prompt), (QStringList{"Please enter the Part No [info, Information]",
-                                           "This Part No 'B' is already exist...",
-                                           "Please choose the Project [info, Information]"}));
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Please enter the Part No [info, Information]", "This Part No 'B' is already exist...",
+                          "Please choose the Project [info, Information]"}));
 }
 
 void TestPart::partLinkedToItselfIsRefused() {
@@ -263,13 +306,26 @@ void TestPart::locks_data() {
     QTest::addColumn<QString>("lots");  // "lot", "packed lot", "packing lot" or ""
     QTest::addColumn<QString>("enabled");
     const QString all = "txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage";
-    QTest::newRow("changeable LTCC part") << "A" << "" << all;
-    QTest::newRow("lots, none packed: the link stays") << "A" << "lot" << "txtDesc cboLinkage";
-    QTest::newRow("a packed lot freezes the link") << "A" << "packed lot" << "txtDesc";
-    QTest::newRow("no link yet: one can be set") << "B" << "packed lot" << "txtDesc cboLinkage";
-    QTest::newRow("packing lots") << "B" << "packing lot" << "txtDesc cboLinkage";
-    QTest::newRow("packing part linked to") << "PK" << "" << "txtDesc cboProj txtChips";
-    QTest::newRow("packing part in production") << "PK" << "packing lot" << "txtDesc";
+    QTest::newRow("changeable LTCC part") << "A"
+                                          << "" << all;
+    QTest::newRow("lots, none packed: the link stays") << "A"
+                                                       << "lot"
+                                                       << "txtDesc cboLinkage";
+    QTest::newRow("a packed lot freezes the link") << "A"
+                                                   << "packed lot"
+                                                   << "txtDesc";
+    QTest::newRow("no link yet: one can be set") << "B"
+                                                 << "packed lot"
+                                                 << "txtDesc cboLinkage";
+    QTest::newRow("packing lots") << "B"
+                                  << "packing lot"
+                                  << "txtDesc cboLinkage";
+    QTest::newRow("packing part linked to") << "PK"
+                                            << ""
+                                            << "txtDesc cboProj txtChips";
+    QTest::newRow("packing part in production") << "PK"
+                                                << "packing lot"
+                                                << "txtDesc";
 }
 
 void TestPart::locks() {
@@ -337,11 +393,16 @@ void TestPart::deleteRefusals_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("table");  // where a row of the part is added
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("lots") << "B" << "lot_info" << QStringList{"Part No. B cannot be deleted... "};
-    QTest::newRow("packing lots") << "B" << "pt_list" << QStringList{"Part No. B cannot be deleted... "};
-    QTest::newRow("linked to") << "PK" << "" << QStringList{"Part No. PK cannot be deleted... "};
-    QTest::newRow("free") << "B" << ""
-                          << QStringList{"Confirm to delete B? [yes/no]", "Part No. B has been deleted successfully..."};
+    QTest::newRow("lots") << "B"
+                          << "lot_info" << QStringList{"Part No. B cannot be deleted... "};
+    QTest::newRow("packing lots") << "B"
+                                  << "pt_list" << QStringList{"Part No. B cannot be deleted... "};
+    QTest::newRow("linked to") << "PK"
+                               << "" << QStringList{"Part No. PK cannot be deleted... "};
+    QTest::newRow("free") << "B"
+                          << ""
+                          << QStringList{"Confirm to delete B? [yes/no]",
+                                         "Part No. B has been deleted successfully..."};
 }
 
 void TestPart::deleteRefusals() {

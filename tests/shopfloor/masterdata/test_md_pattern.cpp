@@ -1,6 +1,6 @@
-// What the ten master-data windows share: the enabled controls per mode, Cancel with and without reselection, the list export of each,
-// the key filters, and the shop-floor meaning of their writes ('' stores NULL, the
-// stamp is the database's clock, a missing writer still lists the row).
+// What the ten master-data windows share: the enabled controls per mode, Cancel with and without reselection, the list
+// export of each, the key filters, and the shop-floor meaning of their writes ('' stores NULL, the stamp is the
+// database's clock, a missing writer still lists the row).
 
 #include "MasterDataKit.h"
 #include "shopfloor/masterdata/Register.h"
@@ -38,7 +38,8 @@ QStringList controlsOf(const QString& window) {
         {"Mtc_Defect", "txtID txtDesc msfgDefect"},
         {"Mtc_Project", "txtID txtDesc msfgProject"},
         {"Mtc_Marking", "txtPrio txtID txtDesc msfgMarking"},
-        {"Mtc_Part", "txtID txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage txtChips msfgModule"}};
+        {"Mtc_Part",
+         "txtID txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage txtChips msfgModule"}};
     QStringList buttons = {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave", "cmdCancel", exportButton(window), "cmdExit"};
     if (window == "Mtc_Status") buttons.removeAll("cmdDelete");
     return buttons + inputs.value(window).split(' ');
@@ -86,28 +87,37 @@ void TestMasterDataPattern::modes_data() {
     QTest::addColumn<QString>("editMode");
     const QString entry = "cmdSave cmdCancel cmdExit ";
     const QString browse = "cmdNew cmdEdit cmdDelete cmdExport cmdExit ";
-    QTest::newRow("Mtc_Line") << "Mtc_Line" << "cmdNew cmdExit msfgLine" << browse + "msfgLine"
-                              << entry + "txtID txtDesc" << entry + "txtDesc";
-    QTest::newRow("Mtc_Machine") << "Mtc_Machine" << "cmdNew cmdExport cmdExit msfgMachine"
-                                 << browse + "msfgMachine" << entry + "txtID txtDesc cboLine"
-                                 << entry + "txtDesc cboLine";
-    QTest::newRow("Mtc_DT200") << "Mtc_DT200" << "cmdNew cmdExit msfgDT200" << browse + "msfgDT200"
-                               << entry + "txtIP txtDesc" << entry + "txtDesc";
-    QTest::newRow("Mtc_Process") << "Mtc_Process" << "cmdNew cmdExit msfgPGRP" << browse + "msfgPGRP"
+    QTest::newRow("Mtc_Line") << "Mtc_Line"
+                              << "cmdNew cmdExit msfgLine" << browse + "msfgLine" << entry + "txtID txtDesc"
+                              << entry + "txtDesc";
+    QTest::newRow("Mtc_Machine") << "Mtc_Machine"
+                                 << "cmdNew cmdExport cmdExit msfgMachine" << browse + "msfgMachine"
+                                 << entry + "txtID txtDesc cboLine" << entry + "txtDesc cboLine";
+    QTest::newRow("Mtc_DT200") << "Mtc_DT200"
+                               << "cmdNew cmdExit msfgDT200" << browse + "msfgDT200" << entry + "txtIP txtDesc"
+                               << entry + "txtDesc";
+    QTest::newRow("Mtc_Process") << "Mtc_Process"
+                                 << "cmdNew cmdExit msfgPGRP" << browse + "msfgPGRP"
                                  << entry + "txtID txtDesc cboGroup cboType" << entry + "txtDesc cboType";
-    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "cmdNew cmdExit msfgPGRP" << browse + "msfgPGRP"
-                              << entry + "txtID txtDesc" << entry + "txtDesc";
-    QTest::newRow("Mtc_Status") << "Mtc_Status" << "cmdNew cmdExit msfgStatus"
+    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP"
+                              << "cmdNew cmdExit msfgPGRP" << browse + "msfgPGRP" << entry + "txtID txtDesc"
+                              << entry + "txtDesc";
+    QTest::newRow("Mtc_Status") << "Mtc_Status"
+                                << "cmdNew cmdExit msfgStatus"
                                 << "cmdNew cmdEdit cmdExport cmdExit msfgStatus" << entry + "txtID txtDesc"
                                 << entry + "txtDesc";
-    QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "cmdNew cmdExit msfgDefect" << browse + "msfgDefect"
-                                << entry + "txtID txtDesc" << entry + "txtDesc";
-    QTest::newRow("Mtc_Project") << "Mtc_Project" << "cmdNew cmdExit msfgProject" << browse + "msfgProject"
-                                 << entry + "txtID txtDesc" << entry + "txtDesc";
-    QTest::newRow("Mtc_Marking") << "Mtc_Marking" << "cmdNew cmdExit msfgMarking" << browse + "msfgMarking"
+    QTest::newRow("Mtc_Defect") << "Mtc_Defect"
+                                << "cmdNew cmdExit msfgDefect" << browse + "msfgDefect" << entry + "txtID txtDesc"
+                                << entry + "txtDesc";
+    QTest::newRow("Mtc_Project") << "Mtc_Project"
+                                 << "cmdNew cmdExit msfgProject" << browse + "msfgProject" << entry + "txtID txtDesc"
+                                 << entry + "txtDesc";
+    QTest::newRow("Mtc_Marking") << "Mtc_Marking"
+                                 << "cmdNew cmdExit msfgMarking" << browse + "msfgMarking"
                                  << entry + "txtPrio txtID txtDesc" << entry + "txtDesc";
     // Cancel stays on in browse; the chips box follows the packing tick.
-    QTest::newRow("Mtc_Part") << "Mtc_Part" << "cmdNew cmdCancel cmdExit msfgModule"
+    QTest::newRow("Mtc_Part") << "Mtc_Part"
+                              << "cmdNew cmdCancel cmdExit msfgModule"
                               << "cmdNew cmdEdit cmdDelete cmdCancel cmdexport cmdExit msfgModule"
                               << entry + "txtID txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage"
                               << entry + "txtDesc cboProj txtRows txtCols chkPP cboAction1 cboAction2 cboLinkage";
@@ -181,10 +191,18 @@ void TestMasterDataPattern::failedSaveShowsItsErrorOver_data() {
     QTest::addColumn<bool>("plain");
     // The plain-Cancel windows show the error over the reloaded list; the others keep
     // the entry with what was typed.
-    QTest::newRow("Mtc_Line") << "Mtc_Line" << "line_master|line_id" << "Z9" << true;
-    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "proc_group|proc_group" << "Z9" << true;
-    QTest::newRow("Mtc_Project") << "Mtc_Project" << "proj_info|proj_id" << "Z9" << true;
-    QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "defect_code|defect_id" << "Z9" << false;
+    QTest::newRow("Mtc_Line") << "Mtc_Line"
+                              << "line_master|line_id"
+                              << "Z9" << true;
+    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP"
+                              << "proc_group|proc_group"
+                              << "Z9" << true;
+    QTest::newRow("Mtc_Project") << "Mtc_Project"
+                                 << "proj_info|proj_id"
+                                 << "Z9" << true;
+    QTest::newRow("Mtc_Defect") << "Mtc_Defect"
+                                << "defect_code|defect_id"
+                                << "Z9" << false;
 }
 
 void TestMasterDataPattern::failedSaveShowsItsErrorOver() {
@@ -215,31 +233,36 @@ void TestMasterDataPattern::exportWritesTheGrid_data() {
     QTest::addColumn<QString>("firstRow");   // sheet row 2
     QTest::addColumn<double>("headerFont");  // font size of A1
     QTest::addColumn<bool>("columnALeft");
-    QTest::addColumn<bool>("progress");      // the bar moved one step per grid row
+    QTest::addColumn<bool>("progress");  // the bar moved one step per grid row
     const double plain = spreadsheet::kDefaultFontSize;
-    QTest::newRow("Mtc_Line") << "Mtc_Line" << "Line ID|Line Description|User ID|User Name|Update Time"
+    QTest::newRow("Mtc_Line") << "Mtc_Line"
+                              << "Line ID|Line Description|User ID|User Name|Update Time"
                               << "L1|Line one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
     QTest::newRow("Mtc_Machine") << "Mtc_Machine"
                                  << "Machine ID|Machine Description|Line ID|User ID|User Name|Update Time"
-                                 << "M1|Machine one|L1|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
-                                 << false;
-    QTest::newRow("Mtc_DT200") << "Mtc_DT200" << "Data Terminal|Node ID|Description|User ID|Update User|Update Time"
+                                 << "M1|Machine one|L1|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
+    QTest::newRow("Mtc_DT200") << "Mtc_DT200"
+                               << "Data Terminal|Node ID|Description|User ID|Update User|Update Time"
                                << "10.0.0.1|1|Terminal one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
                                << true;
-    QTest::newRow("Mtc_Process") << "Mtc_Process" << "Process ID|Process description|Process Group|Process Type"
+    QTest::newRow("Mtc_Process") << "Mtc_Process"
+                                 << "Process ID|Process description|Process Group|Process Type"
                                  << "*00000*|INCOMING|G1|" << plain << true << false;
-    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "Process Group|Group Description|User ID|User Name|Update Time"
+    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP"
+                              << "Process Group|Group Description|User ID|User Name|Update Time"
                               << "G1|Group one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
-    QTest::newRow("Mtc_Status") << "Mtc_Status" << "Status|Status Description" << "LH|On Hold" << plain << true
-                                << false;
-    QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "Defect Code|Defect Code Description|User ID|User Name|Update Time"
+    QTest::newRow("Mtc_Status") << "Mtc_Status"
+                                << "Status|Status Description"
+                                << "LH|On Hold" << plain << true << false;
+    QTest::newRow("Mtc_Defect") << "Mtc_Defect"
+                                << "Defect Code|Defect Code Description|User ID|User Name|Update Time"
                                 << "D1|Crack|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << true;
-    QTest::newRow("Mtc_Project") << "Mtc_Project" << "Project ID|Project Description|User ID|User Name|Update Time"
-                                 << "PR1|Project one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true
-                                 << false;
-    QTest::newRow("Mtc_Marking") << "Mtc_Marking" << "Priority|Marking ID|Description|User ID|User Name|Update Time"
-                                 << "1|HOT|Hot lot|ADMIN|Administrator|1/2/24 8:00:00 AM" << plain << false
-                                 << false;
+    QTest::newRow("Mtc_Project") << "Mtc_Project"
+                                 << "Project ID|Project Description|User ID|User Name|Update Time"
+                                 << "PR1|Project one|ADMIN|Administrator|1/2/24 8:00:00 AM" << 14.0 << true << false;
+    QTest::newRow("Mtc_Marking") << "Mtc_Marking"
+                                 << "Priority|Marking ID|Description|User ID|User Name|Update Time"
+                                 << "1|HOT|Hot lot|ADMIN|Administrator|1/2/24 8:00:00 AM" << plain << false << false;
     QTest::newRow("Mtc_Part") << "Mtc_Part"
                               << "Part No|Description|Project ID|Rows|Cols|Chips Qty|SN Numbering 1|SN Numbering 2|"
                                  "||Type|Linkage"
@@ -327,12 +350,30 @@ void TestMasterDataPattern::newCodeIsStoredTheShopFloorWay_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("descColumn");
-    QTest::newRow("Mtc_Line") << "Mtc_Line" << "line_master" << "line_id" << "line_desc";
-    QTest::newRow("Mtc_DT200") << "Mtc_DT200" << "dt200_info" << "gw21_ip" << "dt200_desc";
-    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP" << "proc_group" << "proc_group" << "group_desc";
-    QTest::newRow("Mtc_Status") << "Mtc_Status" << "status_list" << "status" << "status_desc";
-    QTest::newRow("Mtc_Defect") << "Mtc_Defect" << "defect_code" << "defect_id" << "defect_desc";
-    QTest::newRow("Mtc_Project") << "Mtc_Project" << "proj_info" << "proj_id" << "proj_desc";
+    QTest::newRow("Mtc_Line") << "Mtc_Line"
+                              << "line_master"
+                              << "line_id"
+                              << "line_desc";
+    QTest::newRow("Mtc_DT200") << "Mtc_DT200"
+                               << "dt200_info"
+                               << "gw21_ip"
+                               << "dt200_desc";
+    QTest::newRow("Mtc_PGRP") << "Mtc_PGRP"
+                              << "proc_group"
+                              << "proc_group"
+                              << "group_desc";
+    QTest::newRow("Mtc_Status") << "Mtc_Status"
+                                << "status_list"
+                                << "status"
+                                << "status_desc";
+    QTest::newRow("Mtc_Defect") << "Mtc_Defect"
+                                << "defect_code"
+                                << "defect_id"
+                                << "defect_desc";
+    QTest::newRow("Mtc_Project") << "Mtc_Project"
+                                 << "proj_info"
+                                 << "proj_id"
+                                 << "proj_desc";
 }
 
 void TestMasterDataPattern::newCodeIsStoredTheShopFloorWay() {
@@ -351,8 +392,8 @@ void TestMasterDataPattern::newCodeIsStoredTheShopFloorWay() {
 
     // Stored without the blanks; the empty description as NULL; stamped by the
     // user with the database's clock.
-    const db::Recordset rs = f.db.personnel().query("SELECT " + keyColumn + ", " + descColumn +
-                                               ", update_user, update_time FROM " + table);
+    const db::Recordset rs =
+        f.db.personnel().query("SELECT " + keyColumn + ", " + descColumn + ", update_user, update_time FROM " + table);
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.textAt(0, 0), QString("A-1"));
     QVERIFY(rs.at(0, 1).isNull());

@@ -43,9 +43,12 @@ private slots:
 void TestProjects::projectDelete_data() {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("two parts") << "PR1" << "This Project cannot be removed, 2 Part No. are in use [critical, CAUTION]";
-    QTest::newRow("one part") << "PR2" << "This Project cannot be removed, 1 Part No. is in use [critical, CAUTION]";
-    QTest::newRow("unused") << "PR3" << "";
+    QTest::newRow("two parts") << "PR1"
+                               << "This Project cannot be removed, 2 Part No. are in use [critical, CAUTION]";
+    QTest::newRow("one part") << "PR2"
+                              << "This Project cannot be removed, 1 Part No. is in use [critical, CAUTION]";
+    QTest::newRow("unused") << "PR3"
+                            << "";
 }
 
 void TestProjects::projectDelete() {
@@ -100,11 +103,26 @@ void TestProjects::markingSaveChecks_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("nothing") << "" << "" << "Please enter the Priority [info, Information]" << "txtPrio";
-    QTest::newRow("priority taken, before the id") << "2" << "" << "This Priority '2' is already exist..." << "txtPrio";
-    QTest::newRow("the same number") << "02" << "new" << "This Priority '02' is already exist..." << "txtPrio";
-    QTest::newRow("no id") << "7" << " " << "Please enter the Marking ID [info, Information]" << "txtID";
-    QTest::newRow("id taken") << "7" << " hot " << "This Marking 'HOT' is already exist..." << "txtID";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "Please enter the Priority [info, Information]"
+                             << "txtPrio";
+    QTest::newRow("priority taken, before the id") << "2"
+                                                   << ""
+                                                   << "This Priority '2' is already exist..."
+                                                   << "txtPrio";
+    QTest::newRow("the same number") << "02"
+                                     << "new"
+                                     << "This Priority '02' is already exist..."
+                                     << "txtPrio";
+    QTest::newRow("no id") << "7"
+                           << " "
+                           << "Please enter the Marking ID [info, Information]"
+                           << "txtID";
+    QTest::newRow("id taken") << "7"
+                              << " hot "
+                              << "This Marking 'HOT' is already exist..."
+                              << "txtID";
 }
 
 void TestProjects::markingSaveChecks() {
@@ -175,7 +193,8 @@ void TestProjects::markingDelete_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("one lot of three panels")
         << "HOT" << QStringList{"This Marking cannot be removed, 1 Lots is in use [critical, CAUTION]"};
-    QTest::newRow("two lots") << "URG" << QStringList{"This Marking cannot be removed, 2 Lots are in use [critical, CAUTION]"};
+    QTest::newRow("two lots") << "URG"
+                              << QStringList{"This Marking cannot be removed, 2 Lots are in use [critical, CAUTION]"};
     QTest::newRow("unused") << "NORM" << QStringList{"Confirm to delete? [yes/no]"};
 }
 

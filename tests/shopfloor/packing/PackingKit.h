@@ -25,9 +25,10 @@ struct Fixture {
     RecordingPrompt prompt;
     explicit Fixture(TestDb::Data data = TestDb::Data::SchemaOnly) : db(data) {
         if (data == TestDb::Data::SchemaOnly) {
-            rows("user_list", "user_id, user_name, user_group", {{"ADMIN", "Administrator", "ADMIN"},
-                                                                  {"OP1", "Operator One", "PROD"},
-                                                                  {"OP2", "Operator Two", "PROD"}});
+            rows("user_list", "user_id, user_name, user_group",
+                 {{"ADMIN", "Administrator", "ADMIN"},
+                  {"OP1", "Operator One", "PROD"},
+                  {"OP2", "Operator Two", "PROD"}});
             rows("status_list", "status, status_desc",
                  {{"LP", "In Process"}, {"LH", "On Hold"}, {"LZ", "Completed"}, {"PP", "Packing In Process"}});
         }

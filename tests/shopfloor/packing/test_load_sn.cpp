@@ -141,24 +141,35 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
         const QString ready = "Serial No. is not ready for this Lot No.";
-        QTest::newRow("unknown lot") << "L9" << 2 << 6 << "LU" << false << "P1" << "LP"
+        QTest::newRow("unknown lot") << "L9" << 2 << 6 << "LU" << false << "P1"
+                                     << "LP"
                                      << "This Lot No. cannot be found";
-        QTest::newRow("part without chip map")
-            << "L1" << 2 << 6 << "NN" << false << "P1" << "LP" << "This Lot No. does not need to generate serial No";
-        QTest::newRow("next step is no serial step") << "L1" << 2 << 6 << "LU" << false << "S1" << "LP" << ready;
-        QTest::newRow("last step") << "L1" << 2 << 6 << "LU" << false << "Q1" << "LP" << ready;
+        QTest::newRow("part without chip map") << "L1" << 2 << 6 << "NN" << false << "P1"
+                                               << "LP"
+                                               << "This Lot No. does not need to generate serial No";
+        QTest::newRow("next step is no serial step") << "L1" << 2 << 6 << "LU" << false << "S1"
+                                                     << "LP" << ready;
+        QTest::newRow("last step") << "L1" << 2 << 6 << "LU" << false << "Q1"
+                                   << "LP" << ready;
         QTest::newRow("incoming, first step no serial step") << "L1" << 2 << 6 << "LU" << false << "00000"
-                                                              << "LP" << ready;
-        QTest::newRow("held") << "L1" << 2 << 6 << "LU" << false << "P1" << "LH" << "This Lot is on hold now";
-        QTest::newRow("completed") << "L1" << 2 << 6 << "LU" << false << "P1" << "LZ" << "This Lot has completed";
+                                                             << "LP" << ready;
+        QTest::newRow("held") << "L1" << 2 << 6 << "LU" << false << "P1"
+                              << "LH"
+                              << "This Lot is on hold now";
+        QTest::newRow("completed") << "L1" << 2 << 6 << "LU" << false << "P1"
+                                   << "LZ"
+                                   << "This Lot has completed";
         // Held and completed lots are refused at their incoming step too.
-        QTest::newRow("held at incoming") << "L1" << 2 << 6 << "LU" << true << "00000" << "LH"
+        QTest::newRow("held at incoming") << "L1" << 2 << 6 << "LU" << true << "00000"
+                                          << "LH"
                                           << "This Lot is on hold now";
-        QTest::newRow("completed at incoming")
-            << "L1" << 2 << 6 << "LU" << true << "00000" << "LZ" << "This Lot has completed";
+        QTest::newRow("completed at incoming") << "L1" << 2 << 6 << "LU" << true << "00000"
+                                               << "LZ"
+                                               << "This Lot has completed";
         // More map positions than chips.
         QTest::newRow("map larger than the chip count")
-            << "L1" << 3 << 6 << "LU" << false << "P1" << "LP"
+            << "L1" << 3 << 6 << "LU" << false << "P1"
+            << "LP"
             << "The chip map of Part No T has 3 x 3 positions but only 6 chips, please check the Part No. setting";
     }
     void lotCheckRefusals() {
@@ -255,10 +266,11 @@ private slots:
         QCOMPARE(stored(f, "PN1"), expected);
         // Choosing the panel again shows the saved serials where they were placed.
         choosePanel(w, "PN1");
-        QCOMPARE(mapRows(w), (QStringList{QStringLiteral("6B21000%1|6B21000%2|6B21000%3")
-                                              .arg(byPosition[0], byPosition[1], byPosition[2]),
-                                          QStringLiteral("6B21000%1|6B21000%2|6B21000%3")
-                                              .arg(byPosition[3], byPosition[4], byPosition[5])}));
+        QCOMPARE(
+            mapRows(w),
+            (QStringList{
+                QStringLiteral("6B21000%1|6B21000%2|6B21000%3").arg(byPosition[0], byPosition[1], byPosition[2]),
+                QStringLiteral("6B21000%1|6B21000%2|6B21000%3").arg(byPosition[3], byPosition[4], byPosition[5])}));
     }
 
     void runStops_data() {
@@ -272,8 +284,8 @@ private slots:
             << QStringList{"6B2100001|6B2100002|"};
         QTest::newRow("first serial stored")
             << "6B2100003" << QStringList{"This Serial No 6B2100003 is already exist..."} << QStringList{"||"};
-        QTest::newRow("letter in the running number") << "6B21A0001" << QStringList{"Invalid Serial No"}
-                                                      << QStringList{"||"};
+        QTest::newRow("letter in the running number")
+            << "6B21A0001" << QStringList{"Invalid Serial No"} << QStringList{"||"};
         QTest::newRow("too short") << "6B2100" << QStringList{"Invalid Serial No"} << QStringList{"||"};
     }
     void runStops() {

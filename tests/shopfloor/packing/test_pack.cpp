@@ -30,8 +30,12 @@ void makePacking(Fixture& f, bool handOver = true) {
             {"L4", "A", at(4), 20, at(4)},
             {"B1", "B", at(2), 20, at(2)}});
     f.rows("lot_master", "lot_no, panel_no, status",
-           {{"L1", "L1-1", "LZ"}, {"L1", "L1-2", "LZ"}, {"L2", "L2-1", "LZ"}, {"L3", "L3-1", "LZ"},
-            {"L4", "L4-1", "LP"}, {"B1", "B1-1", "LZ"}});
+           {{"L1", "L1-1", "LZ"},
+            {"L1", "L1-2", "LZ"},
+            {"L2", "L2-1", "LZ"},
+            {"L3", "L3-1", "LZ"},
+            {"L4", "L4-1", "LP"},
+            {"B1", "B1-1", "LZ"}});
     f.rows("pt_list", "pt_no, ltcc_pn, chips_qty", {{"OLDPT", "PK", 3}});
     f.rows("pt_detail", "pt_no, lot_no, chips_qty", {{"OLDPT", "L3", 3}});
     f.rows("pt_unit", "lot_no, rest_qty", {{"L3", 7}});
@@ -104,9 +108,12 @@ private slots:
     void packingLotNumberLeavingTheBox_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("message");
-        QTest::newRow("packing lot") << "oldpt" << "This Packing Lot No. has already been used...";
-        QTest::newRow("LTCC lot") << " L1 " << "This No. has already been used for LTCC Lot No...";
-        QTest::newRow("new") << "NEW1" << "";
+        QTest::newRow("packing lot") << "oldpt"
+                                     << "This Packing Lot No. has already been used...";
+        QTest::newRow("LTCC lot") << " L1 "
+                                  << "This No. has already been used for LTCC Lot No...";
+        QTest::newRow("new") << "NEW1"
+                             << "";
     }
     void packingLotNumberLeavingTheBox() {
         QFETCH(QString, number);
@@ -199,11 +206,21 @@ private slots:
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no project") << "" << "NEW1" << "Please choose Project";
-        QTest::newRow("no number") << "PR1" << "  " << "Please enter Packing Lot";
-        QTest::newRow("used number") << "PR1" << "OLDPT" << "Duplicate Packing Lot No.";
-        QTest::newRow("LTCC lot number") << "PR1" << "L2" << "This No. has already been used for LTCC Lot No...";
-        QTest::newRow("nothing packed") << "PR1" << "NEW1" << "No Chips will be packed, please enter the number of chips";
+        QTest::newRow("no project") << ""
+                                    << "NEW1"
+                                    << "Please choose Project";
+        QTest::newRow("no number") << "PR1"
+                                   << "  "
+                                   << "Please enter Packing Lot";
+        QTest::newRow("used number") << "PR1"
+                                     << "OLDPT"
+                                     << "Duplicate Packing Lot No.";
+        QTest::newRow("LTCC lot number") << "PR1"
+                                         << "L2"
+                                         << "This No. has already been used for LTCC Lot No...";
+        QTest::newRow("nothing packed") << "PR1"
+                                        << "NEW1"
+                                        << "No Chips will be packed, please enter the number of chips";
     }
     void saveRefusals() {
         QFETCH(QString, project);
@@ -238,8 +255,9 @@ private slots:
         typeAndLeave(w.txtLot, " new1 ", w.cboProj);
         f.prompt.clear();
         press(w.cmdSave);
-        QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to continue?",
-                                         "This Packing Lot had been created successfully"}));
+        QCOMPARE(f.shown(),
+                 (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to continue?",
+                              "This Packing Lot had been created successfully"}));
         QCOMPARE(f.column("SELECT pt_no, ltcc_pn, chips_qty, status, update_user FROM pt_list WHERE pt_no = 'NEW1'"),
                  QStringList{"NEW1|PK|32|-|ADMIN"});
         QCOMPARE(f.column("SELECT lot_no, chips_qty FROM pt_detail WHERE pt_no = 'NEW1' ORDER BY lot_no"),
@@ -347,8 +365,7 @@ private slots:
         f.db.exec("UPDATE pt_unit SET rest_qty = 6 WHERE lot_no = 'L3'");
         f.prompt.clear();
         press(w.cmdSave);
-        QCOMPARE(f.prompt.lastText(),
-                 "The LTCC Lot No. " + lot + " has been packed meanwhile, please Load again");
+        QCOMPARE(f.prompt.lastText(), "The LTCC Lot No. " + lot + " has been packed meanwhile, please Load again");
         QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
         QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE lot_no = ?", {lot}), lot == "L1" ? 1LL : 2LL);
     }

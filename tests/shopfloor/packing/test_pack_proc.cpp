@@ -234,9 +234,15 @@ private slots:
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("lotBoxAfter");
-        QTest::newRow("unknown") << "NOPE" << "No such Packing Lot" << "";
-        QTest::newRow("part without its row") << "PT2" << "Please check the Packing Part No setting!" << "PT2";
-        QTest::newRow("no history") << "PT3" << "No data can be found" << "PT3";
+        QTest::newRow("unknown") << "NOPE"
+                                 << "No such Packing Lot"
+                                 << "";
+        QTest::newRow("part without its row") << "PT2"
+                                              << "Please check the Packing Part No setting!"
+                                              << "PT2";
+        QTest::newRow("no history") << "PT3"
+                                    << "No data can be found"
+                                    << "PT3";
     }
     void searchRefusals() {
         QFETCH(QString, lot);

@@ -42,8 +42,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("serial numbers") << "CMD_OPT_LOAD_SN" << "OPT_Load_SN" << "Operation - Serial No Generation";
-        QTest::newRow("packing") << "CMD_OPT_PACK" << "OPT_PACK" << "Operation - QA Packing";
+        QTest::newRow("serial numbers") << "CMD_OPT_LOAD_SN"
+                                        << "OPT_Load_SN"
+                                        << "Operation - Serial No Generation";
+        QTest::newRow("packing") << "CMD_OPT_PACK"
+                                 << "OPT_PACK"
+                                 << "Operation - QA Packing";
     }
     void commandsOpenTheWindows() {
         QFETCH(QString, action);

@@ -50,7 +50,9 @@ struct Fixture {
 
     void standardRows() {
         rows("user_list", "user_id, user_name, user_group",
-             {{"ADMIN", "Administrator", "ADMIN"}, {"LEE", "Lee Wai Man", "PROD"}, {"OP1", "Operator One", "PROD"},
+             {{"ADMIN", "Administrator", "ADMIN"},
+              {"LEE", "Lee Wai Man", "PROD"},
+              {"OP1", "Operator One", "PROD"},
               {"OP2", "Operator Two", "PROD"}});
         rows("status_list", "status, status_desc",
              {{"LP", "In Process"}, {"LH", "On Hold"}, {"LZ", "Completed"}, {"IN", "Incoming"}});
@@ -69,7 +71,9 @@ struct Fixture {
         route("CHIP", "1.SMT phase", {"P10", "P20", "P30", "P40"});
         route("NOMAP", "1.SMT phase", {"P10", "P20"});
         rows("ltcc_master", "ltcc_pn, panel_rows, panel_cols, max_chips, action1, action2",
-             {{"LONE", 2, 3, 6, "L", "U"}, {"BARE", 2, 3, 6, "L", "U"}, {"NOROUTE", 2, 3, 6, "L", "U"},
+             {{"LONE", 2, 3, 6, "L", "U"},
+              {"BARE", 2, 3, 6, "L", "U"},
+              {"NOROUTE", 2, 3, 6, "L", "U"},
               {"TWO", 2, 3, 6, "L", "U"}});
         route("LONE", "1.SMT phase", {"P50"});
         route("BARE", "1.SMT phase", {"P10"});
@@ -97,13 +101,19 @@ struct Fixture {
         const int chips = (part == QLatin1String("NOMAP") || part == QLatin1String("BARE")) ? 0 : 6;
         for (int p = 1; p <= panels; ++p) {
             const QString panel = lotNo + "-" + QString::number(p);
-            rows("lot_master", "lot_no, panel_no, master_lot, sub_item, status", {{lotNo, panel, master, subItem, status}});
+            rows("lot_master", "lot_no, panel_no, master_lot, sub_item, status",
+                 {{lotNo, panel, master, subItem, status}});
             rows("prod_master", "panel_no, ltcc_pn", {{panel, part}});
             for (int k = 1; k <= chips; ++k)
                 rows("panel_info", "panel_no, map_id, sn_no, defect_qty",
-                     {{panel, k, serials ? QVariant(lotNo.right(5) + QString::number(p) + QString::number(k).rightJustified(2, '0')) : kNull, 0}});
+                     {{panel, k,
+                       serials
+                           ? QVariant(lotNo.right(5) + QString::number(p) + QString::number(k).rightJustified(2, '0'))
+                           : kNull,
+                       0}});
         }
-        rows("lot_info", "lot_no, master_lot, ltcc_pn, proc_id, proc_seq, status", {{lotNo, master, part, "00000", 1, "LP"}});
+        rows("lot_info", "lot_no, master_lot, ltcc_pn, proc_id, proc_seq, status",
+             {{lotNo, master, part, "00000", 1, "LP"}});
     }
 
     // A history row; outQty null leaves the step open.
@@ -115,8 +125,8 @@ struct Fixture {
         rows("wip_info",
              "lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, operator_id, mc_id, ltcc_pn, status, "
              "master_lot",
-             {{lotNo, seq, proc, in, inQty, out, outQty.isNull() ? QVariant(QMetaType(QMetaType::Int)) : outQty, op,
-               mc, part, status, "M-1"}});
+             {{lotNo, seq, proc, in, inQty, out, outQty.isNull() ? QVariant(QMetaType(QMetaType::Int)) : outQty, op, mc,
+               part, status, "M-1"}});
     }
 
     void defect(const QString& panel, int mapId, const QString& proc, const QString& code) {
@@ -134,8 +144,8 @@ struct Fixture {
             db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
                     "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
         } else {
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row +
-                    "." + column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
+                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
         }
     }
 
@@ -179,7 +189,8 @@ inline QString state(processing::OPT_Process* w) {
     head += w->lblProc->isHidden() ? QStringLiteral("-") : w->lblProc->text();
     parts << head << "qty " + w->txtQTY->text();
     QStringList on;
-    const QList<QWidget*> controls{static_cast<QWidget*>(w->txtQTY), w->cmdMap, w->txtMC, w->cmdRemark, w->cmdImport, w->cmdContinue};
+    const QList<QWidget*> controls{
+        static_cast<QWidget*>(w->txtQTY), w->cmdMap, w->txtMC, w->cmdRemark, w->cmdImport, w->cmdContinue};
     for (QWidget* c : controls)
         if (c->isEnabled()) on << c->objectName();
     parts << on.join(' ');

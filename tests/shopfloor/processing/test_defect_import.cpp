@@ -34,17 +34,19 @@ bool isErrorBox(const RecordedMessage& m) {
 }
 
 QString chipsOf(Fixture& f, const QString& lot) {
-    return f.column("SELECT p.sn_no || ':' || COALESCE(p.defect_id, '-') || '/' || COALESCE(p.proc_id, '-') || '/' || "
-                    "p.defect_qty FROM panel_info p JOIN lot_master m ON m.panel_no = p.panel_no "
-                    "WHERE m.lot_no = ? AND (p.defect_id IS NOT NULL OR p.proc_id IS NOT NULL) ORDER BY p.sn_no",
-                    {lot})
+    return f
+        .column("SELECT p.sn_no || ':' || COALESCE(p.defect_id, '-') || '/' || COALESCE(p.proc_id, '-') || '/' || "
+                "p.defect_qty FROM panel_info p JOIN lot_master m ON m.panel_no = p.panel_no "
+                "WHERE m.lot_no = ? AND (p.defect_id IS NOT NULL OR p.proc_id IS NOT NULL) ORDER BY p.sn_no",
+                {lot})
         .join(' ');
 }
 
 QString steps(Fixture& f, const QString& lot) {
-    return f.column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
-                    "WHERE lot_no = ? ORDER BY proc_seq",
-                    {lot})
+    return f
+        .column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
+                "WHERE lot_no = ? ORDER BY proc_seq",
+                {lot})
         .join(", ");
 }
 
@@ -181,15 +183,12 @@ void TestDefectImport::loadCorrectAndSave() {
     f.prompt.fileNames << data(file);
     w->cmdNew->click();
     QVERIFY(f.prompt.messages.isEmpty());
-    QCOMPARE(importRows(w->msfgImport),
-             (QStringList{" |  | ZZ999 [red] | D1 | ",
-                          " |  | L1'; DELETE FROM panel_info; -- [red] | D1 | ",
-                          "L1 |  | L1101 [yellow] | D1 | ",
-                          "L1 | P10 | L1102 [yellow] |  [red] | No defect code",
-                          "L1 | P30 | L1103 [yellow] | d2 [red] | Unknown defect code",
-                          "L1 |  | L1105 [yellow] | D2 | ",
-                          "L1 |  | L1105 [yellow] | D3 | ",
-                          "L2 |  | L2101 [cyan] | D1 | "}));
+    QCOMPARE(
+        importRows(w->msfgImport),
+        (QStringList{" |  | ZZ999 [red] | D1 | ", " |  | L1'; DELETE FROM panel_info; -- [red] | D1 | ",
+                     "L1 |  | L1101 [yellow] | D1 | ", "L1 | P10 | L1102 [yellow] |  [red] | No defect code",
+                     "L1 | P30 | L1103 [yellow] | d2 [red] | Unknown defect code", "L1 |  | L1105 [yellow] | D2 | ",
+                     "L1 |  | L1105 [yellow] | D3 | ", "L2 |  | L2101 [cyan] | D1 | "}));
     QVERIFY(w->cmdSave->isEnabled());
     QVERIFY(!w->cmdNew->isEnabled() && !w->frmHeader->isEnabled());
 
@@ -254,8 +253,12 @@ void TestDefectImport::commandsOpenTheWindows_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");
-    QTest::newRow("modification") << "CMD_OPT_CDEFECT" << "OPT_Defect" << "Operation - Defect Modification";
-    QTest::newRow("import") << "CMD_OPT_CIMPORT" << "OPT_DefectImport" << "Operation - Defect Import";
+    QTest::newRow("modification") << "CMD_OPT_CDEFECT"
+                                  << "OPT_Defect"
+                                  << "Operation - Defect Modification";
+    QTest::newRow("import") << "CMD_OPT_CIMPORT"
+                            << "OPT_DefectImport"
+                            << "Operation - Defect Import";
 }
 
 void TestDefectImport::commandsOpenTheWindows() {

@@ -32,17 +32,19 @@ bool isErrorBox(const RecordedMessage& m) {
 
 // The chip rows of a panel: "map_id:defect/proc/qty", in position order.
 QString chips(Fixture& f, const QString& panel) {
-    return f.column("SELECT map_id || ':' || COALESCE(defect_id, '-') || '/' || COALESCE(proc_id, '-') || '/' || "
-                    "COALESCE(defect_qty, -1) FROM panel_info WHERE panel_no = ? ORDER BY map_id",
-                    {panel})
+    return f
+        .column("SELECT map_id || ':' || COALESCE(defect_id, '-') || '/' || COALESCE(proc_id, '-') || '/' || "
+                "COALESCE(defect_qty, -1) FROM panel_info WHERE panel_no = ? ORDER BY map_id",
+                {panel})
         .join(' ');
 }
 
 // The lot's steps: "proc in/out", in history order.
 QString steps(Fixture& f, const QString& lot) {
-    return f.column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
-                    "WHERE lot_no = ? ORDER BY proc_seq",
-                    {lot})
+    return f
+        .column("SELECT proc_id || ' ' || COALESCE(in_qty, -1) || '/' || COALESCE(out_qty, -1) FROM wip_info "
+                "WHERE lot_no = ? ORDER BY proc_seq",
+                {lot})
         .join(", ");
 }
 
@@ -181,7 +183,8 @@ void TestDefects::rebalance() {
         h << s;
     }
     QHash<QString, qint64> counts;
-    for (const QString& d : defects.split(' ', Qt::SkipEmptyParts)) counts[d.section('=', 0, 0)] = d.section('=', 1).toLongLong();
+    for (const QString& d : defects.split(' ', Qt::SkipEmptyParts))
+        counts[d.section('=', 0, 0)] = d.section('=', 1).toLongLong();
     QStringList out;
     for (const auto& s : sfcommon::rebalancedSteps(h, counts, from))
         out << QString::number(s.seq) + ' ' + QString::number(*s.inQty) + '/' +
@@ -196,17 +199,22 @@ void TestDefects::gate_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("serial mode") << "" << "cmdMap" << QStringList{} << "frameMap";
-    QTest::newRow("serials missing: modification") << "no serials" << "cmdMap" << QStringList{} << "OPT_Defect";
+    QTest::newRow("serial mode") << ""
+                                 << "cmdMap" << QStringList{} << "frameMap";
+    QTest::newRow("serials missing: modification") << "no serials"
+                                                   << "cmdMap" << QStringList{} << "OPT_Defect";
     QTest::newRow("serials missing: no import")
-        << "no serials" << "cmdImport" << QStringList{"Serial No. is not ready for this Lot No. [critical]"} << "";
-    QTest::newRow("import") << "" << "cmdImport" << QStringList{} << "OPT_DefectImport";
-    QTest::newRow("held since the lookup")
-        << "held later" << "cmdMap" << QStringList{"This LTCC is on hold now"} << "";
-    QTest::newRow("process not granted")
-        << "lee" << "cmdMap" << QStringList{"You are not allowed to operate this Process"} << "";
-    QTest::newRow("process left the route") << "off route" << "cmdMap"
-                                            << QStringList{"This Process ID cannot be found"} << "";
+        << "no serials"
+        << "cmdImport" << QStringList{"Serial No. is not ready for this Lot No. [critical]"} << "";
+    QTest::newRow("import") << ""
+                            << "cmdImport" << QStringList{} << "OPT_DefectImport";
+    QTest::newRow("held since the lookup") << "held later"
+                                           << "cmdMap" << QStringList{"This LTCC is on hold now"} << "";
+    QTest::newRow("process not granted") << "lee"
+                                         << "cmdMap" << QStringList{"You are not allowed to operate this Process"}
+                                         << "";
+    QTest::newRow("process left the route") << "off route"
+                                            << "cmdMap" << QStringList{"This Process ID cannot be found"} << "";
 }
 
 void TestDefects::gate() {
@@ -274,8 +282,8 @@ void TestDefects::serialEntryAndSave() {
     w->cmdMap->click();
     support::retype(w->txtSerial, "L1105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
-    QCOMPARE(cells(w->msfgMap), (QStringList{"L1101", "L1102,D1 [red]", "L1103", "L1104,D2 [yellow]",
-                                             "L1105 [cyan]", "L1106"}));
+    QCOMPARE(cells(w->msfgMap),
+             (QStringList{"L1101", "L1102,D1 [red]", "L1103", "L1104,D2 [yellow]", "L1105 [cyan]", "L1106"}));
     // A red cell and another serial's good chip open no editor.
     support::clickCell(w->msfgMap, 1, 2);
     QVERIFY(!w->txtValue->isVisible());
@@ -308,7 +316,8 @@ void TestDefects::serialEntryAndSave() {
     typeCode(w->msfgMap, w->txtValue, 2, 2, "X");
     QCOMPARE(cell(w->msfgMap, 2, 2), QString(" [cyan]"));
     w->cmdMapSave->click();
-    QCOMPARE(shown(f.prompt), (QStringList{"Defect code cannot be found", "Confirm to Save? [yes/no]", "Save completed"}));
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Defect code cannot be found", "Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:-/-/0 4:D2/P20/1 5:-/P20/0 6:-/-/0"));
 
     // Close gives the header back and looks the lot up again.
@@ -361,8 +370,8 @@ void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
     w->cmdMap->click();
     support::retype(w->txtSerial, "L1105");
     QTest::keyClick(w->txtSerial, Qt::Key_Return);
-    typeCode(w->msfgMap, w->txtValue, 2, 2, "D3");   // position 5
-    typeCode(w->msfgMap, w->txtValue, 2, 1, "D1");   // position 4, written first
+    typeCode(w->msfgMap, w->txtValue, 2, 2, "D3");  // position 5
+    typeCode(w->msfgMap, w->txtValue, 2, 1, "D1");  // position 4, written first
     f.failOn("panel_info", "UPDATE", "defect_id", "D3");
     const QString before = chips(f, "L1-1");
     w->cmdMapSave->click();
@@ -497,20 +506,34 @@ void TestDefects::quantityChecks_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("written");
     const QString none = "L1-1 P20 D1 5";
-    QTest::newRow("within the limit") << "L1-1" << "D2" << "3" << QStringList{"Confirm to Save? [yes/no]", "Save completed"}
+    QTest::newRow("within the limit") << "L1-1"
+                                      << "D2"
+                                      << "3" << QStringList{"Confirm to Save? [yes/no]", "Save completed"}
                                       << "L1-1 P20 D1 5,L1-1 P20 D2 3";
     QTest::newRow("over the limit")
-        << "L1-1" << "D2" << "4"
-        << QStringList{"The total defect cannot exceed 10 within this panel, remaining 3 chips can be marked"} << none;
-    QTest::newRow("already marked") << "L1-1" << "D1" << "1"
-                                    << QStringList{"This kind of defect was marked 5 chips, you must be empty it before reassign"}
-                                    << none;
-    QTest::newRow("panel of another lot") << "L2-1" << "D2" << "1"
-                                          << QStringList{"This Panel No was assigned to Lot No of L2"} << none;
-    QTest::newRow("unknown panel") << "NOPE" << "D2" << "1" << QStringList{"This Panel No cannot be found"} << none;
-    QTest::newRow("unknown code") << "L1-1" << "D9" << "1" << QStringList{"This Defect Code cannot be found"} << none;
-    QTest::newRow("zero without a row") << "L1-1" << "D2" << "0" << QStringList{"Please entry the Defect Qty"} << none;
-    QTest::newRow("no panel") << "" << "D2" << "1" << QStringList{"Please entry the Panel No."} << none;
+        << "L1-1"
+        << "D2"
+        << "4" << QStringList{"The total defect cannot exceed 10 within this panel, remaining 3 chips can be marked"}
+        << none;
+    QTest::newRow("already marked")
+        << "L1-1"
+        << "D1"
+        << "1" << QStringList{"This kind of defect was marked 5 chips, you must be empty it before reassign"} << none;
+    QTest::newRow("panel of another lot") << "L2-1"
+                                          << "D2"
+                                          << "1" << QStringList{"This Panel No was assigned to Lot No of L2"} << none;
+    QTest::newRow("unknown panel") << "NOPE"
+                                   << "D2"
+                                   << "1" << QStringList{"This Panel No cannot be found"} << none;
+    QTest::newRow("unknown code") << "L1-1"
+                                  << "D9"
+                                  << "1" << QStringList{"This Defect Code cannot be found"} << none;
+    QTest::newRow("zero without a row") << "L1-1"
+                                        << "D2"
+                                        << "0" << QStringList{"Please entry the Defect Qty"} << none;
+    QTest::newRow("no panel") << ""
+                              << "D2"
+                              << "1" << QStringList{"Please entry the Panel No."} << none;
 }
 
 void TestDefects::quantityChecks() {

@@ -12,9 +12,9 @@
 #include "support/MenuCommand.h"
 
 namespace Module = shell::Module;
+using processing::registerProcessingScreens;
 using processing::Set_Hold;
 using processing::Set_Release;
-using processing::registerProcessingScreens;
 using shell::frmMain;
 
 using namespace mdkit;
@@ -45,7 +45,8 @@ struct HoldFixture : Fixture {
         for (const Step& s : steps) {
             const QDateTime in = start.addSecs(3600 * s.seq);
             rows("wip_info", "lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, ltcc_pn, status",
-                 {{no, s.seq, s.proc, in, s.inQty, s.outQty.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(in.addSecs(1800)),
+                 {{no, s.seq, s.proc, in, s.inQty,
+                   s.outQty.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(in.addSecs(1800)),
                    s.outQty.isNull() ? QVariant(QMetaType(QMetaType::Int)) : s.outQty, "PN", s.status}});
         }
     }
@@ -54,7 +55,13 @@ struct HoldFixture : Fixture {
         lot("L2", 1, "LP", {{1, "00000", 100}, {2, "S1", kOpen}});
         lot("L3", 1, "LZ", {{1, "00000", 100}, {2, "S1", 90}});
         lot("L4", 3, "LP",
-            {{1, "00000", 100}, {2, "S1", 99}, {3, "S2", 98}, {4, "S3", 97}, {5, "S1", 96}, {6, "S2", 95}, {7, "S3", 50}});
+            {{1, "00000", 100},
+             {2, "S1", 99},
+             {3, "S2", 98},
+             {4, "S3", 97},
+             {5, "S1", 96},
+             {6, "S2", 95},
+             {7, "S3", 50}});
         lot("L5", 2, "LH", {{1, "00000", 100}, {2, "S1", 80}, {3, "HOLD", kOpen, "LH", 80}});
         lot("L6", 1, "LH", {{1, "00000", 100}, {2, "HOLD", kOpen, "LH", 60}});
     }
@@ -106,14 +113,16 @@ void TestHoldRelease::holdListsLotsBetweenSteps() {
     QCOMPARE(w->windowTitle(), QString("Setting - Hold LTCC"));
     // L2 is inside a step, L3 complete, L5 and L6 on hold.
     QCOMPARE(lotColumn(w.get()), (QStringList{"L1", "L4"}));
-    QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "In Time", "Out Time", "Part No"}));
+    QCOMPARE(gridRow(grid(w.get()), 0),
+             (QStringList{"A", "Lot No", "Current Process", "Seq", "In Time", "Out Time", "Part No"}));
     QCOMPARE(gridRow(grid(w.get()), 1),
              (QStringList{"", "L1", "S1", "2", "2024-03-01 10:00:00", "2024-03-01 10:30:00", "PN"}));
     QVERIFY(!child<QWidget>(w.get(), "cmdHold")->isEnabled());
 
     auto r = open<Set_Release>();
     QCOMPARE(r->windowTitle(), QString("Setting - Release LTCC"));
-    QCOMPARE(gridRow(grid(r.get()), 0), (QStringList{"A", "Lot No", "Current Process", "Seq", "Hold Time", "QTY", "Part No"}));
+    QCOMPARE(gridRow(grid(r.get()), 0),
+             (QStringList{"A", "Lot No", "Current Process", "Seq", "Hold Time", "QTY", "Part No"}));
     QCOMPARE(gridRow(grid(r.get()), 1), (QStringList{"", "L5", "HOLD", "3", "2024-03-01 11:00:00", "80", "PN"}));
     QCOMPARE(lotColumn(r.get()), (QStringList{"L5", "L6"}));
 }
@@ -148,8 +157,8 @@ void TestHoldRelease::passwordAskedAgain_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("held");
     QTest::newRow("empty") << "" << QStringList{"Please enter password for verification"} << false;
-    QTest::newRow("wrong") << "admln"
-                           << QStringList{"Invalid User id or incorrect password [exclamation, Information]"} << false;
+    QTest::newRow("wrong") << "admln" << QStringList{"Invalid User id or incorrect password [exclamation, Information]"}
+                           << false;
     QTest::newRow("No to the question") << "admin" << QStringList{"Confirm to hold this LTCC? [yes/no]"} << false;
     QTest::newRow("accepted") << "admin"
                               << QStringList{"Confirm to hold this LTCC? [yes/no]", "Record has been hold successfully"}
@@ -309,8 +318,9 @@ void TestHoldRelease::releaseSkipsALotReleasedElsewhere() {
     tick(w.get(), "L6");
     // Another workstation releases L5 and the lot moves on.
     const QDateTime elsewhere(QDate(2024, 3, 2), QTime(9, 0));
-    f.db.exec("UPDATE wip_info SET out_time = ?, out_qty = 80, update_user = 'LEE' WHERE lot_no = 'L5' AND proc_seq = 3",
-              {elsewhere});
+    f.db.exec(
+        "UPDATE wip_info SET out_time = ?, out_qty = 80, update_user = 'LEE' WHERE lot_no = 'L5' AND proc_seq = 3",
+        {elsewhere});
     f.db.exec("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status) VALUES ('L5', 4, 'S2', 80, 'LP')");
     f.db.exec("UPDATE lot_master SET status = 'LP' WHERE lot_no = 'L5'");
     type(password(w.get()), "admin");
@@ -374,8 +384,12 @@ void TestHoldRelease::commandsOpenTheWindows_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("demoLot");
-    QTest::newRow("hold") << "CMD_SET_HOLD" << "Set_Hold" << "H2401002";
-    QTest::newRow("release") << "CMD_SET_RELEASE" << "Set_Release" << "H2401001";
+    QTest::newRow("hold") << "CMD_SET_HOLD"
+                          << "Set_Hold"
+                          << "H2401002";
+    QTest::newRow("release") << "CMD_SET_RELEASE"
+                             << "Set_Release"
+                             << "H2401001";
 }
 
 void TestHoldRelease::commandsOpenTheWindows() {

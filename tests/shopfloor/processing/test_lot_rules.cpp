@@ -134,15 +134,22 @@ void TestLotRules::nextStep_data() {
     QTest::addColumn<QString>("subItem");
     QTest::addColumn<QString>("next");  // process / sub item
     // The route: 1.SMT phase P10 P20 P30, then 2.Test T10 T20.
-    QTest::newRow("incoming only") << QStringList{"INCOMING"} << "1.SMT phase" << "P10/1.SMT phase";
-    QTest::newRow("incoming only, second sub item") << QStringList{"INCOMING"} << "2.Test" << "T10/2.Test";
-    QTest::newRow("unknown sub item") << QStringList{"INCOMING"} << "9.None" << "/";
-    QTest::newRow("after a step") << QStringList{"INCOMING", "P10"} << "1.SMT phase" << "P20/1.SMT phase";
-    QTest::newRow("released hold") << QStringList{"INCOMING", "P10", "HOLD"} << "1.SMT phase" << "P20/1.SMT phase";
+    QTest::newRow("incoming only") << QStringList{"INCOMING"} << "1.SMT phase"
+                                   << "P10/1.SMT phase";
+    QTest::newRow("incoming only, second sub item") << QStringList{"INCOMING"} << "2.Test"
+                                                    << "T10/2.Test";
+    QTest::newRow("unknown sub item") << QStringList{"INCOMING"} << "9.None"
+                                      << "/";
+    QTest::newRow("after a step") << QStringList{"INCOMING", "P10"} << "1.SMT phase"
+                                  << "P20/1.SMT phase";
+    QTest::newRow("released hold") << QStringList{"INCOMING", "P10", "HOLD"} << "1.SMT phase"
+                                   << "P20/1.SMT phase";
     QTest::newRow("removed step passed over") << QStringList{"INCOMING", "P20", "P15"} << "1.SMT phase"
                                               << "P30/1.SMT phase";
-    QTest::newRow("end of a sub item") << QStringList{"INCOMING", "P30"} << "1.SMT phase" << "T10/2.Test";
-    QTest::newRow("last route step") << QStringList{"INCOMING", "T20"} << "2.Test" << "Complete/Complete";
+    QTest::newRow("end of a sub item") << QStringList{"INCOMING", "P30"} << "1.SMT phase"
+                                       << "T10/2.Test";
+    QTest::newRow("last route step") << QStringList{"INCOMING", "T20"} << "2.Test"
+                                     << "Complete/Complete";
     QTest::newRow("repeated step, the newest decides") << QStringList{"INCOMING", "P10", "P20", "P10"} << "1.SMT phase"
                                                        << "P20/1.SMT phase";
 }
@@ -151,8 +158,8 @@ void TestLotRules::nextStep() {
     QFETCH(QStringList, history);
     QFETCH(QString, subItem);
     QFETCH(QString, next);
-    const QVector<RouteStep> route{{"P10", "1.SMT phase"}, {"P20", "1.SMT phase"}, {"P30", "1.SMT phase"},
-                                   {"T10", "2.Test"},      {"T20", "2.Test"}};
+    const QVector<RouteStep> route{
+        {"P10", "1.SMT phase"}, {"P20", "1.SMT phase"}, {"P30", "1.SMT phase"}, {"T10", "2.Test"}, {"T20", "2.Test"}};
     const RouteStep s = sfcommon::nextRouteStep(route, history, subItem);
     QCOMPARE(s.procId + "/" + s.subItem, next);
 }
@@ -197,7 +204,8 @@ void TestLotRules::goodQuantity() {
     for (int p = 1; p <= 2; ++p) {
         const QString panel = "L1-" + QString::number(p);
         if (part == QLatin1String("NOMAP")) {
-            f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty", {{panel, 0, "P10", "D1", defects}});
+            f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty",
+                   {{panel, 0, "P10", "D1", defects}});
         } else {
             for (int k = 1; k <= defects; ++k) f.defect(panel, k, "P10", "D1");
         }
@@ -270,9 +278,12 @@ void TestLotRules::hostileTextIsJustAValue() {
 void TestLotRules::movesLandWhole_data() {
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("failingTable");
-    QTest::newRow("move in, lot_info refused") << "in" << "lot_info";
-    QTest::newRow("move out, lot_info refused") << "out" << "lot_info";
-    QTest::newRow("last move out, lot_master refused") << "last" << "lot_master";
+    QTest::newRow("move in, lot_info refused") << "in"
+                                               << "lot_info";
+    QTest::newRow("move out, lot_info refused") << "out"
+                                                << "lot_info";
+    QTest::newRow("last move out, lot_master refused") << "last"
+                                                       << "lot_master";
 }
 
 void TestLotRules::movesLandWhole() {

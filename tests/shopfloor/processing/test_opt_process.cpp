@@ -81,44 +81,58 @@ void TestOptProcess::lookupOutcomes_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("state");
     const QString initial = "- - | qty  | txtQTY cmdMap txtMC cmdRemark cmdImport";
-    QTest::newRow("empty") << "" << "" << QStringList{"Please enter Lot No"} << initial;
-    QTest::newRow("unknown lot") << "" << "L9" << QStringList{"No such Lot No."} << initial;
-    QTest::newRow("part not set up") << "ghost" << "L1" << QStringList{"Please check the LTCC Part No setting!"}
+    QTest::newRow("empty") << ""
+                           << "" << QStringList{"Please enter Lot No"} << initial;
+    QTest::newRow("unknown lot") << ""
+                                 << "L9" << QStringList{"No such Lot No."} << initial;
+    QTest::newRow("part not set up") << "ghost"
+                                     << "L1" << QStringList{"Please check the LTCC Part No setting!"}
                                      << "- - | qty  | txtQTY txtMC";
-    QTest::newRow("no history shown") << "unknown status" << "L1" << QStringList{"No data can be found"}
+    QTest::newRow("no history shown") << "unknown status"
+                                      << "L1" << QStringList{"No data can be found"}
                                       << "- - | qty  | txtQTY cmdMap txtMC cmdRemark cmdImport cmdContinue";
-    QTest::newRow("incoming done") << "incoming" << "L1" << QStringList{} << "Move In P10 | qty 6 | txtMC cmdContinue";
-    QTest::newRow("typed with blanks") << "incoming" << " L1 " << QStringList{}
-                                       << "Move In P10 | qty 6 | txtMC cmdContinue";
-    QTest::newRow("inside a step") << "inside P10" << "L1" << QStringList{}
+    QTest::newRow("incoming done") << "incoming"
+                                   << "L1" << QStringList{} << "Move In P10 | qty 6 | txtMC cmdContinue";
+    QTest::newRow("typed with blanks") << "incoming"
+                                       << " L1 " << QStringList{} << "Move In P10 | qty 6 | txtMC cmdContinue";
+    QTest::newRow("inside a step") << "inside P10"
+                                   << "L1" << QStringList{}
                                    << "Move Out P10 | qty 5 | txtQTY cmdMap cmdRemark cmdImport cmdContinue";
-    QTest::newRow("on hold") << "held" << "L1" << QStringList{}
+    QTest::newRow("on hold") << "held"
+                             << "L1" << QStringList{}
                              << "Move Out HOLD | qty 6 | txtQTY cmdMap cmdRemark cmdImport cmdContinue";
-    QTest::newRow("released hold") << "released" << "L1" << QStringList{} << "Move In P20 | qty 6 | txtMC cmdContinue";
+    QTest::newRow("released hold") << "released"
+                                   << "L1" << QStringList{} << "Move In P20 | qty 6 | txtMC cmdContinue";
     QTest::newRow("serials missing before the serial step")
-        << "before serial step" << "L1" << QStringList{"Please generate the Serial No. first"} << "Move In P30 | qty 6 | ";
+        << "before serial step"
+        << "L1" << QStringList{"Please generate the Serial No. first"} << "Move In P30 | qty 6 | ";
     QTest::newRow("serials missing inside the serial step")
-        << "inside serial step" << "L1" << QStringList{"Please generate the Serial No. first"}
-        << "Move Out P30 | qty 6 | txtQTY";
+        << "inside serial step"
+        << "L1" << QStringList{"Please generate the Serial No. first"} << "Move Out P30 | qty 6 | txtQTY";
     QTest::newRow("no machine for the next step")
-        << "lone" << "L1" << QStringList{"Please assign a Machine for this Process first"} << "Move In P50 | qty 6 | txtMC";
-    QTest::newRow("no route") << "no route" << "L1"
-                              << QStringList{"Please setup the Process Sequence for Part No NOROUTE first"}
+        << "lone"
+        << "L1" << QStringList{"Please assign a Machine for this Process first"} << "Move In P50 | qty 6 | txtMC";
+    QTest::newRow("no route") << "no route"
+                              << "L1" << QStringList{"Please setup the Process Sequence for Part No NOROUTE first"}
                               << "- - | qty  | txtMC";
-    QTest::newRow("completed") << "completed" << "L1" << QStringList{"This Lot has completed [info]"}
+    QTest::newRow("completed") << "completed"
+                               << "L1" << QStringList{"This Lot has completed [info]"}
                                << "- Complete | qty  | cmdMap txtMC cmdRemark cmdImport";
     QTest::newRow("last step done, not completed")
-        << "last done" << "L1" << QStringList{"Please assign a Machine for this Process first"}
-        << "Move In Complete | qty 12 | txtMC";
-    QTest::newRow("no chip rows") << "bare" << "L1" << QStringList{"Panel ID cannot be found, please call IT"}
+        << "last done"
+        << "L1" << QStringList{"Please assign a Machine for this Process first"} << "Move In Complete | qty 12 | txtMC";
+    QTest::newRow("no chip rows") << "bare"
+                                  << "L1" << QStringList{"Panel ID cannot be found, please call IT"}
                                   << "Move In P10 | qty 6 | txtMC cmdContinue";
-    QTest::newRow("no chip map") << "nomap" << "L1" << QStringList{} << "Move In P20 | qty 17 | txtMC cmdContinue";
-    QTest::newRow("no chip map, inside a step") << "nomap inside" << "L1" << QStringList{}
-                                                << "Move Out P20 | qty 17 | txtQTY cmdMap cmdRemark cmdContinue";
-    QTest::newRow("without master lot") << "no master" << "L1" << QStringList{}
-                                        << "Move In P10 | qty 6 | txtMC cmdContinue";
-    QTest::newRow("without master lot, completed") << "no master completed" << "L1"
-                                                   << QStringList{"This Lot has completed [info]"}
+    QTest::newRow("no chip map") << "nomap"
+                                 << "L1" << QStringList{} << "Move In P20 | qty 17 | txtMC cmdContinue";
+    QTest::newRow("no chip map, inside a step")
+        << "nomap inside"
+        << "L1" << QStringList{} << "Move Out P20 | qty 17 | txtQTY cmdMap cmdRemark cmdContinue";
+    QTest::newRow("without master lot") << "no master"
+                                        << "L1" << QStringList{} << "Move In P10 | qty 6 | txtMC cmdContinue";
+    QTest::newRow("without master lot, completed") << "no master completed"
+                                                   << "L1" << QStringList{"This Lot has completed [info]"}
                                                    << "- Complete | qty  | cmdMap txtMC cmdRemark cmdImport";
 }
 
@@ -249,11 +263,11 @@ void TestOptProcess::historyGrid() {
     QCOMPARE(headers, (QStringList{"Seq", "Part No", "Process", "In Time", "In QTY", "Out Time", "Out QTY", "Operator",
                                    "Defect Qty", "Status", "Machine"}));
     QCOMPARE(gridColumn(g, 2), (QStringList{"INCOMING", "P10", "HOLD", "P20", "P10", "Complete"}));
-    QCOMPARE(gridColumn(g, 7), (QStringList{"Operator One", "", "Operator One", "Operator One", "Operator Two",
-                                            "Operator One"}));
+    QCOMPARE(gridColumn(g, 7),
+             (QStringList{"Operator One", "", "Operator One", "Operator One", "Operator Two", "Operator One"}));
     QCOMPARE(gridColumn(g, 8), (QStringList{"", "2", "", "2", "1", ""}));
-    QCOMPARE(gridColumn(g, 9), (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process",
-                                            "In Process"}));
+    QCOMPARE(gridColumn(g, 9),
+             (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process", "In Process"}));
     QCOMPARE(g->textMatrix(2, 3), QString("2024-03-01 08:20:00"));
     QCOMPARE(g->textMatrix(2, 5), QString("2024-03-01 08:25:00"));
     QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
@@ -329,7 +343,8 @@ void TestOptProcess::pickerRules() {
     w->cmdContinue->click();
     FlexGrid* g = w->msfgMC;
     QStringList offered;
-    for (int r = 1; r < g->rows(); ++r) offered << g->textMatrix(r, 1) + "/" + g->textMatrix(r, 3) + "/" + g->textMatrix(r, 2);
+    for (int r = 1; r < g->rows(); ++r)
+        offered << g->textMatrix(r, 1) + "/" + g->textMatrix(r, 3) + "/" + g->textMatrix(r, 2);
     std::sort(offered.begin(), offered.end());
     QCOMPARE(offered, (QStringList{"M2/OP1/Operator One", "M2/OPX/", "M3/OP2/Operator Two"}));
     QCOMPARE(gridColumn(g, 0), (QStringList{"", "", ""}));
@@ -422,15 +437,16 @@ void TestOptProcess::moveRefusals_data() {
                                                         "This Lot has completed [info]"};
     QTest::newRow("open hold row") << "hold row" << QStringList{"This LTCC is on hold now"};
     QTest::newRow("open step without process") << "no process" << QStringList{"The Next Process cannot be found"};
-    QTest::newRow("step of another sub item") << "other sub item"
-                                              << QStringList{"This Lot No. can be used for 1.SMT phase only"};
+    QTest::newRow("step of another sub item")
+        << "other sub item" << QStringList{"This Lot No. can be used for 1.SMT phase only"};
     QTest::newRow("no process grant") << "no grant" << QStringList{"You are not allowed to operate this Process"};
     QTest::newRow("process left the route") << "route changed" << QStringList{"The current Process ID cannot be found"};
     QTest::newRow("no step in process") << "no LP row" << QStringList{"No information can be found..."};
-    QTest::newRow("moved in from elsewhere") << "moved in elsewhere" << QStringList{"This process has been done already"};
+    QTest::newRow("moved in from elsewhere")
+        << "moved in elsewhere" << QStringList{"This process has been done already"};
     QTest::newRow("moved on from elsewhere") << "moved on elsewhere" << QStringList{"Data mismatch"};
-    QTest::newRow("serial step without serials") << "serials removed"
-                                                 << QStringList{"Please generate the Serial No. first"};
+    QTest::newRow("serial step without serials")
+        << "serials removed" << QStringList{"Please generate the Serial No. first"};
     QTest::newRow("answered No") << "no" << QStringList{"Confirm to Continue? [yes/no]"};
 }
 
@@ -462,8 +478,7 @@ void TestOptProcess::moveRefusals() {
     if (setup == "held elsewhere") f.db.exec("UPDATE lot_master SET status = 'LH'");
     if (setup == "completed elsewhere") f.db.exec("UPDATE lot_master SET status = 'LZ'");
     if (setup == "route changed") f.db.exec("DELETE FROM proc_seq WHERE ltcc_pn = 'CHIP' AND proc_id = 'P10'");
-    if (setup == "moved in elsewhere")
-        f.step("L1", 2, "P10", 6, kNull);
+    if (setup == "moved in elsewhere") f.step("L1", 2, "P10", 6, kNull);
     if (setup == "moved on elsewhere") {
         f.db.exec("UPDATE wip_info SET out_qty = 6 WHERE proc_seq = 2");
         f.step("L1", 3, "P20", 6, kNull);
@@ -577,15 +592,14 @@ void TestOptProcess::demoLotThroughItsRoute() {
         if (w->MoveDirection == "Move In") chooseMachine(w.get());
         w->cmdContinue->click();
     }
-    QCOMPARE(steps, (QStringList{"Move In 10100", "Move Out 10100", "Move In 10200", "Move Out 10200", "Move In 20100",
-                                 "Move Out 20100", "Move In 30100", "Move Out 30100", "Move In 40100",
-                                 "Move Out 40100"}));
+    QCOMPARE(steps,
+             (QStringList{"Move In 10100", "Move Out 10100", "Move In 10200", "Move Out 10200", "Move In 20100",
+                          "Move Out 20100", "Move In 30100", "Move Out 30100", "Move In 40100", "Move Out 40100"}));
     QCOMPARE(f.prompt.texts().last(), QString("This Lot has completed"));
     QCOMPARE(f.column("SELECT DISTINCT status FROM lot_master WHERE lot_no = 'A2401001'"), QStringList{"LZ"});
     QCOMPARE(f.column("SELECT proc_id FROM wip_info WHERE lot_no = 'A2401001' ORDER BY proc_seq"),
              (QStringList{"00000", "10100", "10200", "20100", "30100", "40100"}));
-    QCOMPARE(f.row("SELECT proc_id, proc_seq, out_qty FROM lot_info WHERE lot_no = 'A2401001'"),
-             QString("40100|6|40"));
+    QCOMPARE(f.row("SELECT proc_id, proc_seq, out_qty FROM lot_info WHERE lot_no = 'A2401001'"), QString("40100|6|40"));
 }
 
 QTEST_MAIN(TestOptProcess)

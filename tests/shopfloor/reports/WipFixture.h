@@ -18,13 +18,10 @@
 
 namespace wipfx {
 
-inline QDateTime at(int day, int hour, int minute = 0) {
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
-}
+inline QDateTime at(int day, int hour, int minute = 0) { return QDateTime(QDate(2024, 3, day), QTime(hour, minute)); }
 
 inline void history(TestDb& db, const QString& lot, int seq, const QString& proc, const QString& part,
-                    const QDateTime& in, const QVariant& qty, const QDateTime& out = {},
-                    const QString& master = "MA") {
+                    const QDateTime& in, const QVariant& qty, const QDateTime& out = {}, const QString& master = "MA") {
     db.exec("INSERT INTO wip_info (lot_no, proc_seq, proc_id, ltcc_pn, in_time, in_qty, out_time, out_qty, "
             "master_lot) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {lot, seq, proc, part, in, qty, out.isValid() ? QVariant(out) : QVariant(QMetaType(QMetaType::QDateTime)),
@@ -48,7 +45,8 @@ inline void fill(TestDb& db) {
     db.exec("INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, pn_type) VALUES ('PKA', 'Packing of A', 'P')");
     for (int i = 1; i <= 5; ++i)
         db.exec("INSERT INTO proc_list (proc_id, proc_desc) VALUES (?, ?)",
-                {QString("P%1").arg(i), i == 3 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString("Step %1").arg(i))});
+                {QString("P%1").arg(i),
+                 i == 3 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString("Step %1").arg(i))});
     auto route = [&](const QString& part, const QStringList& procs) {
         for (int i = 0; i < procs.size(); ++i)
             db.exec("INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) VALUES (?, 'S', ?, ?)",

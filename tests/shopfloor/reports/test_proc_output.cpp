@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(book.cell(1, 1), QString("Process Output"));
         QCOMPARE(book.cell(2, 1), QString("Move Out From 03/01/2024 00:00:00"));
         QCOMPARE(book.rowTexts(3), (QStringList{"1 - Hot lot", "5"}));
-        QCOMPARE(book.rowTexts(5), (QStringList{"Process", "Process", "Move Out on", "03/01/2024", "03/02/2024",
-                                                "03/03/2024", "TOTAL"}));
+        QCOMPARE(book.rowTexts(5),
+                 (QStringList{"Process", "Process", "Move Out on", "03/01/2024", "03/02/2024", "03/03/2024", "TOTAL"}));
         QCOMPARE(book.rowTexts(6), (QStringList{"P1", "Step 1", "A", "27", "", "", "27"}));
         QVERIFY(!book.hasCell(7, 1));  // P1 of B has no output
         QCOMPARE(book.cell(8, 1), QString("Output Detail"));

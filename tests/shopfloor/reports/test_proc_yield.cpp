@@ -48,7 +48,8 @@ void fillYield(TestDb& db, const QStringList& history) {
         const QString lot = f[0];
         wipfx::history(db, lot, ++seq[lot], f[1], "Y", at(2, hour), f[2].toInt(),
                        f[3] == "-" ? QDateTime() : at(2, hour, 30), masters[lot]);
-        if (f[3] != "-") db.exec("UPDATE wip_info SET out_qty = ? WHERE lot_no = ? AND proc_seq = ?", {f[3].toInt(), lot, seq[lot]});
+        if (f[3] != "-")
+            db.exec("UPDATE wip_info SET out_qty = ? WHERE lot_no = ? AND proc_seq = ?", {f[3].toInt(), lot, seq[lot]});
         ++hour;
     }
 }
@@ -129,17 +130,16 @@ private slots:
             << QStringList{"L1 P1 10 9", "L2 P1 10 10", "L1 P2 9 9", "L2 P2 10 -"} << QStringList{"MA"} << "MA"
             << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
         // One lot reworked at P1 while the other has not finished it: not complete.
-        QTest::newRow("rework with a lot missing")
-            << QStringList{"L1 P1 10 10", "L1 P1 10 9"} << QStringList{"MA"} << "MA"
-            << QStringList{"20|20|0|100%|100%", "||||", "||||"};
+        QTest::newRow("rework with a lot missing") << QStringList{"L1 P1 10 10", "L1 P1 10 9"} << QStringList{"MA"}
+                                                   << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
         // Both lots passed P1 twice: complete, every row summed.
-        QTest::newRow("every lot twice")
-            << QStringList{"L1 P1 10 10", "L1 P1 10 9", "L2 P1 10 10", "L2 P1 10 10"} << QStringList{"MA"} << "MA"
-            << QStringList{"20|20|0|100%|100%", "40|39|1|97.5%|97.5%", "||||"};
+        QTest::newRow("every lot twice") << QStringList{"L1 P1 10 10", "L1 P1 10 9", "L2 P1 10 10", "L2 P1 10 10"}
+                                         << QStringList{"MA"} << "MA"
+                                         << QStringList{"20|20|0|100%|100%", "40|39|1|97.5%|97.5%", "||||"};
         // No input, no yield; the next step starts the product afresh.
-        QTest::newRow("zero input")
-            << QStringList{"L1 P1 0 0", "L2 P1 0 0", "L1 P2 10 9", "L2 P2 10 9"} << QStringList{"MA"} << "MA"
-            << QStringList{"20|20|0|100%|100%", "0|0|0||", "20|18|2|90.%|90.%"};
+        QTest::newRow("zero input") << QStringList{"L1 P1 0 0", "L2 P1 0 0", "L1 P2 10 9", "L2 P2 10 9"}
+                                    << QStringList{"MA"} << "MA"
+                                    << QStringList{"20|20|0|100%|100%", "0|0|0||", "20|18|2|90.%|90.%"};
         // Defects of 10 and -5: the TOTAL Defect is Input less Output.
         QTest::newRow("negative defect in the total")
             << QStringList{"L1 P1 10 5", "L2 P1 10 5", "L3 P1 10 15"} << QStringList{"MA", "MB"} << "TOTAL"
@@ -233,8 +233,8 @@ private slots:
         QCOMPARE(book.cell(9, 1), QString("TOTAL"));
         // L = 9: the Detail block from L + 2.
         QCOMPARE(book.cell(11, 1), QString("Detail"));
-        QCOMPARE(book.rowTexts(13), (QStringList{"INCOMING", "MA", "L1", "03/01/2024 08:00:00", "10",
-                                                 "03/01/2024 08:30:00", "10", "0"}));
+        QCOMPARE(book.rowTexts(13),
+                 (QStringList{"INCOMING", "MA", "L1", "03/01/2024 08:00:00", "10", "03/01/2024 08:30:00", "10", "0"}));
         const int D = t.w->LotRecords.size();
         QCOMPARE(book.cell(9 + 5 + D, 1), QString("Summary"));
         QCOMPARE(book.charts().size(), 1);
@@ -254,8 +254,8 @@ private slots:
         QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
         // L = 7: the Detail block from L + 2, the Summary two rows below its one record.
         QCOMPARE(book.cell(9, 1), QString("Detail"));
-        QCOMPARE(book.rowTexts(11), (QStringList{"INCOMING", "MB", "L3", "03/01/2024 08:00:00", "10",
-                                                 "03/01/2024 08:30:00", "10", "0"}));
+        QCOMPARE(book.rowTexts(11),
+                 (QStringList{"INCOMING", "MB", "L3", "03/01/2024 08:00:00", "10", "03/01/2024 08:30:00", "10", "0"}));
         QCOMPARE(book.cell(13, 1), QString("Summary"));
     }
 };

@@ -119,8 +119,10 @@ private slots:
     void commands_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("process output") << "CMD_QY_PROC_OUTPUT" << "QY_PROC_OUTPUT";
-        QTest::newRow("process yield") << "CMD_QY_PROC_YIELD" << "QY_PROC_YIELD";
+        QTest::newRow("process output") << "CMD_QY_PROC_OUTPUT"
+                                        << "QY_PROC_OUTPUT";
+        QTest::newRow("process yield") << "CMD_QY_PROC_YIELD"
+                                       << "QY_PROC_YIELD";
     }
     void commands() {
         QFETCH(QString, action);
@@ -177,10 +179,10 @@ private slots:
         QTest::newRow("man-hour summary") << "QY_TURN_OUT_FOR_SUM_WORKTIME" << true << "To"
                                           << QDateTime(today.addDays(-7), QTime(0, 0, 1)) << QDateTime();
         // The seven production days before the database's present one.
-        QTest::newRow("process output") << "QY_PROC_OUTPUT" << true << "To"
-                                        << QDateTime(today.addDays(-7), QTime(7, 0)) << QDateTime(today, QTime(6, 59, 59));
-        QTest::newRow("process yield") << "QY_PROC_YIELD" << true << "To"
-                                       << QDateTime(today.addDays(-7), QTime(7, 0)) << QDateTime(today, QTime(6, 59, 59));
+        QTest::newRow("process output") << "QY_PROC_OUTPUT" << true << "To" << QDateTime(today.addDays(-7), QTime(7, 0))
+                                        << QDateTime(today, QTime(6, 59, 59));
+        QTest::newRow("process yield") << "QY_PROC_YIELD" << true << "To" << QDateTime(today.addDays(-7), QTime(7, 0))
+                                       << QDateTime(today, QTime(6, 59, 59));
     }
     void pickers() {
         QFETCH(QString, member);
@@ -252,22 +254,19 @@ private slots:
         const QString wip = "QY_WIP_QUEUE", mh = "QY_TURN_OUT_FOR_SUM_WORKTIME";
         QTest::newRow("wip: from column 2") << wip << QStringList{"P1|a|5|"} << -1 << true << true;
         QTest::newRow("man-hour: from column 3") << mh << QStringList{"P1|a|5|"} << -1 << false << false;
-        QTest::newRow("wip: dashes and zeros") << wip << QStringList{"P1|a|--|0", "TOTAL||0|0"} << -1 << false
-                                               << false;
+        QTest::newRow("wip: dashes and zeros") << wip << QStringList{"P1|a|--|0", "TOTAL||0|0"} << -1 << false << false;
         QTest::newRow("man-hour: after a dash") << mh << QStringList{"P1|a|x|--|4"} << -1 << true << false;
         QTest::newRow("wip: hidden rows count") << wip << QStringList{"P1|a|--|", "P2|b|3|"} << 3 << true << true;
-        QTest::newRow("man-hour: hidden rows do not") << mh << QStringList{"P1|a|x||", "P2|b|x|3|"} << 3 << false
-                                                      << false;
+        QTest::newRow("man-hour: hidden rows do not")
+            << mh << QStringList{"P1|a|x||", "P2|b|x|3|"} << 3 << false << false;
         const QString out = "QY_PROC_OUTPUT", yield = "QY_PROC_YIELD";
         QTest::newRow("output: from column 3") << out << QStringList{"P1|a|5|"} << -1 << false << false;
         QTest::newRow("output: asked afresh") << out << QStringList{"P1|a|A|4|"} << -1 << true << false;
-        QTest::newRow("output: hidden rows do not") << out << QStringList{"P1|a|A||", "P2|b|A|3|"} << 3 << false
-                                                    << false;
+        QTest::newRow("output: hidden rows do not")
+            << out << QStringList{"P1|a|A||", "P2|b|A|3|"} << 3 << false << false;
         QTest::newRow("yield: from column 2, kept") << yield << QStringList{"P1|a|5|"} << -1 << true << true;
-        QTest::newRow("yield: hidden rows count") << yield << QStringList{"P1|a|||", "P2|b|3||"} << 3 << true
-                                                  << true;
-        QTest::newRow("yield: percentages passed over") << yield << QStringList{"P1|a|100%|0|"} << -1 << false
-                                                        << false;
+        QTest::newRow("yield: hidden rows count") << yield << QStringList{"P1|a|||", "P2|b|3||"} << 3 << true << true;
+        QTest::newRow("yield: percentages passed over") << yield << QStringList{"P1|a|100%|0|"} << -1 << false << false;
     }
     void chartScan() {
         QFETCH(QString, member);

@@ -179,29 +179,42 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString head0 = "|Part No|A|B";
         const QString head1 = "Process ID|Process Desc||";
-        QTest::newRow("today") << QDateTime() << false
-                               << QStringList{head0, head1,          "INCOMING|Lot Incoming|5|",
-                                              "P1|Step 1|17|",       "P3||--|3",
-                                              "P2|Step 2||--",       "P4|Step 4||",
-                                              "P5|Step 5|--|0",      "TOTAL||22|3"};
+        QTest::newRow("today")
+            << QDateTime() << false
+            << QStringList{head0,           head1,         "INCOMING|Lot Incoming|5|", "P1|Step 1|17|", "P3||--|3",
+                           "P2|Step 2||--", "P4|Step 4||", "P5|Step 5|--|0",           "TOTAL||22|3"};
         // L2 was at P2 then and has finished since: it still counts at that time.
         QTest::newRow("past cut-off") << at(2, 12) << false
-                                      << QStringList{head0, head1,      "INCOMING|Lot Incoming|5|",
-                                                     "P1|Step 1|17|",   "P3||--|3",
-                                                     "P2|Step 2|20|--", "P4|Step 4||",
-                                                     "P5|Step 5|--|0",  "TOTAL||42|3"};
+                                      << QStringList{head0,
+                                                     head1,
+                                                     "INCOMING|Lot Incoming|5|",
+                                                     "P1|Step 1|17|",
+                                                     "P3||--|3",
+                                                     "P2|Step 2|20|--",
+                                                     "P4|Step 4||",
+                                                     "P5|Step 5|--|0",
+                                                     "TOTAL||42|3"};
         // A move-in at the cut-off counts; later ones do not.
         QTest::newRow("early cut-off") << at(1, 9) << false
-                                       << QStringList{head0, head1,      "INCOMING|Lot Incoming|10|",
-                                                      "P1|Step 1|27|",   "P3||--|3",
-                                                      "P2|Step 2||--",   "P4|Step 4||",
-                                                      "P5|Step 5|--|0",  "TOTAL||37|3"};
+                                       << QStringList{head0,
+                                                      head1,
+                                                      "INCOMING|Lot Incoming|10|",
+                                                      "P1|Step 1|27|",
+                                                      "P3||--|3",
+                                                      "P2|Step 2||--",
+                                                      "P4|Step 4||",
+                                                      "P5|Step 5|--|0",
+                                                      "TOTAL||37|3"};
         QTest::newRow("packing part") << at(2, 12) << true
-                                      << QStringList{"|Part No|A|B|PKA", "Process ID|Process Desc|||",
+                                      << QStringList{"|Part No|A|B|PKA",
+                                                     "Process ID|Process Desc|||",
                                                      "INCOMING|Lot Incoming|5||",
-                                                     "P1|Step 1|17||--", "P3||--|3|--",
-                                                     "P2|Step 2|20|--|--", "P4|Step 4|||--",
-                                                     "P5|Step 5|--|0|4",  "TOTAL||42|3|4"};
+                                                     "P1|Step 1|17||--",
+                                                     "P3||--|3|--",
+                                                     "P2|Step 2|20|--|--",
+                                                     "P4|Step 4|||--",
+                                                     "P5|Step 5|--|0|4",
+                                                     "TOTAL||42|3|4"};
     }
     void matrix() {
         QFETCH(QDateTime, cutOff);
@@ -243,11 +256,15 @@ private slots:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("cell");
         const QVariant none{QMetaType(QMetaType::QString)};
-        QTest::newRow("lot named for another part") << QVariant("B") << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
-        QTest::newRow("lot named for no part") << none << false << "A|P2|L7|03/02/2024 09:00:00|9" << "29";
+        QTest::newRow("lot named for another part") << QVariant("B") << false << "A|P2|L7|03/02/2024 09:00:00|9"
+                                                    << "29";
+        QTest::newRow("lot named for no part") << none << false << "A|P2|L7|03/02/2024 09:00:00|9"
+                                               << "29";
         QTest::newRow("packing lot named for another part")
-            << QVariant("A") << true << "PKA|P5|PT2|03/02/2024 09:00:00|6" << "10";
-        QTest::newRow("packing lot named for no part") << none << true << "PKA|P5|PT2|03/02/2024 09:00:00|6" << "10";
+            << QVariant("A") << true << "PKA|P5|PT2|03/02/2024 09:00:00|6"
+            << "10";
+        QTest::newRow("packing lot named for no part") << none << true << "PKA|P5|PT2|03/02/2024 09:00:00|6"
+                                                       << "10";
     }
     void lotFollowsItsSteps() {
         QFETCH(QVariant, named);
@@ -261,14 +278,17 @@ private slots:
             wipfx::history(t.db, "PT2", 1, "P5", "PKA", at(2, 9), 6, {}, "");
             QTest::mouseClick(t.w->chkPart(), Qt::LeftButton);
         } else {
-            t.db.exec("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, priority) VALUES ('L7', 'MA', ?, 1)", {named});
-            t.db.exec("INSERT INTO lot_master (lot_no, panel_no, master_lot, status) VALUES ('L7', 'L7-01', 'MA', 'LP')");
+            t.db.exec("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, priority) VALUES ('L7', 'MA', ?, 1)",
+                      {named});
+            t.db.exec(
+                "INSERT INTO lot_master (lot_no, panel_no, master_lot, status) VALUES ('L7', 'L7-01', 'MA', 'LP')");
             wipfx::history(t.db, "L7", 1, "P2", "A", at(2, 9), 9);
         }
         t.generate(packing ? QStringList{"A", "B", "PKA"} : QStringList{"A", "B"}, at(2, 12));
         QStringList recs;
         for (const auto& r : t.w->WipLotRecords)
-            if (r.lot == lot) recs << QStringList{r.part, r.process, r.lot, r.inTime, QString::number(r.inQty)}.join('|');
+            if (r.lot == lot)
+                recs << QStringList{r.part, r.process, r.lot, r.inTime, QString::number(r.inQty)}.join('|');
         QCOMPARE(recs, QStringList{record});
         QCOMPARE(t.w->msfgResult->textMatrix(t.rowOf(packing ? "P5" : "P2"), packing ? 4 : 2), cell);
     }
@@ -277,8 +297,7 @@ private slots:
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<bool>("noMarking");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing ticked") << QStringList{} << false
-                                        << "No Part No has been selected to calculate...";
+        QTest::newRow("nothing ticked") << QStringList{} << false << "No Part No has been selected to calculate...";
         QTest::newRow("no marking") << QStringList{"A"} << true
                                     << "Please select at least 1 marking type for searching...";
     }
@@ -350,13 +369,13 @@ private slots:
         QTest::addColumn<QString>("process");
         QTest::addColumn<int>("col");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("a process cell") << "P1" << 2 << QStringList{"A|P1|L5|03/01/2024 08:00:00|7",
-                                                                    "A|P1|L1|03/01/2024 10:00:00|10"};
-        QTest::newRow("TOTAL in matrix order") << "TOTAL" << 2
-                                               << QStringList{"A|INCOMING|L3|03/02/2024 08:00:00|5",
-                                                              "A|P1|L5|03/01/2024 08:00:00|7",
-                                                              "A|P1|L1|03/01/2024 10:00:00|10",
-                                                              "A|P2|L2|03/02/2024 08:00:00|20"};
+        QTest::newRow("a process cell") << "P1" << 2
+                                        << QStringList{"A|P1|L5|03/01/2024 08:00:00|7",
+                                                       "A|P1|L1|03/01/2024 10:00:00|10"};
+        QTest::newRow("TOTAL in matrix order")
+            << "TOTAL" << 2
+            << QStringList{"A|INCOMING|L3|03/02/2024 08:00:00|5", "A|P1|L5|03/01/2024 08:00:00|7",
+                           "A|P1|L1|03/01/2024 10:00:00|10", "A|P2|L2|03/02/2024 08:00:00|20"};
         QTest::newRow("a dash") << "P3" << 2 << QStringList{};
         QTest::newRow("an empty cell") << "P4" << 2 << QStringList{};
         QTest::newRow("a zero") << "P5" << 3 << QStringList{};
@@ -437,14 +456,13 @@ private slots:
         QTest::addColumn<bool>("masterListed");
         QTest::addColumn<QStringList>("searches");
         QTest::addColumn<QString>("error");
-        QTest::newRow("lot of a master lot") << "P1" << 2 << 2 << true << true
-                                             << QStringList{"QY_WIP_MAST:MA/L5"} << "";
+        QTest::newRow("lot of a master lot")
+            << "P1" << 2 << 2 << true << true << QStringList{"QY_WIP_MAST:MA/L5"} << "";
         QTest::newRow("answered No") << "P1" << 2 << 2 << false << true << QStringList{} << "";
         QTest::newRow("the In Time column") << "P1" << 3 << 2 << true << true << QStringList{} << "";
-        QTest::newRow("master lot not listed") << "P1" << 2 << 2 << true << false << QStringList{}
-                                               << "380, Invalid property value ...";
-        QTest::newRow("packing lot") << "P5" << 2 << 4 << true << true
-                                     << QStringList{"QY_WIP_PARTNO:PKA/PT1"} << "";
+        QTest::newRow("master lot not listed")
+            << "P1" << 2 << 2 << true << false << QStringList{} << "380, Invalid property value ...";
+        QTest::newRow("packing lot") << "P5" << 2 << 4 << true << true << QStringList{"QY_WIP_PARTNO:PKA/PT1"} << "";
     }
     void drillDown() {
         QFETCH(QString, process);
@@ -607,11 +625,13 @@ private slots:
         };
         t.generate({"LF2012-A100", "LF1608-B200", "LB1005-C300", "LD2520-D400"});
         QCOMPARE(t.prompt.messages.size(), 0);
-        QMap<QString, qint64> today{{"LF2012-A100", 77}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 47}};
+        QMap<QString, qint64> today{
+            {"LF2012-A100", 77}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 47}};
         QCOMPARE(demoLots(), today);
         QY_WIP_QUEUE::setPicker(t.w->dtpTo, QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
         QTest::mouseClick(t.w->cmdGenerate, Qt::LeftButton);
-        QMap<QString, qint64> past{{"LF2012-A100", 115}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 48}};
+        QMap<QString, qint64> past{
+            {"LF2012-A100", 115}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 48}};
         QCOMPARE(demoLots(), past);
     }
 };

@@ -19,7 +19,9 @@ struct ChangeFixture : MaterialFixture {
     ChangeFixture() {
         // Part A runs P1 twice (two sub items) and P2; part B runs P2 only.
         rows("proc_seq", "ltcc_pn, sub_item, proc_seq, proc_id",
-             {{"A", "1.SMT phase", 1, "P1"}, {"A", "1.SMT phase", 2, "P2"}, {"A", "2.Rework", 1, "P1"},
+             {{"A", "1.SMT phase", 1, "P1"},
+              {"A", "1.SMT phase", 2, "P2"},
+              {"A", "2.Rework", 1, "P1"},
               {"B", "1.SMT phase", 1, "P2"}});
         vendor("V1", "Vendor 1", "PN1");
         material("401010001", "V1", "OLD", "P1");
@@ -120,7 +122,8 @@ void TestMaterialChanges::saveChecksInOrder() {
     QFETCH(QString, message);
     ChangeFixture f;
     auto w = open<OPT_CHG_Materiel>();
-    for (int i = 0; i + 1 < picks.size(); i += 2) QVERIFY(support::pick(child<QComboBox>(w.get(), picks[i]), picks[i + 1]));
+    for (int i = 0; i + 1 < picks.size(); i += 2)
+        QVERIFY(support::pick(child<QComboBox>(w.get(), picks[i]), picks[i + 1]));
     w->cmdSave->click();
     QCOMPARE(shown(f.prompt), QStringList{message});
     QCOMPARE(f.prompt.messages[0].title, QString());

@@ -13,18 +13,18 @@
 #include "support/RecordingSpreadsheet.h"
 
 using sfsettings::OPT_CHG_Materiel;
-using sfsettings::Set_Comp_Link;
 using sfsettings::registerSettingsScreens;
+using sfsettings::Set_Comp_Link;
 using shell::frmMain;
 
 using namespace matkit;
 
 namespace {
 
-const QStringList kControls = {"cmdNew",  "cmdEdit", "cmdDelete", "cmdSave",   "cmdCancel", "cmdexport",
-                               "cmdPrint", "cmdExit", "LvData",    "chkViewAll", "txtLink",   "txtComp",
-                               "cboProcID", "cboVDname", "txtVDdesc", "txtVDLot", "txtVDPN",   "txtRef",
-                               "txtPolarity", "txtShip", "txtRT"};
+const QStringList kControls = {"cmdNew",      "cmdEdit",   "cmdDelete", "cmdSave",    "cmdCancel", "cmdexport",
+                               "cmdPrint",    "cmdExit",   "LvData",    "chkViewAll", "txtLink",   "txtComp",
+                               "cboProcID",   "cboVDname", "txtVDdesc", "txtVDLot",   "txtVDPN",   "txtRef",
+                               "txtPolarity", "txtShip",   "txtRT"};
 
 QString enabledNow(QWidget* w) { return enabledOf(w, kControls); }
 
@@ -77,11 +77,16 @@ void TestMaterials::idRule_data() {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("highest");
     QTest::addColumn<QString>("id");
-    QTest::newRow("first of the day") << QDate(2017, 8, 14) << "" << "708140001";
-    QTest::newRow("next of the day") << QDate(2017, 8, 14) << "708140057" << "708140058";
-    QTest::newRow("ten years on, after the earlier day") << QDate(2027, 8, 14) << "708140057" << "708140058";
-    QTest::newRow("year ending in 0") << QDate(2020, 1, 5) << "" << "001050001";
-    QTest::newRow("last of the day") << QDate(2024, 12, 31) << "412319998" << "412319999";
+    QTest::newRow("first of the day") << QDate(2017, 8, 14) << ""
+                                      << "708140001";
+    QTest::newRow("next of the day") << QDate(2017, 8, 14) << "708140057"
+                                     << "708140058";
+    QTest::newRow("ten years on, after the earlier day") << QDate(2027, 8, 14) << "708140057"
+                                                         << "708140058";
+    QTest::newRow("year ending in 0") << QDate(2020, 1, 5) << ""
+                                      << "001050001";
+    QTest::newRow("last of the day") << QDate(2024, 12, 31) << "412319998"
+                                     << "412319999";
 }
 
 void TestMaterials::idRule() {
@@ -118,9 +123,9 @@ void TestMaterials::newNumbersByTheDatabaseDay() {
 }
 
 void TestMaterials::saveKeepsTheIdOfNew_data() {
-    QTest::addColumn<QString>("atNew");   // "" keeps the id New numbered
+    QTest::addColumn<QString>("atNew");  // "" keeps the id New numbered
     QTest::addColumn<bool>("takenMeanwhile");
-    QTest::addColumn<QString>("saved");   // "+1": the day's next number
+    QTest::addColumn<QString>("saved");  // "+1": the day's next number
     QTest::newRow("begun before midnight") << "708140005" << false << "708140005";
     QTest::newRow("begun before midnight, taken meanwhile") << "708140005" << true << "today 0001";
     QTest::newRow("today's, taken meanwhile") << "" << true << "today 0002";
@@ -237,10 +242,18 @@ void TestMaterials::newChecks_data() {
     QTest::addColumn<QString>("vendor");
     QTest::addColumn<QString>("pn");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no id") << false << "V9" << "P9" << "Please enter the Link ID";
-    QTest::newRow("no vendor") << true << "" << "P9" << "Please choose the Vendor Name";
-    QTest::newRow("blank vendor") << true << "  " << "P9" << "Please choose the Vendor Name";
-    QTest::newRow("no part number") << true << "V9" << " " << "Please enter the Vendor Part No";
+    QTest::newRow("no id") << false << "V9"
+                           << "P9"
+                           << "Please enter the Link ID";
+    QTest::newRow("no vendor") << true << ""
+                               << "P9"
+                               << "Please choose the Vendor Name";
+    QTest::newRow("blank vendor") << true << "  "
+                                  << "P9"
+                                  << "Please choose the Vendor Name";
+    QTest::newRow("no part number") << true << "V9"
+                                    << " "
+                                    << "Please enter the Vendor Part No";
 }
 
 void TestMaterials::newChecks() {
@@ -288,8 +301,8 @@ void TestMaterials::newMaterialAsTyped() {
         "update_user, update_time FROM component_list WHERE comp_id = ?",
         {id});
     QCOMPARE(m.RecordCount(), 1);
-    QCOMPARE(m.row(0).mid(0, 9), (QVector<QVariant>{"Paste 1", "LOT 7 ", "NEWV", "2024/05/06", "RT-1", "R9",
-                                                    "Notch up", "P1", "ADMIN"}));
+    QCOMPARE(m.row(0).mid(0, 9),
+             (QVector<QVariant>{"Paste 1", "LOT 7 ", "NEWV", "2024/05/06", "RT-1", "R9", "Notch up", "P1", "ADMIN"}));
     QVERIFY(f.secondsFromDbNow(m.at(0, 9)) < 120);
     const db::Recordset v = f.db.personnel().query("SELECT vendor_desc, vendor_pn, update_user FROM vendor_list");
     QCOMPARE(v.row(0), (QVector<QVariant>{"New one", "NPN", "ADMIN"}));
@@ -427,13 +440,11 @@ void TestMaterials::exportWritesTheList() {
     auto w = open<Set_Comp_Link>();
     press(w.get(), "cmdexport");
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to export? [yes/no]"});
-    QCOMPARE(sheet.rowTexts(1),
-             (QStringList{"Material ID", "Material Code", "Process ID", "Vendor ID", "Vendor Desc", "Vendor Lot No",
-                          "Vendor Part No", "Ref.Designator", "Polarity Check", "Ship Desc", "RT No", "User ID",
-                          "User Name", "Update Time"}));
-    QCOMPARE(sheet.rowTexts(2),
-             (QStringList{"*401010001*", "A", "P1", "V1", "Vendor 1", "VL001", "PN1", "R1", "Up", "2024/01/02",
-                          "RT001", "LEE", "Lee Wai Man", "2024-01-02 09:00:00"}));
+    QCOMPARE(sheet.rowTexts(1), (QStringList{"Material ID", "Material Code", "Process ID", "Vendor ID", "Vendor Desc",
+                                             "Vendor Lot No", "Vendor Part No", "Ref.Designator", "Polarity Check",
+                                             "Ship Desc", "RT No", "User ID", "User Name", "Update Time"}));
+    QCOMPARE(sheet.rowTexts(2), (QStringList{"*401010001*", "A", "P1", "V1", "Vendor 1", "VL001", "PN1", "R1", "Up",
+                                             "2024/01/02", "RT001", "LEE", "Lee Wai Man", "2024-01-02 09:00:00"}));
     QCOMPARE(sheet.fontSize(1, 1), spreadsheet::kDefaultFontSize);
     QCOMPARE(sheet.frozenRow(), 1);
     QCOMPARE(sheet.alignment(2, 15), spreadsheet::HAlign::Left);
@@ -445,8 +456,10 @@ void TestMaterials::exportWritesTheList() {
 void TestMaterials::commandsOpenTheWindows_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("materials") << "CMD_SET_COMP_LINK" << "Set_Comp_Link";
-    QTest::newRow("material changes") << "CMD_OPT_CHG_MATERIEL" << "OPT_CHG_Materiel";
+    QTest::newRow("materials") << "CMD_SET_COMP_LINK"
+                               << "Set_Comp_Link";
+    QTest::newRow("material changes") << "CMD_OPT_CHG_MATERIEL"
+                                      << "OPT_CHG_Materiel";
 }
 
 void TestMaterials::commandsOpenTheWindows() {

@@ -82,7 +82,7 @@ void TestProcRemind::gridShowsEveryStepOfThePart() {
     auto w = open<Set_Proc_Remind>();
     QCOMPARE(w->windowTitle(), QString("Setting - Process Queue time"));
     QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"QueueTime Alert", "Seq", "Process ID", "Description",
-                                               "Std Queue time(Hr)", "Remind time(Min)", ""}));
+                                                     "Std Queue time(Hr)", "Remind time(Min)", ""}));
     QCOMPARE(w->msfgData->colWidth(6), 0);
     // Nothing to save or cancel before a part is chosen.
     press(w.get(), "cmdSave");
@@ -162,13 +162,20 @@ void TestProcRemind::reminderIsCappedByTheStandardTime_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("times");
     // The row starts at 2.5 h and 30 min.
-    QTest::newRow("reminder within the limit") << 5 << "150" << "2.5|150";
-    QTest::newRow("reminder above the limit") << 5 << "999" << "2.5|150";
-    QTest::newRow("lower standard time lowers it") << 4 << ".25" << ".25|15";
-    QTest::newRow("half an hour") << 4 << "0.5" << "0.5|30";
-    QTest::newRow("cleared standard time") << 4 << "" << "0|0";
-    QTest::newRow("cleared reminder") << 5 << "" << "2.5|0";
-    QTest::newRow("parts of a minute cut down") << 4 << ".01" << ".01|0";
+    QTest::newRow("reminder within the limit") << 5 << "150"
+                                               << "2.5|150";
+    QTest::newRow("reminder above the limit") << 5 << "999"
+                                              << "2.5|150";
+    QTest::newRow("lower standard time lowers it") << 4 << ".25"
+                                                   << ".25|15";
+    QTest::newRow("half an hour") << 4 << "0.5"
+                                  << "0.5|30";
+    QTest::newRow("cleared standard time") << 4 << ""
+                                           << "0|0";
+    QTest::newRow("cleared reminder") << 5 << ""
+                                      << "2.5|0";
+    QTest::newRow("parts of a minute cut down") << 4 << ".01"
+                                                << ".01|0";
 }
 
 void TestProcRemind::reminderIsCappedByTheStandardTime() {
@@ -191,10 +198,14 @@ void TestProcRemind::textThatIsNoNumberIsRefused_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a lone point") << 4 << "." << "Please enter the time as a number";
-    QTest::newRow("two points") << 4 << "1.." << "Please enter the time as a number";
-    QTest::newRow("points only") << 5 << ".." << "Please enter the time as a number";
-    QTest::newRow("part of a minute") << 5 << "1.5" << "Please enter the Remind time in whole minutes";
+    QTest::newRow("a lone point") << 4 << "."
+                                  << "Please enter the time as a number";
+    QTest::newRow("two points") << 4 << "1.."
+                                << "Please enter the time as a number";
+    QTest::newRow("points only") << 5 << ".."
+                                 << "Please enter the time as a number";
+    QTest::newRow("part of a minute") << 5 << "1.5"
+                                      << "Please enter the Remind time in whole minutes";
 }
 
 void TestProcRemind::textThatIsNoNumberIsRefused() {
@@ -220,8 +231,8 @@ void TestProcRemind::saveWritesEveryRow() {
     f.routeStep("C", 3, "P3", 1);  // ticked, times never set
     f.routeStep("C", 4, "P4", 0, 5, 5);
     auto w = openOn(f, "C");
-    tick(w.get(), 1);                // unticked: its times go, whatever the cells held
-    tick(w.get(), 2);                // ticked: "0" and "0"
+    tick(w.get(), 1);  // unticked: its times go, whatever the cells held
+    tick(w.get(), 2);  // ticked: "0" and "0"
     edit(w.get(), 2, 4, "1.5");
     edit(w.get(), 2, 5, "45");
     press(w.get(), "cmdSave");

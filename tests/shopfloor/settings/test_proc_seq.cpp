@@ -116,8 +116,7 @@ void TestProcSeq::addingAndRemovingRenumbers() {
         clickItem(w->lvProcess, 0);
         press(w.get(), "cmdRight");
     }
-    QCOMPARE(items(w->lvSelectedProcess),
-             (QStringList{"1|P1|Printing", "2|P3|", "3|P4|Marking", "4|P2|Laminating"}));
+    QCOMPARE(items(w->lvSelectedProcess), (QStringList{"1|P1|Printing", "2|P3|", "3|P4|Marking", "4|P2|Laminating"}));
     QVERIFY(!w->cmdRight->isEnabled());
     // Nothing selected: Remove gives nothing back.
     press(w.get(), "cmdLeft");
@@ -187,7 +186,8 @@ void TestProcSeq::lockedPart_data() {
     QTest::newRow("three lots") << 3 << 2 << "This Part No. cannot be modified, 3 Lots are in use [critical, CAUTION]";
     QTest::newRow("two packing lots") << 0 << 2
                                       << "This Part No. cannot be modified, 2 Lots are in use [critical, CAUTION]";
-    QTest::newRow("one packing lot") << 0 << 1 << "This Part No. cannot be modified, 1 Lot is in use [critical, CAUTION]";
+    QTest::newRow("one packing lot") << 0 << 1
+                                     << "This Part No. cannot be modified, 1 Lot is in use [critical, CAUTION]";
 }
 
 void TestProcSeq::lockedPart() {
@@ -277,7 +277,8 @@ void TestProcSeq::saveWritesTheRouteAndClearsQueueTimes() {
                      "send_msg IS NULL AND std_queue_time IS NULL AND remind_time IS NULL AND update_user = 'ADMIN'"),
              3);
     QCOMPARE(f.route("A", "2.SIP phase"), QStringList{"1:P4"});
-    const db::Recordset rs = f.db.personnel().query("SELECT update_time FROM proc_seq WHERE ltcc_pn = 'A' AND proc_id = 'P3'");
+    const db::Recordset rs =
+        f.db.personnel().query("SELECT update_time FROM proc_seq WHERE ltcc_pn = 'A' AND proc_id = 'P3'");
     QVERIFY(f.secondsFromDbNow(rs.value(0)) < 600);
     // The lists stay as they were.
     QCOMPARE(items(w->lvSelectedProcess), (QStringList{"1|P2|Laminating", "2|P1|Printing", "3|P3|"}));

@@ -12,10 +12,10 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
+using sfsettings::registerSettingsScreens;
 using sfsettings::Set_DT200;
 using sfsettings::Set_Proc_Remind;
 using sfsettings::Set_Proc_Seq;
-using sfsettings::registerSettingsScreens;
 using shell::frmMain;
 
 class TestSettingsCommands : public QObject {
@@ -35,9 +35,15 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("routes") << "CMD_SET_PROC_SEQ" << "Set_Proc_Seq" << "Setting - Process Sequence";
-        QTest::newRow("queue times") << "CMD_SET_PROC_REMIND" << "Set_Proc_Remind" << "Setting - Process Queue time";
-        QTest::newRow("usage control") << "CMD_SET_DT200" << "Set_DT200" << "Setting - Usage control";
+        QTest::newRow("routes") << "CMD_SET_PROC_SEQ"
+                                << "Set_Proc_Seq"
+                                << "Setting - Process Sequence";
+        QTest::newRow("queue times") << "CMD_SET_PROC_REMIND"
+                                     << "Set_Proc_Remind"
+                                     << "Setting - Process Queue time";
+        QTest::newRow("usage control") << "CMD_SET_DT200"
+                                       << "Set_DT200"
+                                       << "Setting - Usage control";
     }
 
     void commandsOpenTheWindows() {

@@ -73,12 +73,12 @@ void TestUsageControl::listAndLists() {
     auto w = open<Set_DT200>();
     QCOMPARE(w->windowTitle(), QString("Setting - Usage control"));
     QCOMPARE(gridRow(grid(w.get()), 0), (QStringList{"", "Process ID", "Machine ID", "Operator", "Data Terminal",
-                                               "Node ID", "Update User", "Update Time", "OperatorID"}));
+                                                     "Node ID", "Update User", "Update Time", "OperatorID"}));
     QCOMPARE(gridRow(grid(w.get()), 1), (QStringList{"", "P1", "M1", "Administrator", "10.0.0.1", "", "Lee Wai Man",
-                                               "2024-01-05 09:30:00", "ADMIN"}));
+                                                     "2024-01-05 09:30:00", "ADMIN"}));
     // An operator without a user row shows without a name.
-    QCOMPARE(gridRow(grid(w.get()), 2), (QStringList{"", "P1", "M2", "", "10.0.0.1", "", "Lee Wai Man",
-                                               "2024-01-05 09:30:00", "GHOST"}));
+    QCOMPARE(gridRow(grid(w.get()), 2),
+             (QStringList{"", "P1", "M2", "", "10.0.0.1", "", "Lee Wai Man", "2024-01-05 09:30:00", "GHOST"}));
     QCOMPARE(gridColumn(grid(w.get()), 5), (QStringList{"", "", "7"}));
     for (int c : {0, 5, 6, 7, 8}) QCOMPARE(w->msfgData->colWidth(c), 0);
     QCOMPARE(w->msfgData->colWidth(3), 2200);
@@ -96,8 +96,10 @@ void TestUsageControl::listAndLists() {
 void TestUsageControl::operatorItems_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("item");
-    QTest::newRow("eight characters") << "OPERATOR" << "OPERATOR - Op Eight";
-    QTest::newRow("five characters") << "ADMIN" << "ADMIN    - Administrator";
+    QTest::newRow("eight characters") << "OPERATOR"
+                                      << "OPERATOR - Op Eight";
+    QTest::newRow("five characters") << "ADMIN"
+                                     << "ADMIN    - Administrator";
 }
 
 void TestUsageControl::operatorItems() {
@@ -139,10 +141,29 @@ void TestUsageControl::newChecksInOrder_data() {
     QTest::addColumn<QString>("gw");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("nothing") << "" << "" << "" << "" << "Please choose the Process" << "cboProc";
-    QTest::newRow("no machine") << "P1" << "" << "LEE      - Lee Wai Man" << "" << "Please choose the Machine" << "cboMC";
-    QTest::newRow("no operator") << "P1" << "M1" << "" << "10.0.0.1" << "Please choose the Operator" << "cboOperator";
-    QTest::newRow("no terminal") << "P1" << "M1" << "LEE      - Lee Wai Man" << "" << "Please choose the Data terminal"
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "Please choose the Process"
+                             << "cboProc";
+    QTest::newRow("no machine") << "P1"
+                                << ""
+                                << "LEE      - Lee Wai Man"
+                                << ""
+                                << "Please choose the Machine"
+                                << "cboMC";
+    QTest::newRow("no operator") << "P1"
+                                 << "M1"
+                                 << ""
+                                 << "10.0.0.1"
+                                 << "Please choose the Operator"
+                                 << "cboOperator";
+    QTest::newRow("no terminal") << "P1"
+                                 << "M1"
+                                 << "LEE      - Lee Wai Man"
+                                 << ""
+                                 << "Please choose the Data terminal"
                                  << "cboGW21";
 }
 

@@ -140,8 +140,8 @@ private slots:
                                                "C1/20100/MC2/PN-A"};
         QTest::newRow("a material") << at(1, 8, 0) << all << all << all << "C1"
                                     << QStringList{"C1/10100/MC1/PN-A", "C1/20100/MC2/PN-A"};
-        QTest::newRow("process and machine") << at(1, 8, 0) << "10100" << "MC1" << all << all
-                                             << QStringList{"C1/10100/MC1/PN-A"};
+        QTest::newRow("process and machine") << at(1, 8, 0) << "10100"
+                                             << "MC1" << all << all << QStringList{"C1/10100/MC1/PN-A"};
         QTest::newRow("a part without changes") << at(1, 8, 0) << all << all << "PN-B" << all << QStringList();
     }
     void search() {

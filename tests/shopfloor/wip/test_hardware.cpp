@@ -22,7 +22,8 @@ namespace {
 // Each result row as "process/machine/operator id".
 QStringList keys(FlexGrid* g) {
     QStringList t;
-    for (int r = 1; r < g->rows(); ++r) t << g->textMatrix(r, 1) + "/" + g->textMatrix(r, 2) + "/" + g->textMatrix(r, 8);
+    for (int r = 1; r < g->rows(); ++r)
+        t << g->textMatrix(r, 1) + "/" + g->textMatrix(r, 2) + "/" + g->textMatrix(r, 8);
     return t;
 }
 
@@ -62,7 +63,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Enquiry - Hardware Information"));
         QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100", "20100", "30100"}));
         QCOMPARE(support::items(w.cboMC), (QStringList{"<ALL>", "MC1", "MC2", "MC3"}));
-        QCOMPARE(support::items(w.cboOperator), (QStringList{"<ALL>", "OP1      - Operator One", "OPERATR8 - Eight Chars"}));
+        QCOMPARE(support::items(w.cboOperator),
+                 (QStringList{"<ALL>", "OP1      - Operator One", "OPERATR8 - Eight Chars"}));
         QCOMPARE(support::items(w.cboGW21), (QStringList{"<ALL>", "10.0.0.1", "10.0.0.2", ""}));
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.msfginfo->cols(), 9);
@@ -86,13 +88,14 @@ private slots:
                                    << QStringList{"10100/MC1/OP1", "10100/MC1/OPERATR8"};
         QTest::newRow("a machine") << all << "MC2" << all << all << QStringList{"20100/MC2/GONE", "30100/MC2/OP1"};
         QTest::newRow("a machine without its line") << all << "MC3" << all << all << QStringList();
-        QTest::newRow("an operator of 8 characters") << all << all << all << "OPERATR8 - Eight Chars"
-                                                     << QStringList{"10100/MC1/OPERATR8"};
+        QTest::newRow("an operator of 8 characters")
+            << all << all << all << "OPERATR8 - Eight Chars" << QStringList{"10100/MC1/OPERATR8"};
         QTest::newRow("a terminal") << all << all << "10.0.0.2" << all << QStringList{"30100/MC2/OP1"};
         QTest::newRow("the empty terminal entry") << all << all << "" << all << QStringList();
-        QTest::newRow("process and operator") << "30100" << all << all << "OP1      - Operator One"
-                                              << QStringList{"30100/MC2/OP1"};
-        QTest::newRow("nothing matches") << "10100" << "MC2" << all << all << QStringList();
+        QTest::newRow("process and operator")
+            << "30100" << all << all << "OP1      - Operator One" << QStringList{"30100/MC2/OP1"};
+        QTest::newRow("nothing matches") << "10100"
+                                         << "MC2" << all << all << QStringList();
     }
     void search() {
         QFETCH(QString, proc);
@@ -151,7 +154,8 @@ private slots:
         QVERIFY(xl.shown());
         QCOMPARE(xl.rowTexts(1), (QStringList{"Process ID", "Machine ID", "Operator", "Line ID", "Description",
                                               "Data Terminal", "Node ID", "OperatorID"}));
-        QCOMPARE(xl.rowTexts(2), (QStringList{"10100", "MC1", "Operator One", "L1", "Line One", "10.0.0.1", "N1", "OP1"}));
+        QCOMPARE(xl.rowTexts(2),
+                 (QStringList{"10100", "MC1", "Operator One", "L1", "Line One", "10.0.0.1", "N1", "OP1"}));
         QCOMPARE(xl.cell(5, 8), QString("OP1"));
         QVERIFY(!xl.hasCell(6, 1));
         QVERIFY(!xl.isNumber(2, 1));

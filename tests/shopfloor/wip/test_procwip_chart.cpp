@@ -56,10 +56,10 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("positive cells, in column order")
             << QStringList{"5,,5", "--,0,0", ",2,2"} << QStringList{"PART-1", "PART-3"} << QStringList();
-        QTest::newRow("only the TOTAL row is positive") << QStringList{",,,7"} << QStringList{"PART-1"}
-                                                         << QStringList();
-        QTest::newRow("dashes, empty and zero give none") << QStringList{"--,,0", "0,0,0"} << QStringList()
-                                                           << QStringList();
+        QTest::newRow("only the TOTAL row is positive")
+            << QStringList{",,,7"} << QStringList{"PART-1"} << QStringList();
+        QTest::newRow("dashes, empty and zero give none")
+            << QStringList{"--,,0", "0,0,0"} << QStringList() << QStringList();
         QTest::newRow("a cell that is no number stops with the error box")
             << QStringList{"3,3", "x,1", "4,4"} << QStringList{"PART-1"} << QStringList{"13, Type mismatch ..."};
     }

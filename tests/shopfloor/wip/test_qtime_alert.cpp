@@ -91,10 +91,9 @@ private slots:
         QTest::addColumn<QStringList>("exceed");
         QTest::addColumn<bool>("late");
         QTest::newRow("exactly at the reminder: not yet") << at(2, 13, 0) << QStringList() << QStringList() << false;
-        QTest::newRow("inside the reminder window") << at(2, 13, 36) << QStringList{"3.60"} << QStringList{"0"}
-                                                    << false;
-        QTest::newRow("exactly the standard time") << at(2, 14, 0) << QStringList{"4.00"} << QStringList{"0"}
-                                                   << false;
+        QTest::newRow("inside the reminder window")
+            << at(2, 13, 36) << QStringList{"3.60"} << QStringList{"0"} << false;
+        QTest::newRow("exactly the standard time") << at(2, 14, 0) << QStringList{"4.00"} << QStringList{"0"} << false;
         QTest::newRow("a few seconds past") << at(2, 14, 0, 4) << QStringList{"4.00"} << QStringList{"0.00"} << true;
         QTest::newRow("well past") << at(2, 16, 30) << QStringList{"6.50"} << QStringList{"2.50"} << true;
     }
@@ -139,14 +138,13 @@ private slots:
         QTest::newRow("no remind time") << "UPDATE proc_seq SET remind_time = NULL WHERE proc_id = '10100'"
                                         << QStringList();
         QTest::newRow("complete") << "UPDATE lot_info SET status = 'LZ' WHERE lot_no = 'L2'" << QStringList();
-        QTest::newRow("held lots are listed") << "UPDATE lot_info SET status = 'LH' WHERE lot_no = 'L2'"
-                                              << QStringList{"L2"};
+        QTest::newRow("held lots are listed")
+            << "UPDATE lot_info SET status = 'LH' WHERE lot_no = 'L2'" << QStringList{"L2"};
         QTest::newRow("no status") << "UPDATE lot_info SET status = NULL WHERE lot_no = 'L2'" << QStringList();
-        QTest::newRow("a priority without marking") << "UPDATE lot_info SET priority = 7 WHERE lot_no = 'L2'"
-                                                    << QStringList();
+        QTest::newRow("a priority without marking")
+            << "UPDATE lot_info SET priority = 7 WHERE lot_no = 'L2'" << QStringList();
         QTest::newRow("inside a step") << "UPDATE lot_info SET out_time = NULL WHERE lot_no = 'L2'" << QStringList();
-        QTest::newRow("never moved out") << "UPDATE wip_info SET out_time = NULL WHERE lot_no = 'L2'"
-                                         << QStringList();
+        QTest::newRow("never moved out") << "UPDATE wip_info SET out_time = NULL WHERE lot_no = 'L2'" << QStringList();
     }
     void whichLotsAlert() {
         QFETCH(QString, change);

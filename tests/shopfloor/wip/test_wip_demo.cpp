@@ -40,11 +40,17 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("priority list") << "CMD_QY_WIP_LOTPRIO" << "QY_WIP_LOTPRIO" << "Enquiry - Lot traveler Priority List";
-        QTest::newRow("queue-time alert") << "CMD_QY_QTIME_ALERT" << "QY_QTIME_ALERT"
+        QTest::newRow("priority list") << "CMD_QY_WIP_LOTPRIO"
+                                       << "QY_WIP_LOTPRIO"
+                                       << "Enquiry - Lot traveler Priority List";
+        QTest::newRow("queue-time alert") << "CMD_QY_QTIME_ALERT"
+                                          << "QY_QTIME_ALERT"
                                           << "Enquiry - Process Queue time Alert";
-        QTest::newRow("hardware") << "CMD_QY_HARDWARE" << "QY_Hardware" << "Enquiry - Hardware Information";
-        QTest::newRow("material changes") << "CMD_QY_CHANGEMATERIEL" << "QY_CHANGEMATERIEL"
+        QTest::newRow("hardware") << "CMD_QY_HARDWARE"
+                                  << "QY_Hardware"
+                                  << "Enquiry - Hardware Information";
+        QTest::newRow("material changes") << "CMD_QY_CHANGEMATERIEL"
+                                          << "QY_CHANGEMATERIEL"
                                           << "Enquiry - Material Changing Information";
     }
     void commandsOpenTheWindows() {

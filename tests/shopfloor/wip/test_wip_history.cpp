@@ -48,11 +48,21 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("text");
-        QTest::newRow("in 100 out 95") << "100" << "95" << "95.%";
-        QTest::newRow("in 3 out 2") << "3" << "2" << "66.67%";
-        QTest::newRow("in 100 out 100") << "100" << "100" << "100%";
-        QTest::newRow("in 0 out 5") << "0" << "5" << "100%";
-        QTest::newRow("open step") << "40" << "" << "";
+        QTest::newRow("in 100 out 95") << "100"
+                                       << "95"
+                                       << "95.%";
+        QTest::newRow("in 3 out 2") << "3"
+                                    << "2"
+                                    << "66.67%";
+        QTest::newRow("in 100 out 100") << "100"
+                                        << "100"
+                                        << "100%";
+        QTest::newRow("in 0 out 5") << "0"
+                                    << "5"
+                                    << "100%";
+        QTest::newRow("open step") << "40"
+                                   << ""
+                                   << "";
     }
     void yieldOfARow() {
         QFETCH(QString, in);
@@ -108,18 +118,24 @@ private slots:
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("user");
-        QTest::newRow("first change") << "10100" << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(10, 0)) << "CODE1"
+        QTest::newRow("first change") << "10100"
+                                      << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(10, 0)) << "CODE1"
                                       << "Operator One";
-        QTest::newRow("the later one, by a deleted user") << "10100" << "MC1"
-                                                          << QDateTime(QDate(2024, 1, 1), QTime(13, 0)) << "CODE2"
-                                                          << "";
-        QTest::newRow("at the very moment") << "10100" << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(11, 30))
-                                            << "CODE2" << "";
-        QTest::newRow("before any change") << "10100" << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(6, 0)) << ""
+        QTest::newRow("the later one, by a deleted user")
+            << "10100"
+            << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(13, 0)) << "CODE2"
+            << "";
+        QTest::newRow("at the very moment") << "10100"
+                                            << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(11, 30)) << "CODE2"
+                                            << "";
+        QTest::newRow("before any change") << "10100"
+                                           << "MC1" << QDateTime(QDate(2024, 1, 1), QTime(6, 0)) << ""
                                            << "";
-        QTest::newRow("the incoming step by its id") << "00000" << "MC0" << QDateTime(QDate(2024, 1, 1), QTime(6, 10))
-                                                     << "TAPE3" << "Operator One";
-        QTest::newRow("another machine") << "10100" << "MC2" << QDateTime(QDate(2024, 1, 1), QTime(13, 0)) << ""
+        QTest::newRow("the incoming step by its id") << "00000"
+                                                     << "MC0" << QDateTime(QDate(2024, 1, 1), QTime(6, 10)) << "TAPE3"
+                                                     << "Operator One";
+        QTest::newRow("another machine") << "10100"
+                                         << "MC2" << QDateTime(QDate(2024, 1, 1), QTime(13, 0)) << ""
                                          << "";
     }
     void lastMaterialChange() {

@@ -48,9 +48,10 @@ private slots:
         QCOMPARE(w.cboPrio->currentIndex(), -1);
         QCOMPARE(support::items(w.cboPartNo), (QStringList{"<ALL>", "PN-A"}));
         QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING",
-                                                  "30100 - MARKING", "40100 - FINAL QA"}));
+                                                         "30100 - MARKING", "40100 - FINAL QA"}));
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
-        QCOMPARE(support::items(w.cboProc), (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING", "30100 - MARKING"}));
+        QCOMPARE(support::items(w.cboProc),
+                 (QStringList{"<ALL>", "10100 - PRINTING", "20100 - SINTERING", "30100 - MARKING"}));
         QCOMPARE(w.cboProc->currentText(), QString("<ALL>"));
         QCOMPARE(w.MsfgData->fixedCols(), 1);
         QCOMPARE(w.MsfgData->mergeCells(), FlexGrid::MergeMode::Free);
@@ -127,8 +128,8 @@ private slots:
         QVERIFY(support::pick(w.cboPrio, "5  - NORMAL"));
         w.cmdShow_Click();
         support::clickCell(w.MsfgData, 2, 1);
-        QCOMPARE(p.texts(), (QStringList{"Confirm to retrieve the Lot WIP history? ",
-                                         "383, 'Text' property is read-only ..."}));
+        QCOMPARE(p.texts(),
+                 (QStringList{"Confirm to retrieve the Lot WIP history? ", "383, 'Text' property is read-only ..."}));
         QWidget* mast = shell::findScreen("QY_WIP_MAST");
         QVERIFY(!mast || !mast->isVisible());
     }
@@ -151,8 +152,8 @@ private slots:
         QVERIFY(QDateTime::fromString(xl.cell(1, 4), "MM/dd/yyyy HH:mm:ss").isValid());
         QCOMPARE(xl.frozenRow(), 3);
         QCOMPARE(xl.frozenColumn(), 1);
-        QCOMPARE(xl.rowTexts(3), (QStringList{"Lot No", "Part No", "Proc ID", "Out Qty", "Status", "Move in",
-                                              "Move out"}));
+        QCOMPARE(xl.rowTexts(3),
+                 (QStringList{"Lot No", "Part No", "Proc ID", "Out Qty", "Status", "Move in", "Move out"}));
         QVERIFY(xl.bold(3, 7));
         QCOMPARE(xl.rowTexts(4), QStringList{"Priority: 1 - HOT"});
         QVERIFY(xl.bold(4, 1));

@@ -81,8 +81,7 @@ private slots:
         QCOMPARE(w.Msfginfo->textMatrix(0, 7), QString("Material Change Code"));
         QCOMPARE(w.Msfginfo->colWidth(17), 0);
         QCOMPARE(w.Msfginfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
-        for (int c = 0; c < 19; ++c)
-            QCOMPARE(w.Msfginfo->mergeCol(c), c == 0 || c == 14 || c == 15 || c == 16);
+        for (int c = 0; c < 19; ++c) QCOMPARE(w.Msfginfo->mergeCol(c), c == 0 || c == 14 || c == 15 || c == 16);
         QVERIFY(w.msfgDefect->mergeCol(2) && !w.msfgDefect->mergeCol(3));
         QCOMPARE(w.msfgRemark->colWidth(9), 0);
         QCOMPARE(p.texts(), QStringList());
@@ -145,7 +144,8 @@ private slots:
         QCOMPARE(g->textMatrix(0, 0), QString("LTCC Lot"));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColLot), QStringList(5, "L1"));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColSeq), (QStringList{"1", "2", "3", "4", "5"}));
-        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColProcess), (QStringList{"#INCOMING", "#10100", "HOLD", "#10100", "20100"}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColProcess),
+                 (QStringList{"#INCOMING", "#10100", "HOLD", "#10100", "20100"}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColNgQty), (QStringList{"1", "3", "", "3", ""}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColYield), (QStringList{"100%", "95.%", "100%", "100%", ""}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColStatus),
@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColOperator),
                  (QStringList{"Operator One", "Operator One", "Quality One", "", "Operator One"}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColCompCode), (QStringList{"TAPE3", "CODE1", "", "CODE2", ""}));
-        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColChgUser), (QStringList{"Operator One", "Operator One", "", "", ""}));
+        QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColChgUser),
+                 (QStringList{"Operator One", "Operator One", "", "", ""}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColVendor), (QStringList{"V3", "V1", "", "V2", ""}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColCompId), (QStringList{"C3", "C1", "", "C2", ""}));
         QCOMPARE(support::gridColumn(g, QY_WIP_MAST::ColOutQty), (QStringList{"40", "38", "38", "38", ""}));
@@ -334,7 +335,8 @@ private slots:
         QCOMPARE(xl.cell(6, 6), QString("95.%"));
         QVERIFY(!xl.hasCell(5, 18) && !xl.hasCell(6, 19));
         QCOMPARE(xl.cell(H + 5, 1), QString("Panel info"));
-        QCOMPARE(xl.rowTexts(H + 6), (QStringList{"Panel No", "Incoming Qty", "LTCC Lot No", "LTCC Part No", "Marking"}));
+        QCOMPARE(xl.rowTexts(H + 6),
+                 (QStringList{"Panel No", "Incoming Qty", "LTCC Lot No", "LTCC Part No", "Marking"}));
         QCOMPARE(xl.rowTexts(H + 7), (QStringList{"L1-1", "20", "L1", "PN-A", "Hot lot"}));
         QCOMPARE(xl.cell(H + P + 8, 1), QString("Defect info"));
         QCOMPARE(xl.rowTexts(H + P + 9), (QStringList{"Lot No.", "Process", "Panel", "Defect", "Qty"}));

@@ -43,8 +43,8 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QStringList>("processes");
         QTest::addColumn<QStringList>("defects");
-        QTest::newRow("ends at the defect's step") << "SNAA00001" << QStringList{"INCOMING", "10100"}
-                                                  << QStringList{"", "D1"};
+        QTest::newRow("ends at the defect's step")
+            << "SNAA00001" << QStringList{"INCOMING", "10100"} << QStringList{"", "D1"};
         QTest::newRow("a defect at the incoming step") << "SNAA00002" << QStringList{"INCOMING"} << QStringList{"D1"};
         QTest::newRow("a good chip: the whole history")
             << "SNAA00003" << QStringList{"INCOMING", "10100", "HOLD", "10100", "20100"} << QStringList(5, "");
