@@ -6,7 +6,7 @@ PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
       libfprint-2-dev libglib2.0-dev libcups2-dev
       unixodbc-dev libssl-dev fonts-noto-cjk lld xdg-utils)
 if [[ "${1:-}" == "--tests" ]]; then
-  PKGS+=(odbc-postgresql postgresql xvfb xauth clang libclang-rt-14-dev python3 clang-format)
+  PKGS+=(odbc-postgresql postgresql xvfb xauth clang libclang-rt-14-dev python3 clang-format clang-tidy)
 fi
 missing=()
 for p in "${PKGS[@]}"; do

@@ -19,6 +19,10 @@ export QT_QPA_PLATFORM=offscreen
 JOBS=$(nproc)
 failed=0
 
+echo "== clang-tidy over the sources"
+# On the compile commands of the build above (.clang-tidy holds the checks).
+scripts/tidy.sh "$BUILD_DIR" || failed=1
+
 echo "== tests on SQLite, built with AddressSanitizer and UndefinedBehaviorSanitizer"
 HRMS_WERROR=ON scripts/sanitize.sh || failed=1
 
