@@ -282,7 +282,7 @@ std::shared_ptr<const Recordset::Store> emptyStore() {
 Recordset::Recordset() : d_(emptyStore()) {}
 Recordset::Recordset(std::shared_ptr<const Store> store) : d_(store ? std::move(store) : emptyStore()) {}
 
-Recordset::Recordset(std::shared_ptr<const Data> data) {
+Recordset::Recordset(const std::shared_ptr<const Data>& data) {
     if (!data) {
         d_ = emptyStore();
         return;

@@ -74,7 +74,7 @@ public:
         QStringList names;
         QVector<QVector<QVariant>> rows;
     };
-    explicit Recordset(std::shared_ptr<const Data> data);
+    explicit Recordset(const std::shared_ptr<const Data>& data);
 
     class Store;
     explicit Recordset(std::shared_ptr<const Store> store);
