@@ -12,8 +12,8 @@ TARGETS=(fuzz_xls fuzz_xlsx fuzz_zip fuzz_version fuzz_cardfile fuzz_template fu
 (($#)) && TARGETS=("$@")
 # The build of scripts/sanitize.sh is reused as it is; a new one builds no tests.
 fresh=()
-[[ -f $BUILD/CMakeCache.txt ]] || fresh=(-DHRMS_BUILD_TESTS=OFF -DHRMS_BUILD_BENCH=OFF)
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fresh[@]}" >/dev/null
+[[ -f $BUILD/CMakeCache.txt ]] || fresh=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHRMS_BUILD_TESTS=OFF -DHRMS_BUILD_BENCH=OFF)
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DHRMS_FUZZ=ON "${fresh[@]}" >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 mkdir -p "$BUILD/findings"
 export QT_QPA_PLATFORM=offscreen

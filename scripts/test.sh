@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: on SQLite in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and on a
-# PostgreSQL server on loopback through unixODBC and psqlODBC in the plain build.
+# Installs what is missing, builds the program, its tests, benchmarks and fuzz targets
+# once, with clang, AddressSanitizer and UndefinedBehaviorSanitizer and warnings as
+# errors (scripts/sanitize.sh, build-san/), runs clang-tidy over the sources, runs every
+# test on SQLite and again on a PostgreSQL server on loopback through unixODBC and
+# psqlODBC, and fuzzes the readers of outside data.
 # Safe to run again: the cluster is created or started only when needed and the
 # test database is made afresh.
 set -euo pipefail
@@ -12,19 +14,18 @@ echo "== layout and source lists"
 scripts/format.sh --check
 # Every source file of src/ is named in the CMake list of its library.
 python3 scripts/sources.py --check
+echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # Warnings are errors here: a change that warns does not land.
-HRMS_WERROR=ON scripts/build.sh
-BUILD_DIR=${BUILD_DIR:-build}
-export QT_QPA_PLATFORM=offscreen
-JOBS=$(nproc)
+HRMS_WERROR=ON scripts/sanitize.sh --build
+BUILD_DIR=${SAN_BUILD_DIR:-build-san}
 failed=0
 
 echo "== clang-tidy over the sources"
 # On the compile commands of the build above (.clang-tidy holds the checks).
 scripts/tidy.sh "$BUILD_DIR" || failed=1
 
-echo "== tests on SQLite, built with AddressSanitizer and UndefinedBehaviorSanitizer"
-HRMS_WERROR=ON scripts/sanitize.sh || failed=1
+echo "== tests on SQLite"
+(unset HRMS_TEST_ODBC; scripts/sanitize.sh --run) || failed=1
 
 echo "== PostgreSQL on loopback"
 as_postgres() {
@@ -65,6 +66,9 @@ SELECT pg_reload_conf() \gset
 SELECT format('CREATE ROLE hrms LOGIN PASSWORD %L', :'pw')
  WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'hrms') \gexec
 SELECT format('ALTER ROLE hrms PASSWORD %L', :'pw') \gexec
+-- Each test copies a database made once per test program (tests/support/TestDb).
+ALTER ROLE hrms CREATEDB;
+SELECT format('DROP DATABASE %I WITH (FORCE)', datname) FROM pg_database WHERE datname LIKE 'hrms\_t\_%' \gexec
 DROP DATABASE IF EXISTS hrms_test WITH (FORCE);
 CREATE DATABASE hrms_test OWNER hrms TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8';
 \c hrms_test
@@ -77,10 +81,10 @@ fi
 
 echo "== tests on PostgreSQL"
 export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" -LE sqlite-only) || failed=1
+scripts/sanitize.sh --run -LE sqlite-only || failed=1
 
 echo "== fuzzing the readers of outside data (${HRMS_FUZZ_SECONDS:-60} s a target)"
-# The fuzz targets come from the sanitizer build above.
+# The fuzz targets come from the build above.
 FUZZ_RUNS=${FUZZ_RUNS:-5000} bash scripts/fuzz.sh "${HRMS_FUZZ_SECONDS:-60}" || failed=1
 
 if ((failed)); then

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cstdlib>
 
 #include "platform/Schema.h"
 #include "platform/Settings.h"
@@ -10,49 +12,173 @@
 
 namespace Module = shell::Module;
 
+// Building the schema (and the demo data) costs far more than copying a database that
+// has it, on a server most of all. Each test program builds one database of each kind
+// once, its template, and every fixture gets a copy of it.
+namespace {
+
+const char* const kKinds[] = {"schema", "demo"};
+
+int kindOf(TestDb::Data data) { return data == TestDb::Data::Demo ? 1 : 0; }
+
+void fill(db::Connection& c, TestDb::Data data) {
+    db::createSchema(c);
+    if (data == TestDb::Data::Demo) db::loadDemoData(c);
+}
+
+// SQLite: a template file in a folder that lives as long as the program.
+QString sqliteTemplate(TestDb::Data data) {
+    static QTemporaryDir dir;
+    static QString files[2];
+    QString& file = files[kindOf(data)];
+    if (file.isEmpty()) {
+        const QString path = dir.path() + "/" + kKinds[kindOf(data)] + ".db";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        {
+            db::Connection c("sqlite:" + path, QString(), QString());
+            c.open();
+            fill(c, data);
+        }
+        file = path;
+    }
+    return file;
+}
+
+// PostgreSQL: the same connection text on another database of the server.
+QString onDatabase(const QString& odbc, const QString& name) {
+    static const QRegularExpression database("(^|;)\\s*database\\s*=[^;]*", QRegularExpression::CaseInsensitiveOption);
+    QString text = odbc;
+    text.remove(database);
+    return text + (text.endsWith(';') || text.isEmpty() ? "" : ";") + "Database=" + name + ";";
+}
+
+void execute(const QString& odbc, const QString& sql) {
+    db::Connection admin(odbc, QString(), QString());
+    admin.open();
+    db::Session(admin, db::Side::Personnel).execute(sql);
+}
+
+QString databaseName(const char* what) {
+    return QStringLiteral("hrms_t_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(what)
+        .arg(QRandomGenerator::global()->generate() % 1000000);
+}
+
+// The copy of a template is a file copy (the only kind before version 15).
+QString fileCopy(const QString& odbc) {
+    static const QString clause = [&] {
+        db::Connection admin(odbc, QString(), QString());
+        admin.open();
+        const int version = db::Session(admin, db::Side::Personnel).scalar("SHOW server_version_num").toInt();
+        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return clause;
+}
+
+// FORCE ends connections a test left open; it refuses when an autovacuum worker is on
+// the database, which a plain drop cancels.
+void dropDatabase(const QString& odbc, const QString& name) {
+    try {
+        execute(odbc, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    } catch (const db::DbError&) {
+        execute(odbc, "DROP DATABASE IF EXISTS " + name);
+    }
+}
+
+QStringList& serverTemplates() {
+    static QStringList names;
+    return names;
+}
+
+void dropServerTemplates() {
+    for (const QString& name : serverTemplates()) {
+        try {
+            dropDatabase(qEnvironmentVariable("HRMS_TEST_ODBC"), name);
+        } catch (...) {
+        }
+    }
+    serverTemplates().clear();
+}
+
+// The template database of a kind, or empty when the server's user may not create
+// databases (the fixtures then build a schema each).
+QString serverTemplate(const QString& odbc, TestDb::Data data) {
+    static QString names[2];
+    static bool refused = false;
+    QString& name = names[kindOf(data)];
+    if (name.isEmpty() && !refused) {
+        const QString made = databaseName(kKinds[kindOf(data)]);
+        try {
+            execute(odbc, "CREATE DATABASE " + made + " TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8'");
+        } catch (const db::DbError&) {
+            refused = true;
+            return {};
+        }
+        if (serverTemplates().isEmpty()) {
+            // Dropped when the program ends; a program without an application object
+            // drops them on its way out.
+            if (QCoreApplication::instance()) qAddPostRoutine(dropServerTemplates);
+            else std::atexit(dropServerTemplates);
+        }
+        serverTemplates() << made;
+        {
+            db::Connection c(onDatabase(odbc, made), QString(), QString());
+            c.open();
+            db::Session(c, db::Side::Personnel).execute("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
+            fill(c, data);
+        }
+        name = made;
+    }
+    return name;
+}
+
+}  // namespace
+
 TestDb::TestDb(Data data) {
     qputenv("HRMS_CONFIG", (dir_.path() + "/hrms.ini").toUtf8());
     qputenv("HRMS_DATA", dir_.path().toUtf8());
     settings::ensureFile();
     const QString odbc = qEnvironmentVariable("HRMS_TEST_ODBC");
-    if (!odbc.isEmpty()) {
+    if (odbc.isEmpty()) {
+        const QString file = dir_.path() + "/test.db";
+        if (!QFile::copy(sqliteTemplate(data), file))
+            qFatal("cannot copy the template database to %s", qPrintable(file));
+        text_ = "sqlite:" + file;
+        owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
+        owned_->open();
+    } else if (const QString from = serverTemplate(odbc, data); !from.isEmpty()) {
+        database_ = databaseName("db");
+        execute(odbc, "CREATE DATABASE " + database_ + " TEMPLATE " + from + fileCopy(odbc));
+        text_ = onDatabase(odbc, database_);
+        owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
+        owned_->open();
+    } else {
         schema_ = QStringLiteral("t_%1_%2")
                       .arg(QCoreApplication::applicationPid())
                       .arg(QRandomGenerator::global()->generate() % 1000000);
-        {
-            db::Connection admin(odbc, QString(), QString());
-            admin.open();
-            db::Session(admin, db::Side::Personnel).execute("CREATE SCHEMA " + schema_);
-        }
+        execute(odbc, "CREATE SCHEMA " + schema_);
         // Every connection of this test, the login's included, sees only its schema.
         // (pqopt is a libpq connection text: its "options" carry the server setting.)
         text_ = odbc + (odbc.endsWith(';') ? "" : ";") + "pqopt={options=-csearch_path=" + schema_ + ",public};";
         owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
         owned_->open();
-    } else {
-        text_ = "sqlite:" + dir_.path() + "/test.db";
-        QFile f(dir_.path() + "/test.db");
-        f.open(QIODevice::WriteOnly);
-        f.close();
-        owned_ = std::make_unique<db::Connection>(text_, QString(), QString());
-        owned_->open();
+        fill(*owned_, data);
     }
     conn_ = owned_.get();
-    db::createSchema(*conn_);
-    if (data == Data::Demo) db::loadDemoData(*conn_);
 }
 
 TestDb::~TestDb() {
     if (!owned_) Module::releaseHRConn();
     owned_.reset();
     Module::releaseShopFloorConn();
-    if (!schema_.isEmpty()) {
-        try {
-            db::Connection admin(qEnvironmentVariable("HRMS_TEST_ODBC"), QString(), QString());
-            admin.open();
-            db::Session(admin, db::Side::Personnel).execute("DROP SCHEMA " + schema_ + " CASCADE");
-        } catch (...) {
-        }
+    const QString odbc = qEnvironmentVariable("HRMS_TEST_ODBC");
+    try {
+        if (!database_.isEmpty()) dropDatabase(odbc, database_);
+        if (!schema_.isEmpty()) execute(odbc, "DROP SCHEMA " + schema_ + " CASCADE");
+    } catch (...) {
     }
 }
 

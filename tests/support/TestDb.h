@@ -1,7 +1,8 @@
 #pragma once
 // A fresh database with the full schema (and optionally the demo data) for one test.
 // SQLite in a temporary file by default; with HRMS_TEST_ODBC set (an ODBC connection
-// string to PostgreSQL), a fresh schema on that server, dropped afterwards.
+// string to PostgreSQL), a fresh database on that server (a fresh schema where its user
+// may not create databases), dropped afterwards.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString text_;
+    QString database_;
     QString schema_;
     std::unique_ptr<db::Connection> owned_;
     db::Connection* conn_ = nullptr;
