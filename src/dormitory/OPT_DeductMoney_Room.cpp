@@ -6,8 +6,9 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/Shell.h"

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"

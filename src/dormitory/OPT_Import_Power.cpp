@@ -9,9 +9,11 @@
 #include <new>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "platform/SpreadsheetReader.h"
+#include "platform/Transaction.h"
 #include "shell/frame/DayLog.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "platform/Spreadsheet.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

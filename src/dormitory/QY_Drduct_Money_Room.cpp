@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
 #include "shell/frame/Shell.h"

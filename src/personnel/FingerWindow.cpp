@@ -12,8 +12,11 @@
 #include <QVBoxLayout>
 
 #include "personnel/Photo.h"
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/SqlDialect.h"
+#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"

@@ -8,7 +8,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/fingerprint/FingerprintEngine.h"
 
 class QFrame;

@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/CardReader.h"
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/Shell.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/Db.h"
+#include "platform/Session.h"
 #include "shell/frame/RegionalTime.h"
 
 namespace personnel {

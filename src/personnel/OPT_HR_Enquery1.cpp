@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"

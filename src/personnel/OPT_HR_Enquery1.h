@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 #include "shell/shapes/EmployeePicker.h"
 
 namespace shell {

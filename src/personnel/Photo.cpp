@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Settings.h"
 
 // The demo photos live in the platform library's resources.

@@ -12,8 +12,9 @@
 #include <QTableView>
 
 #include "personnel/Photo.h"
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/controls/Dragging.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "personnel/InfoFrame.h"
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 #include "shell/shapes/EmployeePicker.h"
 
 namespace shell {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/BigMemory.h"
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 
 namespace db {
 

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/Db.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/Settings.h"
+#include "platform/Transaction.h"
 
 // The resources live in a static library: nothing would pull them in without this.
 static void initDbResources() {

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/ScreenFrame.h"

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/NumberedError.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace shell {
 class FlexGrid;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/SysConfig.h"

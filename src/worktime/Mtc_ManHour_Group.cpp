@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "platform/Db.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/SysConfig.h"

@@ -4,8 +4,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/Session.h"
 
 namespace shell {
 

@@ -1,12 +1,11 @@
 #include "shell/frame/Shell.h"
 #include "shell/frame/ScreenFrame.h"
 
-#include "platform/Db.h"
-
 #include <QApplication>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include "platform/DbError.h"
 
 namespace shell {
 

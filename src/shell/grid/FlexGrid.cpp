@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 
 namespace shell {
 

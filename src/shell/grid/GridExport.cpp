@@ -4,7 +4,6 @@
 #include <array>
 #include <exception>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Spreadsheet.h"
 #include "shell/frame/Shell.h"

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <exception>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"

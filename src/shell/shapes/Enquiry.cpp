@@ -15,8 +15,10 @@
 #include <exception>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"

@@ -15,7 +15,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shell/shapes/PeriodPickers.h"
 
 class QComboBox;

@@ -13,7 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/Db.h"
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

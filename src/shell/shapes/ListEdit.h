@@ -12,8 +12,9 @@
 #include <QVector>
 #include <QWidget>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/StateTable.h"
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "shell/frame/Module.h"
 

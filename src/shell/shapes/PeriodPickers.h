@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/Db.h"
+#include "platform/Session.h"
 
 class QDateTimeEdit;
 

@@ -12,8 +12,9 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"

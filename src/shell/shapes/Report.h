@@ -18,7 +18,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shell/shapes/PeriodPickers.h"
 
 class QCheckBox;

@@ -11,8 +11,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/controls/Dragging.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"

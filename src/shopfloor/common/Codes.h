@@ -7,7 +7,8 @@
 
 #include <QString>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace sfcommon {
 

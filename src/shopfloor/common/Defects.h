@@ -15,7 +15,8 @@
 #include <QVector>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 // ---- chip-map colours ----
 

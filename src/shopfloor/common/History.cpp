@@ -1,5 +1,6 @@
 #include "shopfloor/common/History.h"
 
+#include "platform/DbError.h"
 #include "shell/frame/RegionalTime.h"
 
 #include <QLocale>

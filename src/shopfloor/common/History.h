@@ -9,7 +9,8 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace sfcommon {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/Db.h"
+#include "platform/Session.h"
 
 // ---- the chips of a lot (panel_info of the lot's panels in lot_master) ----
 

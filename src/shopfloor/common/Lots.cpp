@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "platform/DbError.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 

@@ -12,7 +12,8 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace shell {
 class FlexGrid;

@@ -8,7 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 // ---- packing lots ----
 

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace sfcommon {
 

@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/ListEdit.h"
 

@@ -14,9 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Settings.h"
+#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"

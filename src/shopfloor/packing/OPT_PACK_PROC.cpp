@@ -12,8 +12,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/controls/Dragging.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"

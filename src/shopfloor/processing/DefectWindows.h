@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace shell {
 class FlexGrid;

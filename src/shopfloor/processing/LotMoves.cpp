@@ -1,5 +1,6 @@
 #include "shopfloor/processing/LotMoves.h"
 
+#include "platform/Transaction.h"
 #include "shopfloor/common/Routes.h"
 
 namespace processing {

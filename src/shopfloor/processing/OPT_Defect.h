@@ -8,7 +8,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "platform/Db.h"
+#include "platform/Session.h"
 
 namespace shell {
 class FlexGrid;

@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shopfloor/processing/MovableFrame.h"
 
 namespace shell {

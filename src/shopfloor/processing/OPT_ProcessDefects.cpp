@@ -12,8 +12,10 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/controls/TabOrder.h"
 #include "shell/frame/Module.h"

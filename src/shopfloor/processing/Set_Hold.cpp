@@ -2,8 +2,11 @@
 
 #include <QPushButton>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"

@@ -10,8 +10,10 @@
 #include <QTreeWidget>
 #include <limits>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"

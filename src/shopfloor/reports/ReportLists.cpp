@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <limits>
 
+#include "platform/DbError.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"
 #include "shell/controls/KeyFilter.h"

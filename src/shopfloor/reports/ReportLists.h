@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 
 namespace shell {
 class FlexGrid;

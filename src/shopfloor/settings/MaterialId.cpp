@@ -1,4 +1,5 @@
 #include "shopfloor/settings/MaterialId.h"
+#include "platform/DbError.h"
 
 namespace sfsettings {
 

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/Db.h"
+#include "platform/Session.h"
 
 namespace sfsettings {
 

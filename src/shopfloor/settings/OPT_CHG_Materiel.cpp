@@ -10,8 +10,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"

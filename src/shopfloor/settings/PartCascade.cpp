@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"

@@ -18,9 +18,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/KeyFilter.h"

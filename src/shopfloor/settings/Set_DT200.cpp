@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"

@@ -16,8 +16,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

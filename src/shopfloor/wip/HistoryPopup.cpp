@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/Db.h"
+#include "platform/Recordset.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <exception>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "shell/frame/Shell.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"

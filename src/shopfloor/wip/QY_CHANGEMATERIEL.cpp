@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"

@@ -4,8 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"

@@ -13,9 +13,12 @@
 #include <exception>
 #include <optional>
 
-#include "platform/Db.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
+#include "platform/SqlDialect.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"

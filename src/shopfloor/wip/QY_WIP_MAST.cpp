@@ -14,8 +14,9 @@
 #include <exception>
 #include <optional>
 
-#include "platform/Db.h"
 #include "platform/Prompt.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
 #include "platform/Spreadsheet.h"
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
