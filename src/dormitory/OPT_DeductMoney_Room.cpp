@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"

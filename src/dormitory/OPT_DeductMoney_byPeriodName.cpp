@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "shell/frame/Module.h"

@@ -9,10 +9,12 @@
 #include <new>
 
 #include "dormitory/DormLook.h"
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
-#include "platform/SpreadsheetReader.h"
+#include "platform/SheetReader.h"
+#include "platform/SpreadsheetError.h"
 #include "platform/Transaction.h"
 #include "shell/frame/DayLog.h"
 #include "shell/frame/Module.h"

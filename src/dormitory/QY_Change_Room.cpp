@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
-#include "platform/Spreadsheet.h"
+
 #include "shell/frame/Module.h"
 #include "shell/frame/RegionalTime.h"
 #include "shell/frame/ScreenFrame.h"

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/CardReader.h"
+#include "platform/CardReaderError.h"
 #include "platform/Prompt.h"
 #include "platform/Session.h"
 #include "platform/Transaction.h"

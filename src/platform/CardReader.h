@@ -16,9 +16,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
-#include "platform/NumberedError.h"
+#include "platform/CardReaderError.h"
 
 namespace cardreader {
 
@@ -40,18 +39,6 @@ QString getterName(Field f);
 
 // The library's buffers: 256 characters.
 inline constexpr int kBufferSize = 256;
-
-// The numbers of a reader that cannot be called.
-inline constexpr int kErrLibraryNotLoaded = 48;      // the library is missing or cannot load
-inline constexpr int kErrFunctionNotExported = 453;  // a function the reader needs is not exported
-inline constexpr int kErrPortOverflow = 6;           // the port is no 16-bit number
-
-// A reader that cannot be called (library missing, function not exported) throws this.
-class ReaderError : public platform::NumberedError {
-public:
-    using NumberedError::NumberedError;
-    QString text() const { return description(); }
-};
 
 class CardReader {
 public:

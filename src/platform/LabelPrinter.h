@@ -6,19 +6,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
-#include "platform/NumberedError.h"
+#include "platform/LabelPrinterError.h"
 
 namespace labelprinter {
-
-// The printer (or the file) did not take a job.
-inline constexpr int kErrPrinter = 482;
-
-class Error : public platform::NumberedError {
-public:
-    using NumberedError::NumberedError;
-};
 
 struct Destination {
     enum class Kind { Queue, File };

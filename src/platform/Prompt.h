@@ -70,13 +70,4 @@ std::optional<platform::NumberedError> CaptureError(const std::function<void()>&
 bool Trapped(const std::function<void()>& step, ErrorForm form = ErrorForm::ErrorBox,
              int otherNumber = platform::kErrOther);
 
-// Hourglass for the lifetime of the object.
-class BusyCursor {
-public:
-    BusyCursor() { prompt().setBusy(true); }
-    ~BusyCursor() { prompt().setBusy(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace ui

@@ -1,6 +1,6 @@
-#include "platform/SpreadsheetReader.h"
-
 #include <QSet>
+#include "platform/SheetReader.h"
+#include "platform/SpreadsheetReaderFactory.h"
 
 #include <QFile>
 #include <QVector>

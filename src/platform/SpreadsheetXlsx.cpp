@@ -17,6 +17,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "platform/SpreadsheetWriterFactory.h"
 
 namespace spreadsheet {
 

@@ -13,7 +13,9 @@
 
 #include <memory>
 
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetChart.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 
 namespace spreadsheet {
 

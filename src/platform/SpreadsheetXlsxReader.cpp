@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Spreadsheet.h"
-#include "platform/SpreadsheetReader.h"
+#include "platform/SheetReader.h"
+#include "platform/SpreadsheetRange.h"
 
 namespace spreadsheet {
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "shell/frame/Shell.h"
 #include "update/InfoPage.h"

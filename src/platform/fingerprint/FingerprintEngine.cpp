@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/fingerprint/FingerSensor.h"
+#include "platform/fingerprint/LibfprintSensor.h"
 
 namespace fp {
 

@@ -4,8 +4,10 @@
 #include <array>
 #include <exception>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 

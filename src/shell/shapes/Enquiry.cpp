@@ -15,11 +15,13 @@
 #include <exception>
 #include <optional>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

@@ -12,10 +12,13 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetChart.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"

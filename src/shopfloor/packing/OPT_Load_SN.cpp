@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"

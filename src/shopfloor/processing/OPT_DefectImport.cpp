@@ -12,11 +12,12 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
-#include "platform/SpreadsheetReader.h"
+#include "platform/SheetReader.h"
+#include "platform/SpreadsheetWriter.h"
 #include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"

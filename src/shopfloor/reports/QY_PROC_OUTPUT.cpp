@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <limits>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"

@@ -18,12 +18,15 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/LabelPrinter.h"
+#include "platform/LabelPrinterError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/controls/ListViews.h"

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "platform/Recordset.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"
 #include "shell/controls/KeyFilter.h"

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
 #include "shell/grid/FlexGrid.h"

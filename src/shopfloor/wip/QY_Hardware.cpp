@@ -4,10 +4,12 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetRange.h"
+#include "platform/SpreadsheetWriter.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"
 #include "shell/controls/KeyFilter.h"

@@ -1,7 +1,7 @@
 // GLib's headers use the word "signals": they come before any Qt header.
 #include <fprint.h>
 
-#include "platform/fingerprint/FingerSensor.h"
+#include "platform/fingerprint/LibfprintSensor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
