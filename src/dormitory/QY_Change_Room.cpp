@@ -22,7 +22,7 @@
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
-#include "shell/shapes/Enquiry.h"
+#include "shell/shapes/EnquiryExport.h"
 #include "shell/shapes/PeriodPickers.h"
 #include "shell/shapes/ScreenKit.h"
 

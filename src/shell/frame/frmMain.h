@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "shell/frame/Shell.h"
+#include "shell/frame/frmBackground.h"
 
 class QAction;
 class QLabel;
@@ -17,8 +18,6 @@ class QProgressBar;
 class QStatusBar;
 
 namespace shell {
-
-class frmBackground;
 
 class frmMain : public QMainWindow, public shell::Host {
     Q_OBJECT
@@ -80,14 +79,6 @@ private:
     QMenu* verMenu_ = nullptr;
     QHash<QString, QPointer<QMdiSubWindow>> screens_;
     bool exiting_ = false;
-};
-
-// The background pane behind every screen, with the quick-button column.
-class frmBackground : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmBackground(QWidget* parent);
-    QWidget* Picture1 = nullptr;
 };
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 
 #include "platform/Recordset.h"
 #include "platform/Session.h"
+#include "shopfloor/processing/FrameDrag.h"
 #include "shopfloor/processing/MovableFrame.h"
 
 namespace shell {
