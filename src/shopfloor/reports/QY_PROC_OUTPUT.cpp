@@ -21,9 +21,6 @@
 #include "shopfloor/reports/ReportLists.h"
 
 namespace Module = shell::Module;
-using reports::checkedSum;
-using reports::clickedDataCell;
-using reports::quantityOf;
 using shell::FlexGrid;
 using shell::StripeGridRow;
 

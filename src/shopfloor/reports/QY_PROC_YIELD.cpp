@@ -32,8 +32,6 @@
 #include "shopfloor/reports/ReportLists.h"
 
 namespace Module = shell::Module;
-using reports::clickedDataCell;
-using reports::placeTwips;
 using shell::AddListColumn;
 using shell::AddListItem;
 using shell::FlexGrid;

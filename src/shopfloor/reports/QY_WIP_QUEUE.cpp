@@ -27,10 +27,6 @@
 #include "shopfloor/reports/ReportLists.h"
 
 namespace Module = shell::Module;
-using reports::checkedSum;
-using reports::clickedDataCell;
-using reports::placeTwips;
-using reports::quantityOf;
 using shell::FlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;

@@ -26,7 +26,6 @@ namespace SysConfig = shell::SysConfig;
 using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
-using wip::plainFont;
 
 namespace wip {
 

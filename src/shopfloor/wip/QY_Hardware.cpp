@@ -30,7 +30,6 @@ namespace SysConfig = shell::SysConfig;
 using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
-using wip::filterParams;
 
 namespace wip {
 

@@ -38,9 +38,6 @@ using shell::twipsToPixels;
 
 namespace wip {
 
-using wip::boldLabel;
-using wip::trapped;
-
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
@@ -305,52 +302,43 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
                           .arg(packQueue);
                 params = {now, now, part, now, part, proc, proc};
             }
-        } else if (!chkPart->isChecked()) {
-            // Every LTCC lot.
-            sql =
-                QStringLiteral("SELECT a.priority, a.lot_no, a.ltcc_pn, a.status, a.master_lot, a.proc_id, a.proc_seq, "
-                               "a.in_time, a.out_time, %1 AS qtime, b.std_queue_time, b.remind_time, "
-                               "%1 - b.std_queue_time AS exceedtime, c.marking_id "
-                               "FROM lot_info a "
-                               "JOIN proc_seq b ON a.ltcc_pn = b.ltcc_pn AND a.proc_id = b.proc_id "
-                               "JOIN marking_list c ON a.priority = c.priority "
-                               "WHERE a.lot_no IN (SELECT lot_no FROM wip_info WHERE out_time IS NOT NULL) "
-                               "AND b.send_msg = 1 AND a.status <> 'LZ' "
-                               "AND %1 > (b.std_queue_time - b.remind_time / 60.0) "
-                               "AND (CAST(? AS VARCHAR(5)) IS NULL OR a.proc_id = ?) "
-                               "ORDER BY a.ltcc_pn, a.proc_id, a.lot_no")
-                    .arg(lotQueue);
-            params = {now, now, now, proc, proc};
         } else {
-            // Every LTCC lot and every open packing lot, sorted together.
-            sql =
-                QStringLiteral("SELECT a.priority, a.lot_no AS lot_no, a.ltcc_pn AS ltcc_pn, a.status, a.master_lot, "
-                               "a.proc_id AS proc_id, a.proc_seq, "
-                               "a.in_time, a.out_time, %1 AS qtime, b.std_queue_time, b.remind_time, "
-                               "%1 - b.std_queue_time AS exceedtime, c.marking_id "
-                               "FROM lot_info a "
-                               "JOIN proc_seq b ON a.ltcc_pn = b.ltcc_pn AND a.proc_id = b.proc_id "
-                               "JOIN marking_list c ON a.priority = c.priority "
-                               "WHERE a.lot_no IN (SELECT lot_no FROM wip_info WHERE out_time IS NOT NULL) "
-                               "AND b.send_msg = 1 AND a.status <> 'LZ' "
-                               "AND %1 > (b.std_queue_time - b.remind_time / 60.0) "
-                               "AND (CAST(? AS VARCHAR(5)) IS NULL OR a.proc_id = ?) "
-                               "UNION ALL "
-                               "SELECT 0 AS priority, a.pt_no AS lot_no, a.ltcc_pn, a.status, b.master_lot, b.proc_id, "
-                               "b.proc_seq, b.in_time, b.out_time, %2 AS qtime, c.std_queue_time, c.remind_time, "
-                               "%2 - c.std_queue_time AS exceedtime, CAST(NULL AS VARCHAR(10)) AS marking_id "
-                               "FROM pt_list a "
-                               "JOIN wip_info b ON a.pt_no = b.lot_no "
-                               "JOIN proc_seq c ON a.ltcc_pn = c.ltcc_pn AND b.proc_id = c.proc_id "
-                               "JOIN (SELECT lot_no, MAX(proc_seq) AS proc_seq FROM wip_info GROUP BY lot_no) d "
-                               "  ON a.pt_no = d.lot_no AND b.proc_seq = d.proc_seq "
-                               "WHERE (a.status <> 'PZ' OR a.status IS NULL) AND b.out_time IS NOT NULL "
-                               "AND c.send_msg = 1 "
-                               "AND %2 > (c.std_queue_time - c.remind_time / 60.0) "
-                               "AND (CAST(? AS VARCHAR(5)) IS NULL OR b.proc_id = ?) "
-                               "ORDER BY ltcc_pn, proc_id, lot_no")
-                    .arg(lotQueue, packQueue);
-            params = {now, now, now, proc, proc, now, now, now, proc, proc};
+            // Every LTCC lot; with the packing lots ticked, every open packing lot too,
+            // sorted together (the names the UNION's order needs are the first part's).
+            sql = QStringLiteral("SELECT a.priority, a.lot_no AS lot_no, a.ltcc_pn AS ltcc_pn, a.status, a.master_lot, "
+                                 "a.proc_id AS proc_id, a.proc_seq, "
+                                 "a.in_time, a.out_time, %1 AS qtime, b.std_queue_time, b.remind_time, "
+                                 "%1 - b.std_queue_time AS exceedtime, c.marking_id "
+                                 "FROM lot_info a "
+                                 "JOIN proc_seq b ON a.ltcc_pn = b.ltcc_pn AND a.proc_id = b.proc_id "
+                                 "JOIN marking_list c ON a.priority = c.priority "
+                                 "WHERE a.lot_no IN (SELECT lot_no FROM wip_info WHERE out_time IS NOT NULL) "
+                                 "AND b.send_msg = 1 AND a.status <> 'LZ' "
+                                 "AND %1 > (b.std_queue_time - b.remind_time / 60.0) "
+                                 "AND (CAST(? AS VARCHAR(5)) IS NULL OR a.proc_id = ?) ")
+                      .arg(lotQueue);
+            params = {now, now, now, proc, proc};
+            if (!chkPart->isChecked()) {
+                sql += QStringLiteral("ORDER BY a.ltcc_pn, a.proc_id, a.lot_no");
+            } else {
+                sql += QStringLiteral(
+                           "UNION ALL "
+                           "SELECT 0 AS priority, a.pt_no AS lot_no, a.ltcc_pn, a.status, b.master_lot, b.proc_id, "
+                           "b.proc_seq, b.in_time, b.out_time, %1 AS qtime, c.std_queue_time, c.remind_time, "
+                           "%1 - c.std_queue_time AS exceedtime, CAST(NULL AS VARCHAR(10)) AS marking_id "
+                           "FROM pt_list a "
+                           "JOIN wip_info b ON a.pt_no = b.lot_no "
+                           "JOIN proc_seq c ON a.ltcc_pn = c.ltcc_pn AND b.proc_id = c.proc_id "
+                           "JOIN (SELECT lot_no, MAX(proc_seq) AS proc_seq FROM wip_info GROUP BY lot_no) d "
+                           "  ON a.pt_no = d.lot_no AND b.proc_seq = d.proc_seq "
+                           "WHERE (a.status <> 'PZ' OR a.status IS NULL) AND b.out_time IS NOT NULL "
+                           "AND c.send_msg = 1 "
+                           "AND %1 > (c.std_queue_time - c.remind_time / 60.0) "
+                           "AND (CAST(? AS VARCHAR(5)) IS NULL OR b.proc_id = ?) "
+                           "ORDER BY ltcc_pn, proc_id, lot_no")
+                           .arg(packQueue);
+                params += QVariantList{now, now, now, proc, proc};
+            }
         }
         db::Recordset rs = s.query(sql, params);
         g->setRows(1);

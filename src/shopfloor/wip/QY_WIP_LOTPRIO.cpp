@@ -29,8 +29,6 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
-using wip::boldLabel;
-using wip::trapped;
 
 namespace wip {
 

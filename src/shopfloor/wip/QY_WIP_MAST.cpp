@@ -43,9 +43,6 @@ using shell::FormatListView;
 using shell::InitListView;
 using shell::twipsToPixels;
 
-using wip::boldLabel;
-using wip::trapped;
-
 namespace wip {
 
 namespace {

@@ -40,8 +40,6 @@ using shell::InitListView;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-using wip::trapped;
-
 namespace wip {
 
 namespace {
