@@ -1,11 +1,8 @@
 #include "platform/Connection.h"
-#include "platform/DbError.h"
 
 #include <sqlite3.h>
 
-#include <charconv>
-#include <cstring>
-
+#include "platform/DbError.h"
 #include "platform/ResultStore.h"
 
 #include <QAtomicInt>
