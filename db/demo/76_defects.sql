@@ -5,7 +5,8 @@
 --             complete ("AS4001101" .., "AS4002101" ..): passed the serial-number step 30100,
 --             now inside 40100. Defects at 10100, 30100 and 40100. "Defect" on the lot
 --             screen opens the chip map of a typed serial; "Import Defect" offers 30100
---             and 40100; the workbook tests/processing/data/defects.xls shows the format.
+--             and 40100; the workbook tests/shopfloor/processing/data/defects.xls shows
+--             the format.
 --   A2402002  LF1608-B200 (no chip map), master lot MA2403, 2 panels, inside 10100:
 --             "Defect" opens the quantity list with a quantity recorded per panel and code.
 --   The defect modification window takes any of these, and A2401002 of 75_lots.sql
