@@ -6,9 +6,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -55,10 +60,21 @@ inline void showActive(QWidget& w) {
 
 // ---- buttons ----
 
+// Where a user aims at the button: a tick box or a choice at its mark (the part of a wide
+// one beyond its caption takes no click), any other button at its middle.
+inline QPoint aimAt(QAbstractButton* b) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    if (qobject_cast<QCheckBox*>(b)) return b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, b).center();
+    if (qobject_cast<QRadioButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, b).center();
+    return b->rect().center();
+}
+
 // A mouse press on the button; one the user cannot use or cannot see does nothing.
 inline void press(QAbstractButton* b) {
     if (!b) return;
-    if (b->isEnabled() && b->isVisibleTo(b->window())) QTest::mouseClick(b, Qt::LeftButton);
+    if (b->isEnabled() && b->isVisibleTo(b->window())) QTest::mouseClick(b, Qt::LeftButton, {}, aimAt(b));
 }
 
 inline void press(QWidget* window, const QString& name) { press(button(window, name)); }
@@ -84,9 +100,19 @@ inline void typeEnter(QLineEdit* e, const QString& text) {
     QTest::keyClick(e, Qt::Key_Return);
 }
 
+inline void retypeEnter(QLineEdit* e, const QString& text) {
+    retype(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
 // Types and leaves the box for another control.
 inline void typeAndLeave(QLineEdit* e, const QString& text, QWidget* next) {
     type(e, text);
+    next->setFocus();
+}
+
+inline void retypeAndLeave(QLineEdit* e, const QString& text, QWidget* next) {
+    retype(e, text);
     next->setFocus();
 }
 
@@ -98,11 +124,13 @@ inline void type(QComboBox* c, const QString& text) {
 
 // ---- drop-down lists ----
 
-// Picks an entry from the open list with the keyboard, as a user does; picking the entry
-// already shown counts as a choice too. False when the list has no such entry.
+// Picks an entry from the open list with the keyboard, as a user does: the list takes the
+// focus first, as a click on it or a Tab to it gives it. Picking the entry already shown
+// counts as a choice too. False when the list has no such entry.
 inline bool pick(QComboBox* c, const QString& text) {
     const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0) return false;
+    c->setFocus(Qt::MouseFocusReason);
     c->showPopup();
     QAbstractItemView* v = c->view();
     v->setCurrentIndex(c->model()->index(i, 0));
