@@ -46,14 +46,12 @@ private slots:
         QCOMPARE(support::items(w.cboPeriod), (QStringList{"2023", "2024", "2025"}));
         QCOMPARE(w.cboPeriod->currentIndex(), -1);
         QVERIFY(w.Periodno->isHidden());
-        w.cboPeriod->setCurrentText("2024");
-        w.cboPeriod_Click();
+        QVERIFY(support::pick(w.cboPeriod, "2024"));
         QCOMPARE(w.Periodno->text(), QString("2"));
         QCOMPARE(support::items(w.cboMonth), (QStringList{"2024-01", "2024-02"}));
-        w.cboPeriod_Click();
+        QVERIFY(support::pick(w.cboPeriod, "2024"));  // the same year again
         QCOMPARE(w.cboMonth->count(), 2);
-        w.cboPeriod->setCurrentText("2023");
-        w.cboPeriod_Click();
+        QVERIFY(support::pick(w.cboPeriod, "2023"));
         QCOMPARE(w.cboMonth->count(), 0);
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(w.dtpFr->dateTime(), QDateTime(QDate::currentDate().addDays(-25), QTime(0, 0, 1)));
@@ -62,13 +60,13 @@ private slots:
     void generateReadsTheOccupiedBeds() {
         RecordingPrompt prompt;
         OPT_DeductMoney_byPeriodName w;
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), (QStringList{"No data found.", "Save completed"}));
         prompt.clear();
         // A bed whose occupant has no personnel record is not read.
         db_->exec("INSERT INTO rom_hostel_dbf (hostel_code, room_code, bed_code, rno) VALUES "
                   "('A','101','1','R1'),('A','101','2','R2'),('A','102','1','GONE')");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"Save completed"});
         QCOMPARE(w.bedsRead(), 2);
     }

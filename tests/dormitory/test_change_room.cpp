@@ -62,14 +62,12 @@ private slots:
         QCOMPARE(support::items(w.cboRoomNo), QStringList{"<ALL>"});
         QCOMPARE(support::items(w.ComBedNo), QStringList{"<ALL>"});
         QVERIFY(w.optAll->isChecked());
-        w.cboHostelNo->setCurrentText("B");
-        w.cboHostelNo_Click();
+        QVERIFY(support::pick(w.cboHostelNo, "B"));
         QCOMPARE(support::items(w.cboRoomNo), (QStringList{"<ALL>", "101", "201"}));
-        w.cboRoomNo->setCurrentText("101");
-        w.cboRoomNo_Click();
+        QVERIFY(support::pick(w.cboRoomNo, "101"));
         // The beds of room 101 of both hostels.
         QCOMPARE(support::items(w.ComBedNo), (QStringList{"<ALL>", "1", "3"}));
-        w.cboHostelNo_Click();
+        QVERIFY(support::pick(w.cboHostelNo, "B"));  // the same hostel again
         QCOMPARE(w.cboRoomNo->currentText(), QString("<ALL>"));
         QCOMPARE(support::items(w.ComBedNo), QStringList{"<ALL>"});
     }
@@ -109,11 +107,10 @@ private slots:
         QFETCH(QStringList, expected);
         RecordingPrompt prompt;
         QY_Change_Room w;
-        w.findChild<QRadioButton*>(kind)->setChecked(true);
-        w.cboHostelNo->setCurrentText(hostel);
-        w.cboHostelNo_Click();
-        w.txtName->setText(employee);
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::press(&w, kind);
+        QVERIFY(support::pick(w.cboHostelNo, hostel));
+        support::retype(w.txtName, employee);
+        support::press(w.cmdSearch);
         QCOMPARE(rnos(w.msfginfo), expected);
         QCOMPARE(prompt.texts(), expected.isEmpty() ? QStringList{"No data can be found"} : QStringList{});
         if (!expected.isEmpty()) QCOMPARE(w.msfginfo->textMatrix(1, 15), QString("CHAN"));
@@ -167,12 +164,12 @@ private slots:
         RecordingPrompt prompt;
         RecordingSpreadsheet sheets;
         QY_Change_Room w;
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdExport);
         QCOMPARE(prompt.texts(), QStringList{"No data can be found to export"});
         QCOMPARE(sheets.workbookCount(), 0);
         prompt.clear();
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdSearch);
+        support::press(w.cmdExport);
         QCOMPARE(prompt.texts(), QStringList{"Confirm to export?"});
         const RecordedWorkbook& b = sheets.workbook(0);
         QCOMPARE(b.cell(1, 1), QString::fromUtf8("离换房记录:"));
@@ -196,9 +193,9 @@ private slots:
         };
         RecordingPrompt prompt;
         QY_Change_Room w;
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::press(w.cmdSearch);
         FailingSheets sheets;
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdExport);
         QCOMPARE(prompt.texts(),
                  (QStringList{"Confirm to export?", QString::number(spreadsheet::kErrWriter) + ", out of room ..."}));
         QCOMPARE(prompt.busyDepth, 0);

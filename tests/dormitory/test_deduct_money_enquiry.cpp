@@ -64,10 +64,10 @@ private slots:
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
         QCOMPARE(support::sortedItems(w.frmHeader->cboPeriod), (QStringList{"P1", "P2"}));
-        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
+        support::press(w.frmHeader->optDept);
         QCOMPARE(support::items(w.frmHeader->cboDept), (QStringList{"<ALL>", "P2", "P1"}));
-        w.frmHeader->cboDept->setCurrentText(dept);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QVERIFY(support::pick(w.frmHeader->cboDept, dept));
+        support::press(w.cmdGenerate);
         QVERIFY(prompt.messages.isEmpty());
         // The period sorting of rows with one employee number is the database's own.
         QStringList got = rows(w.msfgResult);
@@ -76,12 +76,12 @@ private slots:
         QCOMPARE(w.msfgResult->textMatrix(1, 16).toDouble(), 80.0);
 
         // Appends, numbering on; Reset starts again.
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(w.msfgResult->rows(), 2 * expected.size() + 1);
         QCOMPARE(w.msfgResult->textMatrix(w.msfgResult->rows() - 1, 0), QString::number(2 * expected.size()));
-        QTest::mouseClick(w.cmdReset, Qt::LeftButton);
+        support::press(w.cmdReset);
         QCOMPARE(w.msfgResult->rows(), 1);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(w.msfgResult->textMatrix(1, 0), QString("1"));
     }
 
@@ -92,8 +92,8 @@ private slots:
         QY_Drduct_Money_Room w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.frmHeader->optDept->click();
-        w.cmdGenerate->click();
+        support::press(w.frmHeader->optDept);
+        support::press(w.cmdGenerate);
         FlexGrid* g = w.msfgResult;
         QCOMPARE(g->rows(), 5);
         for (int r = 1; r < g->rows(); ++r) {
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(g->mergedRange(2, 2), QRect(QPoint(2, 2), QPoint(2, 2)));
         QCOMPARE(g->mergedRange(3, 3), QRect(QPoint(3, 3), QPoint(3, 3)));
         // Reset keeps the settings.
-        w.cmdReset->click();
+        support::press(w.cmdReset);
         QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         for (int c = 0; c < g->cols(); ++c) QCOMPARE(g->mergeCol(c), c >= 1 && c <= 3);
     }
@@ -119,9 +119,9 @@ private slots:
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
         db_->exec("DELETE FROM room_deduct_money WHERE C13 = 'P2' AND C14 <> ?", {QString::fromUtf8("职员")});
-        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);
-        w.frmHeader->cboDept->setCurrentText("P2");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.frmHeader->optDept);
+        QVERIFY(support::pick(w.frmHeader->cboDept, "P2"));
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"No data found."});
         QCOMPARE(w.msfgResult->rows(), 1);
     }
@@ -129,14 +129,14 @@ private slots:
     void employeeList() {
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"Please input the rname/empno."});
         prompt.clear();
         // The second has no worker charge: the search stops there.
         support::typeEnter(w.frmHeader->txtEmpno, "E3");
         support::typeEnter(w.frmHeader->txtEmpno, "E4");
         support::typeEnter(w.frmHeader->txtEmpno, "E1");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"No data found."});
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E3"});
     }
@@ -148,7 +148,7 @@ private slots:
         support::typeEnter(w.frmHeader->txtEmpno, " E3 ");
         support::typeEnter(w.frmHeader->txtEmpno, "E1");
         db_->exec("DROP TABLE room_deduct_money");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"The Name/NO E3 already exist."});
         QCOMPARE(prompt.messages[0].icon, ui::Icon::None);
         QCOMPARE(prompt.messages[0].title, QString());
@@ -158,9 +158,9 @@ private slots:
     void byNameListsEveryType() {
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
-        w.frmHeader->optName->setChecked(true);
+        support::press(w.frmHeader->optName);
         support::typeEnter(w.frmHeader->txtEmpno, "DON");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E4"});
     }
@@ -169,15 +169,15 @@ private slots:
         RecordingPrompt prompt;
         RecordingSpreadsheet sheets;
         QY_Drduct_Money_Room w;
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdExport);
         QCOMPARE(prompt.texts(), QStringList{"Confirm to Export?"});
         QCOMPARE(sheets.workbookCount(), 1);
         QVERIFY(sheets.workbook(0).shown);
         QVERIFY(sheets.workbook(0).cells.isEmpty());
 
         support::typeEnter(w.frmHeader->txtEmpno, "E3");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdGenerate);
+        support::press(w.cmdExport);
         const RecordedWorkbook& b = sheets.workbook(1);
         QCOMPARE(b.cell(1, 1), QString::fromUtf8("期间"));
         QCOMPARE(b.cell(1, 18), QString::fromUtf8("操作日期"));

@@ -77,8 +77,8 @@ private slots:
         QY_Deduct_Money w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.chkDept->click();
-        w.chkDept->click();  // twice: the same lists
+        support::press(w.chkDept);
+        support::press(w.chkDept);  // twice: the same lists
         QCOMPARE(prompt.texts(), QStringList{});
         FlexGrid* g = w.msfgDeptNo;
         // D3 lacks nothing; every listed department has its description.
@@ -112,7 +112,7 @@ private slots:
                   "('R9','E9','C','TEMPORARY')");
         RecordingPrompt prompt;
         QY_Deduct_Money w;
-        w.chkDept->click();
+        support::press(w.chkDept);
         QStringList shown;
         for (int i = 0; i < w.lstType->topLevelItemCount(); ++i) shown << w.lstType->topLevelItem(i)->text(1);
         shown.sort();
@@ -122,7 +122,7 @@ private slots:
     void chartAndExportFindNothing() {
         RecordingPrompt prompt;
         QY_Deduct_Money w;
-        w.cmdViewChart_Click();
+        w.cmdViewChart_Click();  // called, not pressed: without rows both buttons are disabled
         w.cmdExport_Click();
         QCOMPARE(prompt.texts(), (QStringList{"No data can be found...", "No data can be found"}));
         QCOMPARE(prompt.messages[1].icon, ui::Icon::Information);

@@ -76,12 +76,12 @@ private slots:
         shell::EmployeePicker* p = w.frmHeader;
         support::typeEnter(p->txtEmpno, "e1");
         QCOMPARE(list(p->lstSN), QStringList{"E1"});
-        QTest::mouseClick(p->optDept, Qt::LeftButton);
+        support::press(p->optDept);
         // Descending, empty values left out, "<ALL>" first and chosen.
         QCOMPARE(support::items(p->cboDept), (QStringList{"<ALL>", "D3", "D2", "D1"}));
         QCOMPARE(p->cboDept->currentText(), QString("<ALL>"));
         QVERIFY(p->lstSN->count() == 0);
-        QTest::mouseClick(p->optEmpno, Qt::LeftButton);
+        support::press(p->optEmpno);
         QCOMPARE(p->cboDept->count(), 0);
         QVERIFY(!p->cboDept->isEnabled());
         QVERIFY(prompt.messages.isEmpty());
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(prompt.lastText(), QString::fromUtf8("请输入员工工号!"));
         QCOMPARE(p->lstSN->count(), 4);
 
-        p->optName->setChecked(true);
+        support::press(p->optName);
         support::typeEnter(p->txtEmpno, "cat");
         QCOMPARE(list(p->lstSN).last(), QString("CAT"));
     }
@@ -128,17 +128,17 @@ private slots:
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        p->cboPeriod->setCurrentText("P1");
-        QTest::mouseClick(p->optDept, Qt::LeftButton);
-        p->cboDept->setCurrentText(dept);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        QVERIFY(support::pick(p->cboPeriod, "P1"));
+        support::press(p->optDept);
+        QVERIFY(support::pick(p->cboDept, dept));
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"Save completed"});
         QCOMPARE(charges(), expected);
 
         // A second run refreshes every row: room and writer follow the current data.
         db_->exec("UPDATE room_period SET room_code='109' WHERE rno='R1'");
         Module::CurrentUserID = "KWOK";
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QStringList refreshed;
         for (QString s : expected) refreshed << s.replace("|101|", "|109|").replace("CHAN", "KWOK");
         QCOMPARE(charges(), refreshed);
@@ -158,10 +158,10 @@ private slots:
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        p->cboPeriod->setCurrentText("P1");
-        QTest::mouseClick(p->optDept, Qt::LeftButton);
-        p->cboDept->setCurrentText("<ALL>");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);  // R1 and R2 come before R3
+        QVERIFY(support::pick(p->cboPeriod, "P1"));
+        support::press(p->optDept);
+        QVERIFY(support::pick(p->cboDept, "<ALL>"));
+        support::press(w.cmdGenerate);  // R1 and R2 come before R3
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.lastText().contains("forced failure"), qPrintable(prompt.lastText()));
         QVERIFY(charges().isEmpty());
@@ -170,8 +170,8 @@ private slots:
     void departmentModeWithoutResidents() {
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
-        QTest::mouseClick(w.frmHeader->optDept, Qt::LeftButton);  // no period chosen
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.frmHeader->optDept);  // no period chosen
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), (QStringList{"No data found.", "Save completed"}));
         QVERIFY(charges().isEmpty());
     }
@@ -180,14 +180,14 @@ private slots:
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), (QStringList{"Please input the rname/empno.", "Save completed"}));
         prompt.clear();
 
-        p->cboPeriod->setCurrentText("P1");
+        QVERIFY(support::pick(p->cboPeriod, "P1"));
         support::typeEnter(p->txtEmpno, "E3");
         support::typeEnter(p->txtEmpno, "R1");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"Save completed"});
         QCOMPARE(charges(), (QStringList{"P1|R1|E1|ANN|101|80|CHAN", "P1|R3|E3|CAT|201|80|CHAN"}));
     }
@@ -196,15 +196,15 @@ private slots:
         TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        p->cboPeriod->setCurrentText("P1");
+        QVERIFY(support::pick(p->cboPeriod, "P1"));
         support::typeEnter(p->txtEmpno, "E1");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         prompt.clear();
         p->lstSN->clear();
         support::typeEnter(p->txtEmpno, "E2");
         support::typeEnter(p->txtEmpno, "E1");
         support::typeEnter(p->txtEmpno, "E3");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         // The run lands whole or not at all: E2 is not left half-registered.
         QCOMPARE(prompt.texts(), QStringList{"The Name/NO E1 already exist."});
         QCOMPARE(charges(), QStringList{"P1|R1|E1|ANN|101|80|CHAN"});
@@ -216,10 +216,10 @@ private slots:
         TxWatchingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;
-        p->cboPeriod->setCurrentText("P2");
+        QVERIFY(support::pick(p->cboPeriod, "P2"));
         support::typeEnter(p->txtEmpno, "E1");
         support::typeEnter(p->txtEmpno, "E2");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList{"The operator E2 not exist..."});
         QVERIFY(charges().isEmpty());
         QVERIFY(!prompt.inTransaction.isEmpty() && !prompt.inTransaction.contains(true));

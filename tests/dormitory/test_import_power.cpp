@@ -8,6 +8,7 @@
 #include "platform/SpreadsheetReader.h"
 #include "shell/frame/DayLog.h"
 #include "shell/grid/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(w.msfgPowerLimit->rows(), 3);
         const QString logBefore = dayLog();
         prompt.fileNames << data("meters.xls");
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        support::press(w.cmdImport);
         QCOMPARE(prompt.messages.size(), 2);
         QCOMPARE(prompt.messages[0].text, QString("The success import 3 records."));
         QVERIFY(prompt.messages[1].text.startsWith("Please check the error log file "));
@@ -135,8 +136,8 @@ private slots:
         RecordingPrompt prompt;
         OPT_Import_Power w;
         prompt.fileNames << data("empty.xls") << "";
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);  // the dialog cancelled
+        support::press(w.cmdImport);
+        support::press(w.cmdImport);  // the dialog cancelled
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
     }
@@ -145,7 +146,7 @@ private slots:
         RecordingPrompt prompt;
         OPT_Import_Power w;
         prompt.fileNames << data("make_fixtures.py");
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        support::press(w.cmdImport);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].title, QString("Information"));
         QCOMPARE(prompt.messages[0].icon, ui::Icon::Information);
@@ -159,7 +160,7 @@ private slots:
         RecordingPrompt prompt;
         OPT_Import_Power w;
         prompt.fileNames << data("huge_dimensions.xls");
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        support::press(w.cmdImport);
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY(prompt.messages[0].text.contains("declares more cells"));
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
@@ -233,7 +234,7 @@ private slots:
         RecordingPrompt prompt;
         OPT_Import_Power w;
         prompt.fileNames << "meters.xls";
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        support::press(w.cmdImport);
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.messages[0].text.contains(message), qPrintable(prompt.messages[0].text));
         QCOMPARE(room("P1", "101"), QString("1|0|55|0|0|0|old"));
