@@ -16,6 +16,7 @@
 #include "personnel/Photo.h"
 #include "platform/fingerprint/Minutiae.h"
 #include "shell/frame/Module.h"
+#include "support/Drive.h"
 #include "support/FingerSynth.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
@@ -62,7 +63,7 @@ class TestFingerWindows : public QObject {
     }
     void initialise(FingerWindow* w) {
         w->show();
-        w->cmdInit->click();
+        support::press(w->cmdInit);
         QCOMPARE(prompt_->lastText(), kInitOk);
         QCOMPARE(w->StatusBar->text(), QString("指纹仪连接"));
         QVERIFY(!w->cmdInit->isEnabled());
@@ -74,7 +75,7 @@ class TestFingerWindows : public QObject {
         if (enter) QTest::keyClick(box, Qt::Key_Return);
     }
     void enrol(FingerWindow* w, QPushButton* cmdEnroll, int finger) {
-        cmdEnroll->click();
+        support::press(cmdEnroll);
         QCOMPARE(w->StatusBar->text(), QString("开始登记"));
         for (int c = 1; c <= 3; ++c) press(w, finger, c);
         QCOMPARE(prompt_->lastText(), kEnrolled);
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(!w.Image1->pixmap().isNull());  // the photo, from the demo photos
         QVERIFY(prompt_->messages.isEmpty());
 
-        w.cmdEnroll->click();
+        support::press(w.cmdEnroll);
         QCOMPARE(w.txtuserID->text(), QString("1"));
         QCOMPARE(w.txtSUMIDFINGER_VERIFY_N->text(), QString("1"));
         press(&w, 1, 1);
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(w.cmdSave->isEnabled());
         QVERIFY(!w.FingerTemplateText.isEmpty());
 
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->lastText(), QString("Save completed"));
         QVERIFY(!w.cmdSave->isEnabled());
         const auto row = db_->personnel().query("SELECT ID, RNo, USER_ID, User_Name, FINGER_TMPLATE, IDENTITY_CARD, "
@@ -193,7 +194,7 @@ private slots:
         typeJobNo(w.txtOperatorID, "10001");
         enrol(&w, w.cmdEnroll, 1);
         typeJobNo(w.txtOperatorID, "10002", false);  // no Enter
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"员工工号已改变,请按回车键重新查询员工资料!"});
         QCOMPARE(count("FINGER_VERIFY"), 0);
         QCOMPARE(count("FINGER_VERIFY_N"), 0);
@@ -201,7 +202,7 @@ private slots:
 
         QTest::keyClick(w.txtOperatorID, Qt::Key_Return);  // looked up: now they belong together
         prompt_->clear();
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"Save completed"});
         QCOMPARE(db_->scalar("SELECT User_Name FROM FINGER_VERIFY WHERE USER_ID = '10002'").toString(),
                  QString("李小红"));
@@ -225,7 +226,7 @@ private slots:
         initialise(&w);
         enrol(&w, w.cmdEnroll, 1);
         typeJobNo(w.txtOperatorID, typed, false);
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), messages);
         const auto rs = db_->personnel().query("SELECT RNo, USER_ID, User_Name, IDENTITY_CARD, "
                                                "CASE WHEN RNo IS NULL OR USER_ID IS NULL OR User_Name IS NULL OR "
@@ -245,7 +246,7 @@ private slots:
         // Another workstation saved meanwhile, past 16 bits.
         db_->exec("INSERT INTO FINGER_VERIFY (ID, USER_ID) VALUES (40000, 'X')");
         db_->exec("INSERT INTO FINGER_VERIFY_N (ID) VALUES (7)");
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"Save completed"});
         QCOMPARE(db_->scalar("SELECT ID FROM FINGER_VERIFY WHERE USER_ID = '10001'").toInt(), 40001);
         QCOMPARE(db_->scalar("SELECT MAX(ID) FROM FINGER_VERIFY_N").toInt(), 8);
@@ -258,7 +259,7 @@ private slots:
         typeJobNo(w.txtOperatorID, "10001");
         enrol(&w, w.cmdEnroll, 1);
         db_->exec("DROP TABLE FINGER_VERIFY_N");
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->messages.size(), 1);
         QCOMPARE(prompt_->messages.first().title, QString("Information"));
         QCOMPARE(count("FINGER_VERIFY"), 0);  // the first write went back
@@ -270,7 +271,7 @@ private slots:
         initialise(&w);
         enrol(&w, w.cmdEnroll, 1);
         const QString first = w.FingerTemplateText;
-        w.cmdEnroll->click();
+        support::press(w.cmdEnroll);
         press(&w, 2, 1);
         press(&w, 2, 2);
         press(&w, 3, 1);  // another finger
@@ -292,7 +293,7 @@ private slots:
         QVERIFY(prompt_->messages.isEmpty());
 
         typeJobNo(w.txtOperatorID, "10001", false);
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         QCOMPARE(w.StatusBar->text(), QString("开始比对"));
         QCOMPARE(w.MatchMode, 1);
         press(&w, 1, 11);
@@ -319,7 +320,7 @@ private slots:
         OPT_Finger_Verify w;
         initialise(&w);
         typeJobNo(w.txtOperatorID, "10001", false);
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         typeJobNo(w.txtOperatorID, "10002");  // Enter: only the photo changes
         QVERIFY(!w.Image1->pixmap().isNull());
         press(&w, 1, 20);
@@ -332,13 +333,13 @@ private slots:
         db_->exec("INSERT INTO FINGER_VERIFY (ID, USER_ID, FINGER_TMPLATE) VALUES (1, '10001', ?)", {templateOf(1)});
         OPT_Finger_Verify w;
         initialise(&w);
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         QCOMPARE(prompt_->texts(), QStringList{kTypeJobNo});
         typeJobNo(w.txtOperatorID, "10001", false);
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         typeJobNo(w.txtOperatorID, "55555", false);
         prompt_->clear();
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         QCOMPARE(prompt_->texts(), QStringList{"This Emp No cannot be found"});
         QCOMPARE(prompt_->messages.first().icon, ui::Icon::Critical);
         QCOMPARE(w.txtOperatorID->text(), QString());
@@ -354,7 +355,7 @@ private slots:
         OPT_Finger_Verify w;
         initialise(&w);
         typeJobNo(w.txtOperatorID, "10001", false);
-        w.cmdVerify->click();
+        support::press(w.cmdVerify);
         db_->exec("DROP TABLE FINGER_VERIFY_DETAILS");
         press(&w, 1, 22);
         QCOMPARE(prompt_->messages.size(), 2);
@@ -371,11 +372,11 @@ private slots:
         initialise(&w);
         enrol(&w, w.cmdEnroll, 3);
         QCOMPARE(w.txtuserID->text(), QString("1"));
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"成功保存!"});
         QVERIFY(!w.cmdSave->isEnabled());
         enrol(&w, w.cmdEnroll, 4);
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         const auto rs =
             db_->personnel().query("SELECT ID, FINGER_TMPLATE, UPDATE_USER FROM FINGER_VERIFY_N ORDER BY ID");
         QCOMPARE(rs.RecordCount(), 2);
@@ -391,14 +392,14 @@ private slots:
                   {templateOf(1), templateOf(2), templateOf(3)});
         OPT_Finger_VerifyN w;
         initialise(&w);
-        w.cmdIdentify->click();
+        support::press(w.cmdIdentify);
         QCOMPARE(w.StatusBar->text(), QString("开始比对(1:N)"));
         press(&w, 2, 30);  // nothing loaded yet
         QCOMPARE(prompt_->texts(), QStringList{kNoMatch});
         QCOMPARE(count("FINGER_VERIFY_DETAILS_N"), 0);
 
-        w.cmdLoad->click();
-        w.cmdLoad->click();  // twice: every template twice
+        support::press(w.cmdLoad);
+        support::press(w.cmdLoad);  // twice: every template twice
         QCOMPARE(w.ZKFPEngX1->cacheSize(w.FingerCacheHandle), 6);
         prompt_->clear();
         press(&w, 2, 31);
@@ -412,7 +413,7 @@ private slots:
 
         // Initialisation ends identifying until Identify is clicked again.
         w.cmdInit->setEnabled(true);
-        w.cmdInit->click();
+        support::press(w.cmdInit);
         QCOMPARE(w.MatchMode, 0);
     }
 
@@ -422,12 +423,12 @@ private slots:
             initialise(&reg);
             typeJobNo(reg.txtOperatorID, "10002");
             enrol(&reg, reg.cmdEnroll, 5);
-            reg.cmdSave->click();
+            support::press(reg.cmdSave);
         }
         OPT_Finger_VerifyN w;
         initialise(&w);
-        w.cmdLoad->click();
-        w.cmdIdentify->click();
+        support::press(w.cmdLoad);
+        support::press(w.cmdIdentify);
         prompt_->clear();
         press(&w, 5, 40);
         QCOMPARE(prompt_->texts(), QStringList{kMatch});
@@ -437,8 +438,8 @@ private slots:
         db_->exec("INSERT INTO FINGER_VERIFY_N (ID, FINGER_TMPLATE) VALUES (1, ?)", {templateOf(1)});
         OPT_Finger_VerifyN w;
         initialise(&w);
-        w.cmdLoad->click();
-        w.cmdIdentify->click();
+        support::press(w.cmdLoad);
+        support::press(w.cmdIdentify);
         db_->exec("DROP TABLE FINGER_VERIFY_DETAILS_N");
         press(&w, 1, 41);
         QCOMPARE(prompt_->messages.size(), 2);
@@ -451,7 +452,7 @@ private slots:
     void secondWindowTakesTheSensor() {
         OPT_Finger_VerifyN first;
         initialise(&first);
-        first.cmdIdentify->click();
+        support::press(first.cmdIdentify);
         QCOMPARE(first.MatchMode, 2);
         OPT_Finger_Verify second;
         initialise(&second);
@@ -477,7 +478,7 @@ private slots:
         sensor_.reset();  // FP_VIRTUAL_IMAGE unset, no reader attached
         OPT_Finger_Verify w;
         w.show();
-        w.cmdInit->click();
+        support::press(w.cmdInit);
         QVERIFY(prompt_->messages.isEmpty());
         QVERIFY(w.cmdInit->isEnabled());
     }
@@ -498,7 +499,7 @@ private slots:
         const QString enrolled = a.FingerTemplateText;
         VirtualFinger second;  // the other workstation's sensor
         initialise(&b);
-        b.cmdIdentify->click();
+        support::press(b.cmdIdentify);
         QSignalSpy judged(b.ZKFPEngX1, &fp::FingerprintEngine::quality);
         QVERIFY(second.press(pressOf(1, 60)));
         QVERIFY(judged.wait(10000));
@@ -522,7 +523,7 @@ private slots:
         QPointer<FingerWindow> guard(w);
         w->show();
         QCOMPARE(w->cmdExit->text(), QString("退出系统"));
-        w->cmdExit->click();
+        support::press(w->cmdExit);
         QTRY_VERIFY(guard.isNull());
     }
 };

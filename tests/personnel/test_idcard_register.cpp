@@ -15,6 +15,7 @@
 #include "platform/CardReader.h"
 #include "platform/Settings.h"
 #include "shell/frame/Module.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(w.labIDCardNumber->accessibleName(), QString("住址"));
         QCOMPARE(w.labIDCardAddess->accessibleName(), QString("公民身份证号码"));
         QVERIFY(w.EditMode.isEmpty());
-        w.cmdSave->click();  // before the first New: nothing at all
+        support::press(w.cmdSave);  // before the first New: nothing at all
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 0);
     }
@@ -92,7 +93,7 @@ private slots:
     void readsACardAndSavesItInItsColumns() {
         writeCard(aCard());
         OPR_IDCard_Register w;
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(w.EditMode, QString("New"));
         QVERIFY(!w.cmdIDCardScan->isEnabled());
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(QFile::exists(QDir(settings::dataFolder()).filePath("ZP.bmp")));
         QVERIFY(!QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath("ZP.bmp")));
 
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"New ID Card has been added success!"});
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Information);
         const auto r = db_->personnel().query("SELECT " + kColumns.join(',') +
@@ -131,12 +132,12 @@ private slots:
         QVERIFY(w.EditMode.isEmpty());
         QVERIFY(w.cmdIDCardScan->isEnabled());
         prompt_->clear();
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 1);
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         QCOMPARE(w.EditMode, QString("New"));
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"The ID card 440301198503120011 is already registered."});
         QCOMPARE(rows(), 1);
         QVERIFY(w.cmdIDCardScan->isEnabled());
@@ -145,8 +146,8 @@ private slots:
         auto other = aCard();
         other["IDCode"] = "440301199001010022";
         writeCard(other);
-        w.cmdIDCardScan->click();
-        w.cmdSave->click();
+        support::press(w.cmdIDCardScan);
+        support::press(w.cmdSave);
         QCOMPARE(rows(), 2);
     }
 
@@ -173,8 +174,8 @@ private slots:
         QDir().mkpath(QFileInfo(cardFile_).absolutePath());  // the reader is there, the card may not be
         if (library == "missing") settings::setValue("CardReader/Library", settings::dataFolder() + "/nope.so");
         OPR_IDCard_Register w;
-        w.txtPort->setText(port);
-        w.cmdIDCardScan->click();
+        w.txtPort->setText(port);  // the port box is hidden from the user: set, not typed
+        support::press(w.cmdIDCardScan);
         QCOMPARE(prompt_->texts(), messages);
         QVERIFY(w.labName->text().isEmpty());
         QVERIFY(w.Image1->pixmap().isNull());
@@ -182,17 +183,17 @@ private slots:
         QVERIFY(w.cmdIDCardScan->isEnabled());
         QVERIFY(w.EditMode.isEmpty());
         prompt_->clear();
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 0);
 
         // The next reading in the same window works once the fault is gone.
         writeCard(aCard());
         settings::setValue("CardReader/Library", "");
-        w.txtPort->setText("1001");
-        w.cmdIDCardScan->click();
+        w.txtPort->setText("1001");  // hidden from the user, as above
+        support::press(w.cmdIDCardScan);
         QCOMPARE(w.labName->text(), QString("陈大文"));
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(rows(), 1);
     }
 
@@ -200,7 +201,7 @@ private slots:
         // The card file's folder is not there: InitComm does not answer 1.
         settings::setValue("CardReader/File", settings::dataFolder() + "/no/such/folder/card.ini");
         OPR_IDCard_Register w;
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         QVERIFY(prompt_->messages.isEmpty());
         QVERIFY(w.labName->text().isEmpty());
         QVERIFY(w.cmdIDCardScan->isEnabled());
@@ -210,9 +211,9 @@ private slots:
     void insertFailureShowsTheErrorBoxAndKeepsTheCard() {
         writeCard(aCard());
         OPR_IDCard_Register w;
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         db_->exec("DROP TABLE IDCard_Code");
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(prompt_->messages.size(), 1);
         QCOMPARE(prompt_->messages[0].title, QString("Information"));
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Exclamation);
@@ -225,7 +226,7 @@ private slots:
         settings::setValue("CardReader/Library", FAKE_TERMB_PATH);
         const QString cwd = QDir::currentPath();
         OPR_IDCard_Register w;
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(w.labName->text(), QString("张三"));  // GB18030 text, blanks trimmed
         QCOMPARE(w.labSex->text(), QString("男"));
@@ -236,7 +237,7 @@ private slots:
         QCOMPARE(w.Image1->pixmap().size(), QSize(2, 2));
         QVERIFY(QFile::exists(QDir(settings::dataFolder()).filePath("ZP.bmp")));
         QCOMPARE(QDir::currentPath(), cwd);  // the working folder is given back
-        w.cmdSave->click();
+        support::press(w.cmdSave);
         QCOMPARE(db_->scalar("SELECT IDCode FROM IDCard_Code").toString(), QString("440301199001010011"));
     }
 
@@ -252,7 +253,7 @@ private slots:
         settings::setValue("CardReader/Library", FAKE_TERMB_PATH);
         qputenv("FAKE_TERMB_MODE", mode.toUtf8());
         OPR_IDCard_Register w;
-        w.cmdIDCardScan->click();
+        support::press(w.cmdIDCardScan);
         QCOMPARE(prompt_->texts(), messages);
         QVERIFY(w.labName->text().isEmpty());
     }
@@ -324,8 +325,8 @@ private slots:
         QCOMPARE(box->text(), QString("Text1"));
         auto* port = w.findChild<QLineEdit*>("txtPort");
         QCOMPARE(port->text(), QString("1001"));
-        w.findChild<QPushButton*>("cmdExit")->click();
-        w.findChild<QPushButton*>("cmdSave")->click();
+        support::press(&w, "cmdExit");
+        support::press(&w, "cmdSave");
         QVERIFY(prompt_->messages.isEmpty());
     }
 };

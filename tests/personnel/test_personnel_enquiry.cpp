@@ -50,8 +50,8 @@ class TestPersonnelEnquiry : public QObject {
 
     // Generate in department mode for one choice of cboDept.
     void generateDepartment(QY_HR_Enquery& w, const QString& dept) {
-        w.cboDept->setCurrentIndex(w.cboDept->findText(dept));
-        w.cmdGenerate->click();
+        QVERIFY(support::pick(w.cboDept, dept));
+        support::press(w.cmdGenerate);
     }
 
 private slots:
@@ -100,9 +100,9 @@ private slots:
 
     void departmentGeneratesAccumulateUntilReset() {
         QY_HR_Enquery w;
-        w.optEmpno->click();
+        support::press(w.optEmpno);
         support::typeEnter(w.txtEmpno, "E01");
-        w.optDept->click();
+        support::press(w.optDept);
         // Codes descending; the empty code is left out; the list is emptied.
         QCOMPARE(support::items(w.cboDept), (QStringList{"<ALL>", "Q1", "P1"}));
         QCOMPARE(w.cboDept->currentText(), QString("<ALL>"));
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w.msfgResult->textMatrix(2, 9), QString());  // Null as empty text
         QCOMPARE(w.msfgResult->textMatrix(3, 13), QString("photos/R0003.png"));
 
-        w.cmdReset->click();
+        support::press(w.cmdReset);
         QCOMPARE(w.msfgResult->rows(), 1);
         QCOMPARE(w.cboDept->currentText(), QString("Q1"));
         QVERIFY(w.optDept->isChecked());
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(w.msfgResult->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         QCOMPARE(w.msfgPhoto->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         for (int c = 0; c < 4; ++c) QCOMPARE(w.msfgPhoto->mergeCol(c), c <= 2);
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "P1");
         generateDepartment(w, "Q1");
         generateDepartment(w, "Q1");
@@ -153,7 +153,7 @@ private slots:
 
     void departmentWithoutRowsKeepsTheGrid() {
         QY_HR_Enquery w;
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "P1");
         db_->exec("DELETE FROM hrt_employee WHERE C13 = 'Q1'");
         generateDepartment(w, "Q1");
@@ -186,7 +186,7 @@ private slots:
         QFETCH(QStringList, messages);
         QY_HR_Enquery w;
         w.show();
-        if (byName) w.optName->click();
+        if (byName) support::press(w.optName);
         for (const QString& t : typed) support::typeEnter(w.txtEmpno, t);
         QCOMPARE(w.picker->entries(), list);
         QCOMPARE(prompt_->texts(), messages);
@@ -196,25 +196,25 @@ private slots:
 
     void employeeListGeneratesInListOrder() {
         QY_HR_Enquery w;
-        w.cmdGenerate->click();
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt_->texts(), QStringList{"Please input the rname/empno."});
         prompt_->clear();
 
         for (const char* t : {"E03", "E09", "E01"}) support::typeEnter(w.txtEmpno, t);
-        w.cmdGenerate->click();
+        support::press(w.cmdGenerate);
         QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E03", "E01"}));
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});  // E09 has no record; the walk goes on
 
         // Names added under name input and searched by job number find nothing.
         prompt_->clear();
         w.lstSN->clear();
-        w.optName->click();
+        support::press(w.optName);
         support::typeEnter(w.txtEmpno, "DORA");
-        w.optNumber->click();
-        w.cmdGenerate->click();
+        support::press(w.optNumber);
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});
-        w.optName->click();
-        w.cmdGenerate->click();
+        support::press(w.optName);
+        support::press(w.cmdGenerate);
         QCOMPARE(support::gridColumn(w.msfgResult, 1), (QStringList{"E03", "E01", "E04"}));
         QCOMPARE(support::gridColumn(w.msfgResult, 0), (QStringList{"1", "2", "3"}));
     }
@@ -237,7 +237,7 @@ private slots:
         QFETCH(bool, shown);
         QY_HR_Enquery w;
         w.show();
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "<ALL>");
         support::clickCell(w.msfgResult, row, col);
         QCOMPARE(w.frameInfo->isVisible(), shown);
@@ -257,7 +257,7 @@ private slots:
                                         w.optNumber,   w.optName,   w.msfgResult};
         for (QWidget* c : locked) QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
 
-        w.cmdClose->click();
+        support::press(w.cmdClose);
         QVERIFY(!w.frameInfo->isVisible());
         QVERIFY(w.txtName1->isEnabled());
         QVERIFY(w.msfgResult->isEnabled());
@@ -267,12 +267,12 @@ private slots:
     void missingPhotoShowsTheFrameThenTheErrorBox() {
         QY_HR_Enquery w;
         w.show();
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "P1");  // E01 with a photo, E02 with a missing one
         support::clickCell(w.msfgResult, 1, 1);
         const QImage before = w.Image1->pixmap().toImage();
         QVERIFY(!before.isNull());
-        w.cmdClose->click();
+        support::press(w.cmdClose);
         support::clickCell(w.msfgResult, 2, 1);
         QVERIFY(w.frameInfo->isVisible());
         QCOMPARE(w.txtRNo->text(), QString("E02"));
@@ -289,7 +289,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             db_->exec("INSERT INTO hrt_employee (rno, empno, rname, C13) VALUES (?, ?, 'X', 'P1')",
                       {QString("S%1").arg(i), QString("F%1").arg(i, 2, 10, QChar('0'))});
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "P1");
         support::clickCell(w.msfgResult, 1, 1);
         QVERIFY(w.frameInfo->isVisible());
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QPoint, after);
         QY_HR_Enquery w;
         w.show();
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "<ALL>");
         support::clickCell(w.msfgResult, 1, 1);
         QWidget* f = w.frameInfo;
@@ -334,10 +334,10 @@ private slots:
     void exportWritesThirteenColumnsUnderTheTitles() {
         RecordingSpreadsheet sheet;
         QY_HR_Enquery w;
-        w.optDept->click();
+        support::press(w.optDept);
         generateDepartment(w, "P1");
         prompt_->answers.enqueue(ui::Answer::Yes);
-        w.cmdExport->click();
+        support::press(w.cmdExport);
         QCOMPARE(prompt_->texts(), QStringList{"Confirm to Export?"});
         QCOMPARE(prompt_->busyDepth, 0);
         QVERIFY(prompt_->busyCount > 0);
@@ -359,9 +359,9 @@ private slots:
         RecordingSpreadsheet sheet;
         QY_HR_Enquery w;
         prompt_->answers.enqueue(ui::Answer::No);
-        w.cmdExport->click();
+        support::press(w.cmdExport);
         QCOMPARE(sheet.workbookCount(), 0);
-        w.cmdExport->click();  // Yes
+        support::press(w.cmdExport);  // Yes
         QCOMPARE(prompt_->texts(), (QStringList{"Confirm to Export?", "Confirm to Export?"}));
         QCOMPARE(sheet.workbookCount(), 1);
         QVERIFY(sheet.shown());
@@ -378,23 +378,23 @@ private slots:
         for (int c = 0; c < w.MsfgInfo->cols(); ++c) QCOMPARE(w.MsfgInfo->mergeCol(c), merged.contains(c));
         QCOMPARE(w.cmdGenerate->text(), QString("Search"));
         QVERIFY(w.optEmpno->isChecked());
-        w.optDept->click();
+        support::press(w.optDept);
         // Names in order of department number.
         QCOMPARE(support::items(w.cboDept), (QStringList{"<ALL>", "Production", "Quality", "Office"}));
 
-        w.cboDept->setCurrentIndex(2);
-        w.cmdGenerate->click();
+        QVERIFY(support::pick(w.cboDept, "Quality"));
+        support::press(w.cmdGenerate);
         QCOMPARE(support::gridColumn(w.MsfgInfo, 1), QStringList{"E03"});
         QCOMPARE(w.MsfgInfo->textMatrix(1, 0), QString("R0003"));
         QCOMPARE(w.MsfgInfo->textMatrix(1, 2), QString("CARL"));
 
-        w.cboDept->setCurrentIndex(0);
-        w.cmdGenerate->click();  // replaces the rows
+        QVERIFY(support::pick(w.cboDept, "<ALL>"));
+        support::press(w.cmdGenerate);  // replaces the rows
         QCOMPARE(w.MsfgInfo->rows(), 5);
 
         db_->exec("DELETE FROM hrt_employee WHERE depname = 'Production'");
-        w.cboDept->setCurrentIndex(1);
-        w.cmdGenerate->click();
+        QVERIFY(support::pick(w.cboDept, "Production"));
+        support::press(w.cmdGenerate);
         QCOMPARE(prompt_->texts(), QStringList{"No data found."});
         QCOMPARE(w.MsfgInfo->rows(), 5);
     }
@@ -403,9 +403,9 @@ private slots:
         OPT_HR_Enquery1 w;
         support::typeEnter(w.txtEmpno, "E04");
         support::typeEnter(w.txtEmpno, "E01");
-        w.cmdGenerate->click();
+        support::press(w.cmdGenerate);
         QCOMPARE(support::gridColumn(w.MsfgInfo, 1), (QStringList{"E04", "E01"}));
-        w.cmdExit->click();  // closes without a word
+        support::press(w.cmdExit);  // closes without a word
         QVERIFY(prompt_->messages.isEmpty());
     }
 
@@ -449,9 +449,9 @@ private slots:
         db_ = std::make_unique<TestDb>(TestDb::Data::Demo);
         db_->installAsHRConn("CHAN", "HR", "Chan Tai Man");
         QY_HR_Enquery w;
-        w.optDept->click();
+        support::press(w.optDept);
         QVERIFY(w.cboDept->count() >= 5);
-        w.cmdGenerate->click();
+        support::press(w.cmdGenerate);
         QVERIFY(w.msfgResult->rows() >= 9);
         QVERIFY(prompt_->messages.isEmpty());
     }
