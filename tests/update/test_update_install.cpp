@@ -3,6 +3,7 @@
 #include "TestZip.h"
 #include "UpdateFixture.h"
 #include "shell/frame/Shell.h"
+#include "support/Drive.h"
 #include "update/Digest.h"
 #include "update/UpdateEnv.h"
 #include "update/frmOpenZIP.h"
@@ -36,7 +37,7 @@ class TestUpdateInstall : public QObject {
     static void unpack(update::frmOpenZIP& w, const QByteArray& digest) {
         w.setExpectedDigest(digest);
         w.cmdOK->setEnabled(true);
-        w.cmdOK->click();
+        support::press(w.cmdOK);
     }
     // Counts every change an update makes; the nth of them fails (0: none).
     static std::shared_ptr<int> countChanges(int failAt) {

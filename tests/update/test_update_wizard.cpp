@@ -12,6 +12,7 @@
 #include "UpdateFixture.h"
 #include "platform/Settings.h"
 #include "shell/frame/Shell.h"
+#include "support/Drive.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
 #include "update/InfoPage.h"
@@ -112,7 +113,7 @@ private slots:
     void interruptStopsTheProgress() {
         update::frmUpdate* w = update::step1();
         for (int i = 0; i < 10; ++i) w->UpdateTimer_Timer();
-        w->cmdCloseUpdate->click();
+        support::press(w->cmdCloseUpdate);
         QCOMPARE(w->UpdateStatus->value(), 0);
         QVERIFY(!w->UpdateTimer->isActive());
         QCOMPARE(w->Connectionstatus->text(), QStringLiteral("网络已中断！"));
@@ -136,8 +137,8 @@ private slots:
                      : way.endsWith('2') ? static_cast<QWidget*>(update::step2())
                                          : static_cast<QWidget*>(update::step3());
         w->show();
-        if (way == "exit1") update::loadedStep1()->cmdCancel->click();
-        else if (way == "exit2") update::loadedStep2()->cmdCancel->click();
+        if (way == "exit1") support::press(update::loadedStep1()->cmdCancel);
+        else if (way == "exit2") support::press(update::loadedStep2()->cmdCancel);
         else w->close();
         QCOMPARE(ended, 1);
         QVERIFY(prompt.messages.isEmpty());
@@ -249,7 +250,7 @@ private slots:
         w->show();
         w->cmdupdate->setEnabled(true);
         QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-        w->cmdupdate->click();
+        support::press(w->cmdupdate);
         QCOMPARE(w->Dw_Url, server.baseAddress() + "download/Fenwarel.zip");
         QCOMPARE(w->Label2->text(),
                  QStringLiteral("请稍候...当我们下载并更新您的相应软件......这个过程应该不会超过几分钟..."));
@@ -297,7 +298,7 @@ private slots:
         w->show();
         w->cmdupdate->setEnabled(true);
         server.requests.clear();
-        w->cmdupdate->click();
+        support::press(w->cmdupdate);
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.lastText().contains("https"), qPrintable(prompt.lastText()));
         QVERIFY(!w->Inet1->StillExecuting());
@@ -308,7 +309,7 @@ private slots:
         settings::setValue("Update/BaseAddress", "https://127.0.0.1:1/");
         w = update::step2();
         w->cmdupdate->setEnabled(true);
-        w->cmdupdate->click();
+        support::press(w->cmdupdate);
         QCOMPARE(prompt.messages.size(), 1);  // no refusal: the download started
         QCOMPARE(w->Dw_Url, QString("https://127.0.0.1:1/download/Fenwarel.zip"));
         w->Inet1->Cancel();
@@ -322,7 +323,7 @@ private slots:
         frmUpdate1* w = update::step2();
         w->cmdupdate->setEnabled(true);
         QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-        w->cmdupdate->click();
+        support::press(w->cmdupdate);
         QTRY_COMPARE(finished.size(), 1);
         settings::setValue("Update/BaseAddress", server.baseAddress());
         QCOMPARE(prompt.texts(), QStringList{QStringLiteral("下载更新文件失败：没有设置更新服务器的地址。")});
@@ -339,11 +340,11 @@ private slots:
         frmUpdate1* w = update::step2();
         w->show();
         w->cmdupdate->setEnabled(true);
-        w->cmdupdate->click();
+        support::press(w->cmdupdate);
         QTRY_VERIFY(server.requests.contains(LoopbackServer::kArchive));
 
         prompt.answers << ui::Answer::No;
-        w->cmdCancel->click();
+        support::press(w->cmdCancel);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages.first().text, QStringLiteral("您确定要取消更新..."));
         QCOMPARE(prompt.messages.first().buttons, ui::Buttons::YesNo);
@@ -354,7 +355,7 @@ private slots:
         QVERIFY(w->Inet1->StillExecuting());
 
         prompt.answers << ui::Answer::Yes;
-        w->cmdCancel->click();
+        support::press(w->cmdCancel);
         QCOMPARE(ended, 1);
         QVERIFY(w->isHidden());
         QVERIFY(!w->Inet1->StillExecuting());
@@ -373,7 +374,7 @@ private slots:
         QVERIFY(s1 && s1->isVisible());
         QTRY_VERIFY(s1->cmdNext->isEnabled());  // the paced progress has run to its end
         QCOMPARE(s1->UpdateStatus->value(), 100);
-        QTest::mouseClick(s1->cmdNext, Qt::LeftButton);
+        support::press(s1->cmdNext);
 
         frmUpdate1* s2 = update::loadedStep2();
         QVERIFY(s2 && s2->isVisible());
@@ -382,10 +383,10 @@ private slots:
         QCOMPARE(s2->windowTitle(), caption(QStringLiteral("第二步骤")));
         QVERIFY(!s2->cmdFin->isEnabled());
         QTRY_VERIFY(s2->WebBrowser2->toPlainText().contains("release-notes-marker"));
-        QTest::mouseClick(s2->cmdupdate, Qt::LeftButton);
+        support::press(s2->cmdupdate);
         QTRY_VERIFY(s2->cmdFin->isEnabled());
         QCOMPARE(pf.read("Fenwarel.zip"), archive);
-        QTest::mouseClick(s2->cmdFin, Qt::LeftButton);
+        support::press(s2->cmdFin);
 
         update::frmOpenZIP* s3 = update::loadedStep3();
         QVERIFY(s3 && s3->isVisible());
@@ -393,7 +394,7 @@ private slots:
         QCOMPARE(s2->UpdateStatus->value(), 0);
         QCOMPARE(s3->windowTitle(), caption(QStringLiteral("第三步骤")));
         QVERIFY(s3->cmdOK->isEnabled());
-        QTest::mouseClick(s3->cmdOK, Qt::LeftButton);
+        support::press(s3->cmdOK);
 
         QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
         QCOMPARE(prompt.startedPrograms, QList<QStringList>{{pf.program()}});
