@@ -175,10 +175,7 @@ inline std::unique_ptr<processing::OPT_Process> openScreen() {
 }
 
 // Types the lot as the keyboard does and presses Enter.
-inline void lookup(processing::OPT_Process* w, const QString& lot) {
-    retype(w->txtLot, lot);
-    QTest::keyClick(w->txtLot, Qt::Key_Return);
-}
+inline void lookup(processing::OPT_Process* w, const QString& lot) { retypeEnter(w->txtLot, lot); }
 
 // The decision the screen shows: direction and process (when shown), the quantity,
 // and the controls a user can use, e.g. "Move In P10 | qty 6 | txtMC cmdContinue".

@@ -90,9 +90,7 @@ void lotThroughSerialStep(Fixture& f) {
 OPT_DefectImport* openImport(const QString& lot, const QString& proc) {
     auto* w = qobject_cast<OPT_DefectImport*>(shell::showScreen("OPT_DefectImport"));
     if (!QTest::qWaitForWindowActive(w)) qWarning("the import window did not become active");
-    w->txtLot->setFocus();
-    QTest::keyClicks(w->txtLot, lot);
-    QTest::keyClick(w->txtLot, Qt::Key_Return);
+    typeEnter(w->txtLot, lot);
     if (!proc.isEmpty() && !support::pick(w->cboProc, proc)) qWarning("the process is not offered");
     return w;
 }
@@ -145,7 +143,7 @@ void TestDefectImport::lookupAndProcesses() {
     for (int i = 0; i < w->cboProc->count(); ++i) offered << w->cboProc->itemText(i);
     QCOMPARE(offered, (QStringList{"<ALL>", "P30", "P40"}));
     QCOMPARE(w->msfgData->rows() - 1, 12);  // every serialised chip under "<ALL>"
-    w->cmdNew->click();
+    press(w->cmdNew);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose a Process ID"});
     QVERIFY(support::pick(w->cboProc, "P30"));
     QCOMPARE(gridColumn(w->msfgData, 3), QStringList{"L1103"});
@@ -163,7 +161,7 @@ void TestDefectImport::failingGrantCheckChoosesNoProcess() {
     // The unchecked process is not left chosen: no workbook can be saved at it.
     QCOMPARE(w->cboProc->currentText(), QString("<ALL>"));
     QCOMPARE(w->msfgData->rows() - 1, 12);
-    w->cmdNew->click();
+    press(w->cmdNew);
     QCOMPARE(shown(f.prompt).last(), QString("Please choose a Process ID"));
 }
 
@@ -181,7 +179,7 @@ void TestDefectImport::loadCorrectAndSave() {
     const long long chipRows = f.count("SELECT count(*) FROM panel_info");
     OPT_DefectImport* w = openImport("L1", "P40");
     f.prompt.fileNames << data(file);
-    w->cmdNew->click();
+    press(w->cmdNew);
     QVERIFY(f.prompt.messages.isEmpty());
     QCOMPARE(
         importRows(w->msfgImport),
@@ -198,11 +196,10 @@ void TestDefectImport::loadCorrectAndSave() {
     support::clickCell(w->msfgImport, 5, OPT_DefectImport::kCode);
     QVERIFY(w->txtValue->isVisible());
     w->txtValue->selectAll();
-    QTest::keyClicks(w->txtValue, "d2");
-    QTest::keyClick(w->txtValue, Qt::Key_Return);
+    typeEnter(w->txtValue, "d2");
     QCOMPARE(importRow(w->msfgImport, 5), QString("L1 | P30 | L1103 [yellow] | D2 | "));
 
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     // L1102 had no code in the workbook: it keeps its defect. L1105's lower row stands.
     QCOMPARE(chipsOf(f, "L1"), QString("L1101:D1/P40/1 L1102:D1/P10/1 L1103:D2/P40/1 L1105:D3/P40/1"));
@@ -221,11 +218,11 @@ void TestDefectImport::failingSaveLeavesLotUnchanged() {
     lotThroughSerialStep(f);
     OPT_DefectImport* w = openImport("L1", "P40");
     f.prompt.fileNames << data("defects.xls");
-    w->cmdNew->click();
+    press(w->cmdNew);
     // The chips are written, then the re-balance fails at the open step.
     f.failOn("wip_info", "UPDATE", "proc_id", "P40");
     const QString before = chipsOf(f, "L1") + " | " + steps(f, "L1");
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(f.prompt.messages.size(), 2);
     QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
     QCOMPARE(chipsOf(f, "L1") + " | " + steps(f, "L1"), before);
@@ -241,11 +238,11 @@ void TestDefectImport::workbookBeyondSixteenBitRows() {
     spreadsheet::ReaderFactory* previous = spreadsheet::setReaderFactory(&sheet);
     OPT_DefectImport* w = openImport("L1", "P40");
     f.prompt.fileNames << "long.xls";
-    w->cmdNew->click();
+    press(w->cmdNew);
     spreadsheet::setReaderFactory(previous);
     QCOMPARE(w->msfgImport->rows(), 40002);
     QCOMPARE(importRow(w->msfgImport, 40001), QString("L1 |  | L1206 [yellow] | D2 | "));
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(chipsOf(f, "L1"), QString("L1102:D1/P10/1 L1103:D3/P30/1 L1206:D2/P40/1"));
 }
 
@@ -275,7 +272,7 @@ void TestDefectImport::commandsOpenTheWindows() {
     QWidget* w = shell::findScreen(screen);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), title);
-    QTest::mouseClick(w->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+    press(w, "cmdExit");
     QTRY_VERIFY(!shell::findScreen(screen));
     support::closeMainWindow();
 }

@@ -80,8 +80,7 @@ QStringList cutCells(FlexGrid* g) {
 void typeCode(FlexGrid* g, QLineEdit* editor, int r, int c, const QString& code) {
     support::clickCell(g, r, c);
     QVERIFY2(editor->isVisible(), "the cell opens the editor");
-    QTest::keyClicks(editor, code);
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeEnter(editor, code);
 }
 
 // A chip-map lot L1 (two panels of 2 x 3 chips, serials L1101..L1106, L1201..) inside
@@ -230,7 +229,7 @@ void TestDefects::gate() {
     if (setup == "held later") f.db.exec("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
     if (setup == "off route") f.db.exec("DELETE FROM proc_seq WHERE ltcc_pn = 'CHIP' AND proc_id = 'P20'");
     if (setup == "lee") f.db.exec("UPDATE user_list SET user_group = 'PROD' WHERE user_id = 'LEE'");
-    w->findChild<QPushButton*>(button)->click();
+    press(w, button);
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(!w->frameMap->isHidden(), opened == "frameMap");
     QCOMPARE(shell::findScreen("OPT_Defect") != nullptr, opened == "OPT_Defect");
@@ -262,9 +261,8 @@ void TestDefects::serialLookup() {
     chipLotInsideP20(f);
     f.defect("L1-2", 3, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
-    support::retype(w->txtSerial, serial.toLower());  // typed in lower case, upper-cased by the box
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, serial.toLower());  // typed in lower case, upper-cased by the box
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(w->txtPanel->text(), panel);
     QCOMPARE(w->cmdMapSave->isEnabled(), !panel.isEmpty());
@@ -279,9 +277,8 @@ void TestDefects::serialEntryAndSave() {
     chipLotInsideP20(f);
     f.defect("L1-1", 4, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
-    support::retype(w->txtSerial, "L1105");
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, "L1105");
     QCOMPARE(cells(w->msfgMap),
              (QStringList{"L1101", "L1102,D1 [red]", "L1103", "L1104,D2 [yellow]", "L1105 [cyan]", "L1106"}));
     // A red cell and another serial's good chip open no editor.
@@ -300,7 +297,7 @@ void TestDefects::serialEntryAndSave() {
     typeCode(w->msfgMap, w->txtValue, 2, 2, "d3");
     QCOMPARE(cell(w->msfgMap, 2, 2), QString("D3 [cyan]"));
     f.prompt.messages.clear();
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:-/-/0 4:D2/P20/1 5:D3/P20/1 6:-/-/0"));
     // The lot screen writes no step quantity.
@@ -309,19 +306,18 @@ void TestDefects::serialEntryAndSave() {
     QVERIFY(!w->cmdMapSave->isEnabled());
 
     // A refused code on the typed serial's cell empties it: saved as a removed defect.
-    support::retype(w->txtSerial, "L1105");
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    support::retypeEnter(w->txtSerial, "L1105");
     QCOMPARE(cell(w->msfgMap, 2, 2), QString("L1105,D3 [cyan]"));
     f.prompt.messages.clear();
     typeCode(w->msfgMap, w->txtValue, 2, 2, "X");
     QCOMPARE(cell(w->msfgMap, 2, 2), QString(" [cyan]"));
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt),
              (QStringList{"Defect code cannot be found", "Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:-/-/0 4:D2/P20/1 5:-/P20/0 6:-/-/0"));
 
     // Close gives the header back and looks the lot up again.
-    w->cmdClose->click();
+    press(w->cmdClose);
     QVERIFY(w->frameMap->isHidden());
     QVERIFY(w->frmHeader->isEnabled());
     QVERIFY(w->cmdExit->isEnabled());
@@ -334,28 +330,26 @@ void TestDefects::codeOnPositionWithoutChipIsReported() {
     // The lot keeps its chip count, but position 6 of L1-1 has no chip row.
     f.db.exec("UPDATE panel_info SET panel_no = 'L1-2', map_id = 7 WHERE panel_no = 'L1-1' AND map_id = 6");
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
-    support::retype(w->txtSerial, "L1101");
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, "L1101");
     QCOMPARE(cell(w->msfgMap, 2, 3), QString());
     typeCode(w->msfgMap, w->txtValue, 2, 3, "D1");
     QCOMPARE(cell(w->msfgMap, 2, 3), QString("D1"));
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt),
              (QStringList{"Confirm to Save? [yes/no]",
                           "These positions have no chip, so their defect codes were not saved: C1 [exclamation]",
                           "Save completed"}));
 
     // The same in the defect modification window.
-    w->cmdClose->click();
+    press(w->cmdClose);
     f.prompt.messages.clear();
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    support::retype(d->txtLot, "L1");
-    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::retypeEnter(d->txtLot, "L1");
     support::doubleClickCell(d->msfgPanel, 1);
     QVERIFY(support::pick(d->cboProc, "P20"));
     typeCode(d->msfgMap, d->txtValue, 2, 3, "D2");
-    d->cmdMapSave->click();
+    press(d->cmdMapSave);
     QCOMPARE(shown(f.prompt),
              (QStringList{"Confirm to Save? [yes/no]",
                           "These positions have no chip, so their defect codes were not saved: C1 [exclamation]",
@@ -367,14 +361,13 @@ void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
     chipLotInsideP20(f);
     f.defect("L1-1", 4, "P20", "D2");
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
-    support::retype(w->txtSerial, "L1105");
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, "L1105");
     typeCode(w->msfgMap, w->txtValue, 2, 2, "D3");  // position 5
     typeCode(w->msfgMap, w->txtValue, 2, 1, "D1");  // position 4, written first
     f.failOn("panel_info", "UPDATE", "defect_id", "D3");
     const QString before = chips(f, "L1-1");
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(f.prompt.messages.size(), 2);
     QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
     QCOMPARE(chips(f, "L1-1"), before);
@@ -387,7 +380,7 @@ void TestDefects::handOverAndBack() {
     Fixture f;
     chipLotInsideP20(f, false);
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
+    press(w->cmdMap);
     auto* d = qobject_cast<OPT_Defect*>(shell::findScreen("OPT_Defect"));
     QVERIFY(d);
     QCOMPARE(d->txtLot->text(), QString("L1"));
@@ -400,21 +393,21 @@ void TestDefects::handOverAndBack() {
     // Locked use: after a save the lot box and the process stay fixed.
     support::doubleClickCell(d->msfgPanel, 2);
     QVERIFY(!d->cboProc->isEnabled());
-    d->cmdMapCancel->click();
+    press(d->cmdMapCancel);
     QVERIFY(!d->txtLot->isEnabled());
-    d->cmdExit->click();
+    press(d->cmdExit);
     QVERIFY(w->frmHeader->isEnabled() && w->cmdExit->isEnabled() && w->MsfgInfo->isEnabled());
     QCOMPARE(w->txtQTY->text(), QString("11"));
 
     // The import window hands the lot back the same way.
     f.db.exec("UPDATE panel_info SET sn_no = 'S' || panel_no || map_id");
     lookup(w, "L1");
-    w->cmdImport->click();
+    press(w->cmdImport);
     auto* i = qobject_cast<OPT_DefectImport*>(shell::findScreen("OPT_DefectImport"));
     QVERIFY(i);
     QCOMPARE(i->LockedProcess, QString("P20"));
     QVERIFY(!w->frmHeader->isEnabled());
-    i->cmdExit->click();
+    press(i->cmdExit);
     QVERIFY(w->frmHeader->isEnabled() && w->cmdImport->isEnabled());
 }
 
@@ -425,15 +418,14 @@ void TestDefects::modificationWithAllAndAProcess() {
     f.step("L1", 4, "P30", 11, kNull);
     f.defect("L1-1", 4, "P20", "D2");
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    support::retype(d->txtLot, " L1 ");
-    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::retypeEnter(d->txtLot, " L1 ");
     QCOMPARE(gridColumn(d->msfgPanel, 2), (QStringList{"4", "6"}));
     QCOMPARE(d->cboProc->currentText(), QString("<ALL>"));
     support::doubleClickCell(d->msfgPanel, 1);
     QCOMPARE(cells(d->msfgMap), (QStringList{"", "D1 [red]", "", "D2 [red]", "", ""}));
     support::clickCell(d->msfgMap, 1, 1);
     QVERIFY(!d->txtValue->isVisible());
-    d->cmdMapSave->click();
+    press(d->cmdMapSave);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose a Process ID"});
 
     // P20: its own defect turns yellow; a typed code is upper-cased.
@@ -442,7 +434,7 @@ void TestDefects::modificationWithAllAndAProcess() {
     typeCode(d->msfgMap, d->txtValue, 1, 3, "d3");
     QCOMPARE(cell(d->msfgMap, 1, 3), QString("D3"));
     f.prompt.messages.clear();
-    d->cmdMapSave->click();
+    press(d->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(chips(f, "L1-1"), QString("1:-/-/0 2:D1/P10/1 3:D3/P20/1 4:D2/P20/1 5:-/-/0 6:-/-/0"));
     // From P20 on: P20 out = 11 - 2, P30 in = 9; earlier steps untouched.
@@ -463,14 +455,12 @@ void TestDefects::modificationRebalancesRepeatedProcess() {
     f.step("L1", 5, "HOLD", 6, 6, "LH");
     f.step("L1", 6, "P20", 6, kNull);
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    support::retype(d->txtLot, "L1");
-    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::retypeEnter(d->txtLot, "L1");
     QCOMPARE(d->cboProc->count(), 7);
     support::doubleClickCell(d->msfgPanel, 1);
-    d->cboProc->setCurrentIndex(2);  // the first P10
-    d->cboProc_Click();
+    QVERIFY(pick(d->cboProc, d->cboProc->itemText(2)));  // the first P10
     typeCode(d->msfgMap, d->txtValue, 1, 1, "D1");
-    d->cmdMapSave->click();
+    press(d->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(steps(f, "L1"), QString("00000 6/6, P10 6/5, HOLD 5/5, P10 5/5, HOLD 5/5, P20 5/-1"));
 }
@@ -481,15 +471,14 @@ void TestDefects::failingModificationLeavesLotUnchanged() {
     f.db.exec("UPDATE wip_info SET out_qty = 11 WHERE lot_no = 'L1' AND proc_seq = 3");
     f.step("L1", 4, "P30", 11, kNull);
     auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
-    support::retype(d->txtLot, "L1");
-    QTest::keyClick(d->txtLot, Qt::Key_Return);
+    support::retypeEnter(d->txtLot, "L1");
     support::doubleClickCell(d->msfgPanel, 1);
     support::pick(d->cboProc, "P10");
     typeCode(d->msfgMap, d->txtValue, 1, 1, "D2");
     // The positions are written, then the re-balance fails at the open step.
     f.failOn("wip_info", "UPDATE", "proc_id", "P30");
     const QString before = chips(f, "L1-1") + " | " + steps(f, "L1");
-    d->cmdMapSave->click();
+    press(d->cmdMapSave);
     QCOMPARE(f.prompt.messages.size(), 2);
     QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
     QCOMPARE(chips(f, "L1-1") + " | " + steps(f, "L1"), before);
@@ -552,7 +541,7 @@ void TestDefects::quantityChecks() {
            {{"L1-1", 0, "P20", "D1", 5}, {"L1-1", 0, "P10", "D2", 2}});
     f.lot("L2", "NOMAP");
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
+    press(w->cmdMap);
     QVERIFY(!w->frameMap->isHidden());
     QVERIFY(w->txtSerial->isReadOnly());
     QCOMPARE(gridColumn(w->msfgMap, 3), QStringList{"D1"});
@@ -560,7 +549,7 @@ void TestDefects::quantityChecks() {
     w->txtPanel->setText(panel);
     w->txtDefectcode->setText(code);
     w->txtDefectQty->setText(qty);
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(f.column("SELECT panel_no || ' ' || proc_id || ' ' || defect_id || ' ' || defect_qty FROM panel_info "
                       "WHERE proc_id = 'P20' ORDER BY panel_no, defect_id")
@@ -577,12 +566,10 @@ void TestDefects::quantityDeleteOnZero() {
     f.step("L1", 2, "P10", 10, kNull, "LP", "NOMAP");
     f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty", {{"L1-1", 0, "P10", "D1", 4}});
     OPT_Process* w = lotScreen("L1");
-    w->cmdMap->click();
+    press(w->cmdMap);
     // Leaving the code box for the quantity box checks the code against the quantity.
-    support::retype(w->txtPanel, "L1-1");
-    QTest::keyClick(w->txtPanel, Qt::Key_Return);
-    QTest::keyClicks(w->txtDefectcode, "d1");
-    QTest::keyClick(w->txtDefectcode, Qt::Key_Return);
+    support::retypeEnter(w->txtPanel, "L1-1");
+    typeEnter(w->txtDefectcode, "d1");
     QTest::keyClicks(w->txtDefectQty, "-3");
     QCOMPARE(w->txtDefectQty->text(), QString("3"));
     support::clickCell(w->msfgMap, 1, 1);  // leaving for the grid runs the check
@@ -590,7 +577,7 @@ void TestDefects::quantityDeleteOnZero() {
              QStringList{"This kind of defect was marked 4 chips, you must be empty it before reassign"});
     QCOMPARE(w->txtDefectQty->text(), QString("0"));
     f.prompt.messages.clear();
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to empty this defect qty? [yes/no]", "Save completed"}));
     QCOMPARE(f.count("SELECT count(*) FROM panel_info"), 0LL);
     QCOMPARE(w->msfgMap->rows(), 1);
@@ -603,27 +590,26 @@ void TestDefects::demoLots() {
     OPT_Process* w = lotScreen("A2404001");
     QCOMPARE(shown(f.prompt), QStringList{});
     QCOMPARE(w->lblProc->text(), QString("40100"));
-    w->cmdMap->click();
-    support::retype(w->txtSerial, "AS4001105");
-    QTest::keyClick(w->txtSerial, Qt::Key_Return);
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, "AS4001105");
     QCOMPARE(w->txtPanel->text(), QString("A2404001-01"));
     QCOMPARE(cell(w->msfgMap, 3, 2), QString("AS4001112,D03 [yellow]"));
     QCOMPARE(cutCells(w->msfgMap), QStringList{});  // a serial with its code is read whole
     typeCode(w->msfgMap, w->txtValue, 1, 5, "D02");
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(f.row("SELECT defect_id, proc_id FROM panel_info WHERE sn_no = 'AS4001105'"), QString("D02|40100"));
-    w->cmdClose->click();
+    press(w->cmdClose);
     QCOMPARE(w->txtQTY->text(), QString("35"));
 
     f.prompt.messages.clear();
     lookup(w, "A2402002");
-    w->cmdMap->click();
+    press(w->cmdMap);
     QCOMPARE(gridColumn(w->msfgMap, 3), (QStringList{"D02", "D04"}));
     w->txtPanel->setText("A2402002-01");
     w->txtDefectcode->setText("D05");
     w->txtDefectQty->setText("5");
-    w->cmdMapSave->click();
+    press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
     QCOMPARE(gridColumn(w->msfgMap, 4), (QStringList{"3", "5", "1"}));
 }

@@ -145,7 +145,7 @@ void TestHoldRelease::ticksToggleAndEnableTheWriteButton() {
 
     // Cancel reads the list again: no tick left.
     tick(w.get(), "L1");
-    password(w.get())->setText("X");
+    retype(password(w.get()), "X");
     press(w.get(), "cmdCancel");
     QCOMPARE(gridColumn(grid(w.get()), 0), (QStringList{"", ""}));
     QVERIFY(!hold->isEnabled());
@@ -360,7 +360,7 @@ void TestHoldRelease::heldLotOnTheLotScreen() {
     RecordingPrompt prompt;
     auto lots = pkit::openScreen();
     pkit::lookup(lots.get(), "H2401001");
-    lots->cmdContinue->click();
+    press(lots->cmdContinue);
     QVERIFY2(prompt.texts().contains("This LTCC is on hold now"), qPrintable(prompt.texts().join('/')));
     QCOMPARE(db.scalar("SELECT count(*) FROM wip_info WHERE lot_no = 'H2401001'").toInt(), 3);
 

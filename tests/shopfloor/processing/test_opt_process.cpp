@@ -39,10 +39,10 @@ QString written(Fixture& f) {
 // Opens the picker through "Move In", ticks the row (when the picker did not tick its
 // only row itself) and confirms it.
 void chooseMachine(OPT_Process* w, int row = 1) {
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QVERIFY2(!w->frameMC->isHidden(), "the picker opens");
     if (w->msfgMC->textMatrix(row, 0).isEmpty()) support::clickCell(w->msfgMC, row, 1);
-    w->cmdOk->click();
+    press(w->cmdOk);
     QVERIFY2(w->frameMC->isHidden(), "Ok closes the picker");
 }
 
@@ -286,25 +286,25 @@ void TestOptProcess::moveInWithThePickerThenMoveOut() {
     QCOMPARE(pkit::state(w.get()), QString("Move In P10 | qty 6 | txtMC cmdContinue"));
 
     // No machine chosen yet: the picker opens, its only row ticked, and only it works.
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QVERIFY(!w->frameMC->isHidden());
     QCOMPARE(gridColumn(w->msfgMC, 1), QStringList{"M1"});
     QCOMPARE(gridColumn(w->msfgMC, 2), QStringList{"Operator One"});
     QCOMPARE(w->msfgMC->textMatrix(1, 0), QString("P"));
     QVERIFY(!w->frmHeader->isEnabled() && !w->cmdContinue->isEnabled() && !w->cmdExit->isEnabled() &&
             !w->MsfgInfo->isEnabled());
-    w->cmdContinue_Click();
+    w->cmdContinue_Click();  // called, not pressed: both buttons are disabled, the handlers check it too
     w->cmdExit_Click();
     QVERIFY(shell::findScreen("OPT_Process") == nullptr && w->isVisible());
     QVERIFY(f.prompt.messages.isEmpty());
 
-    w->cmdOk->click();
+    press(w->cmdOk);
     QVERIFY(w->frameMC->isHidden());
     QVERIFY(w->frmHeader->isEnabled() && w->cmdContinue->isEnabled());
     QCOMPARE(w->txtMC->text(), QString("M1"));
     QCOMPARE(w->MachineID + " " + w->OperatorID + " " + w->GatewayIP, QString("M1 OP1 10.0.0.1"));
 
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
     QCOMPARE(f.row("SELECT proc_seq, proc_id, in_qty, out_time, out_qty, operator_id, mc_id, gw21_ip, ltcc_pn, "
                    "status, master_lot, update_user FROM wip_info WHERE proc_seq = 2"),
@@ -322,7 +322,7 @@ void TestOptProcess::moveInWithThePickerThenMoveOut() {
     lookup(w.get(), "L1");
     QCOMPARE(w->txtQTY->text(), QString("5"));
     f.prompt.clear();
-    w->cmdContinue->click();  // a Move Out needs no machine
+    press(w->cmdContinue);  // a Move Out needs no machine
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
     QCOMPARE(f.row("SELECT out_qty, update_user FROM wip_info WHERE proc_seq = 2"), QString("5|ADMIN"));
     QCOMPARE(f.count("SELECT count(*) FROM wip_info WHERE proc_seq = 2 AND out_time IS NOT NULL"), 1LL);
@@ -340,7 +340,7 @@ void TestOptProcess::pickerRules() {
     f.step("L1", 2, "P10", 6, 6);
     auto w = openScreen();
     lookup(w.get(), "L1");
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     FlexGrid* g = w->msfgMC;
     QStringList offered;
     for (int r = 1; r < g->rows(); ++r)
@@ -349,7 +349,7 @@ void TestOptProcess::pickerRules() {
     QCOMPARE(offered, (QStringList{"M2/OP1/Operator One", "M2/OPX/", "M3/OP2/Operator Two"}));
     QCOMPARE(gridColumn(g, 0), (QStringList{"", "", ""}));
 
-    w->cmdOk->click();
+    press(w->cmdOk);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose the Machine ID"});
     QVERIFY(!w->frameMC->isHidden());
 
@@ -365,7 +365,7 @@ void TestOptProcess::pickerRules() {
     f.prompt.clear();
     const QString op = g->textMatrix(unknown, 3);
     g->setTextMatrix(unknown, 3, "");
-    w->cmdOk->click();
+    press(w->cmdOk);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose the Operator "});
     g->setTextMatrix(unknown, 3, op);
 
@@ -375,27 +375,25 @@ void TestOptProcess::pickerRules() {
     QCOMPARE(w->frameMC->pos(), QPoint(0, w->height() - w->frameMC->height() - w->cmdOk->height()));
 
     f.prompt.clear();
-    w->cmdOk->click();
+    press(w->cmdOk);
     QCOMPARE(w->MachineID + " " + w->OperatorID, QString("M2 OPX"));
 
     // Any machine of the usage control will do in the box; the chosen one is written.
-    w->txtMC->setText("M5");
-    w->txtMC_LostFocus();
+    retypeAndLeave(w->txtMC, "M5", w->cmdExit);
     QVERIFY(w->frameMC->isHidden());
     QVERIFY(w->cmdContinue->isEnabled());
     // A machine it does not know reopens the picker; Cancel drops the choice.
-    w->txtMC->setText("M9");
-    w->txtMC_LostFocus();
+    retypeAndLeave(w->txtMC, "M9", w->cmdExit);
     QVERIFY(!w->frameMC->isHidden());
-    w->cmdCancel->click();
+    press(w->cmdCancel);
     QVERIFY(w->frameMC->isHidden());
     QCOMPARE(w->MachineID + w->OperatorID + w->GatewayIP + w->txtMC->text(), QString());
     QVERIFY(w->frmHeader->isEnabled() && w->cmdExit->isEnabled() && w->MsfgInfo->isEnabled());
     QCOMPARE(pkit::state(w.get()), QString("Move In P20 | qty 6 | txtMC cmdContinue"));  // looked up again
 
     chooseMachine(w.get(), gridColumn(w->msfgMC, 1).indexOf("M3") + 1);
-    w->txtMC->setText("M5");
-    w->cmdContinue->click();
+    w->txtMC->setText("M5");  // set, not typed: leaving the box would choose M5
+    press(w->cmdContinue);
     QCOMPARE(f.row("SELECT mc_id, operator_id, gw21_ip, update_user FROM wip_info WHERE proc_seq = 3"),
              QString("M3|OP2|10.0.0.3|OP2"));
 }
@@ -410,7 +408,7 @@ void TestOptProcess::completionAfterTheLastStep() {
     auto w = openScreen();
     lookup(w.get(), "L1");
     QCOMPARE(pkit::state(w.get()), QString("Move Out P40 | qty 12 | txtQTY cmdMap cmdRemark cmdImport cmdContinue"));
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Continue? [yes/no]", "This Lot has completed [info]"}));
     QCOMPARE(f.column("SELECT status FROM lot_master"), (QStringList{"LZ", "LZ"}));
     QCOMPARE(f.row("SELECT out_qty FROM wip_info WHERE proc_seq = 5"), QString("12"));
@@ -423,7 +421,7 @@ void TestOptProcess::completionAfterTheLastStep() {
     f.step("L2", 2, "P30", 6, kNull);
     f.prompt.clear();
     lookup(w.get(), "L2");
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
     QCOMPARE(f.column("SELECT status FROM lot_master WHERE lot_no = 'L2'"), QStringList{"LP"});
 }
@@ -487,7 +485,7 @@ void TestOptProcess::moveRefusals() {
     if (setup == "no") f.prompt.answers.enqueue(ui::Answer::No);
     const QString before = written(f);
 
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(written(f), before);
     if (setup.endsWith("elsewhere") && !setup.startsWith("moved")) {
@@ -516,7 +514,7 @@ void TestOptProcess::failingWriteLeavesNothingHalfWritten() {
     if (moveIn) chooseMachine(w.get());
     f.failOn(table, "UPDATE", "lot_no", "L1");
     const QString before = written(f);
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(f.prompt.messages.size(), 2);
     QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
     QCOMPARE(written(f), before);
@@ -535,7 +533,7 @@ void TestOptProcess::quantitiesBeyondSixteenBits() {
     QVERIFY(f.prompt.messages.isEmpty());
     QCOMPARE(w->txtQTY->text(), QString("69000"));
     chooseMachine(w.get());
-    w->cmdContinue->click();
+    press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
     QCOMPARE(f.row("SELECT proc_seq, in_qty FROM wip_info WHERE proc_id = 'P10'"), QString("40001|69000"));
     QCOMPARE(f.row("SELECT proc_seq, in_qty FROM lot_info"), QString("40001|69000"));
@@ -562,7 +560,7 @@ void TestOptProcess::commandOpensTheScreen() {
     QCOMPARE(w->windowTitle(), QString("Operation - Lot Processing"));
     a->trigger();
     QCOMPARE(shell::findScreen("OPT_Process"), w);
-    QTest::mouseClick(w->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+    press(w, "cmdExit");
     QTRY_VERIFY(!shell::findScreen("OPT_Process"));
     support::closeMainWindow();
 }
@@ -590,7 +588,7 @@ void TestOptProcess::demoLotThroughItsRoute() {
     for (int i = 0; i < 12 && w->MoveDirection != QString() && !w->lblStatus->isHidden(); ++i) {
         steps << w->MoveDirection + " " + w->lblProc->text();
         if (w->MoveDirection == "Move In") chooseMachine(w.get());
-        w->cmdContinue->click();
+        press(w->cmdContinue);
     }
     QCOMPARE(steps,
              (QStringList{"Move In 10100", "Move Out 10100", "Move In 10200", "Move Out 10200", "Move In 20100",
