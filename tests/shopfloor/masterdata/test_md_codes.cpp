@@ -167,7 +167,7 @@ void TestCodes::processNewTakesTheChosenRowsLists() {
     // The empty type entry stores no type; the new step lists with its group.
     type(box(w.get(), "txtID"), "p0");
     QVERIFY(support::pick(combo(w.get(), "cboGroup"), "G1"));
-    combo(w.get(), "cboType")->setCurrentIndex(0);
+    QVERIFY(pick(combo(w.get(), "cboType"), ""));  // the empty entry: no type
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QVERIFY(f.db.scalar("SELECT proc_type FROM proc_list WHERE proc_id = 'P0'").isNull());
@@ -182,8 +182,8 @@ void TestCodes::processEditKeepsTheGroup() {
     press(w.get(), "cmdEdit");
     QVERIFY(!combo(w.get(), "cboGroup")->isEnabled());
     QVERIFY(combo(w.get(), "cboType")->isEnabled());
-    combo(w.get(), "cboType")->setCurrentIndex(0);
-    box(w.get(), "txtDesc")->setText("Laser");
+    QVERIFY(pick(combo(w.get(), "cboType"), ""));  // the empty entry: no type
+    retype(box(w.get(), "txtDesc"), "Laser");
     press(w.get(), "cmdSave");
     const db::Recordset rs =
         f.db.personnel().query("SELECT proc_desc, proc_group, proc_type FROM proc_list WHERE proc_id = 'P2'");

@@ -83,7 +83,7 @@ void TestEquipment::lineEditWorksOnTheChosenRow() {
     QCOMPARE(box(w.get(), "txtID")->text(), QString("L2"));
     press(w.get(), "cmdEdit");
     QVERIFY(!box(w.get(), "txtID")->isEnabled());
-    box(w.get(), "txtDesc")->setText(" Line 2 ");
+    retype(box(w.get(), "txtDesc"), " Line 2 ");
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.column("SELECT line_desc FROM line_master WHERE line_id = 'L2'"), QStringList{" Line 2 "});
@@ -160,7 +160,7 @@ void TestEquipment::machineSaveChecks() {
     auto w = open<Mtc_Machine>();
     w->activateWindow();
     press(w.get(), "cmdNew");
-    combo(w.get(), "cboLine")->setCurrentIndex(-1);
+    combo(w.get(), "cboLine")->setCurrentIndex(-1);  // no line: the list has no empty entry to pick
     type(box(w.get(), "txtID"), id);
     if (!line.isEmpty()) QVERIFY(support::pick(combo(w.get(), "cboLine"), line));
     if (!yes) f.prompt.answers.enqueue(ui::Answer::No);
@@ -263,7 +263,7 @@ void TestEquipment::terminalEditUsesTheListedAddress() {
     clickCell(grid(w.get()), row);
     press(w.get(), "cmdEdit");
     QCOMPARE(box(w.get(), "txtDesc")->text(), QString("Old"));
-    box(w.get(), "txtDesc")->setText("New");
+    retype(box(w.get(), "txtDesc"), "New");
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.column("SELECT dt200_desc FROM dt200_info ORDER BY dt200_id"), (QStringList{"Other", "New"}));

@@ -217,7 +217,7 @@ void TestPart::newPackingPart() {
     QVERIFY(support::pick(combo(w.get(), "cboAction1"), "Up to Down"));
     QVERIFY(support::pick(combo(w.get(), "cboLinkage"), "PK"));
     // Ticking keeps the product as the starting quantity and drops the LTCC inputs.
-    packing(w.get())->click();
+    press(packing(w.get()));
     QCOMPARE(box(w.get(), "txtRows")->text(), QString());
     QCOMPARE(box(w.get(), "txtChips")->text(), QString("120"));
     QCOMPARE(enabledOf(w.get(), kInputs), QString("txtID txtDesc cboProj chkPP txtChips"));
@@ -293,7 +293,7 @@ void TestPart::partLinkedToItselfIsRefused() {
     clickCell(grid(w.get()), rowOf(w.get(), "PK2"));
     press(w.get(), "cmdEdit");
     QVERIFY(packing(w.get())->isEnabled());
-    packing(w.get())->click();  // back to an LTCC part
+    press(packing(w.get()));  // back to an LTCC part
     geometry(w.get(), "2", "2");
     QVERIFY(support::pick(combo(w.get(), "cboLinkage"), "PK2"));
     press(w.get(), "cmdSave");
@@ -347,7 +347,7 @@ void TestPart::locks() {
              QString("cmdSave cmdCancel cmdExit"));
 
     // A part in production still takes a new description, trimmed by Edit.
-    box(w.get(), "txtDesc")->setText("  Renamed  ");
+    retype(box(w.get(), "txtDesc"), "  Renamed  ");
     press(w.get(), "cmdSave");
     QCOMPARE(f.prompt.lastText(), QString("Part No. %1 has been saved successfully...").arg(part));
     QCOMPARE(f.column("SELECT ltcc_desc FROM ltcc_master WHERE ltcc_pn = ?", {part}), QStringList{"Renamed"});
@@ -360,7 +360,7 @@ void TestPart::ltccPartBecomesPackingPart() {
     clickCell(grid(w.get()), rowOf(w.get(), "B"));
     press(w.get(), "cmdEdit");
     QCOMPARE(combo(w.get(), "cboAction1")->currentText(), QString("NiL"));
-    packing(w.get())->click();
+    press(packing(w.get()));
     QCOMPARE(box(w.get(), "txtChips")->text(), QString("100"));
     press(w.get(), "cmdSave");
     const db::Recordset rs = f.db.personnel().query(

@@ -92,7 +92,7 @@ void TestProjects::projectEditRightAfterNew() {
     // The boxes keep the project just saved; Edit works on it.
     press(w.get(), "cmdEdit");
     QVERIFY(child<QWidget>(w.get(), "cmdSave")->isEnabled());
-    box(w.get(), "txtDesc")->setText("Ninth");
+    retype(box(w.get(), "txtDesc"), "Ninth");
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.column("SELECT proj_desc FROM proj_info WHERE proj_id = 'PR9'"), QStringList{"Ninth"});
@@ -182,7 +182,7 @@ void TestProjects::markingNewAndEdit() {
     press(w.get(), "cmdEdit");
     QCOMPARE(box(w.get(), "txtID")->text(), QString("URG"));
     QCOMPARE(enabledOf(w.get(), {"txtPrio", "txtID", "txtDesc"}), QString("txtDesc"));
-    box(w.get(), "txtDesc")->setText("Rush");
+    retype(box(w.get(), "txtDesc"), "Rush");
     press(w.get(), "cmdSave");
     QCOMPARE(f.column("SELECT marking_desc FROM marking_list ORDER BY Priority"),
              (QStringList{"Hot lot", "Rush", " Engineering ", "Normal"}));
