@@ -84,7 +84,7 @@ void TestMaterialChanges::choicesFollowEachOther() {
     QCOMPARE(w->cboLink->count(), 0);
     QCOMPARE(w->txtCode->text(), QString("OLD"));
     QVERIFY(support::pick(w->cboMC, "M2"));
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose the Link ID"});
 }
 
@@ -98,7 +98,7 @@ void TestMaterialChanges::changingThePartLeavesNoProcess() {
     QVERIFY(support::pick(w->cboPN, "B"));
     QCOMPARE(items(w->cboProc), QStringList{"P2"});
     QCOMPARE(w->cboProc->currentIndex(), -1);
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose the Process ID"});
     // Choosing B's process rebuilds the material list: A's material is gone.
     QVERIFY(support::pick(w->cboProc, "P2"));
@@ -124,7 +124,7 @@ void TestMaterialChanges::saveChecksInOrder() {
     auto w = open<OPT_CHG_Materiel>();
     for (int i = 0; i + 1 < picks.size(); i += 2)
         QVERIFY(support::pick(child<QComboBox>(w.get(), picks[i]), picks[i + 1]));
-    w->cmdSave->click();
+    press(w->cmdSave);
     QCOMPARE(shown(f.prompt), QStringList{message});
     QCOMPARE(f.prompt.messages[0].title, QString());
     QCOMPARE(f.count("SELECT count(*) FROM component_chg_hist"), 0);
@@ -150,7 +150,7 @@ void TestMaterialChanges::saveRecordsTheChange() {
         QVERIFY(support::pick(w->cboProc, "P1"));
         QVERIFY(support::pick(w->cboLink, "401020001"));
         QVERIFY(support::pick(w->cboMC, "M3"));
-        w->cmdSave->click();
+        press(w->cmdSave);
         QCOMPARE(f.prompt.lastText(), QString("Save successful"));
         // Back to the start: now, nothing chosen.
         QVERIFY(secondsFromNow(w->dtpTime->dateTime()) < 5);

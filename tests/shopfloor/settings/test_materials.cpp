@@ -337,8 +337,8 @@ void TestMaterials::editChangesTheVendorForAllItsMaterials() {
     QCOMPARE(enabledNow(w.get()),
              QString("cmdSave cmdCancel cmdPrint cmdExit txtComp cboProcID txtVDdesc txtVDLot txtVDPN txtRef "
                      "txtPolarity txtShip txtRT"));
-    box(w.get(), "txtVDdesc")->clear();
-    box(w.get(), "txtComp")->setText("A2");
+    retype(box(w.get(), "txtVDdesc"), "");
+    retype(box(w.get(), "txtComp"), "A2");
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList());
     QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"A2", "B"}));
@@ -402,7 +402,7 @@ void TestMaterials::listOfTheNewestOrAll() {
     QVERIFY(list(w.get())->isColumnHidden(0));
 
     clickItem(list(w.get()), 0);
-    child<QCheckBox>(w.get(), "chkViewAll")->click();
+    press(w.get(), "chkViewAll");
     ids = listColumn(list(w.get()), 1);
     QCOMPARE(ids.size(), 24);
     QCOMPARE(ids.last(), QString("001050001"));
