@@ -69,8 +69,7 @@ void setPacked(OPT_PACK& w, const QString& lot, const QString& qty) {
             QVERIFY(w.txtPackQty->isVisible());
             w.txtPackQty->selectAll();
             QTest::keyClick(w.txtPackQty, Qt::Key_Backspace);
-            QTest::keyClicks(w.txtPackQty, qty);
-            QTest::keyClick(w.txtPackQty, Qt::Key_Return);
+            typeEnter(w.txtPackQty, qty);
             return;
         }
     QFAIL(qPrintable("lot not selected: " + lot));
@@ -233,8 +232,8 @@ private slots:
         loadLots(w);
         select(w, "L2");
         setPacked(w, "L2", "0");
-        w.txtLot->setText(number);  // not through the box's own check
-        if (project.isEmpty()) w.cboProj->setCurrentIndex(-1);
+        w.txtLot->setText(number);                              // not through the box's own check
+        if (project.isEmpty()) w.cboProj->setCurrentIndex(-1);  // no project at all: the list has no empty entry
         f.prompt.clear();
         w.cmdSave_Click();
         QCOMPARE(f.shown(), QStringList{message});

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!w.cmdRemark->isEnabled());
         QVERIFY(!w.txtMC->isEnabled());
 
-        // Continue refuses it, then the search says so again.
+        // Continue refuses it, then the search says so again (called: the button is disabled).
         f.prompt.clear();
         w.cmdContinue_Click();
         QCOMPARE(f.shown(), (QStringList{"This Packing Lot has completed", "This Packing Lot has completed"}));
@@ -224,7 +224,7 @@ private slots:
         OPT_PACK_PROC w;
         showActive(w);
         typeEnter(w.txtLot, "PT1");
-        w.cmdContinue_Click();
+        press(w.cmdContinue);
         QCOMPARE(f.prompt.lastText(), QStringLiteral("Please enter the Machine ID"));
         QVERIFY(w.frameMC->isVisible());
         QCOMPARE(f.count("SELECT count(*) FROM wip_info"), 1LL);

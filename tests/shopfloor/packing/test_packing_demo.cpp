@@ -82,12 +82,12 @@ private slots:
         QCOMPARE(items(w.cboPanel), (QStringList{"P2402001-01", "P2402001-02"}));
         QVERIFY(pick(w.cboPanel, "P2402001-01"));
         QCOMPARE(w.msfgMap->cellBackColor(3, 3), QColor(255, 0, 0));  // the chipped chip
-        w.txtSN->setText("6P2400201");
+        retype(w.txtSN, "6P2400201");
         press(w.cmdGenerate);
         press(w.cmdSave);
         QCOMPARE(f.prompt.lastText(), QStringLiteral("Save completed"));
         QVERIFY(pick(w.cboPanel, "P2402001-02"));
-        w.txtSN->setText("6P2400221");
+        retype(w.txtSN, "6P2400221");
         press(w.cmdGenerate);
         press(w.cmdSave);
         QCOMPARE(f.prompt.lastText(), QStringLiteral("Save completed"));
