@@ -158,7 +158,7 @@ private slots:
         QVERIFY(support::pick(w.cboMC, machine));
         QVERIFY(support::pick(w.cboPartNo, part));
         QVERIFY(support::pick(w.cboComp, material));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(keys(w.msfginfo), rows);
         QCOMPARE(p.texts(), rows.isEmpty() ? QStringList{"No data can be found"} : QStringList());
         if (rows.isEmpty()) {
@@ -172,7 +172,7 @@ private slots:
         RecordingPrompt p;
         QY_CHANGEMATERIEL w;
         period(w, at(1, 8, 0), at(2, 8, 0));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         FlexGrid* g = w.msfginfo;
         const auto row = [g](int r) {
             QStringList t;
@@ -191,10 +191,10 @@ private slots:
         RecordingPrompt p;
         QY_CHANGEMATERIEL w;
         period(w, at(1, 8, 0), at(2, 8, 0));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 5);
         db_->exec("DROP TABLE component_list");
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.lastText().endsWith(" ..."));
@@ -205,14 +205,14 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_CHANGEMATERIEL w;
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"No data can be found to export"});
         QCOMPARE(p.messages.last().icon, ui::Icon::Information);
         QCOMPARE(xl.workbookCount(), 0);
         p.clear();
         period(w, at(1, 8, 0), at(2, 8, 0));
-        w.cmdSearch_Click();
-        w.cmdexport_Click();
+        support::press(w.cmdSearch);
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QVERIFY(xl.shown());
         QCOMPARE(xl.cell(1, 1), QString("Change Materiel info"));

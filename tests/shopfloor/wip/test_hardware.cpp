@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.msfginfo->cols(), 9);
         QCOMPARE(w.msfginfo->textMatrix(0, 8), QString("OperatorID"));
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
         QCOMPARE(p.messages.last().icon, ui::Icon::Information);
     }
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(support::pick(w.cboMC, machine));
         QVERIFY(support::pick(w.cboGW21, terminal));
         QVERIFY(support::pick(w.cboOperator, user));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(keys(w.msfginfo), rows);
         QCOMPARE(p.texts(), QStringList());
     }
@@ -118,7 +118,7 @@ private slots:
     void rowCells() {
         RecordingPrompt p;
         QY_Hardware w;
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         FlexGrid* g = w.msfginfo;
         QStringList first, gone;
         for (int c = 0; c < 9; ++c) {
@@ -133,10 +133,10 @@ private slots:
     void failedSearch() {
         RecordingPrompt p;
         QY_Hardware w;
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 5);
         db_->exec("DROP TABLE line_master");
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.lastText().endsWith(" ..."));
@@ -148,8 +148,8 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_Hardware w;
-        w.cmdSearch_Click();
-        w.cmdexport_Click();
+        support::press(w.cmdSearch);
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QVERIFY(xl.shown());
         QCOMPARE(xl.rowTexts(1), (QStringList{"Process ID", "Machine ID", "Operator", "Line ID", "Description",
@@ -173,9 +173,9 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_Hardware w;
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         p.answers.enqueue(ui::Answer::No);
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(xl.workbookCount(), 0);
     }
 };

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!w.lblUpd->isVisibleTo(&w));
         QVERIFY(w.timerWPL->isEnabled());
         QVERIFY(!w.timerWPL->isRunning());
-        w.chkPart->setChecked(true);
+        support::press(w.chkPart);
         QCOMPARE(w.cboPartNo->itemText(1), QString("PK-A"));
         QCOMPARE(p.texts(), QStringList());
     }
@@ -106,7 +106,7 @@ private slots:
         QY_QTIME_ALERT w;
         fix(w);
         now_ = now;
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.msfgData;
         QCOMPARE(support::gridColumn(g, QY_QTIME_ALERT::ColQueue), queue);
@@ -154,7 +154,7 @@ private slots:
         QY_QTIME_ALERT w;
         fix(w);
         now_ = at(5, 0, 0);
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, QY_QTIME_ALERT::ColLot), lots);
     }
 
@@ -165,22 +165,22 @@ private slots:
         QY_QTIME_ALERT w;
         fix(w);
         now_ = at(3, 14, 30);
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"L2"});
-        w.chkPart->setChecked(true);
+        support::press(w.chkPart);
         QCOMPARE(w.msfgData->rows(), 1);
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, 1), (QStringList{"PT1", "L2"}));
         QCOMPARE(w.msfgData->textMatrix(1, QY_QTIME_ALERT::ColQueue), QString("2.50"));
         QCOMPARE(w.msfgData->textMatrix(1, QY_QTIME_ALERT::ColExceed), QString("0"));
         QVERIFY(support::pick(w.cboPartNo, "PK-A"));
         QCOMPARE(w.cboProc->count(), 2);
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"PT1"});
         // A later step still open: the packing lot waits in it, not after it.
         db_->exec("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, ltcc_pn, status) VALUES "
                   "('PT1', 3, '50100', '2024-01-03 13:00:00', 30, 'PK-A', 'PP')");
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(w.msfgData->rows(), 1);
         QCOMPARE(p.texts(), QStringList());
     }
@@ -191,11 +191,11 @@ private slots:
         fix(w);
         now_ = at(5, 0, 0);
         QVERIFY(support::pick(w.cboProc, "20100 - SINTERING"));
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(w.msfgData->rows(), 1);
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
         QVERIFY(support::pick(w.cboProc, "10100 - PRINTING"));
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, 1), QStringList{"L2"});
     }
 
@@ -210,8 +210,8 @@ private slots:
         QApplication::setActiveWindow(&w);
         wip::RefreshTimer::advance(600000);
         QCOMPARE(loads_, 0);
-        w.txtRefresh->setText("2");
-        w.cmdShow_Click();
+        support::retype(w.txtRefresh, "2");
+        support::press(w.cmdShow);
         QCOMPARE(loads_, 1);
         QVERIFY(w.timerWPL->isRunning());
         QCOMPARE(w.timerWPL->interval(), 60000);
@@ -228,10 +228,10 @@ private slots:
         wip::RefreshTimer::advance(4 * 60000);
         QCOMPARE(loads_, 4);
         // Typing alone changes nothing; Show with 0 stops without a load.
-        w.txtRefresh->setText("0");
+        support::retype(w.txtRefresh, "0");
         wip::RefreshTimer::advance(2 * 60000);
         QCOMPARE(loads_, 5);
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QVERIFY(!w.timerWPL->isRunning());
         wip::RefreshTimer::advance(10 * 60000);
         QCOMPARE(loads_, 5);
@@ -244,8 +244,8 @@ private slots:
         fix(w);
         now_ = at(5, 0, 0);
         w.show();
-        w.chkPart->setChecked(true);
-        w.cmdShow_Click();
+        support::press(w.chkPart);
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.msfgData, 1), (QStringList{"PT1", "L2"}));
         support::clickCell(w.msfgData, 2, 2);
         QCOMPARE(p.texts(), QStringList());
@@ -276,12 +276,12 @@ private slots:
         RecordingSpreadsheet xl;
         QY_QTIME_ALERT w;
         fix(w);
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(xl.workbookCount(), 0);
         now_ = at(3, 14, 30);
-        w.chkPart->setChecked(true);
-        w.cmdShow_Click();
-        w.cmdexport_Click();
+        support::press(w.chkPart);
+        support::press(w.cmdShow);
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(xl.cell(1, 2), QString("Process Queue time Alert Information"));
         QVERIFY(xl.bold(1, 2));

@@ -73,14 +73,14 @@ private slots:
         QY_Hardware w;
         QVERIFY(support::pick(w.cboOperator, QY_Hardware::operatorItem("WONG", "Wong Siu Ling")));
         QVERIFY(support::pick(w.cboGW21, "192.168.10.23"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.msfginfo, 1), (QStringList{"40100", "50100"}));
         QCOMPARE(support::gridColumn(w.msfginfo, 2), (QStringList{"AOI-001", "PCK-001"}));
         QCOMPARE(support::gridColumn(w.msfginfo, 5), (QStringList{"Final QA Line", "Final QA Line"}));
         QVERIFY(support::pick(w.cboMC, "PRN-002"));
         QVERIFY(support::pick(w.cboOperator, "<ALL>"));
         QVERIFY(support::pick(w.cboGW21, "<ALL>"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.msfginfo, 3), (QStringList{"Kwok Wing", "Lee Wai Man"}));
         QCOMPARE(p.texts(), QStringList());
     }
@@ -93,7 +93,7 @@ private slots:
         QY_CHANGEMATERIEL w;
         w.dtpFm->setDateTime(QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
         w.dtpTo->setDateTime(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 59)));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.msfginfo, 5), (QStringList{"401080001", "403040005", "401220002", "499990001"}));
         QCOMPARE(support::gridColumn(w.msfginfo, 6), (QStringList{"Lee Wai Man", "Wong Siu Ling", "", "Lee Wai Man"}));
         QVERIFY(!w.msfginfo->textMatrix(3, 7).isEmpty());

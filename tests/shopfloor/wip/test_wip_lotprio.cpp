@@ -61,14 +61,14 @@ private slots:
     void range() {
         RecordingPrompt p;
         QY_WIP_LOTPRIO w;
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(p.texts(), QStringList{"Please enter the Priority"});
         QVERIFY(support::pick(w.cboPrio, "5  - NORMAL"));
         QCOMPARE(w.cboToPrio->currentText(), QString("5  - NORMAL"));
         support::pick(w.cboToPrio, "1  - HOT");
         QCOMPARE(w.cboToPrio->currentText(), QString("5  - NORMAL"));
         // From alone lists that one priority.
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(w.MsfgData, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
     }
 
@@ -79,7 +79,7 @@ private slots:
         QY_WIP_LOTPRIO w;
         QVERIFY(support::pick(w.cboPrio, "1  - HOT"));
         QVERIFY(support::pick(w.cboToPrio, "5  - NORMAL"));
-        QTest::mouseClick(w.cmdShow, Qt::LeftButton);
+        support::press(w.cmdShow);
         FlexGrid* g = w.MsfgData;
         QCOMPARE(support::gridColumn(g, 1), (QStringList{"Priority: 1 - HOT", "L1", "Priority: 5 - NORMAL", "L2"}));
         QVERIFY(g->mergeRow(1) && !g->mergeRow(2) && g->mergeRow(3));
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(g->textMatrix(4, 8), QString("M1"));
         // A process narrows the list.
         QVERIFY(support::pick(w.cboProc, "10100 - PRINTING"));
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         QCOMPARE(support::gridColumn(g, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
         QVERIFY(!g->mergeRow(3));
     }
@@ -106,7 +106,7 @@ private slots:
         w.show();
         QVERIFY(support::pick(w.cboPrio, "1  - HOT"));
         QVERIFY(support::pick(w.cboToPrio, "5  - NORMAL"));
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         // A band, or another column: nothing.
         support::clickCell(w.MsfgData, 1, 1);
         support::clickCell(w.MsfgData, 4, 2);
@@ -126,7 +126,7 @@ private slots:
         QY_WIP_LOTPRIO w;
         w.show();
         QVERIFY(support::pick(w.cboPrio, "5  - NORMAL"));
-        w.cmdShow_Click();
+        support::press(w.cmdShow);
         support::clickCell(w.MsfgData, 2, 1);
         QCOMPARE(p.texts(),
                  (QStringList{"Confirm to retrieve the Lot WIP history? ", "383, 'Text' property is read-only ..."}));
@@ -138,13 +138,13 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_WIP_LOTPRIO w;
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(xl.workbookCount(), 0);
         QCOMPARE(p.texts(), QStringList());
         QVERIFY(support::pick(w.cboPrio, "1  - HOT"));
         QVERIFY(support::pick(w.cboToPrio, "5  - NORMAL"));
-        w.cmdShow_Click();
-        w.cmdexport_Click();
+        support::press(w.cmdShow);
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(xl.cell(1, 2), QString("Lot traveler Priority List"));
         QVERIFY(xl.bold(1, 2));

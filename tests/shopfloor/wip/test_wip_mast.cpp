@@ -45,7 +45,7 @@ class TestWipMast : public QObject {
     void searchLot(QY_WIP_MAST& w, const QString& master, const QString& lot) {
         QVERIFY(support::pick(w.cboMast, master));
         QVERIFY(support::pick(w.cboLot, lot));
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::press(w.cmdSearch);
     }
 
 private slots:
@@ -111,7 +111,7 @@ private slots:
         w.cboMast->setCurrentIndex(w.cboMast->findText("M1"));
         QCOMPARE(support::items(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
         w.cboLot->setCurrentIndex(w.cboLot->findText("L2"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
         // Choosing the lot again clears the result, as a user's choice does.
         QCoreApplication::processEvents();
@@ -123,11 +123,11 @@ private slots:
     void searchMessages() {
         RecordingPrompt p;
         QY_WIP_MAST w;
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"WIP information cannot be found"});
         QVERIFY(support::pick(w.cboMast, ""));
         p.clear();
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"Please choose a Master Lot or Lot No."});
         QCOMPARE(w.Msfginfo->rows(), 1);
     }
@@ -209,7 +209,7 @@ private slots:
         QY_WIP_MAST w;
         QVERIFY(support::pick(w.cboMast, ""));
         QVERIFY(support::pick(w.cboLot, "L3"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(w.lvPanel->topLevelItemCount(), 0);
         QCOMPARE(support::gridColumn(w.Msfginfo, 2), QStringList{"INCOMING"});
@@ -222,10 +222,10 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         QVERIFY(support::pick(w.cboMast, "M1"));
-        QTest::mouseClick(w.cmdReset, Qt::LeftButton);
+        support::press(w.cmdReset);
         QCOMPARE(w.cboMast->currentText(), QString());
         QCOMPARE(w.cboLot->count(), 0);
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"WIP information cannot be found"});
         QCOMPARE(w.Msfginfo->rows(), 1);
     }
@@ -234,7 +234,7 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         // Ticking alone reloads nothing.
-        QTest::mouseClick(w.chkInDate, Qt::LeftButton);
+        support::press(w.chkInDate);
         QVERIFY(w.dtpFr->isEnabled() && w.dtpTo->isEnabled());
         QCOMPARE(support::items(w.cboMast), (QStringList{"", "M1", "M3"}));
         w.dtpFr->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
@@ -267,7 +267,7 @@ private slots:
             QVERIFY(!c->isEnabled());
         QVERIFY(w.chkInDate->isEnabled());
         QCOMPARE(w.frmRemark->pos(), QPoint(twipsToPixels(1400), twipsToPixels(2500)));
-        QTest::mouseClick(w.cmdRemarkOk, Qt::LeftButton);
+        support::press(w.cmdRemarkOk);
         QVERIFY(!w.frmRemark->isVisible());
         QVERIFY(g->isEnabled() && w.cmdExit->isEnabled() && w.cboMast->isEnabled());
 
@@ -275,11 +275,11 @@ private slots:
         support::doubleClickCell(g, 2, QY_WIP_MAST::ColNgQty);
         QVERIFY(w.frameDefect->isVisible());
         QCOMPARE(shownRows(w.msfgDefect, 2), (QStringList{"L1-1", "L1-2"}));
-        QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+        support::press(w.cmdOk);
         // The incoming step's defect, found by its displayed process.
         support::doubleClickCell(g, 1, QY_WIP_MAST::ColNgQty);
         QCOMPARE(shownRows(w.msfgDefect, 1), QStringList{"INCOMING"});
-        w.cmdOK_Click();
+        support::press(w.cmdOk);
 
         // Nothing for a process without "#", an empty NG Qty or another column.
         support::doubleClickCell(g, 3, QY_WIP_MAST::ColProcess);
@@ -318,7 +318,7 @@ private slots:
         RecordingSpreadsheet xl;
         QY_WIP_MAST w;
         searchLot(w, "M1", "L1");
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QVERIFY(xl.shown());
         const int H = 6, P = 2, D = 4;
@@ -359,7 +359,7 @@ private slots:
         RecordingSpreadsheet xl;
         QY_WIP_MAST w;
         searchLot(w, "M1", "L2");
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         const int H = 3, P = 1;
         QCOMPARE(xl.cell(H + P + 11, 1), QString("Remark info"));
         for (int r = H + P + 7; r <= H + P + 10; ++r) QVERIFY(xl.rowTexts(r).isEmpty());
@@ -370,7 +370,7 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_WIP_MAST w;
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
         QCOMPARE(p.messages.first().icon, ui::Icon::Information);
         QCOMPARE(xl.workbookCount(), 0);

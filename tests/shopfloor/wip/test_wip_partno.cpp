@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(w.Msfginfo->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         for (int c = 0; c < 19; ++c)
             QCOMPARE(w.Msfginfo->mergeCol(c), c == 0 || c == 7 || c == 10 || c == 12 || c == 14 || c == 18);
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
 
         // Several lots: none chosen.
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(support::items(w.cboLot), (QStringList{"L1", "L2", "L3"}));
         QCOMPARE(w.cboLot->currentIndex(), -1);
         p.clear();
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"Please choose Lot No. first"});
 
         // A packing part without lots of its own: its packing lots, the only one chosen.
@@ -89,7 +89,7 @@ private slots:
         w.cboPartNo->setCurrentIndex(w.cboPartNo->findText("PN-A"));
         QCOMPARE(support::items(w.cboLot), (QStringList{"L1", "L2", "L3"}));
         w.cboLot->setCurrentIndex(1);
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
         QCOMPARE(p.texts(), QStringList());
     }
@@ -99,7 +99,7 @@ private slots:
         QY_WIP_PARTNO w;
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
         QVERIFY(support::pick(w.cboLot, "L1"));
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.Msfginfo;
         QCOMPARE(g->textMatrix(0, 0), QString("LTCC Lot No"));
@@ -128,11 +128,11 @@ private slots:
         QCOMPARE(shownRows(w.msfgDefect, 2), (QStringList{"L1-1", "L1-2"}));
         QVERIFY(!w.cboLot->isEnabled() && !w.cmdExit->isEnabled());
         QVERIFY(w.cboPartNo->isEnabled());
-        w.cmdOK_Click();
+        support::press(w.cmdOk);
         support::doubleClickCell(g, 1, QY_WIP_PARTNO::ColProcess);
         QVERIFY(w.frmRemark->isVisible());
         QCOMPARE(shownRows(w.msfgRemark, 4), QStringList{"New tape batch"});
-        w.cmdRemarkOk_Click();
+        support::press(w.cmdRemarkOk);
         QVERIFY(w.cboLot->isEnabled());
         // Choosing another lot empties the history; the pop-up lists wait for Search.
         QVERIFY(support::pick(w.cboLot, "L2"));
@@ -146,8 +146,8 @@ private slots:
         QY_WIP_PARTNO w;
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
         QVERIFY(support::pick(w.cboLot, "L1"));
-        w.cmdSearch_Click();
-        w.cmdexport_Click();
+        support::press(w.cmdSearch);
+        support::press(w.cmdExport);
         QVERIFY(xl.shown());
         const int H = 6, N = 2, D = 4;
         QCOMPARE(xl.cell(1, 1), QString("WIP info"));
@@ -172,9 +172,9 @@ private slots:
         RecordingSpreadsheet xl;
         QY_WIP_PARTNO w;
         QVERIFY(support::pick(w.cboPartNo, "PK-A"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(support::gridColumn(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         const int H = 3;
         QCOMPARE(xl.cell(1, 4), QString("Packing Lot No: PT1"));
         QVERIFY(!xl.hasCell(2, 4));
@@ -191,9 +191,9 @@ private slots:
         QY_WIP_PARTNO w;
         QVERIFY(support::pick(w.cboPartNo, "PN-A"));
         QVERIFY(support::pick(w.cboLot, "L3"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(w.Msfginfo->rows(), 2);
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.lastText(), QString("35600, Index out of bounds ..."));
         QVERIFY(!xl.shown());
         QVERIFY(!shell::progressVisible());

@@ -58,8 +58,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Enquiry - WIP by Serial"));
         QVERIFY(!w.txtPN->isEnabled());
         QCOMPARE(w.txtSerial->maxLength(), 9);
-        w.txtSerial->setText(serial);
-        w.cmdSearch_Click();
+        support::retype(w.txtSerial, serial);
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(w.txtPN->text(), QString("PN-A"));
         QCOMPARE(w.txtMarking->text(), QString("Hot lot"));
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(w.msfginfo->rows(), 1);
         QCOMPARE(w.txtPN->text(), QString());
         QCOMPARE(w.txtMarking->text(), QString());
-        w.txtSerial->setText("NOSERIAL");
-        w.cmdSearch_Click();
+        support::retype(w.txtSerial, "NOSERIAL");
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
         QCOMPARE(w.msfginfo->rows(), 1);
     }
@@ -97,8 +97,8 @@ private slots:
         RecordingPrompt p;
         QY_WIP_Serial w;
         w.show();
-        w.txtSerial->setText("SNAA00001");
-        w.cmdSearch_Click();
+        support::retype(w.txtSerial, "SNAA00001");
+        support::press(w.cmdSearch);
         support::doubleClickCell(w.msfginfo, 1, 3);
         QCOMPARE(p.texts(), QStringList());
         p.answers.enqueue(ui::Answer::No);
@@ -119,9 +119,9 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet xl;
         QY_WIP_Serial w;
-        w.txtSerial->setText("SNAA00001");
-        w.cmdSearch_Click();
-        w.cmdexport_Click();
+        support::retype(w.txtSerial, "SNAA00001");
+        support::press(w.cmdSearch);
+        support::press(w.cmdExport);
         QCOMPARE(xl.cell(1, 1), QString("WIP info"));
         QCOMPARE(xl.cell(1, 2), QString("Serial No: SNAA00001"));
         QCOMPARE(xl.cell(1, 5), QString("Part No: PN-A"));
