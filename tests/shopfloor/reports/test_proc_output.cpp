@@ -45,7 +45,7 @@ struct Output {
             if (parts.contains(g->textMatrix(r, 1))) clickCell(g, r, 0);
         QY_PROC_OUTPUT::setPicker(w->dtpFr, from);
         QY_PROC_OUTPUT::setPicker(w->dtpTo, to);
-        QTest::mouseClick(w->cmdGenerate, Qt::LeftButton);
+        support::press(w->cmdGenerate);
     }
     // Data rows as "process|part|days...|total".
     QStringList rows() const {
@@ -114,7 +114,7 @@ private slots:
         for (int r = 2; r < t.w->msfgResult->rows(); ++r)
             QCOMPARE(t.w->msfgResult->rowHidden(r), t.w->msfgResult->textMatrix(r, 0) != "P1");
         QVERIFY(t.w->cmdViewChart->isEnabled());
-        QTest::mouseClick(t.w->cmdViewChart, Qt::LeftButton);
+        support::press(t.w->cmdViewChart);
         auto* chart = qobject_cast<shell::ChartWindow*>(shell::findScreen("QY_PROCOUTPUT_CHART"));
         QVERIFY(chart);
         QCOMPARE(chart->ChartLabels, QStringList{"A"});
@@ -150,7 +150,7 @@ private slots:
         Output t;
         t.generate({"A", "B"});
         QVERIFY(support::pick(t.w->cboProc(), "P1"));
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(book.cell(1, 1), QString("Process Output"));
         QCOMPARE(book.cell(2, 1), QString("Move Out From 03/01/2024 00:00:00"));
         QCOMPARE(book.rowTexts(3), (QStringList{"1 - Hot lot", "5"}));
@@ -172,7 +172,7 @@ private slots:
         Output t;
         t.generate({"B"});
         QCOMPARE(t.w->OutputRecords.size(), 1);
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(book.cell(8, 1), QString("Output Detail"));
         QCOMPARE(book.rowTexts(10), (QStringList{"INCOMING", "B", "03/01/2024", "M1", "03/01/2024 08:30:00", "3"}));
     }

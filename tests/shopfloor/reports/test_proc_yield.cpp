@@ -76,7 +76,7 @@ struct Yield {
         FlexGrid* g = w->msfgLotList();
         for (int r = 1; r < g->rows(); ++r)
             if (masters.contains(g->textMatrix(r, 1))) clickCell(g, r, 0);
-        QTest::mouseClick(w->cmdGenerate, Qt::LeftButton);
+        support::press(w->cmdGenerate);
     }
     // A block's five cells in a row, joined by '|'.
     QString block(const QString& process, const QString& head) const {
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(t.w->lstProc->topLevelItemCount(), 3);
         t.w->lstProc->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         QVERIFY(t.w->msfgResult->rowHidden(2));
-        QTest::mouseClick(t.w->cmdViewChart, Qt::LeftButton);
+        support::press(t.w->cmdViewChart);
         auto* chart = qobject_cast<shell::ChartWindow*>(shell::findScreen("QY_PROCYIELD_CHART"));
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), QString("Enquiry - Process Yield Chart"));
@@ -211,7 +211,7 @@ private slots:
         FlexGrid* g = t.w->msfgLotList();
         clickCell(g, 1, 0);
         t.db.exec("DROP TABLE lot_info");
-        QTest::mouseClick(t.w->cmdGenerate, Qt::LeftButton);
+        support::press(t.w->cmdGenerate);
         QCOMPARE(t.prompt.messages.size(), 1);
         QCOMPARE(t.prompt.messages[0].icon, ui::Icon::Critical);
         QCOMPARE(t.w->msfgResult->rows(), 2);
@@ -223,7 +223,7 @@ private slots:
         RecordingSpreadsheet book;
         Yield t({"L1 P1 10 9", "L2 P1 10 10", "L1 P2 9 9", "L2 P2 10 8", "L3 P1 10 10"});
         t.generate({"MA", "MB"});
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(book.cell(1, 1), QString("Process Yield"));
         QCOMPARE(book.cell(1, 2), QString("Part No: Y"));
         QCOMPARE(book.cell(2, 2), QString("Incoming From: 03/01/2024 07:00:00"));
@@ -251,7 +251,7 @@ private slots:
         Yield t({});
         t.generate({"MB"});
         QCOMPARE(t.w->LotRecords.size(), 1);
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         // L = 7: the Detail block from L + 2, the Summary two rows below its one record.
         QCOMPARE(book.cell(9, 1), QString("Detail"));
         QCOMPARE(book.rowTexts(11),

@@ -297,7 +297,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickCell(w.tickGrid, 1, 0);
         shell::setStatusText("before");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        support::press(w.cmdGenerate);
         QCOMPARE(p.texts(), QStringList{"3021, Either BOF or EOF is True"});
         QCOMPARE(p.messages[0].icon, ui::Icon::Critical);
         QVERIFY(!w.computed);

@@ -94,7 +94,7 @@ struct Wip {
     void generate(const QStringList& parts, const QDateTime& cutOff = {}) {
         tick(parts);
         if (cutOff.isValid()) QY_WIP_QUEUE::setPicker(w->dtpTo, cutOff);
-        QTest::mouseClick(w->cmdGenerate, Qt::LeftButton);
+        support::press(w->cmdGenerate);
     }
     // Rows as "column 0|column 1|part columns...".
     QStringList matrix() const {
@@ -164,7 +164,7 @@ private slots:
 
         // Packing parts come in with the box; the cut-off returns to today.
         QY_WIP_QUEUE::setPicker(w->dtpTo, at(2, 12));
-        QTest::mouseClick(w->chkPart(), Qt::LeftButton);
+        support::press(w->chkPart());
         QCOMPARE(g->rows(), 4);
         QCOMPARE(g->textMatrix(3, 1), QString("PKA"));
         QCOMPARE(g->textMatrix(3, 3), QString("P"));
@@ -221,7 +221,7 @@ private slots:
         QFETCH(bool, packing);
         QFETCH(QStringList, rows);
         Wip t;
-        if (packing) QTest::mouseClick(t.w->chkPart(), Qt::LeftButton);
+        if (packing) support::press(t.w->chkPart());
         t.generate(packing ? QStringList{"A", "B", "PKA"} : QStringList{"A", "B"}, cutOff);
         QCOMPARE(t.matrix(), rows);
         QCOMPARE(t.buttons(), QString("Generate ViewChart Export"));
@@ -276,7 +276,7 @@ private slots:
         if (packing) {
             t.db.exec("INSERT INTO pt_list (pt_no, ltcc_pn, status) VALUES ('PT2', ?, NULL)", {named});
             wipfx::history(t.db, "PT2", 1, "P5", "PKA", at(2, 9), 6, {}, "");
-            QTest::mouseClick(t.w->chkPart(), Qt::LeftButton);
+            support::press(t.w->chkPart());
         } else {
             t.db.exec("INSERT INTO lot_info (lot_no, master_lot, ltcc_pn, priority) VALUES ('L7', 'MA', ?, 1)",
                       {named});
@@ -432,7 +432,7 @@ private slots:
         // The next showing puts it back at its place; OK keeps the first lot line.
         clickCell(t.w->msfgResult, t.rowOf("P1"), 2);
         QCOMPARE(f->pos(), start);
-        QTest::mouseClick(t.w->cmdClose, Qt::LeftButton);
+        support::press(t.w->cmdClose);
         QVERIFY(f->isHidden());
         QCOMPARE(t.w->msfgLotID->rows(), 2);
 
@@ -475,7 +475,7 @@ private slots:
         Wip t;
         registerStandIns(masterListed ? QMap<QString, QStringList>{{"MA", {"L1", "L2", "L5"}}, {"MB", {"M1"}}}
                                       : QMap<QString, QStringList>{{"MB", {"M1"}}});
-        QTest::mouseClick(t.w->chkPart(), Qt::LeftButton);
+        support::press(t.w->chkPart());
         t.generate({"A", "B", "PKA"}, at(2, 12));
         clickCell(t.w->msfgResult, t.rowOf(process), partCol);
         QVERIFY(t.w->frameInfo->isVisible());
@@ -500,7 +500,7 @@ private slots:
     void viewChart() {
         Wip t;
         t.generate({"A", "B"}, at(2, 12));
-        QTest::mouseClick(t.w->cmdViewChart, Qt::LeftButton);
+        support::press(t.w->cmdViewChart);
         auto* chart = qobject_cast<QY_PROCWIP_CHART*>(shell::findScreen("QY_PROCWIP_CHART"));
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), QString("Enquiry - Process WIP Chart"));
@@ -512,7 +512,7 @@ private slots:
         t.db.exec("UPDATE wip_info SET in_qty = 0");
         t.generate({});
         t.prompt.messages.clear();
-        QTest::mouseClick(t.w->cmdViewChart, Qt::LeftButton);
+        support::press(t.w->cmdViewChart);
         QCOMPARE(t.prompt.texts(), QStringList{"No data can be found..."});
         QVERIFY(!shell::findScreen("QY_PROCWIP_CHART"));
     }
@@ -524,7 +524,7 @@ private slots:
         t.w->lstMarking()->topLevelItem(0)->setCheckState(0, Qt::Checked);
         t.generate({"A", "B"}, at(2, 12));
         t.prompt.messages.clear();
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(t.prompt.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(book.workbookCount(), 1);
         QCOMPARE(book.cell(1, 1), QString("Process WIP"));
@@ -565,7 +565,7 @@ private slots:
         Wip t;
         t.generate({"B"}, at(1, 8, 30));
         QCOMPARE(t.w->WipLotRecords.size(), 1);
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         const int R = t.w->msfgResult->rows();
         QCOMPARE(book.cell(R + 5, 1), QString("Detail"));
         QCOMPARE(book.rowTexts(R + 7), (QStringList{"B", "INCOMING", "M1", "03/01/2024 08:00:00", "3"}));
@@ -591,7 +591,7 @@ private slots:
             g->setTextMatrix(0, c, QString("X%1").arg(c));
         }
         t.prompt.messages.clear();
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(book.workbookCount(), written ? 1 : 0);
         if (!written) {
             QCOMPARE(t.prompt.texts(), QStringList{"Excel cannot receive more than 252 Part No datas..."});
@@ -605,11 +605,11 @@ private slots:
     void exportRefusals() {
         RecordingSpreadsheet book;
         Wip t;
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);  // disabled: nothing
+        support::press(t.w->cmdExport);  // disabled: nothing
         t.generate({"A"});
         t.prompt.messages.clear();
         t.prompt.answers.enqueue(ui::Answer::No);
-        QTest::mouseClick(t.w->cmdExport, Qt::LeftButton);
+        support::press(t.w->cmdExport);
         QCOMPARE(t.prompt.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(book.workbookCount(), 0);
     }
@@ -629,7 +629,7 @@ private slots:
             {"LF2012-A100", 77}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 47}};
         QCOMPARE(demoLots(), today);
         QY_WIP_QUEUE::setPicker(t.w->dtpTo, QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
-        QTest::mouseClick(t.w->cmdGenerate, Qt::LeftButton);
+        support::press(t.w->cmdGenerate);
         QMap<QString, qint64> past{
             {"LF2012-A100", 115}, {"LF1608-B200", 396}, {"LB1005-C300", 117}, {"LD2520-D400", 48}};
         QCOMPARE(demoLots(), past);
