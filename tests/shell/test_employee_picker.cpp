@@ -83,13 +83,13 @@ private slots:
 
         support::typeEnter(p.txtEmpno, "e1");
         QCOMPARE(p.entries(), QStringList{"E1"});
-        QTest::mouseClick(p.optDept, Qt::LeftButton);
+        support::press(p.optDept);
         QVERIFY(p.departmentMode());
         QCOMPARE(support::items(p.cboDept), listed);
         QCOMPARE(p.department(), QString("<ALL>"));
         QVERIFY(p.entries().isEmpty());
         QVERIFY(p.txtEmpno->isHidden() && !p.txtName1->isHidden());
-        QTest::mouseClick(p.optEmpno, Qt::LeftButton);
+        support::press(p.optEmpno);
         QCOMPARE(p.cboDept->count(), 0);
         QVERIFY(prompt.messages.isEmpty());
     }
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(p.entries(), (QStringList{"E2", "E1"}));
         support::typeEnter(p.txtEmpno, "nobody");
         QCOMPARE(prompt.texts(), QStringList{"The operator NOBODY not exist..."});
-        p.optName->setChecked(true);
+        support::press(p.optName);
         support::typeEnter(p.txtEmpno, "cat");
         QCOMPARE(p.entries(), (QStringList{"E2", "E1", "CAT"}));
     }
@@ -116,7 +116,7 @@ private slots:
         p.init();
         db_->exec("DROP VIEW v_rom_changeout_dbf");
         db_->exec("DROP TABLE hrt_employee");
-        QTest::mouseClick(p.optDept, Qt::LeftButton);
+        support::press(p.optDept);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].title, QString("Information"));
         QCOMPARE(support::items(p.cboDept), QStringList{"<ALL>"});

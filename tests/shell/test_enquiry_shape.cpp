@@ -10,6 +10,7 @@
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/Enquiry.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
@@ -129,8 +130,8 @@ private slots:
     void searchFillsTheGrid() {
         RecordingPrompt p;
         LeaveLookup w;
-        w.txtKey->setText("7");
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::retype(w.txtKey, "7");
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList());
         FlexGrid* g = w.msfginfo;
         QCOMPARE(g->rows(), 4);
@@ -146,8 +147,8 @@ private slots:
         QCOMPARE(p.busyDepth, 0);
 
         // Every search starts from an empty grid.
-        w.txtKey->setText("8");
-        w.cmdSearch_Click();
+        support::retype(w.txtKey, "8");
+        support::press(w.cmdSearch);
         QCOMPARE(g->rows(), 2);
         QCOMPARE(g->textMatrix(1, 1), QString("2024"));
     }
@@ -162,10 +163,10 @@ private slots:
         QVERIFY(!w.msfginfo->mergeCol(2));
         w.withCheck = false;
         w.resultSql = "SELECT period, empno, c1 FROM xj_empinit WHERE empno <> ? ORDER BY period, empno";
-        w.txtKey->setText("9");
+        support::retype(w.txtKey, "9");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         FlexGrid* g = w.msfginfo;
         QCOMPARE(g->rows(), 5);
         QCOMPARE(g->textMatrix(2, 1), QString("2024"));
@@ -181,9 +182,9 @@ private slots:
         db_->exec("INSERT INTO xj_empinit (period) VALUES (NULL)");
         LeaveLookup w;
         w.withCheck = false;
-        w.resultSql = "SELECT period, empno, c1 FROM xj_empinit WHERE COALESCE(period, 'none') = ?";
-        w.txtKey->setText("none");
-        w.cmdSearch_Click();
+        w.resultSql = "SELECT period, empno, c1 FROM xj_empinit WHERE COALESCE(period, 'NONE') = ?";
+        support::retype(w.txtKey, "NONE");
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 2);
         QCOMPARE(w.msfginfo->textMatrix(1, 0), QString("1"));
         for (int c = 1; c < 12; ++c) QCOMPARE(w.msfginfo->textMatrix(1, c), QString());
@@ -193,13 +194,13 @@ private slots:
         RecordingPrompt p;
         LeaveLookup w;
         w.show();
-        w.txtKey->setText("7");
-        w.cmdSearch_Click();
+        support::retype(w.txtKey, "7");
+        support::press(w.cmdSearch);
         QCOMPARE(w.msfginfo->rows(), 4);
         w.cmdSearch->setFocus();
-        w.txtKey->setText("6");  // in the result table, not in the personnel master
+        support::retype(w.txtKey, "6");  // in the result table, not in the personnel master
         addLeave("2024", "6", 1, "");
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
         QCOMPARE(p.messages[0].icon, ui::Icon::None);
         QCOMPARE(p.messages[0].title, QString());
@@ -214,8 +215,8 @@ private slots:
         LeaveLookup w;
         w.withCheck = false;
         w.resultSql = "SELECT period, empno, c1 FROM no_such_table WHERE empno = ?";
-        w.txtKey->setText("7");
-        w.cmdSearch_Click();
+        support::retype(w.txtKey, "7");
+        support::press(w.cmdSearch);
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(p.messages[0].title, QString("Information"));
@@ -231,8 +232,8 @@ private slots:
         LeaveLookup w;
         w.withCheck = false;
         w.ownFailure = true;
-        w.txtKey->setText("7");
-        w.cmdSearch_Click();
+        support::retype(w.txtKey, "7");
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), QStringList{"-1, bad key ..."});
         QCOMPARE(w.msfginfo->rows(), 1);
         QVERIFY(w.msfginfo->redraw());
@@ -336,13 +337,13 @@ private slots:
         RecordingPrompt p;
         RecordingSpreadsheet sheets;
         LeaveLookup w;
-        w.txtKey->setText("7");
-        w.cmdSearch_Click();
+        support::retype(w.txtKey, "7");
+        support::press(w.cmdSearch);
         w.msfginfo->setRows(3);  // two records
         w.txtKey->blockSignals(true);
-        w.txtKey->setText(" 7 ");
+        support::retype(w.txtKey, " 7 ");
         w.txtKey->blockSignals(false);
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(p.messages[0].buttons, ui::Buttons::YesNo);
         QCOMPARE(p.messages[0].icon, ui::Icon::None);
@@ -396,8 +397,8 @@ private slots:
         RecordingPrompt p;
         LotLookup w;
         w.shopFloorSide = shopFloorSide;
-        w.txtMaster->setText(typed);
-        w.cmdSearch_Click();
+        support::retype(w.txtMaster, typed);
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), messages);
         QStringList found;
         for (int r = 1; r < w.msfginfo->rows(); ++r) found << w.msfginfo->textMatrix(r, 1);
@@ -428,10 +429,10 @@ private slots:
         sheets.programAvailable = programAvailable;
         LeaveLookup w;
         if (withRows) {
-            w.txtKey->setText("7");
-            w.cmdSearch_Click();
+            support::retype(w.txtKey, "7");
+            support::press(w.cmdSearch);
         }
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), texts);
         if (!withRows) QCOMPARE(p.messages[0].icon, ui::Icon::Information);
         QCOMPARE(sheets.workbookCount(), workbooks);

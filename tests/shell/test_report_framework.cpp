@@ -266,8 +266,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickCell(w.tickGrid, 1, 0);
-        QTest::mouseClick(w.chkBox, Qt::LeftButton, {}, QPoint(6, w.chkBox->height() / 2));
-        QTest::mouseClick(w.chkBox, Qt::LeftButton, {}, QPoint(6, w.chkBox->height() / 2));
+        press(w.chkBox);
+        press(w.chkBox);
         QCOMPARE(w.markingList->columnCount(), 2);
         QCOMPARE(w.markingList->headerItem()->text(1), QString("Marking"));
         QCOMPARE(w.markingList->topLevelItemCount(), 1);
@@ -300,7 +300,7 @@ private slots:
         w.itemElements["P1"] = elements;
         if (tick) clickCell(w.tickGrid, 1, 0);
         shell::setStatusText("before");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QCOMPARE(p.texts(), QStringList{message});
         QCOMPARE(p.messages[0].icon, ui::Icon::None);
         QCOMPARE(p.busyDepth, 0);
@@ -334,7 +334,7 @@ private slots:
         w.itemElements["P1"] = first;
         w.itemElements["P2"] = second;
         clickHeaderCell(w.tickGrid, 0);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QVERIFY(p.messages.isEmpty());
         FlexGrid* g = w.msfgw;
         QCOMPARE(g->cols(), 4);
@@ -376,7 +376,7 @@ private slots:
         clickCell(w.tickGrid, 1, 0);
         shell::ReportWindow::setPicker(w.dtpFr, from);
         shell::ReportWindow::setPicker(w.dtpTo, to);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         FlexGrid* g = w.msfgResult;
         QCOMPARE(g->cols(), heads.size() + 3);
         QStringList got;
@@ -410,7 +410,7 @@ private slots:
         shell::ReportWindow::setPicker(w.dtpFr, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 1)));
         shell::ReportWindow::setPicker(w.dtpTo, QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
         w.resultRows = {{"10100", "Printing", "P1"}, {"10100", "Printing", "P2"}, {"20100", "Printing", "P1"}};
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QCOMPARE(w.msfgw->fixedRows(), 2);
         QCOMPARE(g->rows(), 5);
         QCOMPARE(g->cols(), 34);
@@ -479,11 +479,11 @@ private slots:
         QCOMPARE(w.HasChartData(), hasData);
         QCOMPARE(w.ChartDataState, qint16(hasData ? 2 : 1));
         if (hasData) return;
-        QTest::mouseClick(w.cmdViewChart, Qt::LeftButton);
+        press(w.cmdViewChart);
         QCOMPARE(p.texts(), QStringList{"No data can be found..."});
         QVERIFY(!shell::findScreen("QY_PROCOUTPUT_CHART"));
         p.clear();
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"No data can be found"});
         QCOMPARE(p.messages[0].icon, ui::Icon::None);
         QCOMPARE(xls.workbookCount(), 0);
@@ -498,7 +498,7 @@ private slots:
         w.markingList->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         w.generate(kThreeRows);
         QVERIFY(pick(w.filterCombo, "10100"));
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(xls.workbookCount(), 1);
         QVERIFY(xls.shown());
@@ -536,7 +536,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.generate(kThreeRows);
-        QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+        press(w.cmdExport);
         QCOMPARE(xls.workbookCount(), 1);
         // Rows whose last column is not positive stay out.
         QCOMPARE(xls.rowTexts(6).value(0), QString("10100"));
@@ -640,7 +640,7 @@ private slots:
         for (QWidget* tw : QApplication::topLevelWidgets())
             if (tw->objectName() == "QY_PROCOUTPUT_CHART") ++windows;
         QCOMPARE(windows, 1);
-        QTest::mouseClick(chart->cmdExit, Qt::LeftButton);
+        press(chart->cmdExit);
         QTRY_VERIFY(!shell::findScreen("QY_PROCOUTPUT_CHART"));
     }
 };

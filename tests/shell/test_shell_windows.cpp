@@ -17,6 +17,7 @@
 #include "shell/frame/frmLogin.h"
 #include "shell/frame/frmMain.h"
 #include "shell/frame/frmSplash.h"
+#include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
@@ -118,9 +119,9 @@ private slots:
         db_->exec("DROP TABLE user_list");
         frmLogin w;
         w.show();
-        w.txtUserName->setText("LEE");
-        w.txtPassword->setText("SECRET");
-        w.cmdLogin_Click();
+        support::retype(w.txtUserName, "LEE");
+        support::retype(w.txtPassword, "SECRET");
+        support::press(w.cmdLogin);
         QCOMPARE(p.messages.size(), 1);
         static const QRegularExpression box("^-?\\d+, .+ \\.\\.\\.$", QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(box.match(p.lastText()).hasMatch(), qPrintable(p.lastText()));
@@ -194,9 +195,9 @@ private slots:
         RecordingPrompt p;
         frmLogin w;
         w.show();
-        w.txtUserName->setText(user);
-        w.txtPassword->setText(password);
-        QTest::mouseClick(w.cmdLogin, Qt::LeftButton);
+        support::retype(w.txtUserName, user);
+        support::retype(w.txtPassword, password);
+        support::press(w.cmdLogin);
         QCOMPARE(p.texts(), messages);
         QCOMPARE(w.LoginSucceeded, succeeded);
         QCOMPARE(w.isVisible(), !succeeded);
@@ -221,11 +222,9 @@ private slots:
         frmLogin w;
         w.show();
         w.activateWindow();
-        QTest::keyClicks(w.txtUserName, "lee");
-        QTest::keyClick(w.txtUserName, Qt::Key_Return);
+        support::typeEnter(w.txtUserName, "lee");
         QVERIFY(!w.LoginSucceeded);
-        QTest::keyClicks(w.txtPassword, "secret");
-        QTest::keyClick(w.txtPassword, Qt::Key_Return);
+        support::typeEnter(w.txtPassword, "secret");
         QVERIFY(w.LoginSucceeded);
         QCOMPARE(Module::CurrentUserID, QString("LEE"));
     }
@@ -248,8 +247,7 @@ private slots:
         settings::setValue("Security/SysadminShortcutPassword", "nope");
         frmLogin w;
         w.show();
-        QTest::keyClicks(w.txtUserName, "SYSADMIN");
-        QTest::keyClick(w.txtUserName, Qt::Key_Return);
+        support::typeEnter(w.txtUserName, "SYSADMIN");
         QCOMPARE(p.texts(), QStringList{"Invalid User id or incorrect password"});
         QVERIFY(w.isVisible());
         QVERIFY(w.OptTest->isChecked());
@@ -281,9 +279,9 @@ private slots:
         settings::setValue("Database/Production", "sqlite:/nonexistent/folder/hrms.db");
         frmLogin w;
         w.show();
-        w.txtUserName->setText("LEE");
-        w.txtPassword->setText("SECRET");
-        w.cmdLogin_Click();
+        support::retype(w.txtUserName, "LEE");
+        support::retype(w.txtPassword, "SECRET");
+        support::press(w.cmdLogin);
         QCOMPARE(p.messages.size(), 2);
         QVERIFY(p.messages[0].text.contains(", "));
         QCOMPARE(p.messages[1].text, QString("The database cannot be connected"));
@@ -413,10 +411,10 @@ private slots:
             QVERIFY(dlg);
             QVERIFY(dlg->OptAdmin->isChecked());
             QVERIFY(dlg->txtUserName->text().isEmpty());
-            dlg->OptTest->setChecked(true);
-            dlg->txtUserName->setText("BOSS");
-            dlg->txtPassword->setText("BOSS1");
-            dlg->cmdLogin_Click();
+            support::press(dlg->OptTest);
+            support::retype(dlg->txtUserName, "BOSS");
+            support::retype(dlg->txtPassword, "BOSS1");
+            support::press(dlg->cmdLogin);
         });
         m->OPR_RELOGIN_Click();
         QVERIFY(!shell::findScreen("SYS_USER"));
