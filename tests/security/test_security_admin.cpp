@@ -32,9 +32,9 @@ void answerLogin(const QList<QPair<QString, QString>>& tries) {
         auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         for (const auto& [user, password] : tries) {
-            dlg->txtUserName->setText(user);
-            dlg->txtPassword->setText(password);
-            dlg->cmdLogin_Click();
+            support::retype(dlg->txtUserName, user);
+            support::retype(dlg->txtPassword, password);
+            support::press(dlg->cmdLogin);
         }
     });
 }

@@ -151,8 +151,7 @@ private slots:
         };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        support::type(w.OldPWD, "OldPw");
-        QTest::keyClick(w.OldPWD, Qt::Key_Return);  // checked at once
+        support::typeEnter(w.OldPWD, "OldPw");  // checked at once
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.NewPWD));
         support::type(w.NewPWD, "Sec'ret9");  // the apostrophe is refused
         QCOMPARE(w.NewPWD->text(), QString("Secret9"));
@@ -190,8 +189,7 @@ private slots:
         SYS_PWD w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        support::type(w.OldPWD, typed);
-        QTest::keyClick(w.OldPWD, Qt::Key_Return);
+        support::typeEnter(w.OldPWD, typed);
         QCOMPARE(prompt_->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }

@@ -139,8 +139,7 @@ private slots:
     void addAndEditReportAndReload() {
         SYS_UGRP& w = open("ADMIN");
         support::press(btn("cmdNew"));
-        support::type(w.txtUGid, "hr ");  // a trailing blank passes and is kept
-        QTest::keyClick(w.txtUGid, Qt::Key_Return);
+        support::typeEnter(w.txtUGid, "hr ");  // a trailing blank passes and is kept
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtUGDesc));
         support::type(w.txtUGDesc, "Personnel");
         support::press(btn("cmdSave"));
