@@ -146,8 +146,8 @@ private slots:
         QY_AnnualLeave_Summary w;
         QVERIFY(support::pick(w.cboDeptNo, code));
         QVERIFY(support::pick(w.cboGroupNo, group));
-        w.txtEmployeeNo->setText(employee);
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::retype(w.txtEmployeeNo, employee);
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), messages);
         for (const RecordedMessage& m : p.messages) {
             QCOMPARE(m.icon, ui::Icon::None);
@@ -161,7 +161,7 @@ private slots:
         QY_AnnualLeave_Summary w;
         QVERIFY(support::pick(w.cboDeptNo, "P01"));
         QVERIFY(support::pick(w.cboGroupNo, "ASSEMBLY"));
-        w.cmdSearch_Click();
+        support::press(w.cmdSearch);
         FlexGrid* g = w.msfginfo;
         QStringList row;
         for (int c = 0; c <= 8; ++c) row << g->textMatrix(1, c);
@@ -197,9 +197,9 @@ private slots:
         RecordingPrompt p;
         QY_LEAVE_BYYEAR w;
         w.show();
-        w.txtEmployeeNo->setText(typed);
+        support::retype(w.txtEmployeeNo, typed);
         w.cmdSearch->setFocus();
-        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        support::press(w.cmdSearch);
         QCOMPARE(p.texts(), messages);
         QCOMPARE(support::gridColumn(w.msfginfo, 2), empnos);
         QStringList sorted = support::gridColumn(w.msfginfo, 1);
@@ -220,8 +220,8 @@ private slots:
         FlexGrid* g = w.msfginfo;
         QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
         for (int c = 0; c < g->cols(); ++c) QCOMPARE(g->mergeCol(c), c >= 1 && c <= 3);
-        w.txtEmployeeNo->setText("ALICE");
-        w.cmdSearch_Click();
+        support::retype(w.txtEmployeeNo, "ALICE");
+        support::press(w.cmdSearch);
         QCOMPARE(g->rows(), 6);
         for (int r = 1; r < g->rows(); ++r) {
             // The period cell reaches over the neighbours with the same period.
@@ -239,8 +239,8 @@ private slots:
         RecordingSpreadsheet sheets;
         QY_LEAVE_BYYEAR w;
         QCOMPARE(w.windowTitle(), QString("Enquiry - Annual  Leave by Year"));
-        w.txtEmployeeNo->setText(" E001 ");
-        w.cmdSearch_Click();
+        support::retype(w.txtEmployeeNo, " E001 ");
+        support::press(w.cmdSearch);
         FlexGrid* g = w.msfginfo;
         int r2024 = 0;
         for (int r = 1; r < g->rows(); ++r)
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(g->textMatrix(r2024, 8).toDouble(), 7.0);
         QCOMPARE(g->textMatrix(r2024, 11), QString("2024-01-01~2024-12-31"));
 
-        w.cmdexport_Click();
+        support::press(w.cmdExport);
         QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
         QCOMPARE(sheets.cell(1, 1), QString("WIP info"));
         QCOMPARE(sheets.cell(1, 2), QString("EmployeeNo No:  E001 "));
@@ -277,7 +277,7 @@ private slots:
         db_->installAsHRConn("SYSADMIN", "SYSADMIN", "System Administrator");
         auto* w = qobject_cast<QY_LEAVE_BYYEAR*>(shell::showScreen("QY_LEAVE_BYYEAR"));
         QVERIFY(w);
-        QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+        support::press(w->cmdExit);
         QTRY_VERIFY(!shell::findScreen("QY_LEAVE_BYYEAR"));
     }
 
@@ -301,13 +301,13 @@ private slots:
         auto* summary = qobject_cast<QY_AnnualLeave_Summary*>(w);
         // The demo's leave records: employee 10001's periods, the production department's people.
         if (byYear) {
-            byYear->txtEmployeeNo->setText("10001");
-            byYear->cmdSearch_Click();
+            support::retype(byYear->txtEmployeeNo, "10001");
+            support::press(byYear->cmdSearch);
             QVERIFY(byYear->msfginfo->rows() > 2);
         } else {
             QVERIFY(support::pick(summary->cboDeptNo, "P01"));
             QVERIFY(support::pick(summary->cboGroupNo, QStringLiteral("生产部")));
-            summary->cmdSearch_Click();
+            support::press(summary->cmdSearch);
             QCOMPARE(support::gridColumn(summary->msfginfo, 1), (QStringList{"10001", "10002"}));
         }
         QCOMPARE(p.texts(), QStringList());

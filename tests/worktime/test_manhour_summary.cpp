@@ -109,7 +109,7 @@ private slots:
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
         QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
         shell::setStatusText("before");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QVERIFY(p.messages.isEmpty());
         FlexGrid* g = w.msfgResult;
         QCOMPARE(g->rows(), 2);
@@ -133,7 +133,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         FlexGrid* g = w.msfgResult;
         QCOMPARE(g->mergedRange(0, 1), QRect(QPoint(0, 0), QPoint(1, 0)));
         QCOMPARE(g->mergedRange(0, 2), QRect(QPoint(2, 0), QPoint(2, 0)));
@@ -161,7 +161,7 @@ private slots:
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D02"), 0);
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
         QCOMPARE(w.txtChoose->text(), QString("2"));
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QVERIFY(p.messages.isEmpty());
         FlexGrid* g = w.msfgw;
         QCOMPARE(gridRow(g, 0).mid(2), (QStringList{"D02", "D01"}));
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (!department.isEmpty()) clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), department), 0);
         shell::setStatusText("before");
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QCOMPARE(p.texts(), QStringList{message});
         QCOMPARE(p.busyDepth, 0);
         QCOMPARE(shell::statusText(), QString("before"));
@@ -207,7 +207,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickCell(w.msfgDepartment(), 1, 0);
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.msfgw->textMatrix(3, 1), QString("Quoted"));
     }
@@ -299,7 +299,7 @@ private slots:
         clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
         w.dtpTo->setDateTime(w.dtpFr->dateTime().addDays(-3));
         QCOMPARE(w.dtpTo->dateTime(), w.dtpFr->dateTime());
-        QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
+        press(w.cmdGenerate);
         QCOMPARE(w.msfgResult->cols(), 4);
     }
 
@@ -316,7 +316,7 @@ private slots:
 
         clickCell(w.msfgDepartment(), 1, 0);
         QCOMPARE(support::items(w.cboGroup()), QStringList{"<ALL>"});
-        QTest::mouseClick(w.chkALL(), Qt::LeftButton, {}, QPoint(6, w.chkALL()->height() / 2));
+        press(w.chkALL());
         QCOMPARE(support::items(w.cboGroup()), (QStringList{"DIRECT", "INDIRECT"}));
         QCOMPARE(w.txtChoose->text(), QString("0"));
         QCOMPARE(tickedKeys(w.msfgDepartment()), QStringList{});
