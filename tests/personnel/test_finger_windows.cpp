@@ -70,9 +70,8 @@ class TestFingerWindows : public QObject {
         prompt_->clear();
     }
     void typeJobNo(QLineEdit* box, const QString& text, bool enter = true) {
-        box->clear();
-        QTest::keyClicks(box, text);
-        if (enter) QTest::keyClick(box, Qt::Key_Return);
+        if (enter) support::retypeEnter(box, text);
+        else support::retype(box, text);
     }
     void enrol(FingerWindow* w, QPushButton* cmdEnroll, int finger) {
         support::press(cmdEnroll);
