@@ -151,12 +151,11 @@ void TestProjects::markingKeys() {
     press(w.get(), "cmdNew");
     QLineEdit* prio = box(w.get(), "txtPrio");
     QCOMPARE(QApplication::focusWidget(), prio);
-    QTest::keyClicks(prio, "a-. 1x'23");
+    type(prio, "a-. 1x'23");
     QCOMPARE(prio->text(), QString("12"));
     QTest::keyClick(prio, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), box(w.get(), "txtID"));
-    QTest::keyClicks(box(w.get(), "txtID"), "ab");
-    QTest::keyClick(box(w.get(), "txtID"), Qt::Key_Return);
+    typeEnter(box(w.get(), "txtID"), "ab");
     QCOMPARE(QApplication::focusWidget(), box(w.get(), "txtDesc"));
     QCOMPARE(box(w.get(), "txtID")->text(), QString("AB"));
 }

@@ -193,7 +193,7 @@ private slots:
         QVERIFY(w.txtPackQty->isVisible());
         QCOMPARE(w.msfgSel->textMatrix(1, 5), QStringLiteral("30"));
         w.txtPackQty->clear();
-        QTest::keyClicks(w.txtPackQty, "-1a2");
+        type(w.txtPackQty, "-1a2");
         QCOMPARE(w.txtPackQty->text(), QStringLiteral("12"));
         w.txtPackQty->clear();
         QTest::keyClick(w.txtPackQty, Qt::Key_Return);

@@ -570,7 +570,7 @@ void TestDefects::quantityDeleteOnZero() {
     // Leaving the code box for the quantity box checks the code against the quantity.
     support::retypeEnter(w->txtPanel, "L1-1");
     typeEnter(w->txtDefectcode, "d1");
-    QTest::keyClicks(w->txtDefectQty, "-3");
+    type(w->txtDefectQty, "-3");
     QCOMPARE(w->txtDefectQty->text(), QString("3"));
     support::clickCell(w->msfgMap, 1, 1);  // leaving for the grid runs the check
     QCOMPARE(shown(f.prompt),

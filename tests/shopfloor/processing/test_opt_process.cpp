@@ -238,7 +238,7 @@ void TestOptProcess::typingClearsTheLotsValues() {
     QVERIFY(w->cmdContinue->isEnabled());  // the buttons keep their state
 
     // Leaving the box looks the lot up again while the history is empty.
-    QTest::keyClicks(w->txtLot, "1");
+    type(w->txtLot, "1");
     w->cmdSearch->setFocus(Qt::TabFocusReason);
     QCOMPARE(w->MsfgInfo->rows(), 3);
     QVERIFY(f.prompt.messages.isEmpty());

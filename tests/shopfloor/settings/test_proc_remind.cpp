@@ -42,7 +42,7 @@ void edit(Set_Proc_Remind* w, int r, int c, const QString& text, bool clearFirst
     clickCell(w, r, c);
     QVERIFY(w->txtValue->isVisible());
     if (clearFirst) w->txtValue->selectAll();
-    QTest::keyClicks(w->txtValue, text);
+    type(w->txtValue, text);
     w->msfgData->view()->setFocus();
     QVERIFY(!w->txtValue->isVisible());
 }
@@ -146,9 +146,9 @@ void TestProcRemind::editorKeys() {
     auto w = openOn(f, "A");
     clickCell(w.get(), 1, 4);
     w->txtValue->selectAll();
-    QTest::keyClicks(w->txtValue, "-a1.5");
+    type(w->txtValue, "-a1.5");
     QCOMPARE(w->txtValue->text(), QString("1.5"));
-    QTest::keyClicks(w->txtValue, "7");  // three characters at most
+    type(w->txtValue, "7");  // three characters at most
     QCOMPARE(w->txtValue->text(), QString("1.5"));
     QTest::keyClick(w->txtValue, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->txtValue->text(), QString("1.5"));
@@ -187,7 +187,7 @@ void TestProcRemind::reminderIsCappedByTheStandardTime() {
     clickCell(w.get(), 1, col);
     w->txtValue->selectAll();
     if (typed.isEmpty()) QTest::keyClick(w->txtValue, Qt::Key_Backspace);
-    else QTest::keyClicks(w->txtValue, typed);
+    else type(w->txtValue, typed);
     w->msfgData->view()->setFocus();
     QVERIFY(!w->txtValue->isVisible());
     QCOMPARE(w->msfgData->textMatrix(1, 4) + "|" + w->msfgData->textMatrix(1, 5), times);
@@ -255,7 +255,7 @@ void TestProcRemind::saveWritesEveryRow() {
     // An edit left open when Save is pressed belongs to the save; No writes nothing.
     clickCell(w.get(), 2, 5);
     w->txtValue->selectAll();
-    QTest::keyClicks(w->txtValue, "50");
+    type(w->txtValue, "50");
     f.prompt.answers.enqueue(ui::Answer::No);
     press(w.get(), "cmdSave");
     QCOMPARE(w->msfgData->textMatrix(2, 5), QString("50"));

@@ -119,7 +119,7 @@ private slots:
         QTest::mouseRelease(remind.msfgData->view()->viewport(), Qt::LeftButton, {},
                             support::cellCentre(remind.msfgData, 1, 0));
         support::clickCell(remind.msfgData, 1, 4);
-        QTest::keyClicks(remind.txtValue, "6");
+        support::type(remind.txtValue, "6");
         support::press(&remind, "cmdSave");
         QCOMPARE(db_->scalar("SELECT std_queue_time FROM proc_seq WHERE ltcc_pn = 'LC1608-E500' AND send_msg = 1")
                      .toDouble(),

@@ -77,7 +77,7 @@ private slots:
         RecordingPrompt p;
         QY_WIP_Serial w;
         w.show();
-        QTest::keyClicks(w.txtSerial, "snaa00001x");
+        support::type(w.txtSerial, "snaa00001x");
         QCOMPARE(w.txtSerial->text(), QString("SNAA00001"));
         QTest::keyClick(w.txtSerial, Qt::Key_Return);
         QCOMPARE(w.msfginfo->rows(), 3);
