@@ -250,7 +250,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.txtKey->setFocus();
-        QTest::keyClicks(w.txtKey, "a'1");
+        support::type(w.txtKey, "a'1");
         QCOMPARE(w.txtKey->text(), QString("A1"));
         QTest::keyClick(w.txtKey, Qt::Key_Return);
         QCOMPARE(w.msfginfo->rows(), 2);

@@ -81,11 +81,11 @@ private slots:
         RecordingPrompt p;
         frmLogin w;
         w.show();
-        QTest::keyClicks(w.txtUserName, "le'e\"");
+        support::type(w.txtUserName, "le'e\"");
         QCOMPARE(w.txtUserName->text(), QString("LEE"));
         QTest::keyClick(w.txtUserName, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.txtUserName->text(), QString("LEE"));
-        QTest::keyClicks(w.txtPassword, "secret");
+        support::type(w.txtPassword, "secret");
         QCOMPARE(w.txtPassword->text(), QString("SECRET"));
         QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
         QVERIFY(w.OptAdmin->isChecked());
@@ -233,7 +233,7 @@ private slots:
         RecordingPrompt p;
         frmLogin w;
         w.show();
-        QTest::keyClicks(w.txtUserName, "sysadmin");
+        support::type(w.txtUserName, "sysadmin");
         QCOMPARE(w.txtUserName->text(), QString("SYSADMIN"));
         QTest::keyClick(w.txtUserName, Qt::Key_Return);
         QVERIFY(w.OptTest->isChecked());

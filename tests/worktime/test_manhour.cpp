@@ -122,8 +122,8 @@ private slots:
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QVERIFY(w.cboGroup->isEnabled());
         QCOMPARE(w.cboGroup->currentText(), rowShownFirst > 0 ? QString("G2") : QString());
-        QTest::keyClicks(w.txtID, typed);
-        QTest::keyClicks(w.txtDesc, "Bonding");
+        type(w.txtID, typed);
+        type(w.txtDesc, "Bonding");
         press(&w, "cmdSave");
 
         if (stored.isEmpty()) {
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!w.txtID->isEnabled() && !w.cboGroup->isEnabled());
         QCOMPARE(w.focusWidget(), w.txtDesc);
         w.txtDesc->selectAll();
-        QTest::keyClicks(w.txtDesc, "Screen Printing");
+        type(w.txtDesc, "Screen Printing");
         press(&w, "cmdSave");
 
         QVERIFY(p.messages.isEmpty());

@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(w.txtID->isEnabled() && w.focusWidget() == w.txtID);
         QVERIFY(!w.msfgManHourGroup->isEnabled());
-        QTest::keyClicks(w.txtID, typed);
-        QTest::keyClicks(w.txtDesc, "Packing");
+        type(w.txtID, typed);
+        type(w.txtDesc, "Packing");
         press(&w, "cmdSave");
 
         QCOMPARE(p.messages.size(), messages.size());
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(!w.txtID->isEnabled());
         QVERIFY(w.txtDesc->isEnabled() && w.focusWidget() == w.txtDesc);
         w.txtDesc->selectAll();
-        QTest::keyClicks(w.txtDesc, "Archived");
+        type(w.txtDesc, "Archived");
         press(&w, "cmdSave");
 
         QVERIFY(p.messages.isEmpty());
@@ -261,7 +261,7 @@ private slots:
         press(&w, action);
         if (action == "cmdEdit") {
             w.txtDesc->selectAll();
-            QTest::keyClicks(w.txtDesc, "Archived");
+            type(w.txtDesc, "Archived");
             press(&w, "cmdSave");
         } else {
             p.messages.removeFirst();  // the confirmation
@@ -279,14 +279,14 @@ private slots:
         w.show();
         clickCell(w.msfgManHourGroup, 1);
         press(&w, "cmdNew");
-        QTest::keyClicks(w.txtID, "X1");
+        type(w.txtID, "X1");
         press(&w, "cmdCancel");
         QCOMPARE(w.EditMode, QString());
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QVERIFY(w.msfgManHourGroup->isEnabled());
 
         press(&w, "cmdNew");
-        QTest::keyClicks(w.txtID, "X2");
+        type(w.txtID, "X2");
         press(&w, "cmdExit");
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(p.messages.isEmpty());
