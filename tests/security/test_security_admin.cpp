@@ -124,7 +124,7 @@ private slots:
         // The new user logs in with his id as the password; the grant holds from now on.
         prompt.clear();
         answerLogin({{"KIT", "kit"}});
-        m->OPR_RELOGIN_Click();
+        m->action("OPR_RELOGIN")->trigger();
         QCOMPARE(Module::CurrentUserID, QString("KIT"));
         QCOMPARE(Module::CurrentUserGroup, QString("STORE"));
         QVERIFY(!shell::findScreen("SYS_USER"));

@@ -416,7 +416,7 @@ private slots:
             support::retype(dlg->txtPassword, "BOSS1");
             support::press(dlg->cmdLogin);
         });
-        m->OPR_RELOGIN_Click();
+        m->action("OPR_RELOGIN")->trigger();
         QVERIFY(!shell::findScreen("SYS_USER"));
         QCOMPARE(Module::CurrentUserID, QString("BOSS"));
         QCOMPARE(m->windowTitle(), QString("HR Management System - Testing Environment"));
