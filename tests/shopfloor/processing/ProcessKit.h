@@ -1,7 +1,7 @@
 #pragma once
-// Fixtures and a user's hands for the lot processing tests: a small factory (users,
-// processes, two parts with their routes, machines), lots made to order with their
-// panels, chips and history, and the lot screen driven through its controls.
+// Fixtures for the lot processing tests: a small factory (users, processes, two parts
+// with their routes, machines), lots made to order with their panels, chips and history,
+// and the lot screen's usual steps made of support/Drive.h's acts.
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -168,9 +168,7 @@ struct Fixture {
 
 inline std::unique_ptr<processing::OPT_Process> openScreen() {
     auto w = std::make_unique<processing::OPT_Process>();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("the lot screen did not become active");
+    showActive(*w);
     return w;
 }
 
