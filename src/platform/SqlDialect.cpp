@@ -142,6 +142,7 @@ public:
     QString limit(const QString& select, int n) const override {
         return trimStatement(select) + " LIMIT " + QString::number(n);
     }
+    QString lockRows(const QString& select) const override { return trimStatement(select); }
     QString concat(const QStringList& parts) const override { return "(" + parts.join(" || ") + ")"; }
     QString daysBetween(const QString& from, const QString& to) const override {
         return "((0 - strftime('%s', " + from + ") + strftime('%s', " + to + ")) / 86400.0)";
@@ -271,6 +272,15 @@ public:
         if (!m.hasMatch()) return "SELECT TOP " + QString::number(n) + " * FROM (" + s + ") lim_";
         return s.left(m.capturedEnd()) + "TOP " + QString::number(n) + " " + s.mid(m.capturedEnd());
     }
+    // SQL Server locks through a table hint after the table's name.
+    QString lockRows(const QString& select) const override {
+        static const QRegularExpression re("\\sFROM\\s+([A-Za-z_][A-Za-z0-9_.]*)",
+                                           QRegularExpression::CaseInsensitiveOption);
+        const QString s = trimStatement(select);
+        const auto m = re.match(s);
+        if (!m.hasMatch()) return s;
+        return s.left(m.capturedEnd()) + " WITH (UPDLOCK, ROWLOCK)" + s.mid(m.capturedEnd());
+    }
     QString concat(const QStringList& parts) const override { return "(" + parts.join(" + ") + ")"; }
     QString daysBetween(const QString& from, const QString& to) const override {
         return "(DATEDIFF(second, " + from + ", " + to + ") / 86400.0)";
@@ -355,6 +365,8 @@ public:
 };
 
 }  // namespace
+
+QString SqlDialect::lockRows(const QString& select) const { return trimStatement(select) + " FOR UPDATE"; }
 
 QVariant SqlDialect::bindable(const QVariant& v) const {
     if (v.typeId() == QMetaType::QDateTime) {

@@ -40,6 +40,12 @@ public:
     // statement's own order. The result can stand as a derived table.
     virtual QString limit(const QString& select, int n) const = 0;
 
+    // A SELECT of one table ("SELECT ... FROM <table> [WHERE ...]") that locks the rows
+    // it reads until the transaction ends, so that a save can re-check what its user
+    // confirmed before it writes. SQLite has no row locks: its transactions take the
+    // write lock when they begin, which serializes writers as well.
+    virtual QString lockRows(const QString& select) const;
+
     // Text concatenation. A NULL part gives NULL, except on Oracle, where NULL is ''.
     virtual QString concat(const QStringList& parts) const = 0;
 

@@ -22,6 +22,7 @@ QString renderConstruct(const SqlDialect& d, const QString& construct) {
     if (construct == "toDate column") return d.toDate("s", "YYYYMMDD");
     if (construct == "limit") return d.limit("SELECT id FROM t ORDER BY id DESC", 20);
     if (construct == "limit distinct") return d.limit("select distinct a from t;", 1);
+    if (construct == "lockRows") return d.lockRows("SELECT lot_no FROM lot WHERE lot_no = ?;");
     if (construct == "concat") return d.concat({"a", "'-'", "?"});
     if (construct == "daysBetween") return d.daysBetween("a", "b");
     if (construct == "minutesBetween") return d.minutesBetween("a", "b");
@@ -76,6 +77,9 @@ const Rendering kRenderings[] = {
      "SELECT id FROM t ORDER BY id DESC LIMIT 20"},
     {"limit distinct", "select distinct a from t LIMIT 1", "select distinct TOP 1 a from t",
      "SELECT * FROM (select distinct a from t) WHERE ROWNUM <= 1", "select distinct a from t LIMIT 1"},
+    {"lockRows", "SELECT lot_no FROM lot WHERE lot_no = ?",
+     "SELECT lot_no FROM lot WITH (UPDLOCK, ROWLOCK) WHERE lot_no = ?",
+     "SELECT lot_no FROM lot WHERE lot_no = ? FOR UPDATE", "SELECT lot_no FROM lot WHERE lot_no = ? FOR UPDATE"},
     {"concat", "(a || '-' || ?)", "(a + '-' + ?)", "(a || '-' || ?)", "(a || '-' || CAST(? AS VARCHAR))"},
     // The marks of the arguments stay in argument order, so "from" comes first.
     {"daysBetween", "((0 - strftime('%s', a) + strftime('%s', b)) / 86400.0)", "(DATEDIFF(second, a, b) / 86400.0)",

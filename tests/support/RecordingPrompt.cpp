@@ -18,6 +18,7 @@ void RecordingPrompt::clear() {
 
 ui::Answer RecordingPrompt::message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) {
     messages.append({text, title, icon, buttons});
+    if (onMessage) onMessage(messages.last());
     if (!answers.isEmpty()) return answers.dequeue();
     switch (buttons) {
     case ui::Buttons::YesNo:

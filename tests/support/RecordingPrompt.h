@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/Prompt.h"
 
@@ -25,6 +26,9 @@ public:
     QQueue<ui::Answer> answers;
     QQueue<std::optional<QString>> inputs;  // input box answers (nullopt = Cancel)
     QQueue<QString> fileNames;              // file dialog answers ("" = Cancel)
+    // Runs at every message after it is recorded and before it is answered (e.g. another
+    // workstation acting between a confirmation and the write).
+    std::function<void(const RecordedMessage&)> onMessage;
     bool openDocumentResult = true;
     bool startProgramResult = true;
 
