@@ -276,10 +276,10 @@ public:
     QString lockRows(const QString& select) const override {
         static const QRegularExpression re("\\sFROM\\s+([A-Za-z_][A-Za-z0-9_.]*)",
                                            QRegularExpression::CaseInsensitiveOption);
-        const QString s = trimStatement(select);
+        QString s = trimStatement(select);
         const auto m = re.match(s);
-        if (!m.hasMatch()) return s;
-        return s.left(m.capturedEnd()) + " WITH (UPDLOCK, ROWLOCK)" + s.mid(m.capturedEnd());
+        if (m.hasMatch()) s.insert(m.capturedEnd(), QStringLiteral(" WITH (UPDLOCK, ROWLOCK)"));
+        return s;
     }
     QString concat(const QStringList& parts) const override { return "(" + parts.join(" + ") + ")"; }
     QString daysBetween(const QString& from, const QString& to) const override {
