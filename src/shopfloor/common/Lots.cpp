@@ -297,4 +297,42 @@ StepRow latestInProcessStep(const db::Session& s, const QString& lotNo) {
     return r;
 }
 
+LastStep lastShownStep(const db::Session& s, const QString& lotNo) {
+    const db::Recordset rs = s.query(QStringLiteral("SELECT a.proc_seq, a.proc_id, a.out_time "
+                                                    "  FROM wip_info a "
+                                                    "  JOIN status_list c ON a.status = c.status "
+                                                    " WHERE a.lot_no = ? "
+                                                    " ORDER BY a.proc_seq DESC"),
+                                     {lotNo});
+    LastStep r;
+    if (rs.isEmpty()) return r;
+    r.found = true;
+    r.seq = rs.value(0).toLongLong();
+    r.procId = rs.text(1);
+    r.open = rs.isNull(2);
+    return r;
+}
+
+// ---- many workstations ----
+
+void lockLot(const db::Session& s, const QString& lotNo) {
+    s.query(s.dialect().lockRows(QStringLiteral("SELECT lot_no, status FROM lot_master WHERE lot_no = ?")), {lotNo});
+}
+
+bool isKeyCollision(const platform::NumberedError& e) {
+    // Each engine's own words for it; other failures (a lock, a NULL, a check) are not.
+    static const char* const kWords[] = {
+        "UNIQUE constraint failed",                        // SQLite
+        "duplicate key value violates unique constraint",  // PostgreSQL
+        "ORA-00001",                                       // Oracle
+        "Violation of PRIMARY KEY constraint",             // SQL Server
+        "Violation of UNIQUE KEY constraint",
+        "Cannot insert duplicate key row",
+    };
+    const QString text = e.description();
+    for (const char* w : kWords)
+        if (text.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 }  // namespace sfcommon

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "platform/NumberedError.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
@@ -142,5 +143,26 @@ struct StepRow {
 };
 // The lot's latest step row in process ('LP', the highest step number).
 StepRow latestInProcessStep(const db::Session& s, const QString& lotNo);
+
+struct LastStep {
+    bool found = false;
+    qint64 seq = 0;
+    QString procId;  // as stored
+    bool open = false;
+};
+// The lot's last history row as the lot screen shows it (rows whose status has no
+// status_list row are not shown).
+LastStep lastShownStep(const db::Session& s, const QString& lotNo);
+
+// ---- many workstations ----
+
+// Locks the lot's panel rows until the caller's transaction ends, so that another
+// workstation's write of the lot waits for it. The first statement of every
+// transaction that re-checks a lot before writing it.
+void lockLot(const db::Session& s, const QString& lotNo);
+
+// Whether the failure is a key collision: a row with that key was written meanwhile,
+// by another workstation as a rule.
+bool isKeyCollision(const platform::NumberedError& e);
 
 }  // namespace sfcommon

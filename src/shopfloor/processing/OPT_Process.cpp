@@ -488,11 +488,12 @@ void OPT_Process::fillHistory(const db::Recordset& rs) {
 void OPT_Process::ShowMachinePicker() {
     if (inPicker_) return;
     const QString proc = lblProc->text();
-    if (txtLot->text().isEmpty() || proc.isEmpty()) return;
+    // The lot as the lookup found it, without the blanks typed around it.
+    const QString lot = txtLot->text().trimmed();
+    if (lot.isEmpty() || proc.isEmpty()) return;
     inPicker_ = true;
     try {
-        if (!Module::DistinctValueExists(session(), txtLot->text(), QStringLiteral("lot_master"),
-                                         QStringLiteral("lot_no")) ||
+        if (!Module::DistinctValueExists(session(), lot, QStringLiteral("lot_master"), QStringLiteral("lot_no")) ||
             MoveDirection != kMoveIn) {
             inPicker_ = false;
             return;
@@ -613,10 +614,9 @@ void OPT_Process::cmdContinue_Click() {
         }
 
         // Another workstation may have held or completed the lot since the lookup.
-        const QString status = lotStatus(s, txtLot->text(), txtMasterLot->text());
+        const QString status = lotStatus(s, lot, txtMasterLot->text());
         if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
-            ui::msgBox(status == QLatin1String(kLotOnHold) ? QStringLiteral("This LTCC is on hold now")
-                                                           : QStringLiteral("This LTCC has completed all process"));
+            ui::msgBox(status == QLatin1String(kLotOnHold) ? kOnHoldNow : kCompletedAll);
             cmdSearch_Click();
             cmdContinue->setEnabled(false);
             return;
@@ -647,17 +647,17 @@ void OPT_Process::cmdContinue_Click() {
             ui::msgBox(QStringLiteral("The current Process ID cannot be found"));
             return;
         }
-        const StepRow open = latestInProcessStep(s, txtLot->text());
+        const StepRow open = latestInProcessStep(s, lot);
         if (!open.found) {
-            ui::msgBox(QStringLiteral("No information can be found..."));
+            ui::msgBox(kNoStepInProcess);
             return;
         }
         if (open.procId == proc && MoveDirection == kMoveIn) {
-            ui::msgBox(QStringLiteral("This process has been done already"));
+            ui::msgBox(kDoneAlready);
             return;
         }
         if (open.procId != proc && MoveDirection == kMoveOut) {
-            ui::msgBox(QStringLiteral("Data mismatch"));
+            ui::msgBox(kDataMismatch);
             return;
         }
         if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
@@ -665,8 +665,11 @@ void OPT_Process::cmdContinue_Click() {
         const int last = MsfgInfo->rows() - 1;
         const QString lastPart = MsfgInfo->textMatrix(last, 1);
         const qint64 qty = wholeNumber(txtQTY->text());
+        // The write checks the lot again under its lock: another workstation may have
+        // moved, held or completed it since the checks above.
+        MoveResult result;
         if (MoveDirection == kMoveIn) {
-            processing::MoveIn m;
+            MoveIn m;
             m.lotNo = lot;
             m.procId = proc;
             m.stepNo = nextStepNumber(wholeNumber(MsfgInfo->textMatrix(last, 0)));
@@ -677,16 +680,24 @@ void OPT_Process::cmdContinue_Click() {
             m.operatorId = OperatorID;
             m.gatewayIp = GatewayIP;
             m.userId = Module::CurrentUserID;
-            processing::writeMoveIn(s, m);
+            result = writeMoveIn(s, m);
         } else {
-            processing::MoveOut m;
+            MoveOut m;
             m.lotNo = lot;
             m.procId = proc;
             m.stepNo = open.seq;
             m.qty = qty;
             m.ltccPn = lastPart;
             m.userId = Module::CurrentUserID;
-            processing::writeMoveOut(s, m);
+            m.masterLot = txtMasterLot->text();
+            result = writeMoveOut(s, m);
+        }
+        if (!result.written()) {
+            // Nothing written: the lot is shown as it stands now.
+            ui::msgBox(result.refusal);
+            cmdSearch_Click();
+            if (result.refusal == kOnHoldNow || result.refusal == kCompletedAll) cmdContinue->setEnabled(false);
+            return;
         }
     } catch (const db::DbError& e) {
         ui::ShowError(e);

@@ -231,7 +231,7 @@ void OPT_Process::cmdMap_Click() {
             giveControlsBack();
             return;
         }
-        w->txtLot->setText(txtLot->text());
+        w->txtLot->setText(txtLot->text().trimmed());
         w->sSearchResult(lblProc->text());
         w->activateWindow();
         w->setFocus();
@@ -254,7 +254,7 @@ void OPT_Process::cmdImport_Click() {
         giveControlsBack();
         return;
     }
-    w->txtLot->setText(txtLot->text());
+    w->txtLot->setText(txtLot->text().trimmed());
     w->sSearchResult(lblProc->text(), QString());
     w->activateWindow();
     w->setFocus();

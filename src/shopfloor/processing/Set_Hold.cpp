@@ -6,29 +6,15 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
+#include "shopfloor/processing/LotMoves.h"
 
 namespace Module = shell::Module;
 
 namespace processing {
-
-namespace {
-
-// Step numbers are 16-bit in the lot screens.
-constexpr long long kMaxStepNo = 32767;
-
-// The listed "Seq" against the lot's highest step now.
-bool sameStep(const QString& listed, const QVariant& highest) {
-    bool ok = false;
-    const long long n = listed.trimmed().toLongLong(&ok);
-    return ok ? n == highest.toLongLong() : listed == highest.toString();
-}
-
-}  // namespace
 
 Set_Hold::Set_Hold(QWidget* parent)
     : LotHoldScreen({.name = QStringLiteral("Set_Hold"),
@@ -75,36 +61,13 @@ void Set_Hold::cmdHold_Click() {
     bool stopped = false;
     try {
         for (int r : tickedRows()) {
-            const QString lot = msfgInfo->textMatrix(r, 1);
-            // The hold row and the lot's status land together.
-            db::Transaction t(s);
-            const db::Recordset last = s.query("SELECT lot_no, max(proc_seq) " + QStringLiteral(" FROM wip_info ") +
-                                                   "WHERE lot_no = ? " + "GROUP BY lot_no",
-                                               {lot});
-            if (last.isEmpty()) continue;
-            // The lot moved on since the list was read.
-            if (!sameStep(msfgInfo->textMatrix(r, 3), last.at(0, 1))) {
+            // Each lot is held whole or not at all, after checking it still stands as listed.
+            const HoldOutcome held =
+                holdLot(s, msfgInfo->textMatrix(r, 1), msfgInfo->textMatrix(r, 3), Module::CurrentUserID);
+            if (held == HoldOutcome::Moved) {
                 stopped = true;
                 break;
             }
-            const qint64 seq = last.at(0, 1).toLongLong();
-            const db::Recordset step = s.query("SELECT out_qty, ltcc_pn " + QStringLiteral(" FROM wip_info ") +
-                                                   "WHERE lot_no = ? " + "AND proc_seq = ?",
-                                               {lot, seq});
-            if (step.isEmpty() || step.isNull(0)) {
-                stopped = true;
-                break;
-            }
-            const qint64 holdSeq = sfcommon::nextStepNumber(seq);
-            if (holdSeq > kMaxStepNo) throw db::DbError(6, QStringLiteral("Overflow"));
-            s.execute("INSERT INTO wip_info (lot_no, proc_id, proc_seq, in_time, operator_id, in_qty, ltcc_pn, "
-                      "update_user, update_time, status) VALUES (?, ?, ?, " +
-                          s.dialect().now() + ", ?, ?, ?, ?, " + s.dialect().now() + ", ?)",
-                      {lot, sfcommon::kHoldProc, holdSeq, Module::CurrentUserID, step.at(0, 0), step.text(1),
-                       Module::CurrentUserID, sfcommon::kLotOnHold});
-            s.execute("UPDATE lot_master SET status = ? " + QStringLiteral("WHERE lot_no = ?"),
-                      {sfcommon::kLotOnHold, lot});
-            t.commit();
         }
     } catch (const db::DbError& e) {
         ui::ShowError(e);

@@ -5,11 +5,11 @@
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Session.h"
-#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
+#include "shopfloor/processing/LotMoves.h"
 
 namespace Module = shell::Module;
 
@@ -53,23 +53,12 @@ void Set_Release::cmdSave_Click() {
     try {
         for (int r : tickedRows()) {
             const QString lot = msfgInfo->textMatrix(r, 1);
-            db::Transaction t(s);
             // Only a hold row still open is closed: another workstation may have
-            // released the lot since the list was read. (lot_no, proc_seq) is the row's key.
-            const int closed = s.execute(
-                "UPDATE wip_info " + QStringLiteral("  SET out_time = ") + s.dialect().now() + ", " +
-                    "      out_qty = in_qty, update_user = ?, update_time = " + s.dialect().now() + " " +
-                    "WHERE lot_no = ? AND proc_id = ? AND proc_seq = ? " + "  AND status = ? AND out_time IS NULL",
-                {Module::CurrentUserID, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong(),
-                 sfcommon::kLotOnHold});
-            if (closed == 0) {
-                gone << lot;
-                continue;
-            }
-            s.execute("UPDATE lot_master " + QStringLiteral("  SET status = ? ") + "WHERE lot_no = ?",
-                      {sfcommon::kLotInProcess, lot});
-            t.commit();
-            ++released;
+            // released the lot since the list was read.
+            if (releaseLot(s, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong(),
+                           Module::CurrentUserID))
+                ++released;
+            else gone << lot;
         }
     } catch (const db::DbError& e) {
         ui::ShowError(e);

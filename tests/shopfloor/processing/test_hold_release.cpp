@@ -5,11 +5,13 @@
 #include "ProcessKit.h"
 #include "shell/frame/frmMain.h"
 #include "shopfloor/masterdata/MasterDataKit.h"
+#include "shopfloor/processing/LotMoves.h"
 #include "shopfloor/processing/Register.h"
 #include "shopfloor/processing/Set_Hold.h"
 #include "shopfloor/processing/Set_Release.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using processing::registerProcessingScreens;
@@ -102,6 +104,9 @@ private slots:
     void releaseSkipsALotReleasedElsewhere();
     void releaseOfALotLandsWhole();
     void heldLotOnTheLotScreen();
+    void twoWorkstationsPressTogether_data();
+    void twoWorkstationsPressTogether();
+    void holdAcceptsStepNumbersMovesAccept();
     void commandsOpenTheWindows_data();
     void commandsOpenTheWindows();
 };
@@ -351,6 +356,101 @@ void TestHoldRelease::releaseOfALotLandsWhole() {
     // L6's hold row stays open with its lot on hold.
     QVERIFY(f.step("L6", 2).isNull("out_time"));
     QCOMPARE(f.statuses("L6"), QStringList{"LH"});
+}
+
+// Both workstations press Hold (or Release) for the same lot; the other one's write
+// lands between this window's confirmation and its write. One write stands, this
+// window says so, and the rows hold exactly one hold (or release).
+void TestHoldRelease::twoWorkstationsPressTogether_data() {
+    QTest::addColumn<QString>("window");  // "hold" or "release", of lot L1 (held: L5)
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("rows");  // the lot's steps from the listed one on, and its status
+    QTest::newRow("both hold") << "hold"
+                               << "hold"
+                               << "Cannot hold at this moment"
+                               << "2 S1 98 -,3 HOLD -1 LEE / LH";
+    QTest::newRow("moved in while holding") << "hold"
+                                            << "move in"
+                                            << "Cannot hold at this moment"
+                                            << "2 S1 98 -,3 S2 -1 LEE / LP";
+    QTest::newRow("packed while holding") << "hold"
+                                          << "pack"
+                                          << "Cannot hold at this moment"
+                                          << "2 S1 98 - / LZ";
+    QTest::newRow("step number taken by another writer") << "hold"
+                                                         << "take the step number"
+                                                         << "Cannot hold at this moment"
+                                                         << "2 S1 98 - / LP";
+    QTest::newRow("both release") << "release"
+                                  << "release"
+                                  << "Already released at another workstation, not released again: L5 [exclamation]"
+                                  << "3 HOLD 80 LEE / LP";
+}
+
+void TestHoldRelease::twoWorkstationsPressTogether() {
+    QFETCH(QString, window);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, rows);
+    HoldFixture f;
+    f.standardLots();
+    const QString lot = window == "hold" ? "L1" : "L5";
+    const int listed = window == "hold" ? 2 : 3;
+    if (other == "take the step number") {
+        // The step number taken after this window's checks, at its write (the taking row
+        // goes with the failed write: only the refusal is left to see).
+        if (f.db.isPostgres()) {
+            f.db.exec("CREATE FUNCTION take_step() RETURNS trigger AS $$ BEGIN INSERT INTO wip_info (lot_no, "
+                      "proc_seq, proc_id, status, update_user) VALUES (NEW.lot_no, NEW.proc_seq, 'S9', 'LP', 'LEE'); "
+                      "RETURN NEW; END $$ LANGUAGE plpgsql");
+            f.db.exec("CREATE TRIGGER take_step BEFORE INSERT ON wip_info FOR EACH ROW WHEN (NEW.proc_id = 'HOLD') "
+                      "EXECUTE FUNCTION take_step()");
+        } else {
+            f.db.exec("CREATE TRIGGER take_step BEFORE INSERT ON wip_info FOR EACH ROW WHEN NEW.proc_id = 'HOLD' "
+                      "BEGIN INSERT INTO wip_info (lot_no, proc_seq, proc_id, status, update_user) "
+                      "VALUES (NEW.lot_no, NEW.proc_seq, 'S9', 'LP', 'LEE'); END");
+        }
+    }
+    OtherWorkstation elsewhere(f.db);
+    auto act = [&] {
+        const db::Session s = elsewhere.shopFloor();
+        if (other == "hold") QCOMPARE(processing::holdLot(s, lot, "2", "LEE"), processing::HoldOutcome::Held);
+        if (other == "move in")
+            s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "
+                      "VALUES ('L1', 3, 'S2', 98, 'LP', 'LEE')");
+        if (other == "pack") s.execute("UPDATE lot_master SET status = 'LZ' WHERE lot_no = 'L1'");
+        if (other == "release") QVERIFY(processing::releaseLot(s, lot, "HOLD", 3, "LEE"));
+    };
+    f.prompt.onMessage = onceOn("Confirm", act);
+    std::unique_ptr<QWidget> w;
+    if (window == "hold") w = open<Set_Hold>();
+    else w = open<Set_Release>();
+    tick(w.get(), lot);
+    type(password(w.get()), "admin");
+    press(w.get(), window == "hold" ? "cmdHold" : "cmdSave");
+
+    QCOMPARE(shown(f.prompt).mid(1), QStringList{message});
+    const QString after =
+        f.column("SELECT proc_seq || ' ' || proc_id || ' ' || COALESCE(out_qty, -1) || ' ' || "
+                 "COALESCE(update_user, '-') FROM wip_info WHERE lot_no = ? AND proc_seq >= ? ORDER BY proc_seq",
+                 {lot, listed})
+            .join(',') +
+        " / " + f.statuses(lot).join(',');
+    QCOMPARE(after, rows);
+}
+
+// A lot whose step numbers passed 32,767 moves on; it is held as well.
+void TestHoldRelease::holdAcceptsStepNumbersMovesAccept() {
+    HoldFixture f;
+    f.lot("L8", 1, "LP", {{1, "00000", 100}, {40000, "S1", 90}});
+    auto w = open<Set_Hold>();
+    tick(w.get(), "L8");
+    type(password(w.get()), "admin");
+    press(w.get(), "cmdHold");
+    QCOMPARE(f.prompt.lastText(), QString("Record has been hold successfully"));
+    QCOMPARE(f.step("L8", 40001).text("proc_id"), QString("HOLD"));
+    QCOMPARE(f.statuses("L8"), QStringList{"LH"});
 }
 
 void TestHoldRelease::heldLotOnTheLotScreen() {

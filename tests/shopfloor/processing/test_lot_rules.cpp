@@ -271,7 +271,7 @@ void TestLotRules::hostileTextIsJustAValue() {
     QVERIFY(sfcommon::lotHistory(s, hostile).isEmpty());
     QCOMPARE(sfcommon::lotStatus(s, hostile, "x' OR 'A'='A"), QString());
     QVERIFY(!sfcommon::goodQuantity(s, hostile, "LU"));
-    processing::writeMoveOut(s, {hostile, "P10", 1, 0, "CHIP", "ADMIN"});
+    processing::writeMoveOut(s, {hostile, "P10", 1, 0, "CHIP", "ADMIN", ""});
     QCOMPARE(f.row("SELECT out_qty FROM wip_info"), QString("6"));
 }
 
@@ -312,7 +312,7 @@ void TestLotRules::movesLandWhole() {
             processing::MoveIn m{"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "ADMIN"};
             processing::writeMoveIn(s, m);
         } else {
-            processing::MoveOut m{"L1", proc, 2, 5, "CHIP", "ADMIN"};
+            processing::MoveOut m{"L1", proc, 2, 5, "CHIP", "ADMIN", "M-1"};
             processing::writeMoveOut(s, m);
         }
     } catch (const db::DbError&) {
@@ -328,9 +328,11 @@ void TestLotRules::numbersBeyondSixteenBits() {
     f.lot("L1", "NOMAP");
     f.step("L1", 40000, "00000", 70000, 70000, "LP", "NOMAP");
     const db::Session s = Module::shopFloor();
-    processing::writeMoveIn(s, {"L1", "P10", 40001, 69000, "NOMAP", "", "M1", "OP1", "10.0.0.1", "ADMIN"});
+    QVERIFY(processing::writeMoveIn(s, {"L1", "P10", 40001, 69000, "NOMAP", "", "M1", "OP1", "10.0.0.1", "ADMIN"})
+                .written());
     QCOMPARE(f.row("SELECT proc_seq, in_qty, master_lot FROM wip_info WHERE proc_id = 'P10'"), QString("40001|69000|"));
-    QVERIFY(!processing::writeMoveOut(s, {"L1", "P10", 40001, 68000, "NOMAP", "ADMIN"}));
+    const processing::MoveResult out = processing::writeMoveOut(s, {"L1", "P10", 40001, 68000, "NOMAP", "ADMIN", ""});
+    QVERIFY(out.written() && !out.completed);
     QCOMPARE(f.row("SELECT out_qty FROM wip_info WHERE proc_seq = 40001"), QString("68000"));
     QCOMPARE(f.row("SELECT proc_seq, in_qty, out_qty FROM lot_info"), QString("40001|69000|68000"));
     QCOMPARE(sfcommon::goodQuantity(s, "L1", "NN").value_or(-1), qint64(70000));

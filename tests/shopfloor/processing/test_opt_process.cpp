@@ -7,8 +7,10 @@
 #include "ProcessKit.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/frmMain.h"
+#include "shopfloor/processing/LotMoves.h"
 #include "shopfloor/processing/Register.h"
 #include "support/MenuCommand.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using processing::OPT_Process;
@@ -68,6 +70,9 @@ private slots:
     void failingWriteLeavesNothingHalfWritten_data();
     void failingWriteLeavesNothingHalfWritten();
     void quantitiesBeyondSixteenBits();
+    void twoWorkstationsPressTogether_data();
+    void twoWorkstationsPressTogether();
+    void lotTypedWithBlanks();
 
     void commandOpensTheScreen();
     void demoLotThroughItsRoute();
@@ -537,6 +542,116 @@ void TestOptProcess::quantitiesBeyondSixteenBits() {
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
     QCOMPARE(f.row("SELECT proc_seq, in_qty FROM wip_info WHERE proc_id = 'P10'"), QString("40001|69000"));
     QCOMPARE(f.row("SELECT proc_seq, in_qty FROM lot_info"), QString("40001|69000"));
+}
+
+// Both workstations press "Move In / Out" for the same lot: the other one's write lands
+// between this screen's checks (its confirmation) and its write, or before the press
+// of a screen left open. One write stands; this screen says why it wrote nothing and
+// shows the lot as it stands.
+void TestOptProcess::twoWorkstationsPressTogether_data() {
+    QTest::addColumn<QString>("lot");    // "between": Move In P10 is due; "inside": Move Out P10
+    QTest::addColumn<QString>("other");  // what the other workstation does
+    QTest::addColumn<bool>("early");     // before this screen's press, not at its confirmation
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("rows");  // wip_info / lot_info / lot_master afterwards
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("both move in") << "between"
+                                  << "move in" << false << "This process has been done already"
+                                  << "1 00000 6 -,2 P10 -1 OP1 / P10 2 0 LEE / LP"
+                                  << "Move Out P10";
+    QTest::newRow("both move out") << "inside"
+                                   << "move out" << false << "This process has been done already"
+                                   << "1 00000 6 -,2 P10 4 LEE / P10 2 4 LEE / LP"
+                                   << "Move In P20";
+    QTest::newRow("screen left showing Move Out") << "inside"
+                                                  << "move out" << true << "This process has been done already"
+                                                  << "1 00000 6 -,2 P10 4 LEE / P10 2 4 LEE / LP"
+                                                  << "Move In P20";
+    QTest::newRow("held while moving in") << "between"
+                                          << "hold" << false << "This LTCC is on hold now"
+                                          << "1 00000 6 -,2 HOLD -1 LEE / 00000 1 -1 - / LH"
+                                          << "Move Out HOLD";
+    QTest::newRow("step number taken by another writer")
+        << "between"
+        << "unlisted step" << false << processing::kMovedMeanwhile << "1 00000 6 -,2 P10 -1 LEE / 00000 1 -1 - / LP"
+        << "Move In P10";
+}
+
+void TestOptProcess::twoWorkstationsPressTogether() {
+    QFETCH(QString, lot);
+    QFETCH(QString, other);
+    QFETCH(bool, early);
+    QFETCH(QString, message);
+    QFETCH(QString, rows);
+    QFETCH(QString, shows);
+    Fixture f;
+    f.lot("L1", "CHIP");
+    f.step("L1", 1, "00000", 6, 6);
+    f.db.exec("UPDATE wip_info SET update_user = NULL");
+    if (lot == "inside") {
+        f.step("L1", 2, "P10", 6, kNull);
+        f.db.exec("UPDATE wip_info SET update_user = 'OP1' WHERE proc_seq = 2");
+        f.db.exec("UPDATE lot_info SET proc_id = 'P10', proc_seq = 2, out_qty = 0, update_user = 'OP1'");
+    }
+    OtherWorkstation elsewhere(f.db);
+    auto act = [&] {
+        const db::Session s = elsewhere.shopFloor();
+        if (other == "move in")
+            QVERIFY(processing::writeMoveIn(s, {"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "LEE"})
+                        .written());
+        if (other == "move out")
+            QVERIFY(processing::writeMoveOut(s, {"L1", "P10", 2, 4, "CHIP", "LEE", "M-1"}).written());
+        if (other == "hold") QCOMPARE(processing::holdLot(s, "L1", "1", "LEE"), processing::HoldOutcome::Held);
+        // A writer that files its step under a status the lot screen does not show.
+        if (other == "unlisted step")
+            s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "
+                      "VALUES ('L1', 2, 'P10', 6, 'XX', 'LEE')");
+    };
+    auto w = openScreen();
+    lookup(w.get(), "L1");
+    if (w->MoveDirection == "Move In") chooseMachine(w.get());
+    if (early) act();
+    else f.prompt.onMessage = onceOn("Confirm", act);
+    press(w->cmdContinue);
+
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Continue? [yes/no]", message}));
+    const QString after =
+        f.column("SELECT proc_seq || ' ' || proc_id || ' ' || COALESCE(out_qty, -1) || ' ' || "
+                 "COALESCE(update_user, '-') FROM wip_info ORDER BY proc_seq")
+            .join(',') +
+        " / " +
+        f.row("SELECT proc_id || ' ' || proc_seq || ' ' || COALESCE(out_qty, -1) || ' ' || COALESCE(update_user, '-') "
+              "FROM lot_info") +
+        " / " + f.column("SELECT DISTINCT status FROM lot_master").join(',');
+    QCOMPARE(after, rows);
+    // Looked up again: the screen offers what the lot waits for now.
+    QCOMPARE(w->lblStatus->text() + " " + w->lblProc->text(), shows);
+}
+
+// Every check of a move reads the lot as the lookup found it, without the blanks
+// typed around it.
+void TestOptProcess::lotTypedWithBlanks() {
+    Fixture f;
+    f.lot("L1", "CHIP");
+    f.step("L1", 1, "00000", 6, 6);
+    auto w = openScreen();
+    lookup(w.get(), " L1 ");
+    QCOMPARE(pkit::state(w.get()), QString("Move In P10 | qty 6 | txtMC cmdContinue"));
+    chooseMachine(w.get());
+    press(w->cmdContinue);
+    QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
+    QCOMPARE(pkit::state(w.get()), QString("Move Out P10 | qty 6 | txtQTY cmdMap cmdRemark cmdImport cmdContinue"));
+    press(w->cmdContinue);
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Continue? [yes/no]", "Confirm to Continue? [yes/no]"}));
+    QCOMPARE(f.row("SELECT proc_id, out_qty FROM wip_info WHERE proc_seq = 2"), QString("P10|6"));
+
+    // A lot held meanwhile is told, as without blanks.
+    f.db.exec("UPDATE lot_master SET status = 'LH'");
+    f.prompt.clear();
+    lookup(w.get(), " L1 ");
+    press(w->cmdContinue);
+    QCOMPARE(shown(f.prompt), QStringList{"This LTCC is on hold now"});
+    QVERIFY(!w->cmdContinue->isEnabled());
 }
 
 // ---------------- in the program ----------------
