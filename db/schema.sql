@@ -600,3 +600,14 @@ CREATE TABLE tb_trbq_preprocess_info (
   customer_name VARCHAR(50),
   proj_code     VARCHAR(10)
 );
+
+-- Hand-overs of packing lots still to be sent to the pre-processing: written with the
+-- packing lot, deleted once its row stands there, so none is lost to a crash.
+CREATE TABLE pt_handover (
+  pt_no        VARCHAR(11) NOT NULL PRIMARY KEY,
+  ltcc_pn      VARCHAR(20),
+  proj_id      VARCHAR(10),
+  create_time  DATETIME,
+  chips_qty    INTEGER,
+  update_user  VARCHAR(8)
+);

@@ -33,8 +33,9 @@ private slots:
               // shop floor
               "component_chg_hist", "component_list", "defect_code", "dt200_info", "equip_list", "line_master",
               "lot_info", "lot_master", "ltcc_master", "marking_list", "mc_master", "panel_info", "part_info",
-              "proc_group", "proc_list", "proc_seq", "prod_master", "proj_info", "pt_detail", "pt_list", "pt_unit",
-              "remark_detail", "remark_list", "status_list", "tb_trbq_preprocess_info", "vendor_list", "wip_info"})
+              "proc_group", "proc_list", "proc_seq", "prod_master", "proj_info", "pt_detail", "pt_handover", "pt_list",
+              "pt_unit", "remark_detail", "remark_list", "status_list", "tb_trbq_preprocess_info", "vendor_list",
+              "wip_info"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void tableExists() {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompt.h"
+#include "shell/frame/EndGuards.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
 #include "shell/frame/SysConfig.h"
@@ -354,6 +355,8 @@ void frmMain::OPR_RELOGIN_Click() {
 }
 
 void frmMain::OPR_EXIT_Click() {
+    // A window holding work not yet delivered may keep the program.
+    if (!exiting_ && !shell::mayEndProgram()) return;
     exiting_ = true;
     Module::releaseHRConn();
     shell::EndProgram();
@@ -361,6 +364,10 @@ void frmMain::OPR_EXIT_Click() {
 
 void frmMain::closeEvent(QCloseEvent* e) {
     if (!exiting_) OPR_EXIT_Click();
+    if (!exiting_) {
+        e->ignore();
+        return;
+    }
     e->accept();
 }
 

@@ -1,5 +1,8 @@
 #include "shopfloor/common/Packing.h"
 
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+
 namespace sfcommon {
 
 bool packingLotExists(const db::Session& s, const QString& ptNo) {
@@ -121,7 +124,7 @@ void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo,
 int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty, const QString& user) {
     const db::SqlDialect& d = s.dialect();
     return s.execute(QStringLiteral("UPDATE wip_info SET out_time = %1, out_qty = ?, update_user = ?, "
-                                    "update_time = %1 WHERE lot_no = ? AND proc_seq = ?")
+                                    "update_time = %1 WHERE lot_no = ? AND proc_seq = ? AND out_time IS NULL")
                          .arg(d.now()),
                      {outQty, user, ptNo, stepNo});
 }
@@ -134,6 +137,112 @@ int completePackingLot(const db::Session& s, const QString& ptNo, const QString&
         {user, ptNo});
 }
 
+namespace {
+
+// The save's checks and writes; the caller's transaction.
+PackingSaved writePackingLot(const db::Session& s, const PackingSave& p) {
+    PackingSaved out;
+    // The lots' rows first, in one order at every workstation: a second save of one of
+    // them waits here until this one ends, and two saves cannot wait for each other.
+    QStringList lots;
+    for (const PackedLot& l : p.lots)
+        if (!lots.contains(l.lotNo)) lots << l.lotNo;
+    lots.sort();
+    for (const QString& lot : lots)
+        s.query(s.dialect().lockRows(QStringLiteral("SELECT lot_no, status FROM lot_master WHERE lot_no = ?")), {lot});
+    if (packingLotExists(s, p.ptNo)) return {PackingSaveResult::NumberTaken, {}, {}};
+    if (isLtccLotNo(s, p.ptNo)) return {PackingSaveResult::LtccLotNo, {}, {}};
+    for (const PackedLot& l : p.lots) {
+        const bool available = l.remnant ? remnantHolds(s, l.lotNo, l.goods) : !lotEverPacked(s, l.lotNo);
+        if (!available) return {PackingSaveResult::LotTaken, l.lotNo, {}};
+    }
+    out.time = databaseNow(s);
+    const QDateTime& t = out.time;
+    insertPackingLot(s, p.ptNo, p.packingPart, p.user, t, p.total);
+    for (const PackedLot& l : p.lots) {
+        insertPackedLot(s, p.ptNo, l.lotNo, l.packed, p.user, t);
+        if (l.remnant) deleteRemnants(s, l.lotNo);
+        if (l.goods - l.packed > 0) insertRemnant(s, l.lotNo, l.goods - l.packed, p.user, t);
+        markLotPacked(s, l.lotNo);
+    }
+    insertPackingIncoming(s, p.ptNo, p.packingPart, p.user, t, p.total);
+    if (p.handOver) insertPendingHandOver(s, {p.ptNo, p.packingPart, p.project, t, p.total}, p.user);
+    return out;
+}
+
+}  // namespace
+
+PackingSaved savePackingLot(const db::Session& s, const PackingSave& p) {
+    try {
+        db::Transaction tx(s);
+        PackingSaved out = writePackingLot(s, p);
+        if (out.result == PackingSaveResult::Saved) tx.commit();
+        return out;
+    } catch (const db::DbError&) {
+        // The number taken by a save that did not wait for ours (no row to lock yet):
+        // the other workstation's win.
+        bool taken = false;
+        try {
+            taken = packingLotExists(s, p.ptNo);
+        } catch (const db::DbError&) {
+        }
+        if (taken) return {PackingSaveResult::NumberTaken, {}, {}};
+        throw;
+    }
+}
+
+db::Recordset lockPackingLot(const db::Session& s, const QString& ptNo) {
+    return s.query(s.dialect().lockRows(QStringLiteral("SELECT pt_no, status FROM pt_list WHERE pt_no = ?")), {ptNo});
+}
+
+namespace {
+
+// The lot under its lock: why it may not move, or Moved when it may.
+PackingMove lockedState(const db::Session& s, const QString& ptNo) {
+    const db::Recordset lot = lockPackingLot(s, ptNo);
+    if (lot.isEmpty()) return PackingMove::Gone;
+    if (lot.text(1) == QLatin1String("PZ")) return PackingMove::Complete;
+    return PackingMove::Moved;
+}
+
+}  // namespace
+
+PackingMove movePackingIn(const db::Session& s, const PackingMoveIn& m) {
+    try {
+        db::Transaction tx(s);
+        const PackingMove state = lockedState(s, m.ptNo);
+        if (state != PackingMove::Moved) return state;
+        if (lastStepNo(s, m.ptNo) != m.shownLastStep) return PackingMove::DoneAlready;
+        insertPackingStep(s, m.ptNo, m.shownLastStep + 1, m.procId, m.inQty, m.packingPart, m.machine, m.operatorId,
+                          m.terminalIp);
+        tx.commit();
+        return PackingMove::Moved;
+    } catch (const db::DbError&) {
+        // A step number taken by a writer that did not wait for the lock: its win.
+        bool moved = false;
+        try {
+            moved = lastStepNo(s, m.ptNo) != m.shownLastStep;
+        } catch (const db::DbError&) {
+        }
+        if (moved) return PackingMove::DoneAlready;
+        throw;
+    }
+}
+
+PackingMove movePackingOut(const db::Session& s, const QString& ptNo, qint64 stepToClose, const QString& procId,
+                           qint64 outQty, const QString& packingPart, const QString& user) {
+    db::Transaction tx(s);
+    const PackingMove state = lockedState(s, ptNo);
+    if (state != PackingMove::Moved) return state;
+    if (closePackingStep(s, ptNo, stepToClose, outQty, user) == 0) return PackingMove::DoneAlready;
+    const db::Recordset last =
+        s.query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? ORDER BY sub_item DESC, proc_seq DESC"),
+                {packingPart});
+    if (!last.isEmpty() && last.text(0) == procId) completePackingLot(s, ptNo, user);
+    tx.commit();
+    return PackingMove::Moved;
+}
+
 void deleteHandOver(const db::Session& link, const QString& ptNo) {
     link.execute(QStringLiteral("DELETE FROM tb_trbq_preprocess_info WHERE qalot_no = ?"), {ptNo});
 }
@@ -143,6 +252,27 @@ void insertHandOver(const db::Session& link, const QString& ptNo, const QString&
     link.execute(QStringLiteral("INSERT INTO tb_trbq_preprocess_info (qalot_no, part_no, create_time, goods_qty, "
                                 "customer_name, proj_code) VALUES (?, ?, ?, ?, ?, ?)"),
                  {ptNo, packingPart, t, goods, customer, project});
+}
+
+void insertPendingHandOver(const db::Session& s, const HandOver& h, const QString& user) {
+    s.execute(QStringLiteral("INSERT INTO pt_handover (pt_no, ltcc_pn, proj_id, create_time, chips_qty, update_user) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {h.ptNo, h.packingPart, h.project, h.time, h.goods, user});
+}
+
+void deletePendingHandOver(const db::Session& s, const QString& ptNo) {
+    s.execute(QStringLiteral("DELETE FROM pt_handover WHERE pt_no = ?"), {ptNo});
+}
+
+QList<HandOver> pendingHandOvers(const db::Session& s) {
+    db::Recordset rs = s.query(
+        QStringLiteral("SELECT pt_no, ltcc_pn, proj_id, create_time, chips_qty FROM pt_handover ORDER BY pt_no"));
+    QList<HandOver> out;
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        rs.setPosition(i);
+        out.append({rs.textAt(i, 0), rs.textAt(i, 1), rs.textAt(i, 2), rs.dateTime(3), rs.at(i, 4).toLongLong()});
+    }
+    return out;
 }
 
 QDateTime databaseNow(const db::Session& s) {

@@ -6,6 +6,7 @@
 // the session its statement runs on; quantities are whole numbers of any size.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include "platform/Recordset.h"
@@ -54,6 +55,37 @@ int markLotPacked(const db::Session& s, const QString& lotNo);
 void insertPackingIncoming(const db::Session& s, const QString& ptNo, const QString& packingPart, const QString& user,
                            const QDateTime& t, qint64 total);
 
+// ---- a packing save, safe with other workstations ----
+
+// A lot of the selection: its Goods Qty as listed, the chips packed, and whether it
+// was listed as a remnant.
+struct PackedLot {
+    QString lotNo;
+    qint64 goods = 0;
+    qint64 packed = 0;
+    bool remnant = false;
+};
+struct PackingSave {
+    QString ptNo, packingPart, project, user;
+    qint64 total = 0;
+    QList<PackedLot> lots;  // those with chips packed
+    bool handOver = false;  // record the hand-over as still to be sent
+};
+enum class PackingSaveResult {
+    Saved,
+    NumberTaken,  // the packing lot number stands in pt_list
+    LtccLotNo,    // the number is an LTCC lot's
+    LotTaken,     // a lot was packed meanwhile (lotNo says which)
+};
+struct PackingSaved {
+    PackingSaveResult result = PackingSaveResult::Saved;
+    QString lotNo;
+    QDateTime time;  // the database's clock of the save
+};
+// Writes the packing lot in one transaction: the lots' rows are locked first, then the
+// number and every lot are checked again. Anything but Saved writes nothing.
+PackingSaved savePackingLot(const db::Session& s, const PackingSave& p);
+
 // ---- the packing lot's steps ----
 
 // The history as the traveller shows it: proc_seq, ltcc_pn, proc_id ("INCOMING" for
@@ -68,12 +100,53 @@ qint64 lastStepNo(const db::Session& s, const QString& lotNo);
 void insertPackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, const QString& procId, qint64 inQty,
                        const QString& packingPart, const QString& machine, const QString& operatorId,
                        const QString& terminalIp);
-// Move Out of a packing lot's step; returns the rows changed.
+// Move Out of a packing lot's step while it is still open; returns the rows changed
+// (0: the step was closed already).
 int closePackingStep(const db::Session& s, const QString& ptNo, qint64 stepNo, qint64 outQty, const QString& user);
 // The packing lot is complete ('PZ'); returns the rows changed.
 int completePackingLot(const db::Session& s, const QString& ptNo, const QString& user);
+// The packing lot's pt_list row (pt_no, status), locked until the transaction ends.
+db::Recordset lockPackingLot(const db::Session& s, const QString& ptNo);
+
+// ---- a traveller's move, safe with other workstations ----
+
+// How a move ended. Anything but Moved wrote nothing.
+enum class PackingMove {
+    Moved,
+    Gone,         // the packing lot has no pt_list row any more
+    Complete,     // the packing lot was completed meanwhile
+    DoneAlready,  // the lot moved since it was shown: the step was done meanwhile
+};
+
+// Move In: a new open step numbered after the lot's highest step, which must still be
+// shownLastStep (the lot stands where the screen showed it).
+struct PackingMoveIn {
+    QString ptNo;
+    qint64 shownLastStep = 0;
+    QString procId;
+    qint64 inQty = 0;
+    QString packingPart;
+    QString machine, operatorId, terminalIp;
+};
+PackingMove movePackingIn(const db::Session& s, const PackingMoveIn& m);
+// Move Out of the open step; the packing lot is complete when procId is the last step
+// of the packing part's route.
+PackingMove movePackingOut(const db::Session& s, const QString& ptNo, qint64 stepToClose, const QString& procId,
+                           qint64 outQty, const QString& packingPart, const QString& user);
 
 // ---- hand-over to the shop-floor pre-processing (on its own connection) ----
+
+// A hand-over still to be sent, kept on the main connection (pt_handover) from the
+// packing save until its row stands in the pre-processing table.
+struct HandOver {
+    QString ptNo, packingPart, project;
+    QDateTime time;
+    qint64 goods = 0;
+};
+void insertPendingHandOver(const db::Session& s, const HandOver& h, const QString& user);
+void deletePendingHandOver(const db::Session& s, const QString& ptNo);
+// Every hand-over still to be sent, by packing lot number.
+QList<HandOver> pendingHandOvers(const db::Session& s);
 
 void deleteHandOver(const db::Session& link, const QString& ptNo);
 void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart, const QDateTime& t,

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -77,26 +78,6 @@ db::Recordset nextRouteStep(const QString& part, const QString& procId) {
                                      "AND proc_id = ?)) "
                                      "ORDER BY a.proc_seq"),
                       {part, part, part, procId});
-}
-
-// The part's first serial-number step.
-db::Recordset firstSerialStep(const QString& part) {
-    const db::Session s = sf();
-    return s.query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? AND proc_seq = (%1) "
-                                  "ORDER BY sub_item")
-                       .arg(s.dialect().limit(
-                           QStringLiteral("SELECT a.proc_seq FROM proc_seq a, proc_list b "
-                                          "WHERE a.proc_id = b.proc_id AND b.proc_type = 'SN' AND a.ltcc_pn = ? "
-                                          "ORDER BY a.proc_seq"),
-                           1)),
-                   {part, part});
-}
-
-bool enteredStep(const QString& lot, const QString& procId) {
-    return sf().scalar(QStringLiteral("SELECT count(*) FROM wip_info WHERE lot_no = ? AND proc_id = ? "
-                                      "AND status = 'LP'"),
-                       {lot, procId})
-               .toLongLong() > 0;
 }
 
 // The lot's status; every panel row of a lot carries the same.
@@ -256,6 +237,8 @@ QVector<QPoint> OPT_Load_SN::numberingOrder(const QString& code, int rows, int c
 void OPT_Load_SN::InitSerialMapGrid(int rows, int cols) {
     FlexGrid* g = msfgMap;
     FormatFlexGrid(g, true);
+    // Free selection: a defect chip in the current row keeps its red.
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->clear();
     g->setFixedRows(1);
     g->setRows(rows + 1);
@@ -312,10 +295,7 @@ void OPT_Load_SN::ResetSerialEntry() {
 // ---- lot check ----
 
 bool OPT_Load_SN::serialsLocked(const QString& lot, const QString& part) const {
-    if (!sfcommon::IsLotSerialComplete(sf(), lot, ChipCount)) return false;
-    const db::Recordset step = firstSerialStep(part);
-    if (step.isEmpty()) return false;
-    return enteredStep(lot, step.text(0));
+    return sfcommon::lotSerialsLocked(sf(), lot, part, ChipCount);
 }
 
 bool OPT_Load_SN::refuseByStatus(const QString& lot) {
@@ -442,6 +422,7 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
                                                            "WHERE panel_no = ? AND map_id IS NOT NULL ORDER BY map_id"),
                                             {panel});
         PanelHasChipRows = !rs.isEmpty();
+        ShownChipRows = sfcommon::panelChipRows(sf(), panel);
         // Each row goes to the position its map_id names; a missing position stays empty.
         QVector<bool> placed(cellCount() + 1, false);
         for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -564,47 +545,6 @@ void OPT_Load_SN::msfgMap_Click() {
 
 // ---- save ----
 
-QString OPT_Load_SN::collidingSerial(const QString& panel) const {
-    const db::Recordset rs = sf().query(
-        QStringLiteral("SELECT a.sn_no FROM panel_info a WHERE a.panel_no = ? AND a.sn_no IS NOT NULL "
-                       "AND (SELECT count(*) FROM panel_info b WHERE b.sn_no = a.sn_no) > 1 ORDER BY a.map_id"),
-        {panel});
-    return rs.isEmpty() ? QString() : rs.text(0);
-}
-
-// Writes every position of the map into the panel's rows, all or nothing. Returns a
-// serial that stands elsewhere too (then nothing is kept), or "".
-QString OPT_Load_SN::writeSerials(const QString& panel) {
-    const db::Session s = sf();
-    const QString user = Module::CurrentUserID;
-    const QString now = s.dialect().now();
-    const int cells = (msfgMap->rows() - 1) * (msfgMap->cols() - 1);
-    db::Transaction tx(s);
-    if (!PanelHasChipRows) s.execute(QStringLiteral("DELETE FROM panel_info WHERE panel_no = ?"), {panel});
-    for (int k = 1; k <= cells; ++k) {
-        const QString text = cellText(k);
-        if (!text.isEmpty()) {
-            int changed = 0;
-            if (PanelHasChipRows)
-                changed = s.execute(QStringLiteral("UPDATE panel_info SET sn_no = ?, update_user = ?, "
-                                                   "update_time = %1 WHERE panel_no = ? AND map_id = ?")
-                                        .arg(now),
-                                    {text, user, panel, k});
-            // A position without its row gets one.
-            if (changed == 0)
-                s.execute(QStringLiteral("INSERT INTO panel_info (panel_no, sn_no, map_id, update_user, "
-                                         "update_time) VALUES (?, ?, ?, ?, %1)")
-                              .arg(now),
-                          {panel, text, k, user});
-        }
-        shell::ProgressStep(k);
-    }
-    QString taken = collidingSerial(panel);
-    if (!taken.isEmpty()) return taken;
-    tx.commit();
-    return QString();
-}
-
 void OPT_Load_SN::cmdSave_Click() {
     if (txtLot->text().isEmpty()) {
         ui::msgBox(QStringLiteral("Please enter the Lot No."));
@@ -636,51 +576,63 @@ void OPT_Load_SN::cmdSave_Click() {
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
-    try {
-        // A lot put on hold or completed since it was checked takes no serials.
-        if (refuseByStatus(txtLot->text())) return;
-    } catch (const db::DbError& e) {
-        ui::ShowError(e);
-        return;
-    }
 
-    QString taken;
+    sfcommon::PanelSerials serials{txtLot->text(), txtPartNo->text(), panel, Module::CurrentUserID,
+                                   ChipCount,      ShownChipRows,     {}};
+    const int cells = (msfgMap->rows() - 1) * (msfgMap->cols() - 1);
+    for (int k = 1; k <= cells; ++k) serials.cells << cellText(k);
+    sfcommon::SerialSaved saved;
     std::optional<db::DbError> failure;
     {
         ui::BusyCursor busy;
         shell::ProgressStart(txtMax->text().trimmed().toInt() + 1);
         try {
-            taken = writeSerials(panel);
+            saved = sfcommon::savePanelSerials(sf(), serials, [](int k) { shell::ProgressStep(k); });
         } catch (const db::DbError& e) {
             failure = e;
         }
         shell::ProgressEnd();
     }
     if (failure) {
-        // Another workstation may have saved one of these serials meanwhile.
-        try {
-            const int cells = (msfgMap->rows() - 1) * (msfgMap->cols() - 1);
-            for (int k = 1; k <= cells && taken.isEmpty(); ++k) {
-                const QString text = cellText(k);
-                if (sf().scalar(QStringLiteral("SELECT count(*) FROM panel_info WHERE sn_no = ? "
-                                               "AND (panel_no <> ? OR map_id <> ? OR map_id IS NULL)"),
-                                {text, panel, k})
-                        .toLongLong() > 0)
-                    taken = text;
-            }
-        } catch (const db::DbError&) {
-        }
-        if (!taken.isEmpty())
-            ui::msgBox(QStringLiteral("This Serial No ") + taken + QStringLiteral(" is already exist"));
-        else ui::ShowError(*failure);
+        ui::ShowError(*failure);
         return;
     }
-    if (!taken.isEmpty()) {
-        ui::msgBox(QStringLiteral("This Serial No ") + taken + QStringLiteral(" is already exist"));
+    switch (saved.outcome) {
+    case sfcommon::SerialSave::Saved: break;
+    // A lot put on hold or completed since it was checked takes no serials.
+    case sfcommon::SerialSave::Held: ui::msgBox(QStringLiteral("This Lot is on hold now")); return;
+    case sfcommon::SerialSave::Completed:
+        ui::msgBox(QStringLiteral("This Lot has completed"), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    case sfcommon::SerialSave::Locked:
+        ui::msgBox(QStringLiteral("Serial No. cannot be changed for this Lot No."), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+        ResetSerialEntry();
+        {
+            const QSignalBlocker block(cboPanel);
+            cboPanel->clear();
+        }
+        return;
+    case sfcommon::SerialSave::PanelChanged:
+        // Another workstation saved this panel since it was shown: show what it holds now.
+        ui::msgBox(QStringLiteral("The Serial No. of Panel No. ") + panel +
+                       QStringLiteral(" have been changed meanwhile, please check them again"),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        txtSN->clear();
+        LoadPanelMap(panel);
+        return;
+    case sfcommon::SerialSave::SerialTaken:
+        ui::msgBox(QStringLiteral("This Serial No ") + saved.serial + QStringLiteral(" is already exist"));
         return;
     }
     txtSN->clear();
     ClearMap(true);
+    try {
+        // The panel as this save left it: a next save of it is no change by another.
+        ShownChipRows = sfcommon::panelChipRows(sf(), panel);
+    } catch (const db::DbError&) {
+        // Left as shown: a next save then asks to check the panel again.
+    }
     ui::msgBox(QStringLiteral("Save completed"));
     cboPanel->setFocus();
 }

@@ -72,13 +72,13 @@ private:
     // Text of map position k (row-major from 1).
     QString cellText(int k) const;
     int cellCount() const { return PanelRows * PanelCols; }
-    QString writeSerials(const QString& panel);
-    QString collidingSerial(const QString& panel) const;
 
     int ChipCount = 0;
     int PanelRows = 0;
     int PanelCols = 0;
     bool PanelHasChipRows = false;
+    // The panel's chip rows as last shown; a save refuses a panel changed since.
+    QStringList ShownChipRows;
     QStringList GeneratedSerials;
     bool checking_ = false;
     bool shown_ = false;

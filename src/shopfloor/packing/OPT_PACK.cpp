@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
+#include "shell/frame/EndGuards.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
@@ -141,6 +142,8 @@ OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
     shell::PlaceChildForm(this);
     InitPackGrids();
     InitPacking();
+    // The program does not end over unsent hand-overs without asking.
+    shell::addEndGuard(this, [this] { return mayEndWithPendingHandOvers(); });
 }
 
 OPT_PACK::~OPT_PACK() { Module::releaseShopFloorConn(); }
@@ -224,6 +227,8 @@ void OPT_PACK::InitPacking() {
     ShopFloorConnected = opened.ok;
     if (opened.error) ui::ShowError(*opened.error, ui::ErrorForm::Plain);
     if (!ShopFloorConnected) ui::msgBox(QStringLiteral("The TRBQ database can not be connected, Please call IT"));
+    if (ShopFloorConnected) offerPendingHandOvers();
+    else showResend();
 }
 
 void OPT_PACK::EnablePackHeader(bool enabled) {
@@ -446,20 +451,14 @@ void OPT_PACK::cmdSave_Click() {
         cboPackPart->setFocus();
         return;
     }
-    struct Row {
-        QString lot;
-        qint64 goods, packed;
-        bool remnant;
-    };
-    QList<Row> rows;
-    qint64 total = 0;
+    sfcommon::PackingSave save{P, K, project, Module::CurrentUserID, 0, {}, ShopFloorConnected};
     for (int r = 1; r < msfgSel->rows(); ++r) {
         const qint64 q = qty(msfgSel->textMatrix(r, 5));
-        total += q;
+        save.total += q;
         const QString lot = msfgSel->textMatrix(r, 1).trimmed();
         bool remnant = false;
         for (const QString& l : RemnantLots) remnant = remnant || l.trimmed() == lot;
-        if (q > 0) rows.append({lot, qty(msfgSel->textMatrix(r, 3)), q, remnant});
+        if (q > 0) save.lots.append({lot, qty(msfgSel->textMatrix(r, 3)), q, remnant});
     }
     try {
         if (PackingLotExists()) {
@@ -476,52 +475,36 @@ void OPT_PACK::cmdSave_Click() {
         ui::ShowError(e);
         return;
     }
-    if (total == 0) {
+    if (save.total == 0) {
         ui::msgBox(QStringLiteral("No Chips will be packed, please enter the number of chips"));
         msfgSel->view()->setFocus();
         return;
     }
-    if (total != qty(txtQTY->text()) &&
+    if (save.total != qty(txtQTY->text()) &&
         !ui::confirm(QStringLiteral("Total selected qty is not equal to the preset packing qty, confirm to continue?")))
         return;
 
-    const QString U = Module::CurrentUserID;
-    QString refusal;
-    QDateTime t;
+    sfcommon::PackingSaved saved;
     try {
         ui::BusyCursor busy;
-        const db::Session s = sf();
-        db::Transaction tx(s);
-        t = sfcommon::databaseNow(s);
         // Checked again inside the save: another workstation may have taken the number
         // or packed one of the lots since.
-        if (sfcommon::packingLotExists(s, P)) refusal = QStringLiteral("Duplicate Packing Lot No.");
-        else if (sfcommon::isLtccLotNo(s, P))
-            refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
-        if (refusal.isEmpty()) {
-            sfcommon::insertPackingLot(s, P, K, U, t, total);
-            for (const Row& row : rows) {
-                // Taking the lot's rows first makes a second save of the same lot wait here.
-                sfcommon::markLotPacked(s, row.lot);
-                const bool available =
-                    row.remnant ? sfcommon::remnantHolds(s, row.lot, row.goods) : !sfcommon::lotEverPacked(s, row.lot);
-                if (!available) {
-                    refusal = QStringLiteral("The LTCC Lot No. ") + row.lot +
-                              QStringLiteral(" has been packed meanwhile, please Load again");
-                    break;
-                }
-                sfcommon::insertPackedLot(s, P, row.lot, row.packed, U, t);
-                if (row.remnant) sfcommon::deleteRemnants(s, row.lot);
-                if (row.goods - row.packed > 0) sfcommon::insertRemnant(s, row.lot, row.goods - row.packed, U, t);
-            }
-        }
-        if (refusal.isEmpty()) {
-            sfcommon::insertPackingIncoming(s, P, K, U, t, total);
-            tx.commit();
-        }
+        saved = sfcommon::savePackingLot(sf(), save);
     } catch (const db::DbError& e) {
         ui::ShowError(e);
         return;
+    }
+    QString refusal;
+    switch (saved.result) {
+    case sfcommon::PackingSaveResult::Saved: break;
+    case sfcommon::PackingSaveResult::NumberTaken: refusal = QStringLiteral("Duplicate Packing Lot No."); break;
+    case sfcommon::PackingSaveResult::LtccLotNo:
+        refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
+        break;
+    case sfcommon::PackingSaveResult::LotTaken:
+        refusal = QStringLiteral("The LTCC Lot No. ") + saved.lotNo +
+                  QStringLiteral(" has been packed meanwhile, please Load again");
+        break;
     }
     if (!refusal.isEmpty()) {
         ui::msgBox(refusal);
@@ -529,13 +512,10 @@ void OPT_PACK::cmdSave_Click() {
         return;
     }
 
-    // The hand-over goes on its own connection once the packing lot stands.
+    // The hand-over goes on its own connection once the packing lot stands; until it
+    // has gone, the packing lot's record of it keeps it.
     QString handOverError;
-    if (ShopFloorConnected) {
-        const HandOver h{P, K, project, t, total};
-        handOverError = sendHandOver(h);
-        if (!handOverError.isEmpty()) pending_.append(h);
-    }
+    if (ShopFloorConnected) handOverError = sendHandOver({P, K, project, saved.time, save.total});
     ui::msgBox(QStringLiteral("This Packing Lot had been created successfully"));
     if (!handOverError.isEmpty()) {
         ui::msgBox(QStringLiteral("The hand-over of Packing Lot ") + P +
@@ -549,7 +529,7 @@ void OPT_PACK::cmdSave_Click() {
 
 // ---- hand-over ----
 
-QString OPT_PACK::sendHandOver(const HandOver& h) {
+QString OPT_PACK::sendHandOver(const sfcommon::HandOver& h) {
     try {
         if (!Module::hasShopFloorConn()) {
             const Module::Opened opened = Module::OpenShopFloorConnection(Module::IsProductionServer);
@@ -559,36 +539,66 @@ QString OPT_PACK::sendHandOver(const HandOver& h) {
         const db::Session link = Module::shopFloorLink();
         db::Transaction tx(link);
         sfcommon::deleteHandOver(link, h.ptNo);
-        sfcommon::insertHandOver(link, h.ptNo, h.part, h.time, h.goods, settings::packingCustomerName(), h.project);
+        sfcommon::insertHandOver(link, h.ptNo, h.packingPart, h.time, h.goods, settings::packingCustomerName(),
+                                 h.project);
         tx.commit();
-        return QString();
     } catch (const db::DbError& e) {
         return QString::number(e.number()) + QStringLiteral(", ") + e.description();
     }
+    try {
+        // Sent: no longer to be offered. Should this fail, it is offered once more and
+        // sent again, which writes the same row.
+        sfcommon::deletePendingHandOver(sf(), h.ptNo);
+    } catch (const db::DbError& e) {
+        ui::ShowError(e);
+    }
+    return QString();
 }
 
 QStringList OPT_PACK::pendingHandOvers() const {
     QStringList out;
-    for (const HandOver& h : pending_) out << h.ptNo;
+    try {
+        for (const sfcommon::HandOver& h : sfcommon::pendingHandOvers(sf())) out << h.ptNo;
+    } catch (const db::DbError& e) {
+        ui::ShowError(e);
+    }
     return out;
 }
 
 void OPT_PACK::showResend() {
-    cmdResend->setVisible(!pending_.isEmpty());
-    cmdResend->setEnabled(!pending_.isEmpty());
+    const bool pending = !pendingHandOvers().isEmpty();
+    cmdResend->setVisible(pending);
+    cmdResend->setEnabled(pending);
+}
+
+void OPT_PACK::offerPendingHandOvers() {
+    const QStringList pending = pendingHandOvers();
+    showResend();
+    if (pending.isEmpty()) return;
+    if (ui::msgBox(QStringLiteral("The hand-over of Packing Lot ") + pending.join(QStringLiteral(", ")) +
+                       QStringLiteral(" to the TRBQ database has not been sent. Send it now?"),
+                   ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+        cmdResend_Click();
+}
+
+bool OPT_PACK::mayEndWithPendingHandOvers() {
+    const QStringList pending = pendingHandOvers();
+    if (pending.isEmpty()) return true;
+    return ui::confirm(QStringLiteral("The hand-over of Packing Lot ") + pending.join(QStringLiteral(", ")) +
+                       QStringLiteral(" has not been sent. Exit anyway?"));
 }
 
 void OPT_PACK::cmdResend_Click() {
     QStringList failed;
-    QList<HandOver> still;
-    for (const HandOver& h : pending_) {
-        const QString error = sendHandOver(h);
-        if (!error.isEmpty()) {
-            failed << h.ptNo + QStringLiteral(": ") + error;
-            still.append(h);
+    try {
+        for (const sfcommon::HandOver& h : sfcommon::pendingHandOvers(sf())) {
+            const QString error = sendHandOver(h);
+            if (!error.isEmpty()) failed << h.ptNo + QStringLiteral(": ") + error;
         }
+    } catch (const db::DbError& e) {
+        ui::ShowError(e);
+        return;
     }
-    pending_ = still;
     showResend();
     if (failed.isEmpty()) ui::msgBox(QStringLiteral("The hand-over has been sent"));
     else
@@ -621,11 +631,8 @@ void OPT_PACK::cmdReset_Click() {
 }
 
 void OPT_PACK::cmdExit_Click() {
-    if (!pending_.isEmpty() &&
-        !ui::confirm(QStringLiteral("The hand-over of Packing Lot ") + pendingHandOvers().join(QStringLiteral(", ")) +
-                     QStringLiteral(" has not been sent. Exit anyway?")))
-        return;
-    pending_.clear();
+    // What is not sent stays recorded, and is offered again at the next opening.
+    if (!mayEndWithPendingHandOvers()) return;
     Module::releaseShopFloorConn();
     shell::ExitClosingSharedRs(this);
 }

@@ -4,14 +4,15 @@
 // transaction and then hands the packing lot over to the shop-floor pre-processing
 // on its own connection.
 
-#include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 namespace shell {
 class FlexGrid;
+}
+namespace sfcommon {
+struct HandOver;
 }
 
 class QComboBox;
@@ -45,6 +46,8 @@ public:
     bool shopFloorConnected() const { return ShopFloorConnected; }
     // Packing lots whose hand-over row still has to be written.
     QStringList pendingHandOvers() const;
+    // With hand-overs unsent, asks whether to leave all the same.
+    bool mayEndWithPendingHandOvers();
 
 public slots:
     void txtLot_LostFocus();
@@ -65,12 +68,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    struct HandOver {
-        QString ptNo, part, project;
-        QDateTime time;
-        qint64 goods = 0;
-    };
-
     void InitPackGrids();
     void InitPacking();
     void EnablePackHeader(bool enabled);
@@ -78,14 +75,15 @@ private:
     bool IsLtccLotNo() const;
     void LoadPackableLots(const QString& packingPart);
     void cutToHeader(shell::FlexGrid* g);
-    // Writes the hand-over row; the error text when it could not.
-    QString sendHandOver(const HandOver& h);
+    // Writes the hand-over row and drops its record; the error text when it could not.
+    QString sendHandOver(const sfcommon::HandOver& h);
     void showResend();
+    // Offers to send the hand-overs left unsent by an earlier save.
+    void offerPendingHandOvers();
 
     bool ShopFloorConnected = false;
     QStringList RemnantLots;
     int PackEditRow = 0;
-    QList<HandOver> pending_;
     bool shown_ = false;
     bool editing_ = false;
 };

@@ -16,7 +16,6 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Transaction.h"
 #include "shell/controls/Dragging.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
@@ -207,6 +206,7 @@ bool OPT_PACK_PROC::eventFilter(QObject* o, QEvent* e) {
 void OPT_PACK_PROC::InitTravelerGrids() {
     FlexGrid* g = MsfgInfo;
     FormatFlexGrid(g, true);
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);  // free selection
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {7, 9, 10}) g->setMergeCol(c, true);
     g->setFixedRows(1);
@@ -314,6 +314,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         cmdRemark->setEnabled(true);
 
         db::Recordset hist = sfcommon::packingLotHistory(s, L);
+        ShownLastStep = sfcommon::lastStepNo(s, L);
         if (hist.isEmpty()) {
             ui::msgBox(QStringLiteral("No data can be found"));
             txtLot->setFocus();
@@ -601,20 +602,15 @@ void OPT_PACK_PROC::writeMove(qint64 stepToClose) {
     const QString L = lot();
     const QString proc = txtProcID->text();
     const qint64 quantity = txtQTY->text().trimmed().toLongLong();
-    db::Transaction tx(s);
-    if (ActionCode == QLatin1String("OUT")) {
-        sfcommon::closePackingStep(s, L, stepToClose, quantity, Module::CurrentUserID);
-        const db::Recordset last = s.query(
-            QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? ORDER BY sub_item DESC, proc_seq DESC"),
-            {PackingPart});
-        if (!last.isEmpty() && last.text(0) == proc) sfcommon::completePackingLot(s, L, Module::CurrentUserID);
-    } else {
-        // The step number follows the lot's whole history, shown or not.
-        const qint64 step = sfcommon::lastStepNo(s, L) + 1;
-        sfcommon::insertPackingStep(s, L, step, proc, quantity, PackingPart, ChosenMachine, ChosenOperator,
-                                    ChosenTerminalIp);
-    }
-    tx.commit();
+    // A Move In's step number follows the lot's whole history, shown or not.
+    const sfcommon::PackingMove done =
+        ActionCode == QLatin1String("OUT")
+            ? sfcommon::movePackingOut(s, L, stepToClose, proc, quantity, PackingPart, Module::CurrentUserID)
+            : sfcommon::movePackingIn(
+                  s, {L, ShownLastStep, proc, quantity, PackingPart, ChosenMachine, ChosenOperator, ChosenTerminalIp});
+    // A packing lot gone meanwhile: the search that follows says so.
+    if (done == sfcommon::PackingMove::Complete) ui::msgBox(QStringLiteral("This Packing Lot has completed"));
+    if (done == sfcommon::PackingMove::DoneAlready) ui::msgBox(QStringLiteral("This process has been done already"));
 }
 
 // ---- remark and exit ----

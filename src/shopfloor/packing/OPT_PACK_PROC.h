@@ -68,12 +68,15 @@ private:
     QString lot() const;
     void findNextStep(const QStringList& historyProcs, const QString& part);
     void pickerOpen(bool open);
-    // Writes the due Move In or Move Out in one transaction.
+    // Writes the due Move In or Move Out. A lot found moved or completed meanwhile is
+    // told in words and nothing is written; the search that follows shows it afresh.
     void writeMove(qint64 stepToClose);
 
     QString ActionCode;
     QString PackingPart;
     qint64 CarriedQty = 0;
+    // The lot's highest step number when the search showed it.
+    qint64 ShownLastStep = 0;
     QString ChosenMachine;
     QString ChosenOperator;
     QString ChosenTerminalIp;

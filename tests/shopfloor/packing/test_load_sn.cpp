@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QTableView>
+
 #include "PackingKit.h"
+#include "shopfloor/common/LotSerials.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
+#include "support/Workstations.h"
 
 using packing::OPT_Load_SN;
 
@@ -277,21 +281,27 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("map");
+        QTest::addColumn<bool>("numbered");  // the part's numbering is set
         QTest::newRow("past the end of the range")
-            << "6B2199998" << QStringList{"Invalid Serial No"} << QStringList{"6B2199998|6B2199999|"};
+            << "6B2199998" << QStringList{"Invalid Serial No"} << QStringList{"6B2199998|6B2199999|"} << true;
         QTest::newRow("meets a stored serial")
             << "6B2100001" << QStringList{"This Serial No 6B2100003 is already exist"}
-            << QStringList{"6B2100001|6B2100002|"};
+            << QStringList{"6B2100001|6B2100002|"} << true;
         QTest::newRow("first serial stored")
-            << "6B2100003" << QStringList{"This Serial No 6B2100003 is already exist..."} << QStringList{"||"};
+            << "6B2100003" << QStringList{"This Serial No 6B2100003 is already exist..."} << QStringList{"||"} << true;
         QTest::newRow("letter in the running number")
-            << "6B21A0001" << QStringList{"Invalid Serial No"} << QStringList{"||"};
-        QTest::newRow("too short") << "6B2100" << QStringList{"Invalid Serial No"} << QStringList{"||"};
+            << "6B21A0001" << QStringList{"Invalid Serial No"} << QStringList{"||"} << true;
+        QTest::newRow("too short") << "6B2100" << QStringList{"Invalid Serial No"} << QStringList{"||"} << true;
+        QTest::newRow("no first serial") << "" << QStringList{"Please enter the first Serial No"} << QStringList{"||"}
+                                         << true;
+        QTest::newRow("numbering not set")
+            << "6B2100001" << QStringList{"Please setup the Part No. Numbering first"} << QStringList{"||"} << false;
     }
     void runStops() {
         QFETCH(QString, first);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, map);
+        QFETCH(bool, numbered);
         Fixture f;
         Lot l;
         l.rows = 1;
@@ -304,6 +314,7 @@ private slots:
         showActive(w);
         openLot(w);
         choosePanel(w, "PN1");
+        if (!numbered) f.db.exec("UPDATE ltcc_master SET action2 = NULL");
         generate(w, first);
         QCOMPARE(f.shown(), messages);
         QCOMPARE(mapRows(w), map);
@@ -411,6 +422,75 @@ private slots:
         QCOMPARE(f.prompt.lastText(), QStringLiteral("This Serial No 6B2100033 is already exist"));
         QCOMPARE(stored(f, "PN1"), (QStringList{"1|-|-", "2|-|-", "3|-|-", "4|-|-"}));
         QCOMPARE(f.count("SELECT count(*) FROM panel_info WHERE sn_no = '6B2100033'"), 1LL);
+    }
+
+    // Both workstations save serials for one panel, or the same serials for two: one
+    // stands, the other is told and writes nothing. The other saves between this
+    // screen's confirmation and its write.
+    void raceOnSave_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("chipRows");  // the panel has its chip rows already
+        QTest::addColumn<QString>("otherPanel");
+        QTest::addColumn<QString>("message");
+        const QString changed = "The Serial No. of Panel No. PN1 have been changed meanwhile, please check them again";
+        QTest::newRow("same panel, written afresh") << "PN1" << false << "PN1" << changed;
+        QTest::newRow("same panel, rows updated") << "PN1" << true << "PN1" << changed;
+        QTest::newRow("same serials, other panel") << "PN1" << false << "PN2"
+                                                   << "This Serial No 6B2100051 is already exist";
+    }
+    void raceOnSave() {
+        QFETCH(QString, panel);
+        QFETCH(bool, chipRows);
+        QFETCH(QString, otherPanel);
+        QFETCH(QString, message);
+        Fixture f;
+        Lot l;
+        l.rows = 1;
+        l.cols = 3;
+        l.chips = 3;
+        makeLot(f, l);
+        if (chipRows)
+            for (int k = 1; k <= 3; ++k) chipRow(f, panel, k, kNull, k == 2 ? QVariant("D1") : kNull);
+        OPT_Load_SN w;
+        showActive(w);
+        openLot(w);
+        choosePanel(w, panel);
+        generate(w, "6B2100051");
+
+        OtherWorkstation ws(f.db);
+        const QStringList theirs = {"6B2100051", "6B2100052", "6B2100053"};
+        f.prompt.onMessage = onceOn("Confirm", [&] {
+            const sfcommon::PanelSerials other{
+                "L1", "T", otherPanel, "OTHER", 3, sfcommon::panelChipRows(ws.shopFloor(), otherPanel), theirs};
+            QCOMPARE(int(sfcommon::savePanelSerials(ws.shopFloor(), other).outcome), int(sfcommon::SerialSave::Saved));
+        });
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown(), (QStringList{"Confirm to Save?", message}));
+        // One serial at every position, the other's; defects kept.
+        QCOMPARE(f.column("SELECT panel_no, map_id, sn_no, defect_id, update_user FROM panel_info ORDER BY panel_no, "
+                          "map_id"),
+                 (QStringList{otherPanel + "|1|6B2100051|-|OTHER",
+                              otherPanel + "|2|6B2100052|" + (chipRows ? "D1" : "-") + "|OTHER",
+                              otherPanel + "|3|6B2100053|-|OTHER"}));
+        // The panel changed under the screen is shown as it stands now.
+        if (otherPanel == panel) QCOMPARE(mapRows(w), QStringList{theirs.join('|')});
+    }
+
+    // A defect chip in the current row shows red: the map selects cells, not rows.
+    void defectChipInTheCurrentRowShowsRed() {
+        Fixture f;
+        makeLot(f);
+        for (int k = 1; k <= 6; ++k) chipRow(f, "PN1", k, kNull, k == 2 ? QVariant("D1") : kNull);
+        OPT_Load_SN w;
+        showActive(w);
+        openLot(w);
+        choosePanel(w, "PN1");
+        clickCell(w.msfgMap, 1, 1);
+        QCOMPARE(w.msfgMap->row(), 1);
+        QCOMPARE(w.msfgMap->cellBackColor(1, 2), QColor(255, 0, 0));
+        const QModelIndex defect = w.msfgMap->view()->model()->index(0, 2);
+        QVERIFY(!w.msfgMap->view()->selectionModel()->isSelected(defect));
     }
 
     // A lot put on hold between its check and the save takes no serials.

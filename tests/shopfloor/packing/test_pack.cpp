@@ -4,7 +4,10 @@
 #include <QPushButton>
 
 #include "PackingKit.h"
+#include "shell/frame/EndGuards.h"
+#include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/OPT_PACK.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using packing::OPT_PACK;
@@ -220,6 +223,10 @@ private slots:
         QTest::newRow("nothing packed") << "PR1"
                                         << "NEW1"
                                         << "No Chips will be packed, please enter the number of chips";
+        // Another project chosen after the lots: the packing-part list starts afresh.
+        QTest::newRow("no packing part") << "PR2"
+                                         << "NEW1"
+                                         << "Please choose Packing Part No";
     }
     void saveRefusals() {
         QFETCH(QString, project);
@@ -234,6 +241,7 @@ private slots:
         setPacked(w, "L2", "0");
         w.txtLot->setText(number);                              // not through the box's own check
         if (project.isEmpty()) w.cboProj->setCurrentIndex(-1);  // no project at all: the list has no empty entry
+        if (project == "PR2") QVERIFY(pick(w.cboProj, project));
         f.prompt.clear();
         w.cmdSave_Click();
         QCOMPARE(f.shown(), QStringList{message});
@@ -369,6 +377,58 @@ private slots:
         QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE lot_no = ?", {lot}), lot == "L1" ? 1LL : 2LL);
     }
 
+    // Both workstations save: one stands, the other is told and writes nothing. The
+    // other saves between this screen's confirmation and its save.
+    void raceOnSave_data() {
+        QTest::addColumn<QString>("number");  // the other's packing lot number
+        QTest::addColumn<QString>("lot");     // the lot the other packs
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("packed");
+        QTest::newRow("same number") << "NEW1"
+                                     << "L1"
+                                     << "Duplicate Packing Lot No." << QStringList{"NEW1|L1|30|OTHER", "OLDPT|L3|3|-"};
+        QTest::newRow("same lot") << "OTHER1"
+                                  << "L2"
+                                  << "The LTCC Lot No. L2 has been packed meanwhile, please Load again"
+                                  << QStringList{"OLDPT|L3|3|-", "OTHER1|L2|20|OTHER"};
+        QTest::newRow("same remnant") << "OTHER1"
+                                      << "L3"
+                                      << "The LTCC Lot No. L3 has been packed meanwhile, please Load again"
+                                      << QStringList{"OLDPT|L3|3|-", "OTHER1|L3|7|OTHER"};
+    }
+    void raceOnSave() {
+        QFETCH(QString, number);
+        QFETCH(QString, lot);
+        QFETCH(QString, message);
+        QFETCH(QStringList, packed);
+        Fixture f;
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L3");
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+
+        OtherWorkstation ws(f.db);
+        f.prompt.onMessage = onceOn("confirm to continue", [&] {
+            const qint64 goods = lot == "L1" ? 30 : lot == "L2" ? 20 : 7;
+            const sfcommon::PackingSave other{number, "PK", "PR1", "OTHER", goods, {{lot, goods, goods, lot == "L3"}},
+                                              false};
+            QCOMPARE(int(sfcommon::savePackingLot(ws.shopFloor(), other).result),
+                     int(sfcommon::PackingSaveResult::Saved));
+        });
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown().value(1), message);
+        QCOMPARE(f.column("SELECT pt_no, lot_no, chips_qty, update_user FROM pt_detail ORDER BY pt_no, lot_no"),
+                 packed);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE update_user = 'ADMIN'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM wip_info WHERE operator_id = 'ADMIN'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+    }
+
     void handOverSkippedWithoutItsConnection() {
         Fixture f;
         makePacking(f, false);
@@ -415,6 +475,75 @@ private slots:
                  QStringList{"NEW1|PK|20|PR1"});
         QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 1LL);
         QVERIFY(!w.cmdResend->isVisible());
+    }
+
+    // The program is ended in the middle of the hand-over (it fails, and the window goes
+    // without Exit): the next opening offers it again, and sends it.
+    void unsentHandOverIsOfferedAtTheNextStart_data() {
+        QTest::addColumn<bool>("sendNow");
+        QTest::newRow("sent at the offer") << true;
+        QTest::newRow("left for Resend") << false;
+    }
+    void unsentHandOverIsOfferedAtTheNextStart() {
+        QFETCH(bool, sendNow);
+        Fixture f;
+        makePacking(f);
+        f.failOn("tb_trbq_preprocess_info", "INSERT", "ROW.qalot_no = 'NEW1'");
+        {
+            auto w = std::make_unique<OPT_PACK>();
+            showActive(*w);
+            loadLots(*w);
+            select(*w, "L2");
+            typeAndLeave(w->txtLot, "NEW1", w->cboProj);
+            press(w->cmdSave);
+            QVERIFY(f.prompt.lastText().startsWith("The hand-over of Packing Lot NEW1 to the TRBQ database failed"));
+        }
+        f.stopFailing("tb_trbq_preprocess_info", "INSERT");
+
+        f.prompt.clear();
+        f.prompt.answers.enqueue(sendNow ? ui::Answer::Yes : ui::Answer::No);
+        OPT_PACK w;
+        showActive(w);
+        QCOMPARE(
+            f.shown().value(0),
+            QStringLiteral("The hand-over of Packing Lot NEW1 to the TRBQ database has not been sent. Send it now?"));
+        if (!sendNow) {
+            QCOMPARE(f.shown().size(), 1);
+            QVERIFY(w.cmdResend->isVisible());
+            press(w.cmdResend);
+        }
+        QCOMPARE(f.shown().last(), QStringLiteral("The hand-over has been sent"));
+        QCOMPARE(f.column("SELECT qalot_no, part_no, goods_qty, proj_code FROM tb_trbq_preprocess_info"),
+                 QStringList{"NEW1|PK|20|PR1"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 0LL);
+        QVERIFY(!w.cmdResend->isVisible());
+        // Sent: the next opening offers nothing.
+        f.prompt.clear();
+        OPT_PACK again;
+        QCOMPARE(f.shown(), QStringList());
+    }
+
+    // With a hand-over unsent, leaving the window or the program asks first.
+    void leavingWithAnUnsentHandOverAsks() {
+        Fixture f;
+        makePacking(f);
+        f.rows("pt_handover", "pt_no, ltcc_pn, proj_id, chips_qty", {{"OLDPT", "PK", "PR1", 3}});
+        f.prompt.answers.enqueue(ui::Answer::No);  // not now
+        OPT_PACK w;
+        showActive(w);
+        const QString question = "The hand-over of Packing Lot OLDPT has not been sent. Exit anyway?";
+        f.prompt.clear();
+        f.prompt.answers.enqueue(ui::Answer::No);
+        QVERIFY(!shell::mayEndProgram());
+        QCOMPARE(f.shown(), QStringList{question});
+        f.prompt.answers.enqueue(ui::Answer::No);
+        press(w.cmdExit);
+        QVERIFY(w.isVisible());
+        f.prompt.clear();
+        QVERIFY(shell::mayEndProgram());  // Yes
+        QCOMPARE(f.shown(), QStringList{question});
+        // What is left unsent stays recorded for the next opening.
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 1LL);
     }
 
     void exitClosesTheHandOverConnection() {

@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "PackingKit.h"
+#include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"
+#include "support/Workstations.h"
 
 using packing::OPT_PACK_PROC;
 
@@ -258,6 +260,158 @@ private slots:
         QCOMPARE(f.shown(), QStringList{message});
         QCOMPARE(w.txtLot->text(), lotBoxAfter);
         QCOMPARE(w.txtAction->text(), QString());
+    }
+
+    // Both workstations press Continue for the same move: one stands, the other is told
+    // and writes nothing. The other acts between this screen's checks and its write.
+    void raceOnContinue_data() {
+        QTest::addColumn<QString>("due");  // the move this screen shows
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("status");
+        const QString done = "This process has been done already";
+        QTest::newRow("both move in") << "IN Q1"
+                                      << "in Q1" << done << QStringList{"1|00000|35|-", "2|Q1|-|OP1"} << "-";
+        QTest::newRow("both move out") << "OUT Q1"
+                                       << "out Q1" << done << QStringList{"1|00000|35|-", "2|Q1|35|OTHER"} << "-";
+        QTest::newRow("both complete the lot")
+            << "OUT Q2"
+            << "out Q2"
+            << "This Packing Lot has completed" << QStringList{"1|00000|35|-", "2|Q1|35|-", "3|Q2|35|OTHER"}
+            << "PZ|OTHER";
+        // The screen still shows Move In of Q1 while the other moved the lot on past it.
+        QTest::newRow("moved on meanwhile")
+            << "IN Q1"
+            << "in Q1, out Q1" << done << QStringList{"1|00000|35|-", "2|Q1|35|OTHER"} << "-";
+    }
+    void raceOnContinue() {
+        QFETCH(QString, due);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, status);
+        Fixture f;
+        makeTraveller(f);
+        if (due == "OUT Q1") step(f, 2, "Q1", 35, false);
+        if (due == "OUT Q2") {
+            step(f, 2, "Q1", 35, true);
+            step(f, 3, "Q2", 35, false);
+        }
+        f.db.exec("UPDATE wip_info SET operator_id = NULL, update_user = NULL");
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, "PT1");
+        QCOMPARE(w.txtAction->text() + " " + w.txtProcID->text(), due);
+        if (due.startsWith("IN")) chooseMachine(w);
+
+        OtherWorkstation ws(f.db);
+        const db::Session o = ws.shopFloor();
+        f.prompt.onMessage = onceOn("Confirm", [&] {
+            if (other.startsWith("in Q1"))
+                QCOMPARE(sfcommon::movePackingIn(o, {"PT1", 1, "Q1", 35, "PK", "M1", "OP1", "10.0.0.1"}),
+                         sfcommon::PackingMove::Moved);
+            if (other.endsWith("out Q1"))
+                QCOMPARE(sfcommon::movePackingOut(o, "PT1", 2, "Q1", 35, "PK", "OTHER"), sfcommon::PackingMove::Moved);
+            if (other == "out Q2")
+                QCOMPARE(sfcommon::movePackingOut(o, "PT1", 3, "Q2", 35, "PK", "OTHER"), sfcommon::PackingMove::Moved);
+        });
+        f.prompt.clear();
+        press(w.cmdContinue);
+        QCOMPARE(f.shown().mid(0, 2), (QStringList{"Confirm to Continue?", message}));
+        QCOMPARE(f.column("SELECT proc_seq, proc_id, out_qty, update_user FROM wip_info WHERE lot_no = 'PT1' "
+                          "ORDER BY proc_seq"),
+                 steps);
+        QCOMPARE(f.column("SELECT status" + QString(status == "-" ? "" : ", update_user") + " FROM pt_list"),
+                 QStringList{status});
+        // The screen shows the lot afresh.
+        QCOMPARE(w.MsfgInfo->rows(), steps.size() + 1);
+    }
+
+    // The refusals of Continue and Remark that come from a lot changed after the search.
+    void lateRefusals_data() {
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<bool>("open");  // step Q1 open: a Move Out is due
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("moved in meanwhile")
+            << "PT1" << false
+            << "INSERT INTO wip_info (lot_no, proc_seq, proc_id, ltcc_pn, status) VALUES ('PT1', 2, 'Q1', 'PK', 'PP')"
+            << "cmdContinue"
+            << "This process has been done already";
+        QTest::newRow("another step open") << "PT1" << true << "UPDATE wip_info SET proc_id = 'Q2' WHERE proc_seq = 2"
+                                           << "cmdContinue"
+                                           << "Data mismatch";
+        QTest::newRow("step left the route") << "PT1" << true << "DELETE FROM proc_seq WHERE proc_id = 'Q1'"
+                                             << "cmdContinue"
+                                             << "The current Process ID cannot be found";
+        QTest::newRow("no step to make") << "PT3" << false << ""
+                                         << "cmdContinue"
+                                         << "The Next Process cannot be found";
+        QTest::newRow("remark, completed meanwhile") << "PT1" << true << "UPDATE pt_list SET status = 'PZ'"
+                                                     << "cmdRemark"
+                                                     << "This Packing traveler has completed all process";
+        QTest::newRow("remark, step left the route") << "PT1" << true << "DELETE FROM proc_seq WHERE proc_id = 'Q1'"
+                                                     << "cmdRemark"
+                                                     << "This Process ID cannot be found";
+        QTest::newRow("remark, no step to make") << "PT3" << false << ""
+                                                 << "cmdRemark"
+                                                 << "Next Porcess cannot be found";
+    }
+    void lateRefusals() {
+        QFETCH(QString, lot);
+        QFETCH(bool, open);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        Fixture f;
+        makeTraveller(f);
+        f.rows("pt_list", "pt_no, ltcc_pn", {{"PT3", "PK"}});
+        if (open) step(f, 2, "Q1", 35, false);
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, lot);
+        if (w.txtAction->text() == "IN") chooseMachine(w);
+        if (!meanwhile.isEmpty()) f.db.exec(meanwhile);
+        const QStringList before = f.column("SELECT * FROM wip_info ORDER BY lot_no, proc_seq");
+        f.prompt.clear();
+        press(button == "cmdRemark" ? w.cmdRemark : w.cmdContinue);
+        // (Leaving an empty history's lot box searches again first.)
+        QVERIFY2(f.shown().contains(message), qPrintable(f.shown().join(" / ")));
+        QCOMPARE(f.column("SELECT * FROM wip_info ORDER BY lot_no, proc_seq"), before);
+    }
+
+    void pickerRefusesARowWithoutOperator() {
+        Fixture f;
+        makeTraveller(f);
+        f.db.exec("UPDATE equip_list SET operator = '' WHERE proc_id = 'Q1'");  // no operator named
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, "PT1");
+        w.txtMC->setFocus();
+        w.txtLot->setFocus();
+        QVERIFY(w.frameMC->isVisible());
+        QCOMPARE(w.msfgMC->textMatrix(1, 0), QStringLiteral("P"));  // the only row, ticked
+        f.prompt.clear();
+        press(w.cmdOk);
+        QCOMPARE(f.shown(), QStringList{"Please choose the Operator "});
+        QVERIFY(w.frameMC->isVisible());
+        QCOMPARE(w.txtMC->text(), QString());
+    }
+
+    // The history selects cells, not whole rows.
+    void historyTakesFreeSelection() {
+        Fixture f;
+        makeTraveller(f);
+        step(f, 2, "Q1", 35, true);
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, "PT1");
+        clickCell(w.MsfgInfo, 2, 3);
+        QCOMPARE(w.MsfgInfo->row(), 2);
+        QCOMPARE(w.MsfgInfo->col(), 3);
+        QVERIFY(w.MsfgInfo->view()->selectionModel()->selectedIndexes().size() <= 1);
     }
 
     void quantityBeyondSixteenBits() {

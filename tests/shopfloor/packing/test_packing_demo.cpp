@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "PackingKit.h"
+#include "shell/frame/EndGuards.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/frmMain.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
@@ -127,6 +128,28 @@ private slots:
         QCOMPARE(f.column("SELECT goods_qty, proj_code FROM tb_trbq_preprocess_info WHERE qalot_no = 'PT2403001'"),
                  QStringList{"63|FILTER"});
         QCOMPARE(f.count("SELECT count(*) FROM pt_unit WHERE lot_no = 'P2312002'"), 0LL);
+    }
+
+    // Closing the program with a hand-over unsent asks first; No keeps it running.
+    void closingTheProgramAsksForAnUnsentHandOver() {
+        Fixture& f = *f_;
+        int ended = 0;
+        shell::endProgramHook() = [&ended] { ++ended; };
+        f.db.installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        f.rows("pt_handover", "pt_no, ltcc_pn, proj_id, chips_qty", {{"PT2401001", "PK-A100", "FILTER", 35}});
+        f.prompt.answers.enqueue(ui::Answer::No);  // not sent at the opening
+        frmMain::instance()->action("CMD_OPT_PACK")->trigger();
+        QVERIFY(shell::findScreen("OPT_PACK"));
+        f.prompt.clear();
+        f.prompt.answers.enqueue(ui::Answer::No);
+        QVERIFY(!frmMain::instance()->close());
+        const QString question = "The hand-over of Packing Lot PT2401001 has not been sent. Exit anyway?";
+        QCOMPARE(f.shown(), QStringList{question});
+        QCOMPARE(ended, 0);
+        QVERIFY(shell::findScreen("OPT_PACK"));
+        QVERIFY(frmMain::instance()->close());  // Yes
+        QCOMPARE(ended, 1);
+        shell::endProgramHook() = nullptr;
     }
 
     void travellingThePackingLotInProgress() {
