@@ -429,6 +429,29 @@ private slots:
         QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
     }
 
+    // On a server both saves may pass their checks before either has written: the
+    // number's key then decides, and the loser reads it in the screen's words.
+    void numberTakenAtTheSameMoment() {
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        f.writeWhileWaitedFor("INSERT INTO pt_list (pt_no, ltcc_pn, update_user) VALUES ('NEW1', 'PK', 'OTHER')",
+                              [&] { press(w.cmdSave); });
+        QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to "
+                                         "continue?",
+                                         "Duplicate Packing Lot No."}));
+        QCOMPARE(f.column("SELECT pt_no, update_user FROM pt_list ORDER BY pt_no"),
+                 (QStringList{"NEW1|OTHER", "OLDPT|-"}));
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM lot_master WHERE lot_no = 'L2' AND status = 'LZ'"), 1LL);
+    }
+
     void handOverSkippedWithoutItsConnection() {
         Fixture f;
         makePacking(f, false);

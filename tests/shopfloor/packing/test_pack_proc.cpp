@@ -328,6 +328,25 @@ private slots:
         QCOMPARE(w.MsfgInfo->rows(), steps.size() + 1);
     }
 
+    // On a server a writer that does not take the packing lot's lock may number a step
+    // between this Move In's check and its write: the key decides, in words.
+    void stepNumberTakenAtTheSameMoment() {
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        makeTraveller(f);
+        OPT_PACK_PROC w;
+        showActive(w);
+        typeEnter(w.txtLot, "PT1");
+        chooseMachine(w);
+        f.prompt.clear();
+        f.writeWhileWaitedFor("INSERT INTO wip_info (lot_no, proc_seq, proc_id, ltcc_pn, status, update_user) "
+                              "VALUES ('PT1', 2, 'Q1', 'PK', 'PP', 'OTHER')",
+                              [&] { press(w.cmdContinue); });
+        QCOMPARE(f.shown().mid(0, 2), (QStringList{"Confirm to Continue?", "This process has been done already"}));
+        QCOMPARE(f.column("SELECT proc_seq, proc_id, update_user FROM wip_info WHERE lot_no = 'PT1' ORDER BY proc_seq"),
+                 (QStringList{"1|00000|-", "2|Q1|OTHER"}));
+    }
+
     // The refusals of Continue and Remark that come from a lot changed after the search.
     void lateRefusals_data() {
         QTest::addColumn<QString>("lot");
