@@ -83,7 +83,7 @@ QString collidingSerial(const db::Session& s, const QString& panelNo) {
     return rs.isEmpty() ? QString() : rs.text(0);
 }
 
-// A serial of the cells that another chip than its own position holds.
+// A serial of the cells that a chip at another position holds.
 QString serialStoredElsewhere(const db::Session& s, const PanelSerials& p) {
     for (int k = 1; k <= p.cells.size(); ++k) {
         const QString& serial = p.cells.at(k - 1);
