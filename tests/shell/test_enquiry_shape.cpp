@@ -3,8 +3,10 @@
 #include <QtTest>
 
 #include <QDateTimeEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <stdexcept>
 
 #include "shell/frame/Module.h"
@@ -144,6 +146,10 @@ private slots:
         QVERIFY(g->cellBackColor(2, 2) != QColor(Qt::white));
         QCOMPARE(g->cellBackColor(3, 2), QColor(Qt::white));
         QVERIFY(g->redraw());
+        // Free selection: two cells of a row are two cells, not the row.
+        g->setCurrentCell(1, 1);
+        g->setColSel(2);
+        QCOMPARE(g->view()->selectionModel()->selectedIndexes().size(), 2);
         QCOMPARE(p.busyDepth, 0);
 
         // Every search starts from an empty grid.

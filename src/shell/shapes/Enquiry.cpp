@@ -1,5 +1,6 @@
 #include "shell/shapes/Enquiry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -175,6 +177,7 @@ void Enquiry::Form_Load() {
 void Enquiry::InitGrid() {
     FlexGrid* g = msfginfo;
     FormatFlexGrid(g, true);
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setFixedCols(0);
     // Equal neighbours down the window's merged columns show as one cell, each only
     // within the runs of the merged column before it.

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
@@ -61,10 +63,15 @@ bool trapped(const std::function<void()>& step) { return ui::Trapped(step, ui::E
 
 }  // namespace
 
+qint64 periodDayIndex(const QDate& fromDate, const QTime& fromTime, const QDate& date, const QTime& time) {
+    // By calendar date, not by elapsed seconds: a day that summer time shortens or
+    // lengthens is still one day.
+    return fromDate.daysTo(date) - (time < fromTime ? 1 : 0);
+}
+
 int periodDayCount(const QDateTime& from, const QDateTime& to) {
-    const double days = double(from.secsTo(to)) / 86400.0;
-    const int n = int(std::floor(days)) + 1;
-    return n < 0 ? 0 : n;
+    const qint64 n = periodDayIndex(from.date(), from.time(), to.date(), to.time()) + 1;
+    return n < 0 ? 0 : int(std::min<qint64>(n, std::numeric_limits<int>::max()));
 }
 
 ReportWindow::ReportWindow(const ReportTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {

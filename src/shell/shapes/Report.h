@@ -115,8 +115,12 @@ struct ReportDetail {
     QString process, part, date, lot, outTime, qty;
 };
 
-// Number of day columns for a period: Int(To - From) + 1, with the difference in days
-// and its fraction; never below 0.
+// The production day of a time in a period: production day k runs from From's time of
+// day on the k-th calendar date after From's date to the same time on the next date;
+// negative before From.
+qint64 periodDayIndex(const QDate& fromDate, const QTime& fromTime, const QDate& date, const QTime& time);
+// Number of day columns for a period: one for each production day from From's to the
+// one that holds To (Int(To - From) + 1 on the wall clock); never below 0.
 int periodDayCount(const QDateTime& from, const QDateTime& to);
 
 class ReportWindow : public QWidget {

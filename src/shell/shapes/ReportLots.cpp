@@ -214,9 +214,12 @@ void ReportWindow::OpenLotHistory() {
     const QString lot = g->textMatrix(row, l.lotCol);
     const QString part = l.partCol >= 0 ? g->textMatrix(row, l.partCol) : QString();
     try {
-        for (const QString& w : l.unloadFirst) unloadScreen(w);
+        // The lot is looked up first: a lot that opens nothing leaves the open history
+        // windows as they are.
         const db::Recordset rs =
             session().query(QStringLiteral("SELECT DISTINCT master_lot FROM lot_master WHERE lot_no = ?"), {lot});
+        if (!rs.EOF_() || l.partHistoryForLooseLot)
+            for (const QString& w : l.unloadFirst) unloadScreen(w);
         if (!rs.EOF_()) {
             // Read before the window loads: its load runs statements of its own.
             const QString master = rs.text(0);

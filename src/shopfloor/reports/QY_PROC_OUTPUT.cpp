@@ -29,6 +29,7 @@ namespace reports {
 namespace {
 
 const QString kIncoming = QStringLiteral("INCOMING");
+const QString kComplete = QStringLiteral("ZZZZZ");
 
 shell::ReportTexts outputTexts() {
     shell::ReportTexts t;
@@ -175,14 +176,12 @@ int QY_PROC_OUTPUT::laidOutDays() const {
 }
 
 int QY_PROC_OUTPUT::dayIndex(const reports::WallTime& t, int days) const {
-    // Production day k runs from the From time of day on the k-th day after From to the
-    // same time a day later, by the clock on the wall.
+    // Production day k runs from the From time of day on the k-th calendar date after
+    // From's to the same time on the next date, as the layout counts its columns.
     const reports::WallTime from = reports::wallTime(dtpFr->dateTime());
     if (days <= 0 || !t.isValid() || !from.isValid()) return -1;
-    const qint64 secs = t.seconds() - from.seconds();
-    if (secs < 0) return -1;
-    const qint64 k = secs / 86400;
-    return k < days ? int(k) : -1;
+    const qint64 k = shell::periodDayIndex(from.date, from.time, t.date, t.time);
+    return k >= 0 && k < days ? int(k) : -1;
 }
 
 void QY_PROC_OUTPUT::compute() {
@@ -241,28 +240,38 @@ void QY_PROC_OUTPUT::compute() {
         QHash<QString, int> colOf;
         for (int c = g->cols() - 1; c >= 3; --c) colOf.insert(g->textMatrix(0, c), c);
         QHash<QPair<QString, QString>, int> rowOf;
-        for (int r = g->rows() - 1; r >= 2; --r) rowOf.insert({g->textMatrix(r, 0), g->textMatrix(r, 2)}, r);
+        const auto mapRows = [&] {
+            rowOf.clear();
+            for (int r = g->rows() - 1; r >= 2; --r) rowOf.insert({g->textMatrix(r, 0), g->textMatrix(r, 2)}, r);
+        };
+        mapRows();
+        // A move-out of a process the part's route no longer holds gets a row of its own
+        // at the end of the part's rows, so that it is counted somewhere. The completion
+        // mark is no process and counts nowhere.
+        QList<QPair<QString, QString>> offRoute;
+        for (const OutputRecord& rec : std::as_const(OutputRecords)) {
+            const QPair<QString, QString> key{rec.process, rec.part};
+            if (rec.process != kComplete && !rowOf.contains(key) && !offRoute.contains(key)) offRoute << key;
+        }
+        for (const auto& [process, part] : std::as_const(offRoute)) {
+            const db::Recordset d =
+                s.query(QStringLiteral("SELECT proc_desc FROM proc_list WHERE proc_id = ?"), {process});
+            int last = g->rows() - 1;
+            while (last >= 2 && g->textMatrix(last, 2) != part) --last;
+            const QString item =
+                process + QLatin1Char('\t') + (d.EOF_() ? QString() : d.text(0)) + QLatin1Char('\t') + part;
+            g->addItem(item, last >= 2 && last + 1 < g->rows() ? last + 1 : -1);
+            if (filterCombo->findText(process, Qt::MatchExactly) < 0) filterCombo->addItem(process);
+        }
+        if (!offRoute.isEmpty()) mapRows();
         // Sums kept apart and written once; each starts from what its cell held.
         QHash<QPair<int, int>, qint64> sums;
         detailRecords.reserve(OutputRecords.size());
         for (const OutputRecord& rec : OutputRecords) {
             const int col = colOf.value(rec.day, -1);
-            int row = rowOf.value({rec.process, rec.part}, -1);
-            if (row < 0) {
-                // A move-out of a process the part's route no longer holds gets a row of
-                // its own, so that it is counted somewhere.
-                const db::Recordset d =
-                    s.query(QStringLiteral("SELECT proc_desc FROM proc_list WHERE proc_id = ?"), {rec.process});
-                g->setRows(g->rows() + 1);
-                row = g->rows() - 1;
-                g->setTextMatrix(row, 0, rec.process);
-                g->setTextMatrix(row, 1, d.EOF_() ? QString() : d.text(0));
-                g->setTextMatrix(row, 2, rec.part);
-                rowOf.insert({rec.process, rec.part}, row);
-                if (filterCombo->findText(rec.process, Qt::MatchExactly) < 0) filterCombo->addItem(rec.process);
-            }
+            const int row = rowOf.value({rec.process, rec.part}, -1);
             detailRecords.append({rec.process, rec.part, rec.day, rec.lot, rec.outTime, QString::number(rec.outQty)});
-            if (col < 0) continue;
+            if (col < 0 || row < 0) continue;
             auto it = sums.find({row, col});
             if (it == sums.end()) {
                 qint64 v = 0;

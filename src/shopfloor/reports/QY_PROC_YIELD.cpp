@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -127,6 +129,18 @@ QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, i
     return l;
 }
 
+// Whether row i of a master lot's rows is a later passage than row j: the later move-out,
+// then the later move-in, then the row read later.
+bool laterPassage(db::Recordset& rs, int i, int j) {
+    rs.setPosition(i);
+    const reports::WallTime outI = reports::wallTime(rs, 5), inI = reports::wallTime(rs, 4);
+    rs.setPosition(j);
+    const reports::WallTime outJ = reports::wallTime(rs, 5), inJ = reports::wallTime(rs, 4);
+    if (outI.isValid() && outJ.isValid() && outI.seconds() != outJ.seconds()) return outI.seconds() > outJ.seconds();
+    if (inI.isValid() && inJ.isValid() && inI.seconds() != inJ.seconds()) return inI.seconds() > inJ.seconds();
+    return i > j;
+}
+
 bool isNumber(const QString& t, double* v = nullptr) {
     bool ok = false;
     const double d = t.trimmed().toDouble(&ok);
@@ -138,14 +152,36 @@ bool isNumber(const QString& t, double* v = nullptr) {
 
 QString QY_PROC_YIELD::yieldText(double value) {
     if (value == 1.0) return QStringLiteral("100%");
-    const double scaled = std::round(std::fabs(value) * 10000.0) / 100.0;  // percent, two decimals
-    const qint64 whole = qint64(std::floor(scaled + 1e-9));
-    const int cents = int(std::llround((scaled - double(whole)) * 100.0));
-    QString decimals = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    // Rounded on the decimal value (its 15 significant digits), halves up: 0.07125 is
+    // 7.13%, though its binary value lies just below 0.07125.
+    const qint64 hundredths = percentHundredths(value);
+    const qint64 whole = hundredths / 100;
+    QString decimals = QStringLiteral("%1").arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
     while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
     QString text = (whole == 0 ? QString() : QString::number(whole)) + QLatin1Char('.') + decimals + QLatin1Char('%');
-    if (value < 0 && scaled > 0) text.prepend(QLatin1Char('-'));
+    if (value < 0 && hundredths > 0) text.prepend(QLatin1Char('-'));
     return text;
+}
+
+qint64 QY_PROC_YIELD::percentHundredths(double value) {
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(magnitude) || magnitude >= 1e12) return qint64(std::llround(magnitude * 10000.0));
+    if (magnitude == 0) return 0;
+    // d.dddddddddddddde±x: fifteen significant digits D, so value = D * 10^(x - 14), and
+    // the hundredths of a percent are value * 10^4 = D * 10^(x - 10).
+    const QString e = QString::number(magnitude, 'e', 14);
+    const int at = int(e.indexOf(QLatin1Char('e')));
+    const qint64 digits = QString(e.left(at)).remove(QLatin1Char('.')).toLongLong();
+    const int shift = e.mid(at + 1).toInt() - 10;
+    if (shift >= 0) {
+        qint64 v = digits;
+        for (int k = 0; k < shift; ++k) v *= 10;
+        return v;
+    }
+    if (shift < -16) return 0;
+    qint64 scale = 1;
+    for (int k = 0; k < -shift; ++k) scale *= 10;
+    return digits / scale + ((digits % scale) * 2 >= scale ? 1 : 0);
 }
 
 QY_PROC_YIELD::QY_PROC_YIELD(QWidget* parent) : shell::ReportWindow(yieldTexts(), parent) {
@@ -423,6 +459,13 @@ void QY_PROC_YIELD::compute() {
             const QString p = rs.textAt(i, 1);
             return p == QLatin1String("00000") ? kIncoming : p;
         };
+        // A reworked lot counts once at a step: its last finished passage.
+        QHash<QPair<QString, QString>, int> lastPassage;
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            const QPair<QString, QString> key{rs.textAt(i, 0), processOf(i)};
+            const auto found = lastPassage.constFind(key);
+            if (found == lastPassage.cend() || laterPassage(rs, i, found.value())) lastPassage.insert(key, i);
+        }
         QSet<QString> passed;
         for (int r = 2; r < rows; ++r) {
             const QString proc = g->textMatrix(r, 0);
@@ -438,6 +481,7 @@ void QY_PROC_YIELD::compute() {
         }
         for (int i = 0; i < rs.RecordCount(); ++i) {
             if (!passed.contains(processOf(i))) continue;
+            if (lastPassage.value({rs.textAt(i, 0), processOf(i)}) != i) continue;
             rs.setPosition(i);
             LotRecord rec;
             rec.master = master;
@@ -507,8 +551,8 @@ void QY_PROC_YIELD::compute() {
         }
     }
 
-    // Quantities, Yield and Assembly. No input, no yield; an empty step restarts the
-    // cumulative product.
+    // Quantities, Yield and Assembly. A step without input shows no yield but passes the
+    // Assembly above it on; a step without numbers restarts the cumulative product.
     g->hide();
     for (int b = 0; b < allBlocks; ++b) {
         const int c = 2 + 5 * b;
@@ -525,8 +569,10 @@ void QY_PROC_YIELD::compute() {
                     const double y = double(sum.out) / double(sum.in);
                     assembly = (r == 2 || std::isnan(above)) ? y : y * above;
                     g->setTextMatrix(r, c + 3, yieldText(y));
-                    g->setTextMatrix(r, c + 4, yieldText(assembly));
+                } else {
+                    assembly = (r == 2 || std::isnan(above)) ? 1.0 : above;
                 }
+                g->setTextMatrix(r, c + 4, yieldText(assembly));
                 if (bold)
                     for (int k = 0; k < 5; ++k) g->setCellFontBold(r, c + k, true);
             }

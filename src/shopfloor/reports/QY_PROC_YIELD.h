@@ -47,6 +47,8 @@ public:
 
     // "100%" for exactly 1, else the value as "#.##%" renders it (95.33%, 95.%, .4%, .%).
     static QString yieldText(double value);
+    // The value as hundredths of a percent, rounded half up on its decimal digits.
+    static qint64 percentHundredths(double value);
 
 protected:
     db::Session session() const override;

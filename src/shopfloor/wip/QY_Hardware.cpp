@@ -131,6 +131,9 @@ shell::Enquiry::Statement QY_Hardware::resultStatement() {
     // Every filter that is not "<ALL>" applies; its flag is bound beside its value.
     params << filterParams(cboProc, cboProc->currentText()) << filterParams(cboMC, cboMC->currentText())
            << filterParams(cboOperator, cboOperator->currentData()) << filterParams(cboGW21, cboGW21->currentText());
+    // The terminal list's empty entry stands for the assignments without a terminal.
+    const bool noTerminal = cboGW21->currentIndex() > 0 && cboGW21->currentText().isEmpty();
+    params << (noTerminal ? 1 : 0);
     return Statement{QStringLiteral("SELECT DISTINCT a.proc_id, a.mc_id, a.operator, d.user_name, b.line_id, "
                                     "c.line_desc, a.gw21_ip, a.dt200_id "
                                     "FROM equip_list a "
@@ -140,7 +143,8 @@ shell::Enquiry::Statement QY_Hardware::resultStatement() {
                                     "WHERE (CAST(? AS INTEGER) = 0 OR a.proc_id = ?) "
                                     "AND (CAST(? AS INTEGER) = 0 OR a.mc_id = ?) "
                                     "AND (CAST(? AS INTEGER) = 0 OR a.operator = ?) "
-                                    "AND (CAST(? AS INTEGER) = 0 OR a.gw21_ip = ?) "
+                                    "AND (CAST(? AS INTEGER) = 0 OR a.gw21_ip = ? "
+                                    "OR (CAST(? AS INTEGER) = 1 AND a.gw21_ip IS NULL)) "
                                     "ORDER BY a.proc_id, a.mc_id, a.operator"),
                      params};
 }

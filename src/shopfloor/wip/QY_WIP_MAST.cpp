@@ -1,5 +1,6 @@
 #include "shopfloor/wip/QY_WIP_MAST.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -161,6 +163,7 @@ db::Session QY_WIP_MAST::session() const { return Module::shopFloor(); }
 void QY_WIP_MAST::InitGrids() {
     FlexGrid* g = Msfginfo;
     FormatFlexGrid(g, true);
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setRows(1);
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
@@ -233,6 +236,7 @@ void QY_WIP_MAST::LoadAllLotList() {
     cboLot->addItem(QString());
     for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
     cboLot->setCurrentIndex(-1);
+    lotListMaster_.clear();
 }
 
 void QY_WIP_MAST::ClearResult() {
@@ -298,6 +302,7 @@ void QY_WIP_MAST::cboMast_Click() {
             for (int i = 0; i < rs.RecordCount(); ++i) cboLot->addItem(rs.textAt(i, 0));
             cboLot->setCurrentIndex(0);
         }
+        lotListMaster_ = cboMast->currentText();
         cboLot_Click();
     });
 }
@@ -305,12 +310,7 @@ void QY_WIP_MAST::cboMast_Click() {
 void QY_WIP_MAST::cboLot_Click() { ClearResult(); }
 
 void QY_WIP_MAST::cmdReset_Click() {
-    trapped([this] {
-        LoadMasterLotListByCheck();
-        // The old lot list would search lots of a master lot no longer chosen.
-        const QSignalBlocker quiet(cboLot);
-        cboLot->clear();
-    });
+    trapped([this] { LoadMasterLotListByCheck(); });
 }
 
 // ---- search ----
@@ -399,14 +399,14 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
         const std::optional<QString> type = part.isEmpty() ? std::nullopt : sfcommon::PartType(s, part);
         const bool packing = type ? !type->isEmpty() : packingRecord;
         Msfginfo->setTextMatrix(0, ColLot, packing ? QStringLiteral("Packing Lot") : QStringLiteral("LTCC Lot"));
-        addHistoryRows(history, lotNo);
+        addHistoryRows(history, lotNo, part);
 
         // Remark marks, by process id: the incoming and completion rows get theirs too.
         wip::markRemarkedSteps(Msfginfo, sfcommon::RemarkMarks(s, lotNo), ColLot, ColProcess);
     });
 }
 
-void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lotNo) {
+void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lotNo, const QString& lotPart) {
     db::Recordset rs = result;
     const db::Session s = session();
     FlexGrid* g = Msfginfo;
@@ -445,8 +445,9 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
         g->setTextMatrix(r, ColTerminal, rs.textAt(i, fIp));
         g->setTextMatrix(r, ColStatus, rs.textAt(i, fStatus));
 
-        // The material last changed on the machine, looked up by the process id.
-        const QString part = txtPN->text().isEmpty() ? rs.textAt(i, fPart) : txtPN->text();
+        // The material last changed on the machine, looked up by the process id and the
+        // lot's own part: in an "<ALL>" search txtPN may still hold the lot before's.
+        const QString part = lotPart.isEmpty() ? rs.textAt(i, fPart) : lotPart;
         db::Recordset chg = sfcommon::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
         if (!chg.isEmpty()) {
             g->setTextMatrix(r, ColCompCode, chg.text(QStringLiteral("comp_code")));
@@ -461,15 +462,15 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
 
 void QY_WIP_MAST::loadDefects(bool allLots) {
     const db::Session s = session();
-    const db::Recordset rs = allLots ? sfcommon::MasterLotDefects(s, cboMast->currentText())
-                                     : sfcommon::LotDefects(s, cboLot->currentText());
+    const db::Recordset rs =
+        allLots ? sfcommon::MasterLotDefects(s, lotListMaster_) : sfcommon::LotDefects(s, cboLot->currentText());
     wip::fillDefectGrid(msfgDefect, rs, false, !allLots);
 }
 
 void QY_WIP_MAST::loadRemarks(bool allLots) {
     const db::Session s = session();
-    const db::Recordset rs = allLots ? sfcommon::MasterLotRemarks(s, cboMast->currentText())
-                                     : sfcommon::LotRemarks(s, cboLot->currentText());
+    const db::Recordset rs =
+        allLots ? sfcommon::MasterLotRemarks(s, lotListMaster_) : sfcommon::LotRemarks(s, cboLot->currentText());
     wip::fillRemarkGrid(msfgRemark, rs, false);
 }
 

@@ -112,12 +112,15 @@ private:
     void LoadMasterLotListByCheck();
     void loadDefects(bool allLots);
     void loadRemarks(bool allLots);
-    void addHistoryRows(const db::Recordset& rs, const QString& lotNo);
+    void addHistoryRows(const db::Recordset& rs, const QString& lotNo, const QString& lotPart);
     void lockForPopup(bool locked);
     bool isPackingResult() const;
 
     QLabel* lblPN_ = nullptr;
     QLabel* lblMarking_ = nullptr;
+    // The master lot whose lots the lot list holds: "<ALL>" means its lots, also after
+    // Reset has cleared the master-lot box.
+    QString lotListMaster_;
 };
 
 }  // namespace wip

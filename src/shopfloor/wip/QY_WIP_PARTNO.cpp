@@ -1,11 +1,13 @@
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -124,6 +126,7 @@ db::Session QY_WIP_PARTNO::session() const { return Module::shopFloor(); }
 void QY_WIP_PARTNO::InitGrids() {
     FlexGrid* g = Msfginfo;
     FormatFlexGrid(g, true);
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setRows(1);
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
@@ -373,10 +376,11 @@ void QY_WIP_PARTNO::cmdexport_Click() {
         sheet->setValue(1, 1, QStringLiteral("WIP info"));
         sheet->setValue(1, 4, lblLotNo->text() + QStringLiteral(": ") + cboLot->currentText());
         sheet->setValue(2, 1, QStringLiteral("Part No: ") + cboPartNo->currentText());
-        if (!packing) {
-            if (N == 0) throw db::DbError(35600, QStringLiteral("Index out of bounds"));
-            sheet->setValue(2, 4, QStringLiteral("Marking: ") + lvPanel->topLevelItem(0)->text(2));
-        }
+        // An LTCC lot without panels has no marking: written empty, as the master-lot
+        // window writes it.
+        if (!packing)
+            sheet->setValue(2, 4,
+                            QStringLiteral("Marking: ") + (N > 0 ? lvPanel->topLevelItem(0)->text(2) : QString()));
         shell::ProgressStart(H);
         sheet->freezePanes(5, 1);
         for (int r = 0; r < H; ++r) {

@@ -1,5 +1,7 @@
+#include <time.h>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -10,6 +12,7 @@
 #include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/Register.h"
+#include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -136,13 +139,117 @@ private slots:
         QVERIFY(t.w->frameInfo->isHidden());
     }
 
-    // A move-out at a step the part's route no longer holds is counted in a row of its own.
+    // A move-out at a step the part's route no longer holds is counted in a row of its own,
+    // at the end of the part's rows.
     void moveOutOffTheRoute() {
         Output t;
         wipfx::history(t.db, "L1", 3, "P3", "A", at(2, 8), 6, at(2, 9));
         t.generate({"A"});
         QCOMPARE(t.rows().last(), QString("P3|A||6||6"));
         QVERIFY(t.w->cboProc()->findText("P3") > 0);
+    }
+    void moveOutOffTheRouteAmongParts() {
+        Output t;
+        wipfx::history(t.db, "L1", 3, "P5", "A", at(2, 8), 6, at(2, 9));
+        t.generate({"A", "B"});
+        QCOMPARE(t.rows(),
+                 (QStringList{"INCOMING|A|30|||30", "INCOMING|B|3|||3", "P1|A|27|||27", "P1|B||||0", "P3|B||||0",
+                              "P2|A||20||20", "P4|A|||20|20", "P5|A||6||6", "P4|B||||0", "P5|B||||0"}));
+    }
+
+    // The completion mark is no process: no row and no quantity.
+    void completionCountsNowhere() {
+        Output t;
+        wipfx::history(t.db, "L2", 5, "ZZZZZ", "A", at(3, 12), 20, at(3, 12));
+        t.generate({"A"});
+        QCOMPARE(t.rows(), (QStringList{"INCOMING|A|30|||30", "P1|A|27|||27", "P2|A||20||20", "P4|A|||20|20"}));
+        QCOMPARE(t.w->cboProc()->findText("ZZZZZ"), -1);
+    }
+
+    // A packing part's move-outs are those of its packing lots, whatever the markings; an
+    // LTCC part's those of its lots with a ticked marking.
+    void packingPartAndMarkings() {
+        Output t;
+        support::press(t.w->chkPart());
+        t.w->lstMarking()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);  // priority 1
+        t.generate({"A", "PKA"});
+        QCOMPARE(t.rows(), (QStringList{"INCOMING|A|20|||20", "INCOMING|PKA||4||4", "P5|PKA||||0", "P1|A|20|||20",
+                                        "P2|A||20||20", "P4|A|||20|20"}));
+        QStringList lots;
+        for (const auto& r : std::as_const(t.w->OutputRecords)) lots << r.part + "/" + r.lot;
+        QCOMPARE(lots, (QStringList{"A/L2", "A/L2", "A/L2", "A/L2", "PKA/PT1"}));
+    }
+
+    // A lot in the pop-up opens its history: by master lot when lot_master holds it, by
+    // part number otherwise (a packing lot).
+    void drillDown_data() {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("firstValue");
+        QTest::newRow("a lot of a master lot") << "P1"
+                                               << "A" << 3 << "QY_WIP_MAST"
+                                               << "cboMast"
+                                               << "MA";
+        QTest::newRow("a packing lot") << "INCOMING"
+                                       << "PKA" << 4 << "QY_WIP_PARTNO"
+                                       << "cboPartNo"
+                                       << "PKA";
+    }
+    void drillDown() {
+        QFETCH(QString, process);
+        QFETCH(QString, part);
+        QFETCH(int, day);
+        QFETCH(QString, window);
+        QFETCH(QString, first);
+        QFETCH(QString, firstValue);
+        Output t;
+        wip::registerWipScreens();
+        support::press(t.w->chkPart());
+        t.generate({"A", "PKA"});
+        const QPointer<QWidget> before = shell::showScreen(window);
+        clickCell(t.w->msfgResult, t.rowOf(process, part), day);
+        QVERIFY(t.w->frameInfo->isVisible());
+        const QString lot = t.w->msfgLotID->textMatrix(1, 3);
+        t.prompt.messages.clear();
+        t.prompt.answers.enqueue(ui::Answer::Yes);
+        support::doubleClickCell(t.w->msfgLotID, 1, 3);
+        QCOMPARE(t.prompt.texts(), QStringList{"Confirm to retrieve the Lot WIP history? "});
+        QVERIFY(before.isNull());  // loaded afresh
+        QWidget* history = shell::findScreen(window);
+        QVERIFY(history && history->isVisible());
+        QCOMPARE(history->findChild<QComboBox*>(first)->currentText(), firstValue);
+        QCOMPARE(history->findChild<QComboBox*>("cboLot")->currentText(), lot);
+    }
+
+    // Days are counted by calendar date: across the change to summer time a period keeps
+    // every day column, and a move-out in its last day counts there and in TOTAL.
+    void summerTimeKeepsItsDays() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        struct Restore {
+            QByteArray zone;
+            ~Restore() {
+                if (zone.isNull()) qunsetenv("TZ");
+                else qputenv("TZ", zone);
+                tzset();
+            }
+        } restore{zone};
+        Output t;
+        const QDateTime from(QDate(2024, 3, 30), QTime(7, 0));
+        const QDateTime to(QDate(2024, 4, 1), QTime(7, 0));
+        QVERIFY(from.secsTo(to) < 2 * 86400);  // the zone does change its clocks here
+        wipfx::history(t.db, "L1", 3, "P2", "A", QDateTime(QDate(2024, 3, 31), QTime(9, 0)), 8,
+                       QDateTime(QDate(2024, 4, 1), QTime(7, 0)));
+        t.generate({"A"}, from, to);
+        FlexGrid* g = t.w->msfgResult;
+        QCOMPARE(g->cols(), 7);
+        QCOMPARE(g->textMatrix(0, 3), QString("03/30/2024"));
+        QCOMPARE(g->textMatrix(0, 5), QString("04/01/2024"));
+        QCOMPARE(t.rows()[2], QString("P2|A|||8|8"));
     }
 
     void exportCellsAndChart() {

@@ -2,6 +2,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/Register.h"
+#include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -110,6 +112,11 @@ private slots:
         QTest::newRow("no leading zero") << 0.004 << ".4%";
         QTest::newRow("zero") << 0.0 << ".%";
         QTest::newRow("rounded up to one") << 0.99999 << "100.%";
+        // Halves round up on the decimal value, whatever its binary value.
+        QTest::newRow("a half just below in binary") << 57.0 / 800.0 << "7.13%";
+        QTest::newRow("a half just above in binary") << 0.12345 << "12.35%";
+        QTest::newRow("a half of a whole percent") << 0.20005 << "20.01%";
+        QTest::newRow("below a half") << 0.071249 << "7.12%";
     }
     void yieldTexts() {
         QFETCH(double, value);
@@ -132,14 +139,20 @@ private slots:
         // One lot reworked at P1 while the other has not finished it: not complete.
         QTest::newRow("rework with a lot missing") << QStringList{"L1 P1 10 10", "L1 P1 10 9"} << QStringList{"MA"}
                                                    << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
-        // Both lots passed P1 twice: complete, every row summed.
+        // Both lots passed P1 twice: complete, each lot counted once, by its last passage.
         QTest::newRow("every lot twice") << QStringList{"L1 P1 10 10", "L1 P1 10 9", "L2 P1 10 10", "L2 P1 10 10"}
                                          << QStringList{"MA"} << "MA"
-                                         << QStringList{"20|20|0|100%|100%", "40|39|1|97.5%|97.5%", "||||"};
-        // No input, no yield; the next step starts the product afresh.
-        QTest::newRow("zero input") << QStringList{"L1 P1 0 0", "L2 P1 0 0", "L1 P2 10 9", "L2 P2 10 9"}
+                                         << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
+        // A lot reworked at P1 while the other passed once: the reworked lot's last passage.
+        QTest::newRow("a reworked lot") << QStringList{"L1 P1 10 8", "L1 P1 8 8", "L2 P1 10 10"} << QStringList{"MA"}
+                                        << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
+        // No input, no yield; the Assembly above passes through it.
+        QTest::newRow("zero input") << QStringList{"L1 P1 10 9", "L2 P1 10 9", "L1 P2 0 0", "L2 P2 0 0"}
                                     << QStringList{"MA"} << "MA"
-                                    << QStringList{"20|20|0|100%|100%", "0|0|0||", "20|18|2|90.%|90.%"};
+                                    << QStringList{"20|20|0|100%|100%", "20|18|2|90.%|90.%", "0|0|0||90.%"};
+        QTest::newRow("zero input above a step")
+            << QStringList{"L1 P1 0 0", "L2 P1 0 0", "L1 P2 10 9", "L2 P2 10 9"} << QStringList{"MA"} << "MA"
+            << QStringList{"20|20|0|100%|100%", "0|0|0||100%", "20|18|2|90.%|90.%"};
         // Defects of 10 and -5: the TOTAL Defect is Input less Output.
         QTest::newRow("negative defect in the total")
             << QStringList{"L1 P1 10 5", "L2 P1 10 5", "L3 P1 10 15"} << QStringList{"MA", "MB"} << "TOTAL"
@@ -203,6 +216,106 @@ private slots:
         QCOMPARE(t.w->msfgLotID->textMatrix(1, 7), QString("1"));
         clickCell(t.w->msfgResult, 3, 5);  // a Yield text
         QVERIFY(t.w->frameInfo->isHidden());
+    }
+
+    // What the window refuses, and where it stops.
+    void refusals_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no LTCC part") << "no LTCC part"
+                                      << "No Part No. can be found, this function cannot be used...";
+        QTest::newRow("a period change without a part") << "period"
+                                                        << "Please selected a Part No first";
+        QTest::newRow("Generate without a part") << "generate"
+                                                 << "Please selected a Part No first";
+        QTest::newRow("the last marking unticked") << "marking"
+                                                   << "Please select at least 1 marking type for searching...";
+        QTest::newRow("no master lot in the period")
+            << "empty period"
+            << "No Master Lot can be for this Part No. within the selected period of time";
+        QTest::newRow("Generate without a ticked master lot") << "no tick"
+                                                              << "No Master Lot has been selected to calculate...";
+        QTest::newRow("a part without route") << "no route"
+                                              << "Process cannot be found";
+    }
+    void refusals() {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        RecordingPrompt prompt;
+        TestDb db;
+        fillYield(db, {"L1 P1 10 9", "L2 P1 10 10"});
+        if (step == "no LTCC part") db.exec("UPDATE ltcc_master SET pn_type = 'P'");
+        if (step == "no route") db.exec("DELETE FROM proc_seq");
+        db.installAsHRConn();
+        registerReportsScreens();
+        auto* w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
+        QVERIFY(w);
+        QY_PROC_YIELD::setPicker(w->dtpFr, at(1, 7));
+        QY_PROC_YIELD::setPicker(w->dtpTo, at(3, 7));
+        if (step == "no LTCC part") {
+            QCOMPARE(w->cboPartNo->count(), 0);
+            QCOMPARE(w->lstMarking()->topLevelItemCount(), 0);
+        } else if (step == "period") {
+            w->dtpFr->setDateTime(at(1, 6));
+        } else if (step == "generate") {
+            support::press(w->cmdGenerate);
+        } else {
+            if (step == "empty period") QY_PROC_YIELD::setPicker(w->dtpTo, at(1, 7, 30));
+            QVERIFY(support::pick(w->cboPartNo, "Y"));
+            if (step == "marking") w->lstMarking()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+            if (step == "no route") clickCell(w->msfgLotList(), 1, 0);
+            if (step == "no tick" || step == "no route") support::press(w->cmdGenerate);
+        }
+        QCOMPARE(prompt.lastText(), message);
+        QCOMPARE(prompt.messages.last().icon, ui::Icon::None);
+        // Nothing was calculated.
+        QVERIFY(w->LotRecords.isEmpty());
+        QVERIFY(!w->cmdExport->isEnabled());
+        QVERIFY(!w->cmdViewChart->isEnabled());
+        if (step == "no route") {
+            QCOMPARE(w->msfgResult->rows(), 3);
+            QCOMPARE(w->msfgResult->textMatrix(2, 0), QString("INCOMING"));
+            QCOMPARE(w->lstProc->topLevelItemCount(), 1);
+        } else {
+            QCOMPARE(w->msfgResult->rows(), 2);
+        }
+        if (step == "marking" || step == "empty period") QCOMPARE(w->msfgLotList()->rows(), 1);
+        shell::unloadAllScreens();
+    }
+
+    // A lot in the pop-up opens its history by master lot; a lot without a master lot
+    // opens nothing and leaves an open history window as it was.
+    void drillDown_data() {
+        QTest::addColumn<bool>("inMasterLot");
+        QTest::newRow("a lot of a master lot") << true;
+        QTest::newRow("a lot without a master lot") << false;
+    }
+    void drillDown() {
+        QFETCH(bool, inMasterLot);
+        Yield t({"L1 P1 10 9", "L2 P1 10 10"});
+        wip::registerWipScreens();
+        t.generate({"MA"});
+        const QPointer<QWidget> before = shell::showScreen("QY_WIP_MAST");
+        QVERIFY(before);
+        if (!inMasterLot) t.db.exec("DELETE FROM lot_master WHERE lot_no = 'L1'");
+        clickCell(t.w->msfgResult, 3, 2);  // Input of MA at P1
+        QCOMPARE(t.w->msfgLotID->textMatrix(1, 2), QString("L1"));
+        t.prompt.messages.clear();
+        t.prompt.answers.enqueue(ui::Answer::Yes);
+        support::doubleClickCell(t.w->msfgLotID, 1, 2);
+        QCOMPARE(t.prompt.messages[0].text, QString("Confirm to retrieve the Lot WIP history? "));
+        if (inMasterLot) {
+            QCOMPARE(t.prompt.messages.size(), 1);
+            QVERIFY(before.isNull());
+            QWidget* history = shell::findScreen("QY_WIP_MAST");
+            QVERIFY(history && history->isVisible());
+            QCOMPARE(history->findChild<QComboBox*>("cboMast")->currentText(), QString("MA"));
+            QCOMPARE(history->findChild<QComboBox*>("cboLot")->currentText(), QString("L1"));
+        } else {
+            QCOMPARE(t.prompt.lastText(), QString("Cannot found the master lot, please have a check"));
+            QVERIFY(!before.isNull());
+            QCOMPARE(shell::findScreen("QY_WIP_MAST"), before.data());
+        }
     }
 
     // A run that fails half-way leaves nothing to chart or export.

@@ -91,7 +91,8 @@ private slots:
         QTest::newRow("an operator of 8 characters")
             << all << all << all << "OPERATR8 - Eight Chars" << QStringList{"10100/MC1/OPERATR8"};
         QTest::newRow("a terminal") << all << all << "10.0.0.2" << all << QStringList{"30100/MC2/OP1"};
-        QTest::newRow("the empty terminal entry") << all << all << "" << all << QStringList();
+        QTest::newRow("the empty terminal entry: no terminal")
+            << all << all << "" << all << QStringList{"20100/MC2/GONE"};
         QTest::newRow("process and operator")
             << "30100" << all << all << "OP1      - Operator One" << QStringList{"30100/MC2/OP1"};
         QTest::newRow("nothing matches") << "10100"

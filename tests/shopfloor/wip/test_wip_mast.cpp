@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "WipFixture.h"
@@ -178,6 +180,10 @@ private slots:
         searchLot(w, "M1", "<ALL>");
         QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L1", "L1", "L1", "L1", "L1", "L2", "L2"}));
         QCOMPARE(w.lvPanel->topLevelItemCount(), 3);
+        // Free selection: two cells of a row are two cells, not the row.
+        w.Msfginfo->setCurrentCell(2, 3);
+        w.Msfginfo->setColSel(4);
+        QCOMPARE(w.Msfginfo->view()->selectionModel()->selectedIndexes().size(), 2);
         QCOMPARE(w.msfgDefect->rows(), 4);
         QCOMPARE(support::gridColumn(w.msfgRemark, 1), (QStringList{"L1", "L1", "L2"}));
         QCOMPARE(w.txtMarking->text(), QString());
@@ -217,17 +223,55 @@ private slots:
         QCOMPARE(w.txtPN->text(), QString("PN-A"));
     }
 
-    // Reset empties the lot list with the master-lot list, so no stale lots are searched.
-    void resetClearsTheLotList() {
+    // Reset rebuilds the master-lot list and keeps the lot list with its selection; "<ALL>"
+    // still means the lots of the master lot that list was made for, defects and remarks
+    // included.
+    void resetKeepsTheLotList() {
         RecordingPrompt p;
         QY_WIP_MAST w;
         QVERIFY(support::pick(w.cboMast, "M1"));
         support::press(w.cmdReset);
         QCOMPARE(w.cboMast->currentText(), QString());
-        QCOMPARE(w.cboLot->count(), 0);
+        QCOMPARE(support::items(w.cboLot), (QStringList{"<ALL>", "L1", "L2"}));
+        QCOMPARE(w.cboLot->currentText(), QString("<ALL>"));
         support::press(w.cmdSearch);
-        QCOMPARE(p.texts(), QStringList{"WIP information cannot be found"});
-        QCOMPARE(w.Msfginfo->rows(), 1);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L1", "L1", "L1", "L1", "L1", "L2", "L2"}));
+        QCOMPARE(w.msfgDefect->rows(), 4);
+        QCOMPARE(support::gridColumn(w.msfgRemark, 1), (QStringList{"L1", "L1", "L2"}));
+
+        // A single lot chosen before Reset is searched alone.
+        QVERIFY(support::pick(w.cboLot, "L2"));
+        support::press(w.cmdReset);
+        QCOMPARE(w.cboLot->currentText(), QString("L2"));
+        support::press(w.cmdSearch);
+        QCOMPARE(support::gridColumn(w.Msfginfo, 0), (QStringList{"L2", "L2"}));
+    }
+
+    // In an "<ALL>" search a lot without panels finds the material changes of its own
+    // part, not of the part of the lot loaded before it.
+    void allLotsLotWithoutPanelsUsesItsOwnPart() {
+        db_->exec("INSERT INTO ltcc_master (ltcc_pn, max_chips, pn_type) VALUES ('PN-B', 20, NULL)");
+        db_->exec("INSERT INTO lot_master (lot_no, panel_no, master_lot, sub_item, status) VALUES "
+                  "('L4', 'L4-1', 'M1', 'S', 'LP')");
+        db_->exec("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, operator_id, "
+                  "mc_id, ltcc_pn, status, master_lot) VALUES "
+                  "('L4', 1, '10100', '2024-01-02 12:00:00', 10, '2024-01-02 13:00:00', 10, 'OP1', 'MC1', 'PN-B', "
+                  "'LP', 'M1')");
+        db_->exec("INSERT INTO component_list (comp_id, comp_code, vendor_lot_no, vendor_id) VALUES "
+                  "('C4', 'CODE4', 'VL4', 'V4')");
+        db_->exec("INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user) VALUES "
+                  "('C4', '10100', 'PN-B', 'MC1', '2024-01-01 08:00:00', 'OP1')");
+        RecordingPrompt p;
+        QY_WIP_MAST w;
+        searchLot(w, "M1", "<ALL>");
+        FlexGrid* g = w.Msfginfo;
+        const int last = g->rows() - 1;
+        QCOMPARE(g->textMatrix(last, QY_WIP_MAST::ColLot), QString("L4"));
+        QCOMPARE(g->textMatrix(last, QY_WIP_MAST::ColCompCode), QString("CODE4"));
+        QCOMPARE(g->textMatrix(last, QY_WIP_MAST::ColCompId), QString("C4"));
+        // The lot before it keeps its own part's change.
+        QCOMPARE(g->textMatrix(last - 1, QY_WIP_MAST::ColCompCode), QString("CODE2"));
     }
 
     void period() {

@@ -3,8 +3,10 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "WipFixture.h"
@@ -119,6 +121,10 @@ private slots:
         QCOMPARE(w.lvPanel->topLevelItemCount(), 2);
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(2), QString("Hot lot"));
         QCOMPARE(w.msfgDefect->rows(), 4);
+        // Free selection: two cells of a row are two cells, not the row.
+        g->setCurrentCell(2, 3);
+        g->setColSel(4);
+        QCOMPARE(g->view()->selectionModel()->selectedIndexes().size(), 2);
         QCOMPARE(w.msfgRemark->rows(), 3);
 
         // Pop-ups, the part box still usable.
@@ -184,7 +190,7 @@ private slots:
         QVERIFY(!xl.hasCell(H + 9, 1));
     }
 
-    // An LTCC lot without panels has no marking to write: the error box.
+    // An LTCC lot without panels is exported with an empty marking and no panel block.
     void exportOfAnLtccLotWithoutPanels() {
         RecordingPrompt p;
         RecordingSpreadsheet xl;
@@ -194,9 +200,54 @@ private slots:
         support::press(w.cmdSearch);
         QCOMPARE(w.Msfginfo->rows(), 2);
         support::press(w.cmdExport);
-        QCOMPARE(p.lastText(), QString("35600, Index out of bounds ..."));
-        QVERIFY(!xl.shown());
+        QCOMPARE(p.texts(), QStringList{"Confirm to export?"});
+        QVERIFY(xl.shown());
+        QCOMPARE(xl.cell(1, 4), QString("LTCC Lot No: L3"));
+        QCOMPARE(xl.cell(2, 4), QString("Marking: "));
+        QCOMPARE(xl.cell(5, 1), QString("L3"));
+        QVERIFY(!xl.hasCell(2 + 5, 1));
         QVERIFY(!shell::progressVisible());
+    }
+
+    // Reset lists the parts again with none chosen and empties the lot box, the history
+    // and the panel list; the pop-up lists keep the last search's rows.
+    void reset() {
+        RecordingPrompt p;
+        QY_WIP_PARTNO w;
+        QVERIFY(support::pick(w.cboPartNo, "PN-A"));
+        QVERIFY(support::pick(w.cboLot, "L1"));
+        support::press(w.cmdSearch);
+        QCOMPARE(w.Msfginfo->rows(), 6);
+        QCOMPARE(w.msfgRemark->rows(), 3);
+        db_->exec("INSERT INTO part_info (ltcc_pn, proj_id) VALUES ('PN-B', 'PJ')");
+        db_->exec("INSERT INTO ltcc_master (ltcc_pn, max_chips, pn_type) VALUES ('PN-B', 20, NULL)");
+        support::press(w.cmdReset);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(support::items(w.cboPartNo), (QStringList{"PK-A", "PN-A", "PN-B"}));
+        QCOMPARE(w.cboPartNo->currentIndex(), -1);
+        QCOMPARE(w.cboLot->count(), 0);
+        QCOMPARE(w.Msfginfo->rows(), 1);
+        QCOMPARE(w.lvPanel->topLevelItemCount(), 0);
+        QCOMPARE(w.lblPartNo->text(), QString("LTCC Part No"));
+        QCOMPARE(w.msfgRemark->rows(), 3);
+        support::press(w.cmdSearch);
+        QCOMPARE(p.texts(), QStringList{"No data can be found"});
+    }
+
+    // Without parts the window says so at opening and at Reset, and keeps what it had.
+    void noParts() {
+        RecordingPrompt p;
+        QY_WIP_PARTNO w;
+        QVERIFY(support::pick(w.cboPartNo, "PN-A"));
+        db_->exec("DELETE FROM part_info");
+        support::press(w.cmdReset);
+        QCOMPARE(p.texts(), QStringList{"No Part No. can be found, this function cannot be used..."});
+        QCOMPARE(support::items(w.cboPartNo), (QStringList{"PK-A", "PN-A"}));
+        p.clear();
+        QY_WIP_PARTNO fresh;
+        QCOMPARE(p.texts(), QStringList{"No Part No. can be found, this function cannot be used..."});
+        QCOMPARE(fresh.cboPartNo->count(), 0);
+        QCOMPARE(fresh.lblPartNo->text(), QString("Part No"));
     }
 };
 
