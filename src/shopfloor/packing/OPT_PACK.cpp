@@ -52,6 +52,14 @@ qint64 qty(const QString& text) { return text.trimmed().toLongLong(); }
 
 QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
 
+// The hand-over row of the packing lot, in place of any row of that number.
+void writeHandOver(const db::Session& link, const sfcommon::HandOver& h) {
+    db::Transaction tx(link);
+    sfcommon::deleteHandOver(link, h.ptNo);
+    sfcommon::insertHandOver(link, h.ptNo, h.packingPart, h.time, h.goods, settings::packingCustomerName(), h.project);
+    tx.commit();
+}
+
 }  // namespace
 
 OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
@@ -537,11 +545,13 @@ QString OPT_PACK::sendHandOver(const sfcommon::HandOver& h) {
             if (!opened.ok) return QStringLiteral("The TRBQ database can not be connected");
         }
         const db::Session link = Module::shopFloorLink();
-        db::Transaction tx(link);
-        sfcommon::deleteHandOver(link, h.ptNo);
-        sfcommon::insertHandOver(link, h.ptNo, h.packingPart, h.time, h.goods, settings::packingCustomerName(),
-                                 h.project);
-        tx.commit();
+        try {
+            writeHandOver(link, h);
+        } catch (const db::DbError&) {
+            // Sent at the same moment by another workstation, whose row met this one at
+            // its key: this row, the same, takes its place.
+            writeHandOver(link, h);
+        }
     } catch (const db::DbError& e) {
         return QString::number(e.number()) + QStringLiteral(", ") + e.description();
     }

@@ -569,6 +569,26 @@ private slots:
         QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 1LL);
     }
 
+    // Two workstations send one hand-over at the same moment: one row, and neither is
+    // told of a failure.
+    void handOverSentAtTheSameMoment() {
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        makePacking(f);
+        f.rows("pt_handover", "pt_no, ltcc_pn, proj_id, chips_qty", {{"OLDPT", "PK", "PR1", 3}});
+        f.prompt.answers.enqueue(ui::Answer::No);  // not at the opening
+        OPT_PACK w;
+        showActive(w);
+        f.prompt.clear();
+        f.writeWhileWaitedFor("INSERT INTO tb_trbq_preprocess_info (qalot_no, part_no, goods_qty, customer_name, "
+                              "proj_code) VALUES ('OLDPT', 'PK', 3, 'TRBQ', 'PR1')",
+                              [&] { press(w.cmdResend); });
+        QCOMPARE(f.shown(), QStringList{"The hand-over has been sent"});
+        QCOMPARE(f.column("SELECT qalot_no, part_no, goods_qty, proj_code FROM tb_trbq_preprocess_info"),
+                 QStringList{"OLDPT|PK|3|PR1"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 0LL);
+    }
+
     void exitClosesTheHandOverConnection() {
         Fixture f;
         makePacking(f);
