@@ -1,3 +1,4 @@
+#include <time.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -301,6 +302,48 @@ private slots:
         QCOMPARE(w.dtpTo->dateTime(), w.dtpFr->dateTime());
         press(w.cmdGenerate);
         QCOMPARE(w.msfgResult->cols(), 4);
+    }
+
+    // Day columns follow the calendar: a day made shorter or longer by a change of the
+    // clocks is one column, no more and no less.
+    void dayColumnsAcrossClockChanges_data() {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QString>("lastDay");
+        QTest::newRow("into summer time")
+            << QDateTime(QDate(2024, 3, 30), QTime(7, 0)) << QDateTime(QDate(2024, 4, 1), QTime(7, 0)) << "04/01/2024";
+        QTest::newRow("out of summer time") << QDateTime(QDate(2024, 10, 26), QTime(7, 0))
+                                            << QDateTime(QDate(2024, 10, 28), QTime(6, 59, 59)) << "10/27/2024";
+    }
+    void dayColumnsAcrossClockChanges() {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(QString, lastDay);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        struct Restore {
+            QByteArray zone;
+            ~Restore() {
+                if (zone.isNull()) qunsetenv("TZ");
+                else qputenv("TZ", zone);
+                tzset();
+            }
+        } restore{zone};
+        QVERIFY(from.offsetFromUtc() != to.offsetFromUtc());  // the clocks do change here
+        seed();
+        RecordingPrompt p;
+        QY_TURN_OUT_FOR_SUM_WORKTIME w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickCell(w.msfgDepartment(), rowOf(w.msfgDepartment(), "D01"), 0);
+        shell::ReportWindow::setPicker(w.dtpFr, from);
+        shell::ReportWindow::setPicker(w.dtpTo, to);
+        press(w.cmdGenerate);
+        FlexGrid* g = w.msfgResult;
+        QCOMPARE(g->textMatrix(0, 3), from.toString("MM/dd/yyyy"));
+        QCOMPARE(g->textMatrix(0, g->cols() - 1), lastDay);
+        QCOMPARE(g->cols(), 3 + int(from.date().daysTo(QDate::fromString(lastDay, "MM/dd/yyyy"))) + 1);
     }
 
     void filterComboAcrossResets() {

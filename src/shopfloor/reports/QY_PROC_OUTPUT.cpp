@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHash>
+#include <QLabel>
 #include <QPair>
 #include <QTreeWidget>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
+#include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Reports.h"
 #include "shopfloor/reports/ReportLists.h"
 
@@ -90,6 +92,13 @@ QY_PROC_OUTPUT::QY_PROC_OUTPUT(QWidget* parent) : shell::ReportWindow(outputText
 }
 
 db::Session QY_PROC_OUTPUT::session() const { return Module::shopFloor(); }
+
+void QY_PROC_OUTPUT::layOutWindow() {
+    // Whole texts with any font: the tick box up to the pickers and above the tick
+    // grid's caption, the pickers up to the marking list.
+    reports::fitText(chkBox, shell::twipsToPixels(6000 - 120) - 4, Label1->y() - chkBox->y());
+    reports::fitPickers(dtpFr, dtpTo, shell::twipsToPixels(8235 - 6000) - 4);
+}
 
 void QY_PROC_OUTPUT::setUpResultHeaders() {
     FlexGrid* g = msfgResult;

@@ -42,6 +42,7 @@ public:
 
 protected:
     db::Session session() const override;
+    void layOutWindow() override;
     void loadSelections() override { LoadOutputSelections(); }
     void setUpResultHeaders() override;
     bool buildLayout() override { return BuildOutputLayout(); }

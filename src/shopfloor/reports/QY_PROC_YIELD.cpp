@@ -242,6 +242,13 @@ void QY_PROC_YIELD::layOutWindow() {
     lblLot->move(twipsToPixels(12570), twipsToPixels(2115));
     placeTwips(msfgResult, 90, 2520, 12915, 5280);
     placeTwips(msfgw, 9120, 4920, 4515, 2475);
+
+    // Whole texts with any font: the pickers up to the marking list, the master-lot
+    // caption up to the process list's, "Selected" just before its counter.
+    fitPickers(dtpFr, dtpTo, twipsToPixels(2865 - 240) - 4);
+    fitText(Label1, twipsToPixels(9240 - 5160) - 4, Label1->height() + 4);
+    Label4->adjustSize();
+    Label4->move(txtChoose->x() - Label4->width() - 2, Label4->y());
 }
 
 void QY_PROC_YIELD::setUpResultHeaders() {

@@ -1,7 +1,10 @@
 #include "shopfloor/reports/ReportLists.h"
 
+#include <QFont>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QWidget>
+#include <algorithm>
 #include <limits>
 
 #include "platform/DbError.h"
@@ -150,6 +153,26 @@ bool clickedDataCell(FlexGrid* g, int firstDataCol, int* row, int* col) {
 
 void placeTwips(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+void fitText(QWidget* w, int roomWidth, int roomHeight) {
+    QFont f = w->font();
+    while ((w->sizeHint().width() > roomWidth || w->sizeHint().height() > roomHeight) && f.pointSizeF() > 6.0) {
+        f.setPointSizeF(f.pointSizeF() - 0.2);
+        w->setFont(f);
+    }
+    const QSize need = w->sizeHint();
+    w->resize(std::min(std::max(w->width(), need.width()), roomWidth),
+              std::min(std::max(w->height(), need.height()), roomHeight));
+}
+
+void fitPickers(QWidget* from, QWidget* to, int roomWidth) {
+    for (QWidget* p : {from, to}) {
+        QFont f = p->font();
+        f.setBold(false);
+        p->setFont(f);
+        fitText(p, roomWidth, p->height() + 4);
+    }
 }
 
 }  // namespace reports

@@ -65,5 +65,11 @@ bool clickedDataCell(shell::FlexGrid* g, int firstDataCol, int* row, int* col);
 
 // Geometry in twips.
 void placeTwips(QWidget* w, int x, int y, int width, int height);
+// Makes a control show its whole text within the room it has (pixels, from its place):
+// it grows into that room first, and only where the room does not hold the text does
+// its font get smaller.
+void fitText(QWidget* w, int roomWidth, int roomHeight);
+// The date pickers of a report: plain text, whole within their place and the room after it.
+void fitPickers(QWidget* from, QWidget* to, int roomWidth);
 
 }  // namespace reports

@@ -2,6 +2,8 @@
 // their defaults and data bounds, and its chart-data scan; and a layout that fails stops Generate in
 // every member.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +203,52 @@ private slots:
         QCOMPARE(w->Label3->text(), toCaption);
         if (from.isValid()) QCOMPARE(w->dtpFr->dateTime(), from);
         if (to.isValid()) QCOMPARE(w->dtpTo->dateTime(), to);
+    }
+
+    // Every caption, tick box and picker of the window shows its whole text.
+    void wholeTexts_data() {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("yield") << "QY_PROC_YIELD";
+        QTest::newRow("output") << "QY_PROC_OUTPUT";
+    }
+    void wholeTexts() {
+        QFETCH(QString, member);
+        RecordingPrompt p;
+        TestDb db;
+        wipfx::fill(db);
+        db.installAsHRConn();
+        auto w = openMember(member);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (qEnvironmentVariableIsSet("HRMS_SHOT")) w->grab().save(qEnvironmentVariable("HRMS_SHOT") + member + ".png");
+        // Each caption, tick box, picker and button is as large as its text needs, and
+        // none of them lies over another control of the window.
+        QStringList cut;
+        QList<QWidget*> shown;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w.get()) || c->parentWidget() != w.get()) continue;
+            auto* button = qobject_cast<QPushButton*>(c);
+            if (button && button->fontMetrics().horizontalAdvance(button->text()) > button->contentsRect().width())
+                cut << button->objectName() + " cuts its caption";
+            const bool text =
+                qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QDateTimeEdit*>(c);
+            if (text) {
+                const QSize need = c->sizeHint();
+                if (c->width() < need.width() || c->height() < need.height())
+                    cut << QString("%1 is %2x%3, needs %4x%5")
+                               .arg(c->objectName())
+                               .arg(c->width())
+                               .arg(c->height())
+                               .arg(need.width())
+                               .arg(need.height());
+            }
+            if (text || button || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) shown << c;
+        }
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    cut << shown[i]->objectName() + " lies over " + shown[j]->objectName();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     // A picker changed by the user stays within the times of the history, on its side
