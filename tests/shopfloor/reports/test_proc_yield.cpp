@@ -318,6 +318,34 @@ private slots:
         }
     }
 
+    // The demo's master lot over the period the README names: four lots of 40 pieces,
+    // one reworked at PRINTING, counted once each there by its last passage.
+    void demoMasterLot() {
+        RecordingPrompt prompt;
+        TestDb db(TestDb::Data::Demo);
+        db.installAsHRConn();
+        registerReportsScreens();
+        auto* w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
+        QVERIFY(w);
+        QY_PROC_YIELD::setPicker(w->dtpFr, QDateTime(QDate(2024, 3, 1), QTime(7, 0)));
+        QY_PROC_YIELD::setPicker(w->dtpTo, QDateTime(QDate(2024, 3, 9), QTime(6, 59, 59)));
+        QVERIFY(support::pick(w->cboPartNo, "LF2012-A100"));
+        FlexGrid* lots = w->msfgLotList();
+        int row = -1;
+        for (int r = 1; r < lots->rows(); ++r)
+            if (lots->textMatrix(r, 1) == "RM2403A") row = r;
+        QVERIFY(row > 0);
+        clickCell(lots, row, 0);
+        support::press(w->cmdGenerate);
+        QCOMPARE(prompt.texts(), QStringList());
+        FlexGrid* g = w->msfgResult;
+        QCOMPARE(g->textMatrix(2, 2), QString("160"));
+        QCOMPARE(g->textMatrix(3, 0), QString("10100"));
+        QCOMPARE(g->textMatrix(3, 2), QString("159"));
+        QCOMPARE(g->textMatrix(3, 3), QString("157"));
+        shell::unloadAllScreens();
+    }
+
     // A run that fails half-way leaves nothing to chart or export.
     void failedRunClears() {
         Yield t({"L1 P1 10 9", "L2 P1 10 10"});
