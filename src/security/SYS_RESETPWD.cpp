@@ -58,6 +58,7 @@ SYS_RESETPWD::SYS_RESETPWD(QWidget* parent) : QWidget(parent) {
 
 void SYS_RESETPWD::InitResetUserList() {
     FormatListView(lvUser);
+    shell::SetListGridLines(lvUser, false);
     lvUser->setSortingEnabled(false);
     lvUser->header()->setSectionsClickable(true);
     lvUser->clear();
@@ -73,6 +74,15 @@ void SYS_RESETPWD::LoadResetUserList() {
                                                            " AND user_group <> 'SYSADMIN' ORDER BY user_id",
                                                        {Module::CurrentUserID});
     for (int i = 0; i < rs.RecordCount(); ++i) AddListItem(lvUser, {rs.textAt(i, 0), rs.textAt(i, 1), rs.textAt(i, 2)});
+}
+
+void SYS_RESETPWD::reloadResetUserList() {
+    lvUser->clear();
+    try {
+        LoadResetUserList();
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
+    }
 }
 
 void SYS_RESETPWD::lvUser_ColumnClick(int column) {
@@ -91,12 +101,23 @@ void SYS_RESETPWD::cmdReassign_Click() {
         return;
     }
     if (!ui::confirm("Confirm to reset the password for " + name + "?")) return;
+    int changed = 0;
     try {
-        Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET password = ?, ") +
-                                        "       update_user = ?, " + "       update_time = ? " + "WHERE user_id = ? ",
-                                    {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
+        changed = Module::personnel().execute(
+            "UPDATE user_list " + QStringLiteral("  SET password = ?, ") + "       update_user = ?, " +
+                "       update_time = ? " + "WHERE user_id = ? ",
+            {Module::HashPassword(id, id), Module::CurrentUserID, shell::ClientNowText(), id});
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
+        return;
+    }
+    if (changed == 0) {
+        // The user was deleted since the list was filled: nothing was reset.
+        ui::msgBox("Nothing was reset: the user " + item->text(0) +
+                       " is no longer there. Another workstation may have deleted the user meanwhile; "
+                       "the list has been reloaded.",
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        reloadResetUserList();
         return;
     }
     ui::msgBox(name + "'s password has been reset... ", ui::Buttons::Ok, ui::Icon::Information,

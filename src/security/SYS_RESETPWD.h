@@ -26,6 +26,7 @@ public slots:
 private:
     void InitResetUserList();
     void LoadResetUserList();
+    void reloadResetUserList();
 };
 
 }  // namespace security

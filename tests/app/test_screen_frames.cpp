@@ -40,6 +40,15 @@ bool hasBuddy(const QWidget* c, const QWidget* window) {
     return false;
 }
 
+// Whether the accessibility interface links a label with a text to the control.
+bool labelledThroughInterface(QWidget* c) {
+    QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(c);
+    if (!ai) return false;
+    for (const auto& rel : ai->relations(QAccessible::Label))
+        if (rel.first && !rel.first->text(QAccessible::Name).remove('&').trimmed().isEmpty()) return true;
+    return false;
+}
+
 // (role, name) of every accessible object under an interface.
 void collect(QAccessibleInterface* ai, QList<QPair<QAccessible::Role, QString>>& out, int depth = 0) {
     if (!ai || depth > 12) return;
@@ -197,9 +206,13 @@ private slots:
                 if (name.isEmpty() && b->text().remove('&').trimmed().isEmpty() && !hasBuddy(c, w)) unnamed << id;
             } else if (qobject_cast<QAbstractItemView*>(c) || c->inherits("shell::FlexGrid")) {
                 if (name.isEmpty() || controlNames.contains(name)) unnamed << id + " (" + name + ")";
-            } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
-                       qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QTextEdit*>(c) ||
-                       qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QScrollBar*>(c)) {
+            } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+                // Read through the accessibility interface a combo box's name is its
+                // current entry; a label linked to it names it.
+                if (!labelledThroughInterface(combo) || controlNames.contains(name)) unnamed << id;
+            } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                       qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) ||
+                       qobject_cast<QScrollBar*>(c)) {
                 if ((name.isEmpty() && !hasBuddy(c, w)) || controlNames.contains(name)) unnamed << id;
             }
         }

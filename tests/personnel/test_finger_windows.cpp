@@ -312,6 +312,17 @@ private slots:
         QCOMPARE(row.text(6), QString("HRCLERK"));
     }
 
+    // Outside an enrolment the quality text is the quality alone, after its blank.
+    void qualityTextOutsideAnEnrolment() {
+        OPT_Finger_Verify w;
+        initialise(&w);
+        QStringList shown;  // the status bar as each quality event leaves it
+        connect(w.ZKFPEngX1, &fp::FingerprintEngine::quality, &w, [&] { shown << w.StatusBar->text(); });
+        press(&w, 1, 10);
+        emit w.ZKFPEngX1->quality(7);
+        QCOMPARE(shown, (QStringList{" 指纹质量合格", " 指纹质量不合格: 7"}));
+    }
+
     void verifyLogNamesTheComparedEmployee() {
         db_->exec("INSERT INTO FINGER_VERIFY (ID, RNo, USER_ID, User_Name, FINGER_TMPLATE) VALUES "
                   "(1, 'R0001', '10001', '陈大文', ?), (2, 'R0002', '10002', '李小红', ?)",

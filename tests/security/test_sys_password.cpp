@@ -7,8 +7,10 @@
 #include "SecurityKit.h"
 #include "security/SYS_PWD.h"
 #include "security/SYS_RESETPWD.h"
+#include "shell/controls/ListViews.h"
 #include "shell/frame/Shell.h"
 #include "support/RecordingPrompt.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using security::SYS_PWD;
@@ -221,6 +223,60 @@ private slots:
         QCOMPARE(db_->scalar("SELECT update_user FROM user_list WHERE user_id = 'LEE'").toString(), QString("ADMIN"));
         QVERIFY(w.lvUser->selectedItems().isEmpty());
         QVERIFY(canLogIn("LEE", "lee"));
+    }
+
+    // Two administrators reset the same user while another deletes him: a reset of a
+    // user who is gone says so, changes no row, and the list drops him.
+    void resetRaces_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("reset by the other") << "reset"
+                                            << "Lee Wai Man's password has been reset... " << 2;
+        QTest::newRow("deleted by the other")
+            << "delete"
+            << "Nothing was reset: the user LEE is no longer there. Another workstation may have deleted the user "
+               "meanwhile; the list has been reloaded."
+            << 1;
+    }
+    void resetRaces() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        QFETCH(int, listed);
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        OtherWorkstation other(*db_);
+        SYS_RESETPWD w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        support::clickItem(w.lvUser, 0);
+        prompt_->onMessage = onceOn("Confirm", [&] {
+            if (meanwhile == "reset")
+                other.personnel().execute(
+                    "UPDATE user_list SET password = ?, update_user = 'MAY' WHERE user_id = 'LEE'",
+                    {Module::HashPassword("LEE", "LEE")});
+            else other.personnel().execute("DELETE FROM user_list WHERE user_id = 'LEE'");
+        });
+        support::press(w.cmdReassign);
+        QCOMPARE(prompt_->texts(), (QStringList{"Confirm to reset the password for Lee Wai Man?", message}));
+        const int rows = db_->scalar("SELECT count(*) FROM user_list WHERE user_id = 'LEE'").toInt();
+        if (meanwhile == "reset") {
+            QCOMPARE(rows, 1);
+            QCOMPARE(stored("LEE"), Module::HashPassword("LEE", "LEE"));
+            QCOMPARE(db_->scalar("SELECT update_user FROM user_list WHERE user_id = 'LEE'").toString(),
+                     QString("ADMIN"));
+        } else {
+            QCOMPARE(rows, 0);
+            QCOMPARE(prompt_->messages[1].icon, ui::Icon::Exclamation);
+        }
+        QCOMPARE(w.lvUser->topLevelItemCount(), listed);
+        QVERIFY(w.lvUser->selectedItems().isEmpty());
+    }
+
+    // The reset list shows no grid lines.
+    void resetListHasNoGridLines() {
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        SYS_RESETPWD w;
+        QVERIFY(!shell::ListViewHasGridLines(w.lvUser));
     }
 
     void theSystemAdministratorIsResetByNobodyElse() {

@@ -174,6 +174,12 @@ private slots:
         QCOMPARE(w.msfgResult->cols(), 3);
         QCOMPARE(w.filterCombo->count(), 1);
         QCOMPARE(w.filterCombo->currentText(), QString("<ALL>"));
+        // The filter combo and the tick count are plain Arial 8.4 in a bold window.
+        for (QWidget* plain : {static_cast<QWidget*>(w.filterCombo), static_cast<QWidget*>(w.txtChoose)}) {
+            QVERIFY2(!plain->font().bold(), qPrintable(plain->objectName()));
+            QCOMPARE(plain->font().pointSizeF(), 8.4);
+        }
+        QVERIFY(w.font().bold());
         QCOMPARE(enabledOf(&w, kButtons), QString("cmdGenerate"));
         QCOMPARE(w.ChartDataState, qint16(1));
         QVERIFY(w.msfgw->isHidden());

@@ -178,6 +178,8 @@ private slots:
         QTest::addColumn<bool>("succeeded");
         QTest::newRow("empty id") << ""
                                   << "X" << QStringList{"Please enter User ID"} << false;
+        QTest::newRow("blank-only id") << "   "
+                                       << "X" << QStringList{"Please enter User ID"} << false;
         QTest::newRow("empty password") << "LEE"
                                         << "" << QStringList{} << false;
         QTest::newRow("wrong password") << "LEE"

@@ -238,6 +238,43 @@ private slots:
         if (confirmed) QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
     }
 
+    // Delete with an empty code box looks up and deletes the empty code: a group
+    // stored with an empty code (written outside this window) goes, when unused.
+    void deleteWithAnEmptyCodeBox_data() {
+        QTest::addColumn<bool>("emptyGroup");
+        QTest::addColumn<int>("codes");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("groupsLeft");
+        QTest::newRow("no such group") << false << 0 << "" << 2;
+        QTest::newRow("an empty group code") << true << 0 << "" << 2;
+        QTest::newRow("an empty group code in use")
+            << true << 1 << "This Man-Hour Group cannot be removed, 1 MANHOUR GROUP is in use" << 3;
+    }
+    void deleteWithAnEmptyCodeBox() {
+        QFETCH(bool, emptyGroup);
+        QFETCH(int, codes);
+        QFETCH(QString, refusal);
+        QFETCH(int, groupsLeft);
+        if (emptyGroup) addGroup("", "Nameless", "ADMIN");
+        for (int i = 0; i < codes; ++i)
+            db_->exec("INSERT INTO MANHOUR_LIST (MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP) VALUES (?, 'x', '')",
+                      {QStringLiteral("E%1").arg(i)});
+        RecordingPrompt p;
+        Mtc_ManHour_Group w;
+        w.show();
+        QVERIFY(w.txtID->text().isEmpty());
+        press(&w, "cmdDelete");
+
+        QStringList expected{"Confirm to delete?"};
+        if (!refusal.isEmpty()) expected << refusal;
+        QCOMPARE(p.texts(), expected);
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), groupsLeft);
+        QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'ASSY'"), 1);
+        QCOMPARE(w.msfgManHourGroup->rows(), groupsLeft + 1);
+        QCOMPARE(w.EditMode, QString());
+        QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
+    }
+
     // An Edit or Delete of a group another workstation removed meanwhile says that
     // nothing was written, and the list is reloaded.
     void groupRemovedElsewhere_data() {

@@ -27,8 +27,7 @@ public:
 };
 
 void setListGridLines(QTreeWidget* lv, bool on) {
-    const bool has = dynamic_cast<ListGridDelegate*>(lv->itemDelegate()) != nullptr;
-    if (on == has) return;
+    if (on == ListViewHasGridLines(lv)) return;
     QAbstractItemDelegate* old = lv->itemDelegate();
     lv->setItemDelegate(on ? static_cast<QAbstractItemDelegate*>(new ListGridDelegate(lv))
                            : new QStyledItemDelegate(lv));
@@ -51,6 +50,14 @@ void reportView(QTreeWidget* lv) {
 }
 
 }  // namespace
+
+void SetListGridLines(QTreeWidget* lv, bool on) {
+    if (lv) setListGridLines(lv, on);
+}
+
+bool ListViewHasGridLines(const QTreeWidget* lv) {
+    return lv && dynamic_cast<const ListGridDelegate*>(lv->itemDelegate()) != nullptr;
+}
 
 void FormatListView(QTreeWidget* lv) {
     if (!lv) return;

@@ -18,6 +18,9 @@ void FormatListView(QTreeWidget* lv);
 void InitListView(QTreeWidget* lv, bool showCheckBoxes);
 // Whether the list view's items carry check boxes (as set by the two above).
 bool ListViewHasCheckBoxes(const QTreeWidget* lv);
+// Lines between the items and columns of a list view, on or off.
+void SetListGridLines(QTreeWidget* lv, bool on);
+bool ListViewHasGridLines(const QTreeWidget* lv);
 // Adds a column with its caption and width (twips).
 void AddListColumn(QTreeWidget* lv, const QString& caption, int widthTwips, Qt::Alignment align = Qt::AlignLeft);
 // Adds an item with one text per column; unchecked when the list has check boxes.

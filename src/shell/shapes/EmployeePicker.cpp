@@ -77,6 +77,11 @@ EmployeePicker::EmployeePicker(const Options& options, QWidget* parent) : QWidge
     cboDept = new QComboBox(this);
     cboDept->setObjectName(QStringLiteral("cboDept"));
     cboDept->setAccessibleName(QStringLiteral("部门选择:"));
+    // A combo box reads out its current entry as its name; the label it is linked to
+    // names it. The option button beside it shows that caption, so the label stays hidden.
+    lblDept_ = new QLabel(QStringLiteral("部门选择:"), this);
+    lblDept_->setBuddy(cboDept);
+    lblDept_->hide();
 
     optEmpno = new QRadioButton(QStringLiteral("雇员选择:"), this);
     optEmpno->setObjectName(QStringLiteral("optEmpno"));

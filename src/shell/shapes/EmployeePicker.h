@@ -70,6 +70,7 @@ public:
 private:
     Options options_;
     QLabel* lblPeriod_ = nullptr;
+    QLabel* lblDept_ = nullptr;
 };
 
 }  // namespace shell

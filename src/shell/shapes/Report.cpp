@@ -54,6 +54,14 @@ QLabel* reportLabel(const QString& text, QWidget* buddy, QWidget* parent, int x,
     return l;
 }
 
+// Arial, not bold even inside the bold window (a font that leaves the weight open
+// inherits the window's).
+QFont plainFont(double pointSize) {
+    QFont f = makeFont(QStringLiteral("Arial"), pointSize);
+    f.setBold(false);
+    return f;
+}
+
 void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
 }
@@ -122,7 +130,7 @@ void ReportWindow::buildControls() {
 
     filterCombo = new QComboBox(this);
     filterCombo->setObjectName(texts_.filterName);
-    filterCombo->setFont(makeFont(QStringLiteral("Arial"), 8.4, true));
+    filterCombo->setFont(plainFont(8.4));
     place(filterCombo, 6000, 1905, 2145, 330);
     Label2 = reportLabel(texts_.filterLabel, filterCombo, this, 6000, 1635);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -153,9 +161,9 @@ void ReportWindow::buildControls() {
 
     txtChoose = new QLineEdit(QStringLiteral("0"), this);
     txtChoose->setObjectName(QStringLiteral("txtChoose"));
-    txtChoose->setAccessibleName(QStringLiteral("txtChoose"));
+    txtChoose->setAccessibleName(QStringLiteral("Number of ticked items"));
     txtChoose->setAlignment(Qt::AlignCenter);
-    txtChoose->setFont(makeFont(QStringLiteral("Arial"), 8.4, true));
+    txtChoose->setFont(plainFont(8.4));
     place(txtChoose, 11880, 1920, 645, 330);
     txtChoose->hide();
 
