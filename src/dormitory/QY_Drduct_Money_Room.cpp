@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dormitory/DormLook.h"
-#include "platform/DbError.h"
+#include "platform/NumberedError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "shell/frame/Module.h"
@@ -28,10 +28,6 @@ using shell::twipsToPixels;
 namespace dormitory {
 
 namespace {
-
-// A failure of the connection itself (the data layer's number when the driver gives
-// none); every other failure is a command the database refused.
-constexpr int kErrConnection = -2147467259;
 
 const QString kBase = QStringLiteral("SELECT periodname,rno,empno,rname,") + "depno,depname,checkdate,go_date, " +
                       "duty,staus,outdate, " + "C14,C13,house_code,room_code,Deduct_Money,UPDATE_USER,UPDATE_TIME " +
@@ -134,20 +130,18 @@ void QY_Drduct_Money_Room::GenerateByEmployee() {
         return;
     }
     const bool number = frmHeader->byNumber();
-    QString e;
     try {
         for (const QString& entry : entries) {
-            e = entry.trimmed();
+            const QString e = entry.trimmed();
             const bool found =
                 number ? appendRows(kBase + " empno=? " + QString::fromUtf8("and C14='员工' order by empno "), {e})
                        : appendRows(kBase + " rname=? " + "order by empno ", {e});
             if (!found) return;
         }
-    } catch (const db::DbError& err) {
-        // A command the database refused names the entry whose statement failed.
-        if (err.number() != kErrConnection)
-            ui::msgBox(QStringLiteral("The Name/NO ") + e + QStringLiteral(" already exist."));
-        else ui::ShowError(err, ui::ErrorForm::Spaced);
+    } catch (const platform::NumberedError& err) {
+        // The search only reads, so no failure of it is a key taken twice: a locked
+        // database, a missing table or a lost connection is shown as what it is.
+        ui::ShowError(err, ui::ErrorForm::Spaced);
     }
 }
 

@@ -701,7 +701,9 @@ void XlsxSpreadsheetWriter::Impl::addCharts() {
         }
         if (chart.borderColor.isValid()) {
             lxw_chart_line line{};
-            line.color = lxw_color_t(chart.borderColor.rgb() & 0xFFFFFF);
+            // The writer reads 0 as "no colour": black has a value of its own.
+            const lxw_color_t rgb = chart.borderColor.rgb() & 0xFFFFFF;
+            line.color = rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
             line.width = float(chart.borderWidth);
             chart_chartarea_set_line(ch, &line);
         }

@@ -6,11 +6,14 @@
 #include "Fixture.h"
 #include "dormitory/QY_Drduct_Money_Room.h"
 #include "dormitory/Register.h"
+#include "platform/Transaction.h"
+#include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
+#include "support/Workstations.h"
 
 using dormitory::QY_Drduct_Money_Room;
 using shell::FlexGrid;
@@ -141,17 +144,46 @@ private slots:
         QCOMPARE(rows(w.msfgResult), QStringList{"1:P1:E3"});
     }
 
-    // A statement the database refuses names the entry it stopped at.
-    void refusedStatementNamesTheEntry() {
+    // A failing search is told as what it is, with the database's number and text;
+    // "already exist" is for a key taken twice, which a search never meets. The rows
+    // of the entries before stay.
+    void failingSearchSaysWhatFailed_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing table") << "missing table";
+        QTest::newRow("locked database") << "locked database";
+    }
+    void failingSearchSaysWhatFailed() {
+        QFETCH(QString, failure);
         RecordingPrompt prompt;
         QY_Drduct_Money_Room w;
         support::typeEnter(w.frmHeader->txtEmpno, " E3 ");
         support::typeEnter(w.frmHeader->txtEmpno, "E1");
-        db_->exec("DROP TABLE room_deduct_money");
+        std::unique_ptr<OtherWorkstation> other;
+        std::unique_ptr<db::Transaction> holding;
+        if (failure == "missing table") {
+            db_->exec("DROP TABLE room_deduct_money");
+        } else {
+            // Another workstation holds the table locked for writing.
+            other = std::make_unique<OtherWorkstation>(*db_);
+            if (db_->isPostgres()) {
+                shell::Module::personnel().execute("SET lock_timeout = '300ms'");
+                holding = std::make_unique<db::Transaction>(other->conn());
+                other->personnel().execute("LOCK TABLE room_deduct_money IN ACCESS EXCLUSIVE MODE");
+            } else {
+                other->personnel().execute("BEGIN EXCLUSIVE");
+            }
+        }
         support::press(w.cmdGenerate);
-        QCOMPARE(prompt.texts(), QStringList{"The Name/NO E3 already exist."});
-        QCOMPARE(prompt.messages[0].icon, ui::Icon::None);
-        QCOMPARE(prompt.messages[0].title, QString());
+        holding.reset();
+        if (other && !db_->isPostgres()) other->personnel().execute("ROLLBACK");
+        QCOMPARE(prompt.messages.size(), 1);
+        const RecordedMessage& m = prompt.messages[0];
+        QVERIFY2(!m.text.contains("already exist"), qPrintable(m.text));
+        QVERIFY2(QRegularExpression("^-?\\d+  \\S").match(m.text).hasMatch(), qPrintable(m.text));
+        QVERIFY2(m.text.contains(failure == "missing table" ? "room_deduct_money" : "lock", Qt::CaseInsensitive),
+                 qPrintable(m.text));
+        QCOMPARE(m.icon, ui::Icon::None);
+        QCOMPARE(m.title, QString());
         QCOMPARE(w.msfgResult->rows(), 1);
     }
 

@@ -379,6 +379,26 @@ private slots:
         QCOMPARE(x.cell(7, 6), QString("42"));
     }
 
+    // A black chart border is written black, not left to the program's default.
+    void blackChartBorder() {
+        XlsxSpreadsheetWriter w;
+        w.setText(1, 1, "Day");
+        w.setText(1, 2, "Output");
+        w.setText(2, 1, "P1");
+        w.setNumber(2, 2, 5);
+        Chart chart;
+        chart.series = seriesFromRange(Range::fromA1("A1:B2"), PlotBy::Rows);
+        chart.borderColor = QColor(0, 0, 0);
+        chart.borderWidth = 0.75;
+        w.addChart(chart);
+        w.saveAs(path("black.xlsx"));
+
+        XlsxReadBack x(path("black.xlsx"));
+        QVERIFY(x.ok());
+        const QString xml = QString::fromUtf8(x.part("xl/charts/chart1.xml"));
+        QVERIFY2(xml.contains("<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/>"), qPrintable(xml));
+    }
+
     void lineChartInTheSheet() {
         XlsxSpreadsheetWriter w;
         w.setText(1, 1, "Day");

@@ -530,6 +530,8 @@ private slots:
         QCOMPARE(c.categoryAxis.fontSize, 10.0);
         QCOMPARE(c.categoryAxis.numberFormat, QString("m/d/yy"));
         QVERIFY(c.categoryAxis.title.isEmpty() && c.valueAxis.title.isEmpty());
+        QCOMPARE(c.borderColor, QColor(0, 0, 0));  // colour index 57 of the palette, thin
+        QCOMPARE(c.borderWidth, 0.75);
         QVERIFY(c.onChartSheet);
         QVERIFY(!shell::progressVisible());
         QCOMPARE(p.busyDepth, 0);

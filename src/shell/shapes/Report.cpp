@@ -637,6 +637,7 @@ void ReportWindow::ExportOutputReport() {
             const int days = cols - 4;
             chart.categoryAxis.fontSize = days <= 10 ? 10 : days <= 20 ? 8 : 6;
             chart.categoryAxis.numberFormat = QStringLiteral("m/d/yy");
+            // A thin, continuous border in the palette's colour 57, black.
             chart.borderColor = QColor(0, 0, 0);
             chart.borderWidth = 0.75;
             chart.onChartSheet = true;
