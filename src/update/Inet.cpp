@@ -19,9 +19,17 @@ Inet::Inet(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(th
 
 Inet::~Inet() { Cancel(); }
 
-void Inet::OpenURL(const QString& address, qint64 maxBytes) {
+namespace {
+// What the network layer may hold for a sink before the window's loop takes it.
+constexpr qint64 kSinkBufferBytes = 1024LL * 1024;
+constexpr qint64 kSinkPieceBytes = 256LL * 1024;
+}  // namespace
+
+void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
     Cancel();
     maxBytes_ = maxBytes;
+    sink_ = std::move(sink);
+    received_ = 0;
     gaveUp_.clear();
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
@@ -39,6 +47,14 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     reply_ = net_->get(request);
     deadline_->start(transferDeadlineMs());
+    if (sink_) {
+        reply_->setReadBufferSize(kSinkBufferBytes);
+        connect(reply_, &QNetworkReply::readyRead, this, [this] {
+            if (!reply_ || !gaveUp_.isEmpty()) return;
+            const QString why = drain(reply_);
+            if (!why.isEmpty()) giveUp(why);
+        });
+    }
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (maxBytes_ > 0 && (received > maxBytes_ || total > maxBytes_)) {
             giveUp(QStringLiteral("文件超过允许的大小（%1 字节），已停止下载。").arg(maxBytes_));
@@ -53,12 +69,25 @@ bool Inet::StillExecuting() const { return reply_ && reply_->isRunning(); }
 
 void Inet::Cancel() {
     deadline_->stop();
+    sink_ = nullptr;
     if (!reply_) return;
     QNetworkReply* r = reply_;
     reply_ = nullptr;
     r->disconnect(this);
     r->abort();
     r->deleteLater();
+}
+
+QString Inet::drain(QNetworkReply* r) {
+    // Only the body of the thing asked for is handed on, not an error page.
+    const bool wanted = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    while (r->bytesAvailable() > 0) {
+        const QByteArray piece = r->read(kSinkPieceBytes);
+        received_ += piece.size();
+        QString why;
+        if (wanted && !sink_(piece, &why)) return why.isEmpty() ? QStringLiteral("无法保存下载的文件。") : why;
+    }
+    return {};
 }
 
 void Inet::giveUp(const QString& why) {
@@ -75,13 +104,15 @@ void Inet::finished() {
     r->deleteLater();
 
     Transfer t;
+    if (sink_ && gaveUp_.isEmpty() && r->isOpen()) gaveUp_ = drain(r);
     if (!gaveUp_.isEmpty()) {
         t.error = gaveUp_;
         gaveUp_.clear();
         emit done(t);
         return;
     }
-    if (r->isOpen()) t.data = r->readAll();
+    if (!sink_ && r->isOpen()) t.data = r->readAll();
+    const qint64 got = sink_ ? received_ : t.data.size();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
     if (r->error() == QNetworkReply::InsecureRedirectError) {
@@ -90,9 +121,9 @@ void Inet::finished() {
     } else if (r->error() == QNetworkReply::OperationCanceledError) {
         // Only the transfer time-out cancels a request that we did not cancel ourselves.
         t.error = QStringLiteral("连接超时：") + r->url().toString();
-    } else if (length.isValid() && length.toLongLong() != t.data.size()) {
-        t.error = QStringLiteral("下载不完整：收到 ") + QString::number(t.data.size()) +
-                  QStringLiteral(" 字节，应为 ") + QString::number(length.toLongLong()) + QStringLiteral(" 字节。");
+    } else if (length.isValid() && length.toLongLong() != got) {
+        t.error = QStringLiteral("下载不完整：收到 ") + QString::number(got) + QStringLiteral(" 字节，应为 ") +
+                  QString::number(length.toLongLong()) + QStringLiteral(" 字节。");
     } else if (r->error() != QNetworkReply::NoError) {
         t.error = r->errorString();
     } else if (status != 200) {

@@ -1,11 +1,13 @@
 #pragma once
-// The wizard's transfer control: fetches one address at a time into a byte array.
-// The request runs while the window keeps handling events; done() brings the result.
+// The wizard's transfer control: fetches one address at a time into a byte array, or
+// hands the body on piece by piece as it comes in. The request runs while the window
+// keeps handling events; done() brings the result.
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -15,9 +17,12 @@ namespace update {
 
 struct Transfer {
     bool ok = false;
-    QByteArray data;
-    QString error;  // for the user, when not ok
+    QByteArray data;  // empty when the body went to a sink
+    QString error;    // for the user, when not ok
 };
+
+// Takes the next piece of a body; false when it cannot keep it, with why for the user.
+using Sink = std::function<bool(const QByteArray& piece, QString* why)>;
 
 class Inet : public QObject {
     Q_OBJECT
@@ -27,8 +32,10 @@ public:
 
     // Starts a request; a running one is cancelled first. maxBytes > 0: a body
     // announced or grown beyond it is given up. Every request also ends at the
-    // transfer deadline, and a redirect to another server is refused.
-    void OpenURL(const QString& address, qint64 maxBytes = 0);
+    // transfer deadline, and a redirect to another server is refused. With a sink,
+    // the body of a successful answer goes to it as it arrives and is not kept here,
+    // so a body of any size takes little memory.
+    void OpenURL(const QString& address, qint64 maxBytes = 0, Sink sink = {});
     bool StillExecuting() const;
     // Stops the running request; it reports nothing.
     void Cancel();
@@ -40,11 +47,15 @@ signals:
 private:
     void finished();
     void giveUp(const QString& why);
+    // Hands what has arrived to the sink; why, when the sink could not keep it.
+    QString drain(QNetworkReply* r);
     QNetworkAccessManager* net_ = nullptr;
     QPointer<QNetworkReply> reply_;
     QTimer* deadline_ = nullptr;
     qint64 maxBytes_ = 0;
-    QString gaveUp_;  // why the running request was given up
+    Sink sink_;
+    qint64 received_ = 0;  // bytes of the body read for the sink
+    QString gaveUp_;       // why the running request was given up
 };
 
 }  // namespace update

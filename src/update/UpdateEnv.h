@@ -14,6 +14,8 @@ inline constexpr const char* kArchiveName = "Fenwarel.zip";
 inline constexpr const char* kDigestEnding = ".sha256";
 // ... and the digest file's Ed25519 signature beside that.
 inline constexpr const char* kSignatureEnding = ".sig";
+// The digest file and its signature are a line each: neither is read beyond this.
+inline constexpr qint64 kSmallFileMaxBytes = 64LL * 1024;
 // The ending the previous program file is kept under.
 inline constexpr const char* kOldProgramExt = "exec";
 

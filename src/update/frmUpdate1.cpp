@@ -157,6 +157,8 @@ frmUpdate1::frmUpdate1(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
+frmUpdate1::~frmUpdate1() { Inet1->Cancel(); }
+
 void frmUpdate1::Form_Load() {
     shell::PlaceChildForm(this);
     setWindowTitle(wizardCaption(QStringLiteral("第二步骤")));
@@ -188,7 +190,6 @@ void frmUpdate1::cmdupdate_Click() {
     Timer1->start();
     Dw_Url = archiveAddress();
     verifiedDigest_.clear();
-    archiveBytes_.clear();
     digestFile_.clear();
     digest_.clear();
     Label6->clear();
@@ -197,16 +198,30 @@ void frmUpdate1::cmdupdate_Click() {
         return downloadFailed(
             QStringLiteral("没有设置发布签名的公钥（Update/PublicKey），只接受 https 的更新服务器地址，"
                            "已拒绝此次更新。"));
+    const QString path = modZip::AddBackSlash(programFolder()) + QLatin1String(kArchiveName);
+    archiveFile_ = std::make_unique<QSaveFile>(path);
+    if (!archiveFile_->open(QIODevice::WriteOnly))
+        return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") +
+                              archiveFile_->errorString() + QStringLiteral("）"));
+    archiveHash_.reset();
+    archiveDigest_.clear();
     phase_ = Phase::Archive;
-    Inet1->OpenURL(Dw_Url, maxArchiveBytes());
+    QSaveFile* file = archiveFile_.get();
+    Inet1->OpenURL(Dw_Url, maxArchiveBytes(), [this, file, path](const QByteArray& piece, QString* why) {
+        archiveHash_.addData(piece);
+        if (file->write(piece) == piece.size()) return true;
+        *why = QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + file->errorString() +
+               QStringLiteral("）");
+        return false;
+    });
 }
 
 void frmUpdate1::transferDone(const Transfer& t) {
     if (phase_ == Phase::Archive) {
         if (!t.ok) return downloadFailed(QStringLiteral("下载更新文件失败：") + t.error);
-        archiveBytes_ = t.data;
+        archiveDigest_ = archiveHash_.result().toHex();
         phase_ = Phase::Digest;
-        Inet1->OpenURL(digestAddress());
+        Inet1->OpenURL(digestAddress(), kSmallFileMaxBytes);
         return;
     }
     if (phase_ == Phase::Signature) return signatureDone(t);
@@ -219,13 +234,13 @@ void frmUpdate1::transferDone(const Transfer& t) {
     if (digest.isEmpty())
         return downloadFailed(QStringLiteral("更新文件的 SHA-256 校验值（") + digestName +
                               QStringLiteral("）格式不正确，已拒绝此次更新。"));
-    if (sha256Hex(archiveBytes_) != digest)
+    if (archiveDigest_ != digest)
         return downloadFailed(QStringLiteral("下载的更新文件与服务器发布的 SHA-256 校验值不符，已拒绝此次更新。"));
     digestFile_ = t.data;
     digest_ = digest;
     if (releasePublicKey().isEmpty()) return archiveChecked();
     phase_ = Phase::Signature;
-    Inet1->OpenURL(signatureAddress(), 64LL * 1024);
+    Inet1->OpenURL(signatureAddress(), kSmallFileMaxBytes);
 }
 
 void frmUpdate1::signatureDone(const Transfer& t) {
@@ -249,21 +264,20 @@ void frmUpdate1::signatureDone(const Transfer& t) {
 }
 
 void frmUpdate1::archiveChecked() {
-    const QByteArray digest = digest_;
-
-    // Written anew: afterwards the file holds exactly the received bytes.
-    const QString path = modZip::AddBackSlash(programFolder()) + QLatin1String(kArchiveName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archiveBytes_) != archiveBytes_.size() || !file.commit())
-        return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + file.errorString() +
+    // Only now does the received archive take the place of the folder's archive.
+    const QString path = archiveFile_->fileName();
+    const bool kept = archiveFile_->commit();
+    const QString error = archiveFile_->errorString();
+    archiveFile_.reset();
+    if (!kept)
+        return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + error +
                               QStringLiteral("）"));
-    verifiedDigest_ = digest;
+    verifiedDigest_ = digest_;
     downloadCompleted();
 }
 
 void frmUpdate1::downloadCompleted() {
     phase_ = Phase::Idle;
-    archiveBytes_.clear();
 
     Label3->setText(QStringLiteral("下载更新"));
     Timer1->stop();
@@ -286,8 +300,8 @@ void frmUpdate1::downloadCompleted() {
 void frmUpdate1::downloadFailed(const QString& why) {
     // Said plainly; Finish stays off, and Update may be tried again.
     phase_ = Phase::Idle;
-    archiveBytes_.clear();
     Inet1->Cancel();
+    archiveFile_.reset();  // the partial file goes, the folder's archive stays as it was
     Timer1->stop();
     Timer2->stop();
     paintBar(chase_ + 1, kBlack);
@@ -324,6 +338,7 @@ void frmUpdate1::cmdCancel_Click() {
         if (ui::msgBox(QStringLiteral("您确定要取消更新..."), ui::Buttons::YesNo) != ui::Answer::Yes) return;
         hide();
         Inet1->Cancel();
+        archiveFile_.reset();
         phase_ = Phase::Idle;
         Timer1->stop();
         Timer2->stop();
@@ -339,6 +354,8 @@ void frmUpdate1::cmdFin_Click() {
 
 void frmUpdate1::closeEvent(QCloseEvent* e) {
     Inet1->Cancel();
+    archiveFile_.reset();
+    phase_ = Phase::Idle;
     Timer1->stop();
     Timer2->stop();
     e->accept();

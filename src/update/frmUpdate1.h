@@ -5,11 +5,14 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSaveFile;
 class QTimer;
 
 namespace update {
@@ -22,6 +25,7 @@ class frmUpdate1 : public QWidget {
     Q_OBJECT
 public:
     explicit frmUpdate1(QWidget* parent = nullptr);
+    ~frmUpdate1() override;
 
     // The address the download requests.
     QString Dw_Url;
@@ -79,7 +83,11 @@ private:
     Phase phase_ = Phase::Idle;
     void signatureDone(const Transfer& t);
     void archiveChecked();
-    QByteArray archiveBytes_;
+    // The archive goes to its file as it comes in, digested on the way; the file
+    // replaces the program folder's archive only once digest and signature hold.
+    std::unique_ptr<QSaveFile> archiveFile_;
+    QCryptographicHash archiveHash_{QCryptographicHash::Sha256};
+    QByteArray archiveDigest_;
     QByteArray digestFile_;  // as the server sent it: the signed bytes
     QByteArray digest_;
     QByteArray verifiedDigest_;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "platform/Settings.h"
 #include "shell/frame/Module.h"
@@ -36,6 +38,51 @@ QWidget* makeScreen(const QString& name) {
     w->resize(300, 200);
     return w;
 }
+
+// An update server on the loopback interface that answers the version document in one
+// of the ways a broken or hostile server does.
+class VersionServer : public QObject {
+public:
+    enum class Answer { Whole, Silent, Oversized, Dripping, NothingListens };
+    explicit VersionServer(Answer how) : answer_(how) {
+        QVERIFY(server_.listen(QHostAddress::LocalHost, 0));
+        port_ = server_.serverPort();
+        if (how == Answer::NothingListens) server_.close();
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { reply(s); });
+        });
+    }
+    QString baseAddress() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+
+private:
+    void reply(QTcpSocket* s) {
+        s->setProperty("request", s->property("request").toByteArray() + s->readAll());
+        if (!s->property("request").toByteArray().contains("\r\n\r\n") || s->property("answered").toBool()) return;
+        s->setProperty("answered", true);
+        if (answer_ == Answer::Silent) return;
+        // The current version, so that a document read whole leads to the login.
+        const QByteArray document = "<root><SoftVersion>1.1.1</SoftVersion></root>";
+        if (answer_ == Answer::Dripping) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                     QByteArray::number(document.size()) + "\r\nConnection: close\r\n\r\n");
+            auto* feed = new QTimer(s);
+            connect(feed, &QTimer::timeout, s, [s, document, sent = 0]() mutable {
+                if (sent < document.size() && s->state() == QAbstractSocket::ConnectedState)
+                    s->write(document.mid(sent++, 1));
+            });
+            feed->start(50);
+            return;
+        }
+        // No length announced: the blanks after the document run on until the server closes.
+        const QByteArray body = answer_ == Answer::Oversized ? document + QByteArray(256 * 1024, ' ') : document;
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    Answer answer_;
+    QTcpServer server_;
+    quint16 port_ = 0;
+};
 
 }  // namespace
 
@@ -476,6 +523,41 @@ private slots:
             QCOMPARE(p.messages[0].text,
                      QString::fromUtf8("Brevantis updates.example:8443 【Fenwarel】,因版本升级,请确认升级"));
             QCOMPARE(p.messages[0].icon, ui::Icon::Information);
+        }
+        shell::updateWizardLauncher() = nullptr;
+    }
+
+    // An update server that does not answer, or answers without end, or too slowly,
+    // counts as no answer: the start-up goes on within the check's deadline, with the
+    // server's version unknown (the wizard follows, as for any server version other
+    // than the program's own).
+    void versionCheckOfAnUnhelpfulServer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("the current version") << int(VersionServer::Answer::Whole) << true;
+        QTest::newRow("nothing listens") << int(VersionServer::Answer::NothingListens) << false;
+        QTest::newRow("does not answer") << int(VersionServer::Answer::Silent) << false;
+        QTest::newRow("longer than a version document") << int(VersionServer::Answer::Oversized) << false;
+        QTest::newRow("dripping past the deadline") << int(VersionServer::Answer::Dripping) << false;
+    }
+    void versionCheckOfAnUnhelpfulServer() {
+        QFETCH(int, answer);
+        QFETCH(bool, login);
+        RecordingPrompt p;
+        int wizard = 0;
+        shell::updateWizardLauncher() = [&wizard] { ++wizard; };
+        VersionServer server(static_cast<VersionServer::Answer>(answer));
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        frmSplash::setVersionCheckDeadlineMs(500);
+        {
+            frmSplash s;
+            settings::setValue("Update/BaseAddress", "");
+            frmSplash::setVersionCheckDeadlineMs(0);
+            QSignalSpy loggingIn(&s, &frmSplash::loginRequested);
+            QCOMPARE(s.txtLoadXMLVersion->text(), login ? QString("1.1.1") : QString());
+            s.close();
+            QCOMPARE(loggingIn.count(), login ? 1 : 0);
+            QCOMPARE(wizard, login ? 0 : 1);
         }
         shell::updateWizardLauncher() = nullptr;
     }

@@ -196,6 +196,7 @@ private slots:
         QTest::newRow("key setting unreadable") << "bad key" << QStringLiteral("不是 Ed25519 公钥");
         QTest::newRow("endless body") << "endless" << QStringLiteral("超过允许的大小");
         QTest::newRow("announced too long") << "too long" << QStringLiteral("超过允许的大小");
+        QTest::newRow("endless digest") << "endless digest" << QStringLiteral("超过允许的大小");
         QTest::newRow("dripping server") << "drip" << QStringLiteral("超过了允许的时间");
         QTest::newRow("redirect to another server") << "redirect" << QStringLiteral("转向了另一个服务器");
     }
@@ -245,6 +246,10 @@ private slots:
         if (serve == "wrong digest")
             server.setRoute(LoopbackServer::kDigest, {200, LoopbackServer::digestFileOf("other"), "text/plain"});
         if (serve == "bad digest") server.setRoute(LoopbackServer::kDigest, {200, "not a digest\n", "text/plain"});
+        if (serve == "endless digest") {
+            server.setRoute(LoopbackServer::kDigest, {200, {}, "text/plain", LoopbackServer::Mode::Endless});
+            update::setTransferDeadlineMs(3000);  // only the size stops it in time
+        }
 
         frmUpdate1* w = update::step2();
         w->show();

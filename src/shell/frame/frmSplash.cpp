@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -105,6 +106,12 @@ QString frmSplash::versionFromDocument(const QByteArray& xml, bool* ok) {
     return v.text().trimmed();
 }
 
+namespace {
+int g_versionDeadlineMs = 0;
+}  // namespace
+
+void frmSplash::setVersionCheckDeadlineMs(int ms) { g_versionDeadlineMs = ms > 0 ? ms : 0; }
+
 void frmSplash::ReadServerVersion() {
     const QString base = settings::updateBaseAddress();
     if (base.isEmpty()) {
@@ -117,9 +124,24 @@ void frmSplash::ReadServerVersion() {
     req.setTransferTimeout(10000);
     QNetworkReply* reply = nam.get(req);
     QEventLoop loop;
+    // An endless or dripping server would hold the start-up, growing, before any login:
+    // cut off, the document counts as not read.
+    bool cut = false;
+    const auto cutOff = [&cut, reply] {
+        cut = true;
+        reply->abort();
+    };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, cutOff);
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [cutOff](qint64 received, qint64 total) {
+        if (received > SysConfig::kVersionDocumentMaxBytes || total > SysConfig::kVersionDocumentMaxBytes) cutOff();
+    });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (reply->error() == QNetworkReply::NoError) {
+    deadline.start(g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+    if (!cut && reply->error() == QNetworkReply::NoError) {
         bool ok = false;
         const QString v = versionFromDocument(reply->readAll(), &ok);
         if (ok) txtLoadXMLVersion->setText(v);

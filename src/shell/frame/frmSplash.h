@@ -18,8 +18,11 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
 
     // Loads the version document and writes its trimmed /root/SoftVersion text into
-    // txtLoadXMLVersion; leaves the box as it was when it cannot be read.
+    // txtLoadXMLVersion; leaves the box as it was when it cannot be read, is longer than
+    // a version document can be, or has not come in by the check's deadline.
     void ReadServerVersion();
+    // The check's deadline (0: the built-in one); tests shorten it.
+    static void setVersionCheckDeadlineMs(int ms);
     // Parses a version document; empty when it has no /root/SoftVersion.
     static QString versionFromDocument(const QByteArray& xml, bool* ok = nullptr);
     void ChooseUpdateOrLogin();

@@ -1,0 +1,218 @@
+// The update wizard's download against servers that send much: a signed release
+// archive of many megabytes, and an archive that never ends (refused at the size cap).
+// The archive goes to its file as it arrives, so the process stays small whatever the
+// archive's size; printed: time, throughput and the peak resident memory above the
+// start (VmHWM), for each.
+//
+//   bench_update [archive MB] [cap MB]     (defaults 1024 and 512)
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "TestSigning.h"
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
+#include "shell/frame/Shell.h"
+#include "update/UpdateEnv.h"
+#include "update/Wizard.h"
+#include "update/frmUpdate1.h"
+
+namespace {
+
+// Answers every message with its first button, shows nothing.
+class SilentPrompt : public ui::Prompt {
+public:
+    ui::Answer message(const QString&, ui::Buttons b, ui::Icon, const QString&) override {
+        return b == ui::Buttons::YesNo || b == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool openDocument(const QString&, bool) override { return false; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void setBusy(bool) override {}
+};
+
+// The peak resident memory of the process in kB, and its reset.
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+long currentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+constexpr qint64 kBlock = 64LL * 1024;
+
+// The archive's bytes: a block that changes with its number, so the digest covers
+// every one.
+QByteArray block(qint64 n) {
+    QByteArray b(kBlock, '\0');
+    quint64 x = 0x9E3779B97F4A7C15ULL ^ quint64(n);
+    for (qint64 i = 0; i < kBlock; i += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        memcpy(b.data() + i, &x, 8);
+    }
+    return b;
+}
+
+// Serves the release from its own thread: the archive is made block by block as the
+// socket takes it, so the server holds little itself.
+class Server : public QObject {
+public:
+    qint64 blocks = 0;  // the archive's size in blocks; 0: an archive without end
+    QByteArray digestFile;
+    QByteArray signatureFile;
+    quint16 port = 0;
+
+    void start() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        port = server_.serverPort();
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    void answer(QTcpSocket* s) {
+        const QByteArray request = s->property("request").toByteArray() + s->readAll();
+        s->setProperty("request", request);
+        if (!request.contains("\r\n\r\n") || s->property("answered").toBool()) return;
+        s->setProperty("answered", true);
+        const QByteArray path = request.left(request.indexOf("\r\n")).split(' ').value(1);
+        const auto small = [s](const QByteArray& body) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+        };
+        if (path.endsWith(".sha256")) return small(digestFile);
+        if (path.endsWith(".sig")) return small(signatureFile);
+        if (!path.endsWith("Fenwarel.zip")) {
+            s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\n";
+        if (blocks > 0) head += "Content-Length: " + QByteArray::number(blocks * kBlock) + "\r\n";
+        s->write(head + "Connection: close\r\n\r\n");
+        auto next = std::make_shared<qint64>(0);
+        const auto feed = [this, s, next] {
+            while (s->bytesToWrite() < 4 * kBlock && (blocks == 0 || *next < blocks)) s->write(block((*next)++));
+            if (blocks > 0 && *next >= blocks && s->bytesToWrite() == 0) s->disconnectFromHost();
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, feed);
+        feed();
+    }
+    QTcpServer server_{this};  // a child, so it moves to the server's thread
+};
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    long peakAboveStartKb = 0;
+    long afterKb = 0;
+};
+
+Run download(Server* server) {
+    settings::setValue(QStringLiteral("Update/BaseAddress"), QStringLiteral("http://127.0.0.1:%1/").arg(server->port));
+    update::frmUpdate1* w = update::step2();
+    std::optional<bool> finished;
+    QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished](bool ok) { finished = ok; });
+    const long start = currentKb();
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    w->cmdupdate_Click();
+    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    Run r;
+    r.seconds = double(t.elapsed()) / 1000.0;
+    r.ok = *finished;
+    r.peakAboveStartKb = peakKb() - start;
+    r.afterKb = currentKb() - start;
+    update::unloadWizard();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 archiveMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
+    const qint64 capMb = argc > 2 ? QByteArray(argv[2]).toLongLong() : 512;
+    QTemporaryDir dir;
+    qputenv("HRMS_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("hrms.ini"))));
+    update::setProgramFile(dir.filePath(QStringLiteral("hrms")));
+    settings::setValue(QStringLiteral("Update/PublicKey"), testsigning::publicKey());
+    update::setMaxArchiveBytes(capMb * 1024 * 1024);
+    shell::endProgramHook() = [] {};
+    SilentPrompt prompt;
+    ui::setPrompt(&prompt);
+
+    // The release: its digest worked out block by block, then signed.
+    Server server;
+    server.blocks = archiveMb * 1024 * 1024 / kBlock;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (qint64 n = 0; n < server.blocks; ++n) h.addData(block(n));
+    server.digestFile = h.result().toHex() + "  Fenwarel.zip\n";
+    server.signatureFile = testsigning::signatureFileOf(server.digestFile);
+    QThread thread;
+    server.moveToThread(&thread);
+    thread.start();
+    QMetaObject::invokeMethod(
+        &server, [&server] { server.start(); }, Qt::BlockingQueuedConnection);
+
+    // Within the cap (raised for the run when the archive is larger).
+    if (archiveMb > capMb) update::setMaxArchiveBytes((archiveMb + 1) * 1024 * 1024);
+    const Run whole = download(&server);
+    const qint64 written = QFileInfo(dir.filePath(QStringLiteral("Fenwarel.zip"))).size();
+    std::printf("signed archive of %lld MB: %s in %.1f s (%.0f MB/s), file %lld bytes; peak %ld MB above the "
+                "start, %ld MB after\n",
+                archiveMb, whole.ok ? "accepted" : "REFUSED", whole.seconds, double(archiveMb) / whole.seconds, written,
+                whole.peakAboveStartKb / 1024, whole.afterKb / 1024);
+
+    // An archive without end, refused at the cap.
+    update::setMaxArchiveBytes(capMb * 1024 * 1024);
+    QMetaObject::invokeMethod(
+        &server, [&server] { server.blocks = 0; }, Qt::BlockingQueuedConnection);
+    const Run endless = download(&server);
+    std::printf("endless archive, cap %lld MB: %s in %.1f s; peak %ld MB above the start, %ld MB after\n", capMb,
+                endless.ok ? "ACCEPTED" : "refused", endless.seconds, endless.peakAboveStartKb / 1024,
+                endless.afterKb / 1024);
+
+    thread.quit();
+    thread.wait();
+    ui::setPrompt(nullptr);
+    // Target: the download holds no archive in memory.
+    const long limitKb = 64L * 1024;
+    const bool met = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb && endless.peakAboveStartKb < limitKb;
+    std::printf("target: peak under 64 MB above the start for both: %s\n", met ? "met" : "NOT MET");
+    return met ? 0 : 1;
+}
