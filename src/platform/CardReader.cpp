@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include "platform/OwnerOnly.h"
 #include "platform/Settings.h"
 
 // The demo photos live in the platform library's resources.
@@ -50,7 +51,7 @@ using TextFn = short (*)(char*, short);
 class WorkingFolder {
 public:
     explicit WorkingFolder(const QString& dir) : saved_(QDir::currentPath()) {
-        QDir().mkpath(dir);
+        platform::makeOwnerFolder(dir);
         QDir::setCurrent(dir);
     }
     ~WorkingFolder() { QDir::setCurrent(saved_); }
@@ -225,7 +226,7 @@ public:
         if (!card) return 0;
         for (int f = 0; f <= int(Field::Department); ++f) values_[f] = card->value(fileKey(Field(f)));
         // A fresh card leaves its own photo, or none.
-        QDir().mkpath(photoFolder_);
+        platform::makeOwnerFolder(photoFolder_);
         QFile::remove(photoFile());
         const QString photo = card->value(QStringLiteral("Photo"));
         if (!photo.isEmpty()) {
@@ -252,7 +253,7 @@ private:
 // The demo card of a new installation, with a demo employee's photo.
 void writeDemoCard(const QString& file) {
     initDbResources();
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    platform::makeOwnerFolder(QFileInfo(file).absolutePath());
     QSettings card(file, QSettings::IniFormat);
     card.setValue(QStringLiteral("Name"), QStringLiteral("陈大文"));
     card.setValue(QStringLiteral("Sex"), QStringLiteral("男"));

@@ -8,6 +8,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/OwnerOnly.h"
 #include "platform/Settings.h"
 #include "platform/Transaction.h"
 
@@ -56,11 +57,12 @@ void loadDemoData(Connection& c) {
 
 bool ensureEmbeddedDatabase(const QString& file, QString* error) {
     if (QFile::exists(file)) return true;
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    platform::makeOwnerFolder(QFileInfo(file).absolutePath());
     const QString temp = file + ".new";
     QFile::remove(temp);
+    // Every user's password digest and the personnel records: for the owner alone.
     QFile touch(temp);
-    if (!touch.open(QIODevice::WriteOnly)) {
+    if (!platform::openOwnerFile(touch, QIODevice::WriteOnly)) {
         if (error) *error = "Cannot create " + temp;
         return false;
     }
@@ -91,6 +93,9 @@ void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStar
         if (!text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) continue;
         const QFileInfo info(text.mid(7));
         const QString file = info.absoluteFilePath();
+        // Made readable by others before they were made for their owner alone: narrowed,
+        // with the files SQLite keeps beside them.
+        for (const char* side : {"", "-journal", "-wal", "-shm"}) platform::keepToOwner(file + QLatin1String(side));
         // A file of no bytes holds no database at all (an interrupted copy, a full disk):
         // said in those words, not as a missing table at the first statement.
         const bool empty = info.isFile() && info.size() == 0;
@@ -113,7 +118,7 @@ void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStar
         // A folder that cannot be written is the cause to name, once, with what to do.
         const QString folder = info.absolutePath();
         if (unwritable.contains(folder)) continue;
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+        if (!platform::makeOwnerFolder(folder) || !QFileInfo(folder).isWritable()) {
             unwritable << folder;
             ui::msgBox(QStringLiteral("The database cannot be created: the folder\n%1\ncannot be written. Make it "
                                       "writable, or point the databases of the settings file\n%2\nto another "

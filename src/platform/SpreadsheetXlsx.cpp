@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/OwnerOnly.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/SpreadsheetWriterFactory.h"
@@ -771,14 +772,18 @@ QString keptWorkbooksFolder() { return settings::dataFolder() + QStringLiteral("
 
 QString keepWorkbook(const QString& path) {
     const QDir dir(keptWorkbooksFolder());
-    if (!dir.mkpath(QStringLiteral("."))) return path;
+    if (!platform::makeOwnerFolder(dir.path())) return path;
     const QString stem =
         QStringLiteral("export-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = dir.filePath(stem + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(stem + QStringLiteral("-%1.xlsx").arg(n));
-    if (QFile::rename(path, target)) return target;
+    if (QFile::rename(path, target)) {
+        platform::keepToOwner(target);
+        return target;
+    }
     if (QFile::copy(path, target)) {
         QFile::remove(path);
+        platform::keepToOwner(target);
         return target;
     }
     return path;

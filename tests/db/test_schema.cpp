@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
@@ -8,6 +10,14 @@
 #include "support/TestDb.h"
 
 namespace Module = shell::Module;
+
+namespace {
+// The file's or folder's modes as ls shows them, e.g. 0600.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+}  // namespace
 
 // The schema and core demo data: every table exists on the target database, the two
 // sides compare text as their statements expect, the keys the screens lean on refuse
@@ -345,6 +355,42 @@ private slots:
                          .query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'")
                          .RecordCount(),
                      1);
+        }
+    }
+
+    // The databases hold every user's password digest and the personnel records: made
+    // for their owner alone, and narrowed to them (with the journal beside them) when
+    // an earlier start left them readable by every local user.
+    void databasesAreForTheirOwnerAlone_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("made now") << false;
+        QTest::newRow("left readable by all") << true;
+    }
+    void databasesAreForTheirOwnerAlone() {
+        QFETCH(bool, existing);
+        const mode_t umaskBefore = ::umask(022);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("data/prod");
+        const QString file = folder + "/hrms.db";
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString& f : {file, file + "-journal"}) {
+                QFile out(f);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write("kept");
+            }
+            QCOMPARE(modeOf(file), 0644);
+        }
+        RecordingPrompt prompt;
+        db::prepareEmbeddedDatabases({"sqlite:" + file}, true);
+        ::umask(umaskBefore);
+        QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+        QCOMPARE(modeOf(file), 0600);
+        if (existing) {
+            QCOMPARE(modeOf(file + "-journal"), 0600);
+        } else {
+            QCOMPARE(modeOf(dir.filePath("data")), 0700);
+            QCOMPARE(modeOf(folder), 0700);
         }
     }
 

@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "platform/SpreadsheetXlsx.h"
 #include "support/RecordingPrompt.h"
 #include "support/XlsxReadBack.h"
@@ -445,6 +447,7 @@ private slots:
     // under the data folder (never in the temporary folder that is cleared), and the
     // error names it.
     void missingProgramGivesTheErrorAndKeepsTheWorkbook() {
+        const mode_t umaskBefore = ::umask(022);
         const QByteArray before = qgetenv("HRMS_DATA");
         qputenv("HRMS_DATA", path("data").toUtf8());
         RecordingPrompt prompt;
@@ -470,6 +473,16 @@ private slots:
         }
         QCOMPARE(QDir(path("data/exports")).entryList(QDir::Files).size(), 2);
         qputenv("HRMS_DATA", before);
+        ::umask(umaskBefore);
+        // The exports are the owner's alone, as the rest of the data folder.
+        const auto modeOf = [](const QString& p) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(modeOf(path("data")), 0700);
+        QCOMPARE(modeOf(path("data/exports")), 0700);
+        for (const QString& kept : QDir(path("data/exports")).entryList(QDir::Files))
+            QCOMPARE(modeOf(QDir(path("data/exports")).filePath(kept)), 0600);
     }
 
     void unwritableFileGivesTheError() {

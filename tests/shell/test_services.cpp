@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "platform/Settings.h"
 #include "shell/controls/ComboText.h"
 #include "shell/controls/Dragging.h"
@@ -507,6 +509,32 @@ private slots:
         QVERIFY(second[0].endsWith("  row 9 rejected"));
         // Leading zeros are left out of month and day.
         QCOMPARE(QFileInfo(DayLogPath(QDate(2018, 1, 5))).fileName(), QString("HR_201815.Log"));
+    }
+
+    // The log names users and what they did: its folder and files are their owner's
+    // alone, and a log an earlier start left readable by all is narrowed.
+    void writeLogIsForItsOwnerAlone() {
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const mode_t umaskBefore = ::umask(022);
+        const QString folder = dir_.path() + "/own/log";
+        settings::setValue("Log/Folder", folder);
+        const QDateTime day(QDate(2021, 3, 4), QTime(10, 0));
+        WriteLog("made now", day);
+        QVERIFY(QDir().mkpath(folder));
+        QFile earlier(DayLogPath(day.date().addDays(1)));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QCOMPARE(modeOf(earlier.fileName()), 0644);
+        WriteLog("written again", day.addDays(1));
+        ::umask(umaskBefore);
+        QCOMPARE(modeOf(dir_.path() + "/own"), 0700);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(DayLogPath(day.date())), 0600);
+        QCOMPARE(modeOf(earlier.fileName()), 0600);
+        QCOMPARE(readLines(earlier.fileName()).size(), 1);
     }
 
     void writeLogToAFolderThatCannotBeMade() {

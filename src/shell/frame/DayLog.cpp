@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "platform/DbError.h"
+#include "platform/OwnerOnly.h"
 #include "platform/Settings.h"
 
 namespace shell {
@@ -21,9 +22,10 @@ void WriteLog(const QString& text) { WriteLog(text, QDateTime::currentDateTime()
 void WriteLog(const QString& text, const QDateTime& now) {
     const QString path = DayLogPath(now.date());
     const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
+    // The log names users and what they did: for the owner alone.
+    platform::makeOwnerFolder(folder);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!platform::openOwnerFile(f, QIODevice::WriteOnly | QIODevice::Append))
         throw db::DbError(75, "Path/File access error (" + path + ")");
     // The system's long time format, without a time zone.
     QString fmt = QLocale::system().timeFormat(QLocale::LongFormat);
