@@ -1,14 +1,14 @@
 #include "platform/Prompt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -64,16 +64,7 @@ public:
     QString saveFileName(const QString& title, const QString& filter, const QString& dir) override {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
     }
-    bool openDocument(const QString& path, bool asNewDocument) override {
-        if (asNewDocument) {
-            // The office suite opens a file given with -n as a new, unsaved document.
-            for (const char* prog : {"libreoffice", "soffice"}) {
-                const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(prog));
-                if (!exe.isEmpty()) return QProcess::startDetached(exe, {"-n", path});
-            }
-        }
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openDocument(const QString& path, bool asNewDocument) override { return openWithDesktop(path, asNewDocument); }
     bool startProgram(const QString& program, const QStringList& args) override {
         return QProcess::startDetached(program, args);
     }
@@ -86,7 +77,55 @@ public:
 QtPrompt g_qt;
 Prompt* g_current = nullptr;
 
+// Openers still running when their wait ended: they go when they end (and are kept
+// past the program's end, as they run on).
+std::vector<QProcess*>& runningOpeners() {
+    static auto* running = new std::vector<QProcess*>;
+    return *running;
+}
+
 }  // namespace
+
+DocumentOpeners& documentOpeners() {
+    static DocumentOpeners openers;
+    return openers;
+}
+
+bool openWithDesktop(const QString& path, bool asNewDocument) {
+    const DocumentOpeners& openers = documentOpeners();
+    if (asNewDocument) {
+        for (const QString& prog : openers.office) {
+            const QString exe = QStandardPaths::findExecutable(prog);
+            if (!exe.isEmpty()) return QProcess::startDetached(exe, {QStringLiteral("-n"), path});
+        }
+    }
+    // The opener starts even where no program handles the file type (it then fails,
+    // saying so on its error output): only its outcome tells.
+    const QString exe = QStandardPaths::findExecutable(openers.desktop);
+    if (exe.isEmpty()) return false;
+    auto* opener = new QProcess;
+    opener->setProgram(exe);
+    opener->setArguments({path});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    if (opener->waitForFinished(openers.waitMs)) {
+        const bool shown = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return shown;
+    }
+    runningOpeners().push_back(opener);
+    QObject::connect(opener, &QProcess::finished, opener, [opener] {
+        auto& running = runningOpeners();
+        running.erase(std::remove(running.begin(), running.end(), opener), running.end());
+        opener->deleteLater();
+    });
+    return true;
+}
 
 Prompt& prompt() { return g_current ? *g_current : static_cast<Prompt&>(g_qt); }
 

@@ -44,6 +44,20 @@ Prompt& prompt();
 // Installs another prompt; returns the previous one. Null restores the Qt dialogs.
 Prompt* setPrompt(Prompt* p);
 
+// The programs that show a document, in the order they are tried: the office suite
+// (which opens a file given with -n as a new, unsaved document), then the desktop's
+// opener, judged by its exit status. An opener still running after waitMs runs the
+// program it found in the foreground (xdg-open does so outside a desktop
+// environment), which shows the document. Tests put their own here.
+struct DocumentOpeners {
+    QStringList office{QStringLiteral("libreoffice"), QStringLiteral("soffice")};
+    QString desktop = QStringLiteral("xdg-open");
+    int waitMs = 3000;
+};
+DocumentOpeners& documentOpeners();
+// The Qt prompt's document opening: false when no program shows the document.
+bool openWithDesktop(const QString& path, bool asNewDocument);
+
 // Short forms.
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = QString());
