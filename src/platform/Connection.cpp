@@ -128,18 +128,23 @@ void Connection::close() {
     txDoomed_ = false;
 }
 
-QVariant Connection::bindValue(const QVariant& v, Side side) const {
+QVariant Connection::bindValue(const QVariant& v, Side side, Use use) const {
     // Oracle's meaning on the shop-floor side: an empty text is NULL.
     if (side == Side::ShopFloor && v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return QVariant(QMetaType(QMetaType::QString));
     // A NULL without a type: the drivers bind a typed NULL only.
     if (!v.isValid()) return QVariant(QMetaType(QMetaType::QString));
     if (v.isNull()) return v;
-    // The ODBC drivers end a text at its first NUL: refused here, on every driver,
-    // rather than stored cut.
-    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+    // The ODBC drivers end a text at its first NUL: a write refuses it here, on every
+    // driver, rather than store it cut. So no stored text holds a NUL, and a look-up of
+    // such a text finds nothing: it is sent with each NUL as U+FFFF, a noncharacter no
+    // typed text holds, and finds nothing on every driver (never the text before the
+    // NUL), so each screen says "not found" in its own words.
+    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) {
+        if (use == Use::Read) return dialect_->bindable(QVariant(v.toString().replace(QChar(0), QChar(0xFFFF))));
         throw DbError(-2147217887, QStringLiteral("A text holds a NUL character, which cannot be stored: %1")
                                        .arg(v.toString().replace(QChar(0), QStringLiteral("\\0")).left(60)));
+    }
     return dialect_->bindable(v);
 }
 
@@ -417,10 +422,11 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
             checkStatement(name_, sql, params, side, &p);
             QVariantList values;
             values.reserve(params.size());
-            for (const QVariant& v : params) values.append(bindValue(v, side));
+            for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
             return querySqlite(h, p.text, values);
         }
-        QSqlQuery q = prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side); });
+        QSqlQuery q =
+            prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Read); });
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         QStringList names;
@@ -439,7 +445,8 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
 
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(false, [&] {
-        QSqlQuery q = prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side); });
+        QSqlQuery q =
+            prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Write); });
         const int n = q.numRowsAffected();
         if (txDepth_ > 0 && n > 0) changes_ += n;
         return n;

@@ -74,7 +74,10 @@ private:
     // First field of the first row (e.g. a count); NULL when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params, Side side) const;
 
-    QVariant bindValue(const QVariant& v, Side side) const;
+    // A value as sent; a read (query) and a write (execute) differ only for a text
+    // holding a NUL.
+    enum class Use { Read, Write };
+    QVariant bindValue(const QVariant& v, Side side, Use use) const;
     // The driver's word that the connection is gone (ODBC only).
     bool driverSaysDead() const;
     void reopenIfLost();

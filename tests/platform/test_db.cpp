@@ -169,8 +169,33 @@ private slots:
         const QString withNul = QStringLiteral("Ab") + QChar(0) + QStringLiteral("cd");
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  hr().execute(kInsertUser, {"NUL1", withNul, "PROD", "1", "1", "ADMIN", kStamp}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, hr().execute("UPDATE user_list SET user_name = ? WHERE user_id = ?", {withNul, "LEE"}));
         QCOMPARE(count("SELECT count(*) FROM user_list WHERE user_id = ?", {"NUL1"}), 0);
-        QVERIFY_THROWS_EXCEPTION(DbError, count("SELECT count(*) FROM user_list WHERE user_name = ?", {withNul}));
+        QCOMPARE(count("SELECT count(*) FROM user_list WHERE user_name = ?", {"Lee Wai Man"}), 1);
+    }
+
+    // So no stored text holds a NUL, and a look-up of a text with one finds nothing,
+    // on either side: never the row of the text before the NUL, and no storage error.
+    void lookUpOfTextWithNulFindsNothing_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        const QChar nul(0);
+        QTest::newRow("after the key") << "user_id = ?" << QString("LEE") + nul << 0;
+        QTest::newRow("inside the key") << "user_id = ?" << QString("LE") + nul + "E" << 0;
+        QTest::newRow("alone") << "user_id = ?" << QString(nul) << 0;
+        QTest::newRow("in a pattern") << "user_id LIKE ?" << QString("L") + nul + "%" << 0;
+        QTest::newRow("unequal to every key") << "user_id <> ?" << QString("LEE") + nul << 3;
+    }
+    void lookUpOfTextWithNulFindsNothing() {
+        QFETCH(QString, where);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        const QString sql = "SELECT user_id FROM user_list WHERE " + where;
+        QCOMPARE(hr().query(sql, {text}).RecordCount(), found);
+        QCOMPARE(sf().query(sql, {text}).RecordCount(), found);
+        QCOMPARE(count("SELECT count(*) FROM user_list WHERE " + where, {text}), found);
     }
 
     // Values and marks must pair up; marks inside literals, quoted names and comments are text.

@@ -266,6 +266,29 @@ private slots:
         QCOMPARE(ended_, 0);
     }
 
+    // A NUL that reaches the user id past the key rule (as through the accessibility
+    // interface) makes an unknown user: the login's own refusal, no storage error.
+    void nulInTheUserIdIsAnUnknownUser_data() {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("after the id") << QString("LEE") + QChar(0);
+        QTest::newRow("inside the id") << QString("LE") + QChar(0) + "E";
+        QTest::newRow("alone") << QString(QChar(0));
+    }
+    void nulInTheUserIdIsAnUnknownUser() {
+        QFETCH(QString, user);
+        RecordingPrompt p;
+        frmLogin w;
+        w.show();
+        w.txtUserName->setText(user);
+        support::retype(w.txtPassword, "SECRET");
+        support::press(w.cmdLogin);
+        QCOMPARE(p.texts(), QStringList{"Invalid User id or incorrect password"});
+        QCOMPARE(p.messages.first().icon, ui::Icon::Exclamation);
+        QVERIFY(!w.LoginSucceeded);
+        QVERIFY(Module::CurrentUserID.isEmpty());
+        QVERIFY(w.isVisible());
+    }
+
     void enterMovesFocusThenLogsIn() {
         RecordingPrompt p;
         frmLogin w;
