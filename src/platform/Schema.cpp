@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
@@ -33,6 +35,26 @@ QString readResource(const QString& path) {
 }  // namespace
 
 QString schemaScript() { return readResource(":/db/schema.sql") + "\n" + readResource(":/db/indexes.sql"); }
+
+int columnLength(const QString& table, const QString& column) {
+    // "table.column" -> length, read once from the schema's CREATE TABLE statements.
+    static const QHash<QString, int> lengths = [] {
+        QHash<QString, int> out;
+        static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression text(QStringLiteral("^\\s+(\\w+)\\s+N?VARCHAR\\((\\d+)\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QString current;
+        for (const QString& line : schemaScript().split(QLatin1Char('\n'))) {
+            if (const auto m = create.match(line); m.hasMatch()) current = m.captured(1).toLower();
+            else if (line.startsWith(QLatin1Char(')'))) current.clear();
+            else if (const auto c = text.match(line); c.hasMatch() && !current.isEmpty())
+                out.insert(current + u'.' + c.captured(1).toLower(), c.captured(2).toInt());
+        }
+        return out;
+    }();
+    return lengths.value(table.toLower() + u'.' + column.toLower(), 0);
+}
 
 QStringList demoScripts() {
     initDbResources();

@@ -11,6 +11,9 @@ class Connection;
 QString schemaScript();
 // Demo data scripts, in file-name order.
 QStringList demoScripts();
+// The characters a text column of the schema holds (its VARCHAR length); 0 for a
+// column without a length or not in the schema. Names in any case.
+int columnLength(const QString& table, const QString& column);
 
 // Creates every table, view and index.
 void createSchema(Connection& c);

@@ -258,6 +258,46 @@ private slots:
         }
     }
 
+    // A box that fills a column takes no more than the column holds, typed or pasted;
+    // a smaller maximum of the box's own stays.
+    void boxesTakeWhatTheirColumnHolds_data() {
+        QTest::addColumn<bool>("combo");
+        QTest::addColumn<int>("ownMaximum");  // 0: none
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("editable combo box") << true << 0 << "component_list.vendor_id" << 30;
+        QTest::newRow("text box") << false << 0 << "user_list.user_name" << 30;
+        QTest::newRow("smaller maximum of its own") << false << 8 << "component_list.vendor_id" << 8;
+        QTest::newRow("column without a length") << false << 0 << "wip_info.in_qty" << 32767;
+        QTest::newRow("no such column") << false << 0 << "no_table.no_column" << 32767;
+    }
+    void boxesTakeWhatTheirColumnHolds() {
+        QFETCH(bool, combo);
+        QFETCH(int, ownMaximum);
+        QFETCH(QString, column);
+        QFETCH(int, maximum);
+        QWidget w;
+        QWidget* box = nullptr;
+        QLineEdit* edit = nullptr;
+        if (combo) {
+            auto* c = new QComboBox(&w);
+            c->setEditable(true);
+            box = c;
+            edit = c->lineEdit();
+        } else {
+            edit = new QLineEdit(&w);
+            box = edit;
+        }
+        if (ownMaximum > 0) edit->setMaxLength(ownMaximum);
+        shell::limitToColumn(box, column.section('.', 0, 0), column.section('.', 1));
+        QCOMPARE(edit->maxLength(), maximum);
+        w.show();
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(QString(300, 'v'));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text().size(), qMin(300, maximum));
+    }
+
     // ---- grids ----
 
     void formatFlexGrid() {

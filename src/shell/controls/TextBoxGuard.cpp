@@ -1,9 +1,12 @@
 #include "shell/controls/TextBoxGuard.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+
+#include "platform/Schema.h"
 
 namespace shell {
 
@@ -36,6 +39,13 @@ protected:
 };
 
 }  // namespace
+
+void limitToColumn(QWidget* box, const QString& table, const QString& column) {
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
+    const int length = db::columnLength(table, column);
+    if (edit && length > 0 && length < edit->maxLength()) edit->setMaxLength(length);
+}
 
 void installTextBoxGuard(QCoreApplication* app) {
     static QPointer<TextBoxGuard> installed;

@@ -1,10 +1,13 @@
 #pragma once
-// The guard every text box carries against control characters.
+// The guard every text box carries against control characters, and the bound of a
+// box that fills a column of the schema.
 
 #include <QChar>
+#include <QString>
 #include <QValidator>
 
 class QCoreApplication;
+class QWidget;
 
 namespace shell {
 
@@ -21,5 +24,9 @@ public:
 // Guards every text box of the application that has no validator of its own with a
 // ControlCharacterValidator (set when the box is first shown).
 void installTextBoxGuard(QCoreApplication* app);
+
+// A text box (or editable combo box) whose text is stored in table.column takes no
+// more characters than the column holds (a smaller maximum of its own stays).
+void limitToColumn(QWidget* box, const QString& table, const QString& column);
 
 }  // namespace shell

@@ -30,6 +30,7 @@
 #include "shell/controls/ComboText.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/controls/ListViews.h"
+#include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
 #include "shell/grid/FlexGrid.h"
@@ -121,6 +122,8 @@ Set_Comp_Link::Set_Comp_Link(QWidget* parent)
     KeyAsciiFilter::install(cboProcID, false, true);
     cboVDname = makeTypedCombo(QStringLiteral("cboVDname"), edit);
     KeyAsciiFilter* vendorKeys = KeyAsciiFilter::install(cboVDname, false, true);
+    shell::limitToColumn(cboProcID, QStringLiteral("component_list"), QStringLiteral("proc_id"));
+    shell::limitToColumn(cboVDname, QStringLiteral("component_list"), QStringLiteral("vendor_id"));
     txtVDdesc = makeTextBox(QStringLiteral("txtVDdesc"), 10, edit);
     txtVDLot = makeTextBox(QStringLiteral("txtVDLot"), 20, edit);
     txtVDPN = makeTextBox(QStringLiteral("txtVDPN"), 10, edit);

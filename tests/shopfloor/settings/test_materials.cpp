@@ -62,6 +62,7 @@ private slots:
     void newChecks_data();
     void newChecks();
     void newMaterialAsTyped();
+    void typedBoxesTakeWhatTheirColumnsHold();
     void editChangesTheVendorForAllItsMaterials();
     void editNeedsAMaterial();
     void deleteThroughSave_data();
@@ -319,6 +320,23 @@ void TestMaterials::newMaterialAsTyped() {
     QCOMPARE(combo(w.get(), "cboProcID")->currentText(), QString());
     press(w.get(), "cmdSave");
     QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ? AND proc_id IS NULL", {second}), 1);
+}
+
+// The typed vendor goes into columns of 30 characters: its box takes no more, so the
+// save stores what was shown, on every database.
+void TestMaterials::typedBoxesTakeWhatTheirColumnsHold() {
+    MaterialFixture f;
+    auto w = open<Set_Comp_Link>();
+    w->activateWindow();
+    press(w.get(), "cmdNew");
+    const QString id = box(w.get(), "txtLink")->text();
+    fillNew(w.get(), QString(40, 'v'), "NPN");
+    QCOMPARE(combo(w.get(), "cboVDname")->currentText(), QString(30, 'V'));
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ? AND vendor_id = ?", {id, QString(30, 'V')}),
+             1);
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list WHERE vendor_id = ?", {QString(30, 'V')}), 1);
 }
 
 void TestMaterials::editChangesTheVendorForAllItsMaterials() {
