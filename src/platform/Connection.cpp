@@ -1,5 +1,7 @@
 #include "platform/Connection.h"
 
+#include "platform/Schema.h"
+
 #include <sqlite3.h>
 
 #include "platform/DbError.h"
@@ -521,29 +523,12 @@ void Connection::rollback() {
 }
 
 void Connection::executeScript(const QString& script) {
-    // Statements end with ';' at the end of a line; "--" lines are comments.
     // Only definitions are rendered in the dialect: data rows are sent as written,
     // so a value that happens to read like a type name stays as it is.
-    auto run = [this](const QString& stmt) {
-        static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& stmt : db::scriptStatements(script))
         // Scripts are sent as written ('' stays a value).
         execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt, {}, Side::Personnel);
-    };
-    QString current;
-    const auto lines = script.split('\n');
-    for (const QString& line : lines) {
-        const QString t = line.trimmed();
-        if (t.startsWith("--") || (t.isEmpty() && current.isEmpty())) continue;
-        current += line + '\n';
-        if (t.endsWith(';')) {
-            QString stmt = current.trimmed();
-            stmt.chop(1);
-            current.clear();
-            if (stmt.trimmed().isEmpty()) continue;
-            run(stmt);
-        }
-    }
-    if (!current.trimmed().isEmpty()) run(current.trimmed());
 }
 
 }  // namespace db

@@ -11,6 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/OwnerOnly.h"
+#include "platform/Session.h"
 #include "platform/Settings.h"
 #include "platform/Transaction.h"
 
@@ -71,6 +72,48 @@ void createSchema(Connection& c) {
     t.commit();
 }
 
+QStringList scriptStatements(const QString& script) {
+    // Statements end with ';' at the end of a line; "--" lines are comments.
+    QStringList out;
+    QString current;
+    const auto lines = script.split('\n');
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith("--") || (t.isEmpty() && current.isEmpty())) continue;
+        current += line + '\n';
+        if (t.endsWith(';')) {
+            QString stmt = current.trimmed();
+            stmt.chop(1);
+            current.clear();
+            if (stmt.trimmed().isEmpty()) continue;
+            out << stmt;
+        }
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+
+void addMissingSchemaObjects(Connection& c) {
+    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(TABLE|VIEW|INDEX)\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const Session s(c, Side::Personnel);
+    for (const QString& stmt : scriptStatements(schemaScript())) {
+        const auto m = create.match(stmt);
+        if (!m.hasMatch()) continue;
+        const QString type = m.captured(1).toLower();
+        const QString name = m.captured(2);
+        if (!s.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                     {type, name})
+                 .isEmpty())
+            continue;
+        try {
+            s.execute(c.dialect().renderDdl(stmt));
+        } catch (const DbError&) {
+            if (type != QLatin1String("index")) throw;
+        }
+    }
+}
+
 void loadDemoData(Connection& c) {
     Transaction t(c);
     for (const QString& s : demoScripts()) c.executeScript(s);
@@ -121,7 +164,22 @@ void prepareEmbeddedDatabases(const QStringList& connectionTexts, bool firstStar
         // A file of no bytes holds no database at all (an interrupted copy, a full disk):
         // said in those words, not as a missing table at the first statement.
         const bool empty = info.isFile() && info.size() == 0;
-        if (seen.contains(file) || (info.exists() && !empty)) continue;
+        if (seen.contains(file)) continue;
+        if (info.exists() && !empty) {
+            seen << file;
+            // Only a database of SQLite's: anything else is left as it is, for the login to name.
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3")) continue;
+            f.close();
+            try {
+                Connection c(text, {}, {});
+                c.open();
+                addMissingSchemaObjects(c);
+            } catch (const DbError&) {
+                // A file that cannot be opened or written says so at the login, in its own words.
+            }
+            continue;
+        }
         seen << file;
         const QString question =
             empty ? QStringLiteral("The database file\n%1\nis empty: it holds no data and no tables.\n\nCreate a "

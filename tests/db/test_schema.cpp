@@ -358,6 +358,31 @@ private slots:
         }
     }
 
+    // A database made by an earlier version lacks what the schema added since: it gets
+    // it at the next start, and keeps its data.
+    void earlierDatabaseGetsWhatTheSchemaAdded() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("hrms.db");
+        QVERIFY(db::ensureEmbeddedDatabase(file));
+        {
+            db::Connection c("sqlite:" + file, {}, {});
+            c.open();
+            const db::Session s(c, db::Side::Personnel);
+            s.execute("DROP TABLE pt_handover");
+            s.execute("DROP INDEX ix_lot_info_priority");
+        }
+        RecordingPrompt prompt;
+        db::prepareEmbeddedDatabases({"sqlite:" + file}, false);
+        QCOMPARE(prompt.messages.size(), 0);
+        db::Connection c("sqlite:" + file, {}, {});
+        c.open();
+        const db::Session s(c, db::Side::Personnel);
+        QCOMPARE(s.query("SELECT name FROM sqlite_master WHERE name IN ('pt_handover', 'ix_lot_info_priority')")
+                     .RecordCount(),
+                 2);
+        QCOMPARE(s.query("SELECT user_id FROM user_list WHERE user_id = 'ADMIN'").RecordCount(), 1);
+    }
+
     // The databases hold every user's password digest and the personnel records: made
     // for their owner alone, and narrowed to them (with the journal beside them) when
     // an earlier start left them readable by every local user.
