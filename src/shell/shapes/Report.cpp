@@ -1,6 +1,7 @@
 #include "shell/shapes/Report.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -233,7 +234,6 @@ void ReportWindow::InitGrids() {
             for (int c = 0; c <= msfgResult->cols() - 2; ++c) msfgResult->setCellAlignment(r, c, Qt::AlignCenter);
         msfgResult->show();
 
-        initLotGrid();
         initExtraGrids();
         ResetOutputResult();
     });
@@ -252,7 +252,6 @@ void ReportWindow::ResetOutputResult() {
         FilterRowsByCombo();  // choosing it runs its Click
     }
     cmdViewChart->setEnabled(texts_.viewChartWithData && msfgResult->rows() > 2);
-    if (frameInfo) frameInfo->hide();
     resetExtras();
     cmdExport->setEnabled(msfgResult->rows() > 2);
     ChartDataState = 1;

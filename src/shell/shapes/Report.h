@@ -8,10 +8,7 @@
 // data rows start at row 2, day columns at column 3. Column 0 of a data row holds the
 // value the filter combo compares with.
 
-#include <QColor>
 #include <QDateTime>
-#include <QPoint>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,7 +22,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,23 +89,6 @@ struct ReportTexts {
     bool viewChartWithData = false;
 };
 
-// The green lot pop-up of a report: where it stands, its grid and the drill-down.
-// Places and sizes in twips.
-struct LotFrameLayout {
-    QRect frame, panel, grid, button;
-    QPoint shownAt;
-    QColor panelColor;  // invalid: the window's own
-    QStringList headers;
-    QVector<int> widths;
-    QVector<int> mergedCols;
-    int lotCol = 2;
-    int partCol = -1;  // -1: none
-    // Windows unloaded before the drill-down.
-    QStringList unloadFirst;
-    // A lot that lot_master lacks opens the part-number history (else a message).
-    bool partHistoryForLooseLot = true;
-};
-
 // One per-lot record a report keeps for the export's detail section.
 struct ReportDetail {
     QString process, part, date, lot, outTime, qty;
@@ -146,12 +125,6 @@ public:
     QLineEdit* txtChoose = nullptr;
     FlexGrid* msfgResult = nullptr;
     FlexGrid* msfgw = nullptr;
-    // The lot pop-up (members with one).
-    QFrame* frameInfo = nullptr;
-    QWidget* framePanel = nullptr;
-    FlexGrid* msfgLotID = nullptr;
-    QPushButton* cmdClose = nullptr;
-    double DragStartX = 0, DragStartY = 0;
 
     qint16 ChartDataState = 1;
     // Per-lot records for the export's detail section (none in most reports).
@@ -178,15 +151,6 @@ public:
     static void setPicker(QDateTimeEdit* p, const QDateTime& value) { setPickerQuietly(p, value); }
     PeriodPickers* period() const { return period_; }
 
-    // The lot pop-up.
-    const LotFrameLayout& lotFrame() const { return lotFrame_; }
-    void HideInfoOnScroll();
-    void RememberDragStart(const QPoint& at);
-    void DragFrame(const QPoint& at, Qt::MouseButtons buttons);
-    void KeepFrameInside();
-    void CloseLotListFrame();
-    void OpenLotHistory();
-
 public slots:
     void chkBox_Click();
     void cmdGenerate_Click();
@@ -200,13 +164,6 @@ protected:
     // Placement, InitGrids (which ends with the reset), the loader, then finishLoad().
     // Reports call it at the end of their constructor.
     void Form_Load();
-    // Gives the window its lot pop-up; call before Form_Load.
-    void setLotFrame(const LotFrameLayout& layout);
-    // Showing the pop-up: hides it and cuts its grid to the header; adds a line; shows
-    // it at its fixed place.
-    void beginLotList();
-    void addLotLine(const QStringList& texts);
-    void showLotFrame();
     // Places the controls where the member wants them (before the set-up).
     virtual void layOutWindow() {}
 
@@ -221,7 +178,7 @@ protected:
     virtual void setUpResultHeaders() = 0;
     // The report's own extra grids (InitGrids step 5).
     virtual void initExtraGrids() {}
-    // Hides the lot frame, where the report has one.
+    // The report's own steps of the reset (a pop-up over the result hides).
     virtual void resetExtras() {}
     // What a picker or marking change runs after the clamp (the result reset; the
     // yield report reloads its master lots).
@@ -255,11 +212,7 @@ protected:
 
 private:
     void buildControls();
-    void buildLotFrame();
-    void initLotGrid();
-    bool eventFilter(QObject* o, QEvent* e) override;
     ReportTexts texts_;
-    LotFrameLayout lotFrame_;
     PeriodPickers* period_ = nullptr;
 };
 

@@ -52,8 +52,8 @@ shell::ReportTexts outputTexts() {
     return t;
 }
 
-shell::LotFrameLayout outputLotFrame() {
-    shell::LotFrameLayout l;
+LotFrameLayout outputLotFrame() {
+    LotFrameLayout l;
     l.frame = QRect(1080, 2280, 7395, 4210);
     l.panel = QRect(30, 435, 7340, 3750);
     l.grid = QRect(0, 0, 7335, 3180);
@@ -64,7 +64,7 @@ shell::LotFrameLayout outputLotFrame() {
     l.mergedCols = {0, 1, 2};
     l.lotCol = 3;
     l.partCol = 1;
-    l.unloadFirst = {"QY_WIP_MAST", "QY_WIP_PARTNO"};
+    l.unloadBoth = true;
     l.partHistoryForLooseLot = true;
     return l;
 }
@@ -85,7 +85,7 @@ const char* const kPackingMoveOuts =
 
 }  // namespace
 
-QY_PROC_OUTPUT::QY_PROC_OUTPUT(QWidget* parent) : shell::ReportWindow(outputTexts(), parent) {
+QY_PROC_OUTPUT::QY_PROC_OUTPUT(QWidget* parent) : LotReportWindow(outputTexts(), parent) {
     setLotFrame(outputLotFrame());
     connect(msfgResult, &FlexGrid::clicked, this, &QY_PROC_OUTPUT::msfgResult_Click);
     Form_Load();

@@ -6,12 +6,12 @@
 
 #include <QVector>
 
-#include "shell/shapes/Report.h"
+#include "shopfloor/reports/LotReport.h"
 #include "shopfloor/reports/ReportLists.h"
 
 namespace reports {
 
-class QY_PROC_OUTPUT : public shell::ReportWindow {
+class QY_PROC_OUTPUT : public LotReportWindow {
     Q_OBJECT
 public:
     explicit QY_PROC_OUTPUT(QWidget* parent = nullptr);

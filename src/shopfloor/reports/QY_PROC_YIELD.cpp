@@ -79,8 +79,8 @@ shell::ReportTexts yieldTexts() {
     return t;
 }
 
-shell::LotFrameLayout yieldLotFrame() {
-    shell::LotFrameLayout l;
+LotFrameLayout yieldLotFrame() {
+    LotFrameLayout l;
     l.frame = QRect(1320, 3360, 8895, 4185);
     l.panel = QRect(30, 435, 8840, 3725);
     l.grid = QRect(0, 0, 8850, 3180);
@@ -91,7 +91,7 @@ shell::LotFrameLayout yieldLotFrame() {
     l.mergedCols = {0, 1, 2};
     l.lotCol = 2;
     l.partCol = -1;
-    l.unloadFirst = {"QY_WIP_MAST"};
+    l.unloadBoth = false;
     l.partHistoryForLooseLot = false;
     return l;
 }
@@ -184,7 +184,7 @@ qint64 QY_PROC_YIELD::percentHundredths(double value) {
     return digits / scale + ((digits % scale) * 2 >= scale ? 1 : 0);
 }
 
-QY_PROC_YIELD::QY_PROC_YIELD(QWidget* parent) : shell::ReportWindow(yieldTexts(), parent) {
+QY_PROC_YIELD::QY_PROC_YIELD(QWidget* parent) : LotReportWindow(yieldTexts(), parent) {
     cboPartNo = new QComboBox(this);
     cboPartNo->setObjectName(QStringLiteral("cboPartNo"));
     cboPartNo->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
@@ -277,6 +277,7 @@ void QY_PROC_YIELD::initProcessList() {
 }
 
 void QY_PROC_YIELD::initExtraGrids() {
+    LotReportWindow::initExtraGrids();
     initProcessList();
     FormatFlexGrid(msfgw, true);
     msfgw->setRows(2);
@@ -297,6 +298,7 @@ void QY_PROC_YIELD::initExtraGrids() {
 }
 
 void QY_PROC_YIELD::resetExtras() {
+    LotReportWindow::resetExtras();
     initProcessList();
     lblLot->setText(tickCount() < 2 ? QStringLiteral("Lot") : QStringLiteral("Lots"));
     lblLot->adjustSize();

@@ -6,14 +6,14 @@
 
 #include <QVector>
 
-#include "shell/shapes/Report.h"
+#include "shopfloor/reports/LotReport.h"
 
 class QComboBox;
 class QLabel;
 
 namespace reports {
 
-class QY_PROC_YIELD : public shell::ReportWindow {
+class QY_PROC_YIELD : public LotReportWindow {
     Q_OBJECT
 public:
     explicit QY_PROC_YIELD(QWidget* parent = nullptr);

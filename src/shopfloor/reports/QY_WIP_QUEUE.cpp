@@ -74,8 +74,8 @@ shell::ReportTexts wipTexts() {
     return t;
 }
 
-shell::LotFrameLayout wipLotFrame() {
-    shell::LotFrameLayout l;
+LotFrameLayout wipLotFrame() {
+    LotFrameLayout l;
     l.frame = QRect(2520, 2640, 6705, 4215);
     l.panel = QRect(45, 435, 6630, 3735);
     l.grid = QRect(0, 0, 6615, 3180);
@@ -87,7 +87,7 @@ shell::LotFrameLayout wipLotFrame() {
     l.mergedCols = {0, 1};
     l.lotCol = 2;
     l.partCol = 0;
-    l.unloadFirst = {"QY_WIP_MAST", "QY_WIP_PARTNO"};
+    l.unloadBoth = true;
     l.partHistoryForLooseLot = true;
     return l;
 }
@@ -129,7 +129,7 @@ const char* const kPackingLots =
 
 }  // namespace
 
-QY_WIP_QUEUE::QY_WIP_QUEUE(QWidget* parent) : shell::ReportWindow(wipTexts(), parent) {
+QY_WIP_QUEUE::QY_WIP_QUEUE(QWidget* parent) : LotReportWindow(wipTexts(), parent) {
     setLotFrame(wipLotFrame());
     connect(msfgResult, &FlexGrid::clicked, this, &QY_WIP_QUEUE::msfgResult_Click);
     Form_Load();
@@ -190,11 +190,13 @@ void QY_WIP_QUEUE::setUpResultHeaders() {
 }
 
 void QY_WIP_QUEUE::initExtraGrids() {
+    LotReportWindow::initExtraGrids();
     // The cut-off starts at today 00:00:00 by the workstation's clock.
     setPicker(dtpTo, QDateTime(QDate::currentDate(), QTime(0, 0, 0)));
 }
 
 void QY_WIP_QUEUE::resetExtras() {
+    LotReportWindow::resetExtras();
     msfgResult->setTextMatrix(0, 2, QString());
     msfgResult->setTextMatrix(1, 2, QString());
 }

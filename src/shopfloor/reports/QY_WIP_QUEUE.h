@@ -6,11 +6,11 @@
 
 #include <QVector>
 
-#include "shell/shapes/Report.h"
+#include "shopfloor/reports/LotReport.h"
 
 namespace reports {
 
-class QY_WIP_QUEUE : public shell::ReportWindow {
+class QY_WIP_QUEUE : public LotReportWindow {
     Q_OBJECT
 public:
     explicit QY_WIP_QUEUE(QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "shopfloor/wip/Register.h"
 
 #include "shell/frame/Shell.h"
+#include "shopfloor/common/LotHistories.h"
+#include "shopfloor/wip/LotHistoryLink.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
@@ -12,6 +14,20 @@
 
 namespace wip {
 
+namespace {
+
+// The drill-down of the screens outside this library.
+class WipLotHistories final : public sfcommon::LotHistories {
+public:
+    void unload(bool both) override { UnloadLotHistories(both); }
+    void showMasterLot(const QString& masterLot, const QString& lotNo) override {
+        ShowMasterLotHistory(masterLot, lotNo);
+    }
+    void showPartNo(const QString& partNo, const QString& lotNo) override { ShowPartNoHistory(partNo, lotNo); }
+};
+
+}  // namespace
+
 void registerWipScreens() {
     shell::registerScreen("QY_WIP_MAST", [] { return new QY_WIP_MAST; });
     shell::registerScreen("QY_WIP_PARTNO", [] { return new QY_WIP_PARTNO; });
@@ -22,6 +38,8 @@ void registerWipScreens() {
     shell::registerScreen("QY_CHANGEMATERIEL", [] { return new QY_CHANGEMATERIEL; });
     // No command of its own: the process loading analysis's View Chart shows it.
     shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
+    static WipLotHistories histories;
+    sfcommon::setLotHistories(&histories);
 }
 
 }  // namespace wip

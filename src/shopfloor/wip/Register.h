@@ -2,7 +2,8 @@
 
 namespace wip {
 
-// Registers the shop-floor wip windows with the main window.
+// Registers the shop-floor wip windows with the main window, and the lot-history
+// drill-down the other shop-floor screens reach them by.
 void registerWipScreens();
 
 }  // namespace wip

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <utility>
 
 #include "WipFixture.h"
 #include "platform/Db.h"
@@ -19,6 +20,7 @@
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 #include "shopfloor/reports/Register.h"
 #include "shopfloor/wip/QY_PROCWIP_CHART.h"
+#include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
@@ -36,38 +38,16 @@ using wipfx::at;
 
 namespace {
 
-QStringList g_searches;
-
-// A lot-history window as the drill-down sees it: its first combo (master lots or part
-// numbers) refills the lot combo when chosen, and its search is public.
-class StandInHistory : public QWidget {
-    Q_OBJECT
-public:
-    QComboBox* first;
-    QComboBox* cboLot;
-    StandInHistory(const QString& name, const QString& firstName, const QMap<QString, QStringList>& lists) {
-        setObjectName(name);
-        first = new QComboBox(this);
-        first->setObjectName(firstName);
-        first->addItem(QString());
-        first->addItems(lists.keys());
-        cboLot = new QComboBox(this);
-        cboLot->setObjectName("cboLot");
-        connect(first, &QComboBox::currentIndexChanged, this, [this, lists] {
-            cboLot->clear();
-            cboLot->addItem("<ALL>");
-            cboLot->addItems(lists.value(first->currentText()));
-        });
+// The lot-history windows a drill-down has shown, each as "window:first key/lot".
+QStringList shownHistories() {
+    QStringList shown;
+    for (const auto& [window, first] : {std::pair{"QY_WIP_MAST", "cboMast"}, std::pair{"QY_WIP_PARTNO", "cboPartNo"}}) {
+        QWidget* w = shell::findScreen(window);
+        if (!w || !w->isVisible()) continue;
+        shown << QString(window) + ":" + w->findChild<QComboBox*>(first)->currentText() + "/" +
+                     w->findChild<QComboBox*>("cboLot")->currentText();
     }
-public slots:
-    void cmdSearch_Click() { g_searches << objectName() + ":" + first->currentText() + "/" + cboLot->currentText(); }
-};
-
-void registerStandIns(const QMap<QString, QStringList>& masters) {
-    shell::registerScreen("QY_WIP_MAST", [masters] { return new StandInHistory("QY_WIP_MAST", "cboMast", masters); });
-    shell::registerScreen("QY_WIP_PARTNO", [] {
-        return new StandInHistory("QY_WIP_PARTNO", "cboPartNo", {{"A", {"L1"}}, {"PKA", {"PT1"}}});
-    });
+    return shown;
 }
 
 struct Wip {
@@ -136,7 +116,6 @@ class TestWipQueue : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { g_searches.clear(); }
 
     void startingState() {
         Wip t;
@@ -461,7 +440,7 @@ private slots:
         QTest::newRow("answered No") << "P1" << 2 << 2 << false << true << QStringList{} << "";
         QTest::newRow("the In Time column") << "P1" << 3 << 2 << true << true << QStringList{} << "";
         QTest::newRow("master lot not listed")
-            << "P1" << 2 << 2 << true << false << QStringList{} << "380, Invalid property value ...";
+            << "P1" << 2 << 2 << true << false << QStringList{} << "383, 'Text' property is read-only ...";
         QTest::newRow("packing lot") << "P5" << 2 << 4 << true << true << QStringList{"QY_WIP_PARTNO:PKA/PT1"} << "";
     }
     void drillDown() {
@@ -473,16 +452,18 @@ private slots:
         QFETCH(QStringList, searches);
         QFETCH(QString, error);
         Wip t;
-        registerStandIns(masterListed ? QMap<QString, QStringList>{{"MA", {"L1", "L2", "L5"}}, {"MB", {"M1"}}}
-                                      : QMap<QString, QStringList>{{"MB", {"M1"}}});
+        wip::registerWipScreens();
         support::press(t.w->chkPart());
         t.generate({"A", "B", "PKA"}, at(2, 12));
         clickCell(t.w->msfgResult, t.rowOf(process), partCol);
         QVERIFY(t.w->frameInfo->isVisible());
+        // A master lot without an incoming row is no entry of the history's list.
+        if (!masterListed)
+            t.db.exec("UPDATE wip_info SET master_lot = NULL WHERE proc_id = '00000' AND master_lot = 'MA'");
         t.prompt.messages.clear();
         t.prompt.answers.enqueue(yes ? ui::Answer::Yes : ui::Answer::No);
         doubleClickCell(t.w->msfgLotID, 1, lotCol);
-        QCOMPARE(g_searches, searches);
+        QCOMPARE(shownHistories(), searches);
         const bool asked = lotCol == 2;
         QCOMPARE(t.prompt.messages.isEmpty(), !asked);
         if (asked) QCOMPARE(t.prompt.messages[0].text, QString("Confirm to retrieve the Lot WIP history? "));

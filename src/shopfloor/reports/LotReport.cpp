@@ -1,8 +1,5 @@
-// The lot pop-up of the report windows: the green frame that lists the lots behind a
-// result cell, its drag and clamp, and the drill-down into the lot-history windows.
+#include "shopfloor/reports/LotReport.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -12,16 +9,20 @@
 #include <QTableView>
 
 #include "platform/DbError.h"
+#include "platform/NumberedError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "shell/controls/Dragging.h"
-#include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
-#include "shell/shapes/Report.h"
+#include "shell/grid/Twips.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/LotHistories.h"
 
-namespace shell {
+namespace reports {
+
+using shell::FlexGrid;
+using shell::twipsToPixels;
 
 namespace {
 
@@ -29,46 +30,23 @@ void placeTwips(QWidget* w, const QRect& r) {
     w->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()), twipsToPixels(r.height()));
 }
 
-// Writing a drop-down list's text chooses the entry with that text, which runs the
-// list's own handler; a text the list does not hold is refused.
-void writeComboText(QWidget* window, const char* name, const QString& text) {
-    auto* cbo = window->findChild<QComboBox*>(QLatin1String(name));
-    if (!cbo) throw db::DbError(438, QStringLiteral("Object doesn't support this property or method"));
-    const int i = cbo->findText(text, Qt::MatchExactly);
-    if (i < 0) throw db::DbError(380, QStringLiteral("Invalid property value"));
-    cbo->setCurrentIndex(i);
-}
-
-void runSearch(QWidget* window) {
-    if (QMetaObject::invokeMethod(window, "cmdSearch_Click", Qt::DirectConnection)) return;
-    if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("cmdSearch"))) {
-        b->click();
-        return;
-    }
-    throw db::DbError(438, QStringLiteral("Object doesn't support this property or method"));
-}
-
-QWidget* lotHistoryWindow(const QString& name) {
-    QWidget* w = loadScreen(name);
-    if (!w) throw db::DbError(429, name + QStringLiteral(" cannot be opened"));
-    return w;
-}
-
-void showAndFocus(const QString& name) {
-    if (QWidget* w = showScreen(name)) {
-        w->activateWindow();
-        w->setFocus();
-    }
+sfcommon::LotHistories& histories() {
+    sfcommon::LotHistories* h = sfcommon::lotHistories();
+    if (!h) throw db::DbError(429, QStringLiteral("QY_WIP_MAST cannot be opened"));
+    return *h;
 }
 
 }  // namespace
 
-void ReportWindow::setLotFrame(const LotFrameLayout& layout) {
+LotReportWindow::LotReportWindow(const shell::ReportTexts& texts, QWidget* parent)
+    : shell::ReportWindow(texts, parent) {}
+
+void LotReportWindow::setLotFrame(const LotFrameLayout& layout) {
     lotFrame_ = layout;
     buildLotFrame();
 }
 
-void ReportWindow::buildLotFrame() {
+void LotReportWindow::buildLotFrame() {
     if (frameInfo) return;
     const LotFrameLayout& l = lotFrame_;
     frameInfo = new QFrame(this);
@@ -104,26 +82,26 @@ void ReportWindow::buildLotFrame() {
     msfgLotID = new FlexGrid(QStringLiteral("msfgLotID"), framePanel);
     msfgLotID->setAccessibleName(QStringLiteral("Lot Information"));
     placeTwips(msfgLotID, l.grid);
-    connect(msfgLotID, &FlexGrid::doubleClicked, this, &ReportWindow::OpenLotHistory);
+    connect(msfgLotID, &FlexGrid::doubleClicked, this, &LotReportWindow::OpenLotHistory);
 
-    cmdClose = makeShapeButton(QStringLiteral("cmdClose"), QStringLiteral("OK"), framePanel);
+    cmdClose = shell::makeShapeButton(QStringLiteral("cmdClose"), QStringLiteral("OK"), framePanel);
     placeTwips(cmdClose, l.button);
-    connect(cmdClose, &QPushButton::clicked, this, &ReportWindow::CloseLotListFrame);
+    connect(cmdClose, &QPushButton::clicked, this, &LotReportWindow::CloseLotListFrame);
 
     frameInfo->installEventFilter(this);
     frameInfo->hide();
 
     // Any scroll of the result hides the pop-up.
     QTableView* v = msfgResult->view();
-    connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportWindow::HideInfoOnScroll);
-    connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReportWindow::HideInfoOnScroll);
+    connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, &LotReportWindow::HideInfoOnScroll);
+    connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LotReportWindow::HideInfoOnScroll);
 }
 
-void ReportWindow::initLotGrid() {
+void LotReportWindow::initExtraGrids() {
     if (!msfgLotID) return;
     const LotFrameLayout& l = lotFrame_;
     FlexGrid* g = msfgLotID;
-    FormatFlexGrid(g, true);
+    shell::FormatFlexGrid(g, true);
     g->setRows(2);
     g->setCols(int(l.headers.size()));
     g->setFixedRows(1);
@@ -137,7 +115,11 @@ void ReportWindow::initLotGrid() {
     }
 }
 
-bool ReportWindow::eventFilter(QObject* o, QEvent* e) {
+void LotReportWindow::resetExtras() {
+    if (frameInfo) frameInfo->hide();
+}
+
+bool LotReportWindow::eventFilter(QObject* o, QEvent* e) {
     if (frameInfo && o == frameInfo) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
@@ -152,43 +134,43 @@ bool ReportWindow::eventFilter(QObject* o, QEvent* e) {
         default: break;
         }
     }
-    return QWidget::eventFilter(o, e);
+    return shell::ReportWindow::eventFilter(o, e);
 }
 
-void ReportWindow::beginLotList() {
+void LotReportWindow::beginLotList() {
     if (!frameInfo) return;
     frameInfo->hide();
     msfgLotID->setRows(1);
 }
 
-void ReportWindow::addLotLine(const QStringList& texts) {
+void LotReportWindow::addLotLine(const QStringList& texts) {
     FlexGrid* g = msfgLotID;
     g->setRows(g->rows() + 1);
     const int r = g->rows() - 1;
     for (int c = 0; c < texts.size() && c < g->cols(); ++c) g->setTextMatrix(r, c, texts[c]);
 }
 
-void ReportWindow::showLotFrame() {
+void LotReportWindow::showLotFrame() {
     frameInfo->move(twipsToPixels(lotFrame_.shownAt.x()), twipsToPixels(lotFrame_.shownAt.y()));
     frameInfo->show();
     frameInfo->raise();
 }
 
-void ReportWindow::HideInfoOnScroll() {
+void LotReportWindow::HideInfoOnScroll() {
     if (frameInfo) frameInfo->hide();
 }
 
-void ReportWindow::RememberDragStart(const QPoint& at) {
+void LotReportWindow::RememberDragStart(const QPoint& at) {
     DragStartX = at.x();
     DragStartY = at.y();
 }
 
-void ReportWindow::DragFrame(const QPoint& at, Qt::MouseButtons buttons) {
+void LotReportWindow::DragFrame(const QPoint& at, Qt::MouseButtons buttons) {
     if (!(buttons & Qt::LeftButton)) return;
-    ShiftControl(frameInfo, DragStartX, at.x(), DragStartY, at.y());
+    shell::ShiftControl(frameInfo, DragStartX, at.x(), DragStartY, at.y());
 }
 
-void ReportWindow::KeepFrameInside() {
+void LotReportWindow::KeepFrameInside() {
     QWidget* f = frameInfo;
     if (!f) return;
     int left = f->x();
@@ -200,12 +182,12 @@ void ReportWindow::KeepFrameInside() {
     f->move(left, top);
 }
 
-void ReportWindow::CloseLotListFrame() {
+void LotReportWindow::CloseLotListFrame() {
     msfgLotID->setRows(2);
     frameInfo->hide();
 }
 
-void ReportWindow::OpenLotHistory() {
+void LotReportWindow::OpenLotHistory() {
     FlexGrid* g = msfgLotID;
     const LotFrameLayout& l = lotFrame_;
     if (g->rows() <= 1 || g->rowSel() == 0 || g->colSel() != l.lotCol) return;
@@ -218,30 +200,17 @@ void ReportWindow::OpenLotHistory() {
         // windows as they are.
         const db::Recordset rs =
             session().query(QStringLiteral("SELECT DISTINCT master_lot FROM lot_master WHERE lot_no = ?"), {lot});
-        if (!rs.EOF_() || l.partHistoryForLooseLot)
-            for (const QString& w : l.unloadFirst) unloadScreen(w);
-        if (!rs.EOF_()) {
-            // Read before the window loads: its load runs statements of its own.
-            const QString master = rs.text(0);
-            const QString name = QStringLiteral("QY_WIP_MAST");
-            QWidget* w = lotHistoryWindow(name);
-            writeComboText(w, "cboMast", master);
-            writeComboText(w, "cboLot", lot);
-            runSearch(w);
-            showAndFocus(name);
-        } else if (l.partHistoryForLooseLot) {
-            const QString name = QStringLiteral("QY_WIP_PARTNO");
-            QWidget* w = lotHistoryWindow(name);
-            writeComboText(w, "cboPartNo", part);
-            writeComboText(w, "cboLot", lot);
-            runSearch(w);
-            showAndFocus(name);
-        } else {
+        if (rs.EOF_() && !l.partHistoryForLooseLot) {
             ui::msgBox(QStringLiteral("Cannot found the master lot, please have a check"));
+            return;
         }
+        sfcommon::LotHistories& h = histories();
+        h.unload(l.unloadBoth);
+        if (!rs.EOF_()) h.showMasterLot(rs.text(0), lot);
+        else h.showPartNo(part, lot);
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
 
-}  // namespace shell
+}  // namespace reports
