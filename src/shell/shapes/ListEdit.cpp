@@ -304,6 +304,7 @@ void ListEdit::cmdDelete_Click() {
     }
     switch (runWrite(QStringLiteral("Del"))) {
     case Written::Failed: return;
+    case Written::Refused: reportRefused(); return;
     case Written::NothingChanged: reportNothingChanged(QStringLiteral("Del")); return;
     case Written::Yes: break;
     }
@@ -322,6 +323,9 @@ ListEdit::Written ListEdit::runWrite(const QString& mode) {
         if (c.changesInTransaction() == 0 && namedARow) return Written::NothingChanged;
         t.commit();
         return Written::Yes;
+    } catch (const Refused& r) {
+        refused_ = r;
+        return Written::Refused;
     } catch (const platform::NumberedError& e) {
         beforeWriteErrorShown(mode);
         ui::ShowError(e);
@@ -341,6 +345,13 @@ void ListEdit::reportNothingChanged(const QString& mode) {
         text = QStringLiteral("Nothing was saved: the row is no longer there as it was listed. Another "
                               "workstation may have changed or deleted it meanwhile; the list has been reloaded.");
     ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Exclamation);
+    cmdCancel_Click();
+    if (!EditMode.isEmpty()) enterBrowse();  // the reload failed
+}
+
+void ListEdit::reportRefused() {
+    ui::msgBox(refused_.text, ui::Buttons::Ok, refused_.icon, refused_.title);
+    if (!refused_.reload) return;
     cmdCancel_Click();
     if (!EditMode.isEmpty()) enterBrowse();  // the reload failed
 }
@@ -395,6 +406,7 @@ void ListEdit::cmdSave_Click() {
     }
     switch (runWrite(mode)) {
     case Written::Failed: return;
+    case Written::Refused: reportRefused(); return;
     case Written::NothingChanged: reportNothingChanged(mode); return;
     case Written::Yes: break;
     }

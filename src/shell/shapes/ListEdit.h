@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <utility>
 
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
@@ -70,6 +71,19 @@ public:
         bool doubleClickEdits = true;     // grid DblClick runs Edit
         bool exportAlwaysOn = false;      // Export enabled in browse even when empty
         ExportChoices exportChoices;
+    };
+
+    // Thrown by write() when a re-check inside the save's transaction finds that what
+    // the save relied on no longer holds: the transaction rolls back, the user reads
+    // the text, and the list is read again (Cancel's reload) unless the mode should
+    // stay with what the user typed.
+    struct Refused {
+        explicit Refused(QString text, bool reload = true, ui::Icon icon = ui::Icon::Exclamation, QString title = {})
+            : text(std::move(text)), reload(reload), icon(icon), title(std::move(title)) {}
+        QString text;
+        bool reload;
+        ui::Icon icon;
+        QString title;
     };
 
     FlexGrid* grid() const { return grid_; }
@@ -216,9 +230,11 @@ protected:
 
 private:
     void wire();
-    enum class Written { Yes, NothingChanged, Failed };
+    enum class Written { Yes, NothingChanged, Refused, Failed };
     Written runWrite(const QString& mode);
     void finishSave();
+    void reportRefused();
+    Refused refused_{QString()};
     // Save in "Del" after a Delete of this shape: false (and back to browsing) when the
     // chosen row is no longer the confirmed one or a delete check now refuses it.
     bool deleteStillConfirmed();

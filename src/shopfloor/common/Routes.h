@@ -30,6 +30,45 @@ db::Recordset projectParts(const db::Session& s, const QString& projectId);
 // that a screen that rewrites the route keeps it.
 db::Recordset routeSteps(const db::Session& s, const QString& part, const QString& subItem);
 
+// The part's route of one sub item as stored, "seq|proc_id" in route order: what a
+// route save compares with the route its screen loaded.
+QStringList storedRoute(const db::Session& s, const QString& part, const QString& subItem);
+
+// Saving a part's route (one sub item) while other workstations work on the part. In
+// one transaction, with the part locked: the part still exists, still has no lot
+// (lot_info) and no packing lot (pt_list), at most one history row (wip_info), and its
+// route is still `loaded` (storedRoute as the screen read it); only then is the route
+// replaced by `steps` (number, process; the queue times go). Anything else writes
+// nothing and says what stood in the way. Throws db::DbError.
+enum class RouteSaveOutcome { Saved, PartGone, HasLots, HasHistory, RouteChanged };
+struct RouteStepRow {
+    int seq = 0;
+    QString procId;
+};
+RouteSaveOutcome saveRoute(const db::Session& s, const QString& part, const QString& subItem, const QStringList& loaded,
+                           const QVector<RouteStepRow>& steps, const QString& user);
+
+// The route steps of the part with their queue-time settings, of every sub item,
+// as the queue-time window lists them: ltcc_pn, proc_seq, proc_id, proc_desc,
+// send_msg, std_queue_time, remind_time; by proc_seq.
+db::Recordset queueTimeSteps(const db::Session& s, const QString& part);
+// Those steps as the window loaded them, one text per step: what its save compares.
+QStringList queueTimeSnapshot(const db::Recordset& steps);
+
+// Saving the queue-time settings of a part's steps: in one transaction, with the
+// part's route rows locked, the steps are still as `loaded` (queueTimeSnapshot when
+// the window read them), and each step's row is updated. False, with nothing
+// written, when they were changed meanwhile. Throws db::DbError.
+struct QueueTimeRow {
+    int seq = 0;
+    QString procId;
+    bool watched = false;
+    QVariant stdHours;       // NULL: none
+    QVariant remindMinutes;  // NULL: none
+};
+bool saveQueueTimes(const db::Session& s, const QString& part, const QStringList& loaded,
+                    const QVector<QueueTimeRow>& rows, const QString& user);
+
 // proc_id and proc_desc of every process, ordered by proc_id.
 db::Recordset processList(const db::Session& s);
 

@@ -158,6 +158,7 @@ void MasterDataScreen::writeCode(const QString& mode, const CodeTable& t, const 
     } else if (mode == QLatin1String("Edit")) {
         t.update(session(), updateKey, descBox()->text(), writer());
     } else if (mode == QLatin1String("Del") && deleteKey && t.remove) {
+        recheckDelete(t.table, t.key, *deleteKey);
         t.remove(session(), *deleteKey);
     }
 }
@@ -173,10 +174,12 @@ QString MasterDataScreen::alreadyExistText(const QString& thing, const QString& 
 }
 
 void MasterDataScreen::refuseInfo(const QString& message, QWidget* focus) {
+    if (rechecking_) throw Refused{message, true, ui::Icon::Information, QStringLiteral("Information")};
     refuse(message, ui::Icon::Information, QStringLiteral("Information"), focus);
 }
 
 void MasterDataScreen::refusePlain(const QString& message, QWidget* focus) {
+    if (rechecking_) throw Refused{message, true, ui::Icon::None};
     refuse(message, ui::Icon::None, QString(), focus);
 }
 
@@ -196,8 +199,18 @@ bool MasterDataScreen::refuseDuplicateKey(const QString& table, const QString& f
 bool MasterDataScreen::refuseIfInUse(const UseCheck& use, const QString& key) {
     const long long n = countOf(session().query(use.countSql, {key}));
     if (n <= 0) return false;
-    refuseInUse(inUseText(use.opening, n, use.plural, use.singular, use.tail));
+    const QString text = inUseText(use.opening, n, use.plural, use.singular, use.tail);
+    if (rechecking_) throw Refused{text, true, ui::Icon::Critical, QStringLiteral("CAUTION")};
+    refuseInUse(text);
     return true;
+}
+
+void MasterDataScreen::recheckDelete(const QString& table, const QString& field, const QString& key) {
+    const db::Session s = session();
+    s.query(s.dialect().lockRows("SELECT " + field + " FROM " + table + " WHERE " + field + " = ?"), {key});
+    QScopedValueRollback<bool> guard(rechecking_, true);
+    if (!stillDeletable())
+        throw Refused{QStringLiteral("Nothing was deleted: the row is in use now. The list has been reloaded.")};
 }
 
 // ---- variations ----

@@ -107,6 +107,15 @@ protected:
     bool refuseDuplicateKey(const QString& table, const QString& field, const QString& thing);
     bool refuseIfInUse(const UseCheck& use, const QString& key);
 
+    // ---- deletes with other workstations ----
+    // Inside a delete's transaction, before its statement: locks the row and runs the
+    // delete's checks again (stillDeletable), so that a use added on another
+    // workstation since the confirmation stops the delete. A check that refuses now
+    // throws Refused with its own text. table and field are the screen's own names.
+    void recheckDelete(const QString& table, const QString& field, const QString& key);
+    // What recheckDelete runs again: the checks of Delete (canDelete).
+    virtual bool stillDeletable() { return canDelete(); }
+
     // ---- variations ----
     // The windows whose selection fills the boxes and whose Cancel reselects: Edit
     // needs a chosen row, a double click does nothing.
@@ -132,6 +141,7 @@ private:
     QGridLayout* fields_ = nullptr;
     bool reloadAfterFailedSave_ = false;
     bool reselecting_ = false;
+    bool rechecking_ = false;  // refusals throw Refused instead of asking the user
 };
 
 }  // namespace masterdata

@@ -85,6 +85,7 @@ void Mtc_Machine::write(const QString& mode) {
                               session().dialect().now() + " WHERE mc_id = ?",
                           {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
+        recheckDelete(QStringLiteral("mc_master"), QStringLiteral("mc_id"), selectedText(1).trimmed());
         session().execute("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
     }
 }

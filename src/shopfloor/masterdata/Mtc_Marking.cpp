@@ -115,6 +115,7 @@ void Mtc_Marking::write(const QString& mode) {
                               session().dialect().now() + " WHERE marking_id = ?",
                           {descBox()->text(), writer(), keyText().trimmed()});
     } else if (mode == QLatin1String("Del")) {
+        recheckDelete(QStringLiteral("marking_list"), QStringLiteral("marking_id"), selectedText(1));
         session().execute("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
     }
 }

@@ -356,6 +356,9 @@ void Mtc_Part::write(const QString& mode) {
     if (mode == QLatin1String("Del")) {
         // Both rows go, or neither.
         const QString row = selectedText(1);
+        // The part's row is locked first, as route saves lock it: a route saved, or a
+        // lot started, since the confirmation is seen here.
+        recheckDelete(QStringLiteral("part_info"), QStringLiteral("ltcc_pn"), row);
         session().execute("DELETE FROM part_info WHERE ltcc_pn = ?", {row});
         session().execute("DELETE FROM ltcc_master WHERE ltcc_pn = ?", {row});
         return;

@@ -114,6 +114,7 @@ void Mtc_Process::write(const QString& mode) {
                               session().dialect().now() + " WHERE proc_id = ?",
                           {descBox()->text(), cboType_->currentText(), writer(), id});
     } else if (mode == QLatin1String("Del")) {
+        recheckDelete(QStringLiteral("proc_list"), QStringLiteral("proc_id"), selectedText(1));
         session().execute("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
     }
 }

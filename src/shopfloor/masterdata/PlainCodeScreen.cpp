@@ -47,6 +47,9 @@ bool PlainCodeScreen::validate(const QString& mode) {
     return true;
 }
 
+// The use check runs in Save, so that is what runs again inside the delete.
+bool PlainCodeScreen::stillDeletable() { return !refuseIfInUse(d_.use, keyText().trimmed()); }
+
 void PlainCodeScreen::write(const QString& mode) {
     const QString key = keyText().trimmed();
     writeCode(mode, d_.table, key, key);

@@ -33,6 +33,7 @@ protected:
     void fillList() override;
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
+    bool stillDeletable() override;
 
 private:
     const Description d_;

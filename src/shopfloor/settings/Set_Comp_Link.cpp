@@ -36,6 +36,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/settings/MaterialId.h"
 
 namespace Module = shell::Module;
@@ -73,16 +74,24 @@ QComboBox* makeTypedCombo(const QString& name, QWidget* parent) {
     return c;
 }
 
+// Copies one printing asks no question for, and the most it takes: a label is a job
+// of its own, and a count beyond these is a slip of the keyboard ("1e5") rather than
+// an order for the printer.
+constexpr long long kCopiesWithoutQuestion = 200;
+constexpr long long kMaxCopies = 10000;
+
 // The quantity typed into the print box: a number, rounded half to even; nullopt
-// when the answer is no number.
-std::optional<double> typedQuantity(const std::optional<QString>& answer) {
+// when the answer is no number. Counts beyond kMaxCopies come back as kMaxCopies + 1.
+std::optional<long long> typedQuantity(const std::optional<QString>& answer) {
     if (!answer) return std::nullopt;
     bool ok = false;
     const double v = QLocale::c().toDouble(answer->trimmed(), &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     double n = std::round(v);
     if (std::fabs(v - std::trunc(v)) == 0.5) n = 2.0 * std::round(v / 2.0);
-    return n;
+    if (n > double(kMaxCopies)) return kMaxCopies + 1;
+    if (n < 0) return 0;
+    return static_cast<long long>(n);
 }
 
 }  // namespace
@@ -297,6 +306,8 @@ int Set_Comp_Link::chosenRow() const {
 void Set_Comp_Link::copyRow(int row) {
     QTreeWidgetItem* it = LvData->topLevelItem(row - 1);
     if (!it) return;
+    shown_.clear();
+    for (int c = 0; c <= 11; ++c) shown_ << it->text(c);
     txtLink->setText(it->text(1));
     txtComp->setText(it->text(2));
     cboProcID->setEditText(it->text(3));
@@ -338,6 +349,7 @@ void Set_Comp_Link::chkViewAll_Click() {
 }
 
 void Set_Comp_Link::clearEditBoxes() {
+    shown_.clear();
     txtLink->clear();
     for (QWidget* w : entryBoxes()) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
@@ -403,10 +415,18 @@ void Set_Comp_Link::write(const QString& mode) {
             s.scalar("SELECT count(*) " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id = ?", {vendor})
                 .toLongLong();
         if (known == 0) {
-            s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn, update_user, update_time) "
-                      "VALUES (?, ?, ?, ?, " +
-                          now + ")",
-                      {vendor, txtVDdesc->text(), txtVDPN->text(), user});
+            try {
+                s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn, update_user, update_time) "
+                          "VALUES (?, ?, ?, ?, " +
+                              now + ")",
+                          {vendor, txtVDdesc->text(), txtVDPN->text(), user});
+            } catch (const db::DbError& e) {
+                if (!sfcommon::isKeyCollision(e)) throw;
+                throw Refused{"Nothing was saved: the vendor " + vendor +
+                                  " was added on another workstation meanwhile, with its own description and part "
+                                  "number. Leave the Vendor ID box to see them, then save again.",
+                              false};
+            }
         }
         // The id shown at New stays unless it is taken; a workstation that takes it
         // between this check and the insert makes the insert fail, and the next
@@ -430,6 +450,7 @@ void Set_Comp_Link::write(const QString& mode) {
         }
         txtLink->setText(id);
     } else if (mode == QLatin1String("Edit")) {
+        recheckEdited(s);
         s.execute("UPDATE component_list SET comp_code = ?, vendor_lot_no = ?, ref_designator = ?, "
                   "polarity_check = ?, ship_date = ?, rt_no = ?, proc_id = ?, update_user = ?, update_time = " +
                       now + " WHERE comp_id = ?",
@@ -443,14 +464,52 @@ void Set_Comp_Link::write(const QString& mode) {
     }
 }
 
-void Set_Comp_Link::afterWriteFailed(const QString&) {
-    // Back to browsing with the list reloaded; the boxes keep their texts and "View
-    // All" stays as the mode left it until the next Cancel.
+void Set_Comp_Link::recheckEdited(const db::Session& s) const {
+    // The material's row and its vendor's are locked, then compared with what the list
+    // showed when the material was chosen: an edit writes over nothing it did not show.
+    const QString id = txtLink->text().trimmed();
+    const db::Recordset material =
+        s.query(s.dialect().lockRows(QStringLiteral("SELECT comp_code, vendor_lot_no, vendor_id, ship_date, rt_no, "
+                                                    "ref_designator, polarity_check, proc_id FROM component_list "
+                                                    "WHERE comp_id = ?")),
+                {id});
+    if (material.isEmpty()) {
+        throw Refused{"Nothing was saved: the material " + id +
+                      " is no longer there. Another workstation may have deleted it meanwhile; the list has been "
+                      "reloaded."};
+    }
+    if (shown_.isEmpty()) return;
+    const db::Recordset vendor = s.query(
+        s.dialect().lockRows(QStringLiteral("SELECT vendor_desc, vendor_pn FROM vendor_list WHERE vendor_id = ?")),
+        {cboVDname->currentText()});
+    // List columns: 2 code, 3 process, 4 vendor, 5 its description, 6 lot, 7 its part
+    // number, 8 designator, 9 polarity, 10 ship date, 11 RT No.
+    const QStringList stored = {material.textAt(0, 0), material.textAt(0, 7),
+                                material.textAt(0, 2), vendor.isEmpty() ? QString() : vendor.textAt(0, 0),
+                                material.textAt(0, 1), vendor.isEmpty() ? QString() : vendor.textAt(0, 1),
+                                material.textAt(0, 5), material.textAt(0, 6),
+                                material.textAt(0, 3), material.textAt(0, 4)};
+    if (stored != shown_.mid(2, 10)) {
+        throw Refused{"Nothing was saved: the material " + id +
+                      " was changed on another workstation meanwhile. The list has been reloaded; choose the "
+                      "material and edit it again."};
+    }
+}
+
+void Set_Comp_Link::beforeWriteErrorShown(const QString&) {
+    // Back to browsing with the list reloaded before the error box; the boxes keep
+    // their texts and "View All" stays as the mode left it until the next Cancel. The
+    // reload empties the vendor and process boxes: they are given back, so that an
+    // Edit after it saves the material whole, not without its process.
+    const QString vendor = cboVDname->currentText();
+    const QString process = cboProcID->currentText();
     try {
         loadList();
     } catch (const db::DbError&) {
         enterBrowse();
     }
+    cboVDname->setEditText(vendor);
+    cboProcID->setEditText(process);
     LvData->setEnabled(true);
 }
 
@@ -555,13 +614,22 @@ void Set_Comp_Link::cmdPrint_Click() {
         ui::prompt().input(QStringLiteral("Please input print QTY."), QStringLiteral("Print QTY"), QString(), false));
     // No number, nothing; a quantity below one prints nothing either.
     if (!n || *n < 1) return;
+    if (*n > kMaxCopies) {
+        ui::msgBox("The print QTY is more than one printing can take: please enter at most " +
+                       QString::number(kMaxCopies) + " and print more in another round.",
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    const long long pairs = *n / 2;
+    if (*n > kCopiesWithoutQuestion && !ui::confirm("Print " + QString::number(*n) + " copies of " + id + " on " +
+                                                    QString::number(pairs + *n % 2) + " labels?"))
+        return;
     try {
-        const double pairs = std::floor(*n / 2);
-        for (double i = 0; i < pairs; ++i) {
+        for (long long i = 0; i < pairs; ++i) {
             FillLabelPair();
             PrintMaterialLabel(txtLeft->text(), txtRight->text());
         }
-        if (std::fmod(*n, 2.0) != 0) {
+        if (*n % 2 != 0) {
             FillLabelPair();
             PrintMaterialLabel(txtLeft->text(), QString());
         }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Session.h"
 #include "shell/shapes/ListEdit.h"
 
 class QCheckBox;
@@ -67,7 +68,7 @@ protected:
     void clearEditBoxes() override;
     bool validate(const QString& mode) override;
     void write(const QString& mode) override;
-    void afterWriteFailed(const QString& mode) override;
+    void beforeWriteErrorShown(const QString& mode) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -78,6 +79,13 @@ private:
     void FillLabelPair();
     void PrintMaterialLabel(const QString& leftId, const QString& rightId);
     QList<QWidget*> entryBoxes() const;
+    // Inside an Edit's transaction: throws Refused when the material is gone or no
+    // longer as the list showed it.
+    void recheckEdited(const db::Session& s) const;
+
+    // The list row the boxes were filled from (its texts, column 0 on); empty when
+    // the boxes hold no listed material.
+    QStringList shown_;
 
     QPushButton* cmdPrint = nullptr;
     bool sortDescending_ = true;  // the first header click sorts ascending

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/BusyCursor.h"
+#include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
@@ -17,6 +18,7 @@
 #include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
@@ -30,6 +32,8 @@ namespace sfsettings {
 namespace {
 
 enum Col { kProc = 1, kMachine = 2, kOperatorName = 3, kGateway = 4, kNode = 5, kOperatorId = 8 };
+
+const QString kAssignedAlready = QStringLiteral("This Process and machine has been assigned already");
 
 void setShown(QComboBox* c, const QString& text) {
     const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -171,26 +175,48 @@ bool Set_DT200::validate(const QString& mode) {
             return false;
         }
     }
-    const long long n = Module::shopFloor()
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM equip_list "
-                                                   "WHERE proc_id = ? AND mc_id = ? AND operator = ?"),
-                                    {cboProc->currentText(), cboMC->currentText(), chosenOperatorId()})
-                            .toLongLong();
-    if (n > 0) {
-        ui::msgBox(QStringLiteral("This Process and machine has been assigned already"));
+    if (assigned(Module::shopFloor())) {
+        ui::msgBox(kAssignedAlready);
         return false;
     }
     return true;
 }
 
+std::function<void()>& Set_DT200::beforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool Set_DT200::validateAfterConfirm(const QString&) {
+    if (beforeWrite()) beforeWrite()();
+    return true;
+}
+
+bool Set_DT200::assigned(const db::Session& s) const {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM equip_list "
+                                   "WHERE proc_id = ? AND mc_id = ? AND operator = ?"),
+                    {cboProc->currentText(), cboMC->currentText(), chosenOperatorId()})
+               .toLongLong() > 0;
+}
+
 void Set_DT200::write(const QString& mode) {
     const db::Session s = Module::shopFloor();
     if (mode == QLatin1String("New")) {
-        s.execute("INSERT INTO equip_list (proc_id, mc_id, gw21_ip, operator, update_user, update_time) "
-                  "VALUES (?, ?, ?, ?, ?, " +
-                      s.dialect().now() + ")",
-                  {cboProc->currentText(), cboMC->currentText(), cboGW21->currentText(), chosenOperatorId(),
-                   Module::CurrentUserID});
+        // The process's row is locked, so that two workstations assigning to one
+        // process take turns; the check is made again after the other's save.
+        s.query(s.dialect().lockRows(QStringLiteral("SELECT proc_id FROM proc_list WHERE proc_id = ?")),
+                {cboProc->currentText()});
+        if (assigned(s)) throw Refused{kAssignedAlready, false, ui::Icon::None};
+        try {
+            s.execute("INSERT INTO equip_list (proc_id, mc_id, gw21_ip, operator, update_user, update_time) "
+                      "VALUES (?, ?, ?, ?, ?, " +
+                          s.dialect().now() + ")",
+                      {cboProc->currentText(), cboMC->currentText(), cboGW21->currentText(), chosenOperatorId(),
+                       Module::CurrentUserID});
+        } catch (const db::DbError& e) {
+            if (sfcommon::isKeyCollision(e)) throw Refused{kAssignedAlready, false, ui::Icon::None};
+            throw;
+        }
     } else if (mode == QLatin1String("Del")) {
         const int r = msfgData->rowSel();
         s.execute(

@@ -3,6 +3,9 @@
 // machine, and through which data-terminal gateway the machine is reached (equip_list).
 // A row is changed by deleting it and adding it again; there is no Edit.
 
+#include <functional>
+
+#include "platform/Session.h"
 #include "shell/shapes/ListEdit.h"
 
 class QComboBox;
@@ -22,6 +25,10 @@ public:
     QComboBox* cboMC;
     QComboBox* cboGW21;
 
+    // Runs between the save's checks and its transaction: lets a test play a second
+    // workstation that saves at that moment.
+    static std::function<void()>& beforeWrite();
+
     // An operator item: the id padded to 8 characters, " - ", the name.
     static QString operatorItem(const QString& userId, const QString& userName);
 
@@ -35,11 +42,14 @@ protected:
     void copyRow(int row) override;
     void clearEditBoxes() override;
     bool validate(const QString& mode) override;
+    bool validateAfterConfirm(const QString& mode) override;
     void write(const QString& mode) override;
     void afterWriteFailed(const QString& mode) override;
 
 private:
     QString chosenOperatorId() const;
+    // Whether the chosen process, machine and operator have a row already.
+    bool assigned(const db::Session& s) const;
 };
 
 }  // namespace sfsettings

@@ -21,7 +21,6 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
@@ -29,6 +28,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/PartCascade.h"
 
 namespace Module = shell::Module;
@@ -177,11 +177,8 @@ void Set_Proc_Remind::cboItemName_Click() {
     busy.emplace();
     g->setRedraw(false);
     try {
-        const db::Recordset rs = Module::shopFloor().query(
-            QStringLiteral("SELECT a.ltcc_pn, a.proc_seq, a.proc_id, b.proc_desc, a.send_msg, a.std_queue_time, "
-                           "a.remind_time FROM proc_seq a INNER JOIN proc_list b ON a.proc_id = b.proc_id "
-                           "WHERE a.ltcc_pn = ? ORDER BY a.ltcc_pn, a.proc_seq"),
-            {part});
+        const db::Recordset rs = sfcommon::queueTimeSteps(Module::shopFloor(), part);
+        loaded_ = sfcommon::queueTimeSnapshot(rs);
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const int r = g->rows();
             g->setRows(r + 1);
@@ -280,26 +277,31 @@ void Set_Proc_Remind::cmdSave_Click() {
     const QString part = cboItemName->currentText();
     const QVariant noHours{QMetaType(QMetaType::Double)};
     const QVariant noMinutes{QMetaType(QMetaType::Int)};
+    QVector<sfcommon::QueueTimeRow> rows;
+    for (int r = 1; r < g->rows(); ++r) {
+        const bool ticked = !g->textMatrix(r, kTick).isEmpty();
+        const QString hours = g->textMatrix(r, kStd);
+        const QString minutes = g->textMatrix(r, kRemind);
+        rows.append({g->textMatrix(r, kSeq).toInt(), g->textMatrix(r, kProc), ticked,
+                     ticked && !hours.isEmpty() ? QVariant(hours.toDouble()) : noHours,
+                     ticked && !minutes.isEmpty() ? QVariant(qRound(minutes.toDouble())) : noMinutes});
+    }
+    bool saved = false;
     try {
-        const db::Session s = Module::shopFloor();
-        const QString update = "UPDATE proc_seq SET send_msg = ?, std_queue_time = ?, remind_time = ?, "
-                               "update_user = ?, update_time = " +
-                               s.dialect().now() + " WHERE ltcc_pn = ? AND proc_seq = ? AND proc_id = ?";
-        // Every row is written, or none.
-        db::Transaction t(s);
-        for (int r = 1; r < g->rows(); ++r) {
-            const bool ticked = !g->textMatrix(r, kTick).isEmpty();
-            const QString hours = g->textMatrix(r, kStd);
-            const QString minutes = g->textMatrix(r, kRemind);
-            const QVariant std = ticked && !hours.isEmpty() ? QVariant(hours.toDouble()) : noHours;
-            const QVariant remind = ticked && !minutes.isEmpty() ? QVariant(qRound(minutes.toDouble())) : noMinutes;
-            s.execute(update, {ticked ? 1 : 0, std, remind, Module::CurrentUserID, part, g->textMatrix(r, kSeq).toInt(),
-                               g->textMatrix(r, kProc)});
-        }
-        t.commit();
+        // Every row is written, or none: none when the steps are no longer as shown.
+        saved = sfcommon::saveQueueTimes(Module::shopFloor(), part, loaded_, rows, Module::CurrentUserID);
     } catch (const db::DbError& e) {
         busy.reset();
         ui::ShowError(e);
+        return;
+    }
+    if (!saved) {
+        busy.reset();
+        ui::msgBox(QStringLiteral("Nothing was saved: the route steps of this Part No. or their queue times were "
+                                  "changed on another workstation meanwhile. They have been read again; make the "
+                                  "changes on them and save again."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        cboItemName_Click();
         return;
     }
     ui::msgBox(QStringLiteral("Save successfully"), ui::Buttons::Ok, ui::Icon::Information,

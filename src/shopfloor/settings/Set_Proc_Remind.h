@@ -3,6 +3,7 @@
 // watches it, its standard queue time (hours) and how early the reminder starts
 // (minutes).
 
+#include <QStringList>
 #include <QWidget>
 
 namespace shell {
@@ -53,6 +54,8 @@ private:
     void dropEditor();
 
     bool closingEditor_ = false;
+    // The steps as they were read: a save writes only over those.
+    QStringList loaded_;
 };
 
 }  // namespace sfsettings

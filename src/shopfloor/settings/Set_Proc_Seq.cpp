@@ -16,7 +16,6 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
-#include "platform/Transaction.h"
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
@@ -203,6 +202,7 @@ void Set_Proc_Seq::cboItemName_Click() {
                                    "AND proc_id <> '00000' ORDER BY proc_id"),
                     {part});
         const db::Recordset route = sfcommon::routeSteps(s, part, subItem());
+        loadedRoute_ = sfcommon::storedRoute(s, part, subItem());
         clearLists();
         for (int i = 0; i < available.RecordCount(); ++i)
             AddListItem(lvProcess, {QString::number(i + 1), available.textAt(i, 0), available.textAt(i, 1)});
@@ -359,6 +359,8 @@ void Set_Proc_Seq::cmdSave_Click() {
     }
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
+    QVector<sfcommon::RouteStepRow> steps;
+    auto outcome = sfcommon::RouteSaveOutcome::Saved;
     try {
         const db::Session s = Module::shopFloor();
         const long long history =
@@ -372,23 +374,44 @@ void Set_Proc_Seq::cmdSave_Click() {
         }
         if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
 
-        // The route is replaced whole or not at all.
-        db::Transaction t(s);
-        s.execute(QStringLiteral("DELETE FROM proc_seq WHERE ltcc_pn = ? AND sub_item = ?"), {part, subItem()});
-        const QString insert = "INSERT INTO proc_seq (proc_id, proc_seq, ltcc_pn, sub_item, update_user, update_time) "
-                               "VALUES (?, ?, ?, ?, ?, " +
-                               s.dialect().now() + ")";
+        // The route is replaced whole or not at all, and only while the part still
+        // stands as it was checked and shown.
         for (int i = 0; i < lvSelectedProcess->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* it = lvSelectedProcess->topLevelItem(i);
-            s.execute(insert, {it->text(1), it->text(0).toInt(), part, subItem(), Module::CurrentUserID});
+            steps.append({it->text(0).toInt(), it->text(1)});
         }
-        t.commit();
+        outcome = sfcommon::saveRoute(s, part, subItem(), loadedRoute_, steps, Module::CurrentUserID);
     } catch (const db::DbError& e) {
         busy.reset();
         ui::ShowError(e);
         return;
     }
     busy.reset();
+    using Outcome = sfcommon::RouteSaveOutcome;
+    switch (outcome) {
+    case Outcome::Saved: break;
+    case Outcome::HasHistory:
+        ui::msgBox(QStringLiteral("This Process Flow is not allowed to change"));
+        cmdSave->setEnabled(false);
+        return;
+    case Outcome::HasLots:
+    case Outcome::RouteChanged:
+    case Outcome::PartGone:
+        ui::msgBox(outcome == Outcome::HasLots
+                       ? QStringLiteral("Nothing was saved: lots of this Part No. were started on another "
+                                        "workstation meanwhile, so its Process Flow cannot be changed.")
+                   : outcome == Outcome::PartGone
+                       ? QStringLiteral("Nothing was saved: this Part No. was removed on another workstation "
+                                        "meanwhile.")
+                       : QStringLiteral("Nothing was saved: the Process Flow of this Part No. was saved on another "
+                                        "workstation meanwhile. It has been read again; make the changes on it and "
+                                        "save again."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        cboItemName_Click();
+        return;
+    }
+    loadedRoute_.clear();
+    for (const sfcommon::RouteStepRow& step : steps) loadedRoute_ << QString::number(step.seq) + '|' + step.procId;
     ui::msgBox(QStringLiteral("Process Flow Sequence is saved successfully"), ui::Buttons::Ok, ui::Icon::Information,
                QStringLiteral("Information"));
 }

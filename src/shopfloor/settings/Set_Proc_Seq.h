@@ -2,6 +2,7 @@
 // Process routes: a part's route built from the available processes, saved as the
 // numbered proc_seq rows of the sub item "1.SMT phase" while no lot of the part exists.
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -60,6 +61,8 @@ private:
     QString subItem() const;
 
     QLabel* lblSubItem_ = nullptr;
+    // The part's route as it was read ("seq|process"): a save writes only over that.
+    QStringList loadedRoute_;
 };
 
 }  // namespace sfsettings

@@ -85,18 +85,26 @@ struct Fixture {
         return out;
     }
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
-    // Makes the database refuse a write of one row, as a failing server would.
-    void failOn(const QString& table, const QString& event, const QString& column, const QString& value) {
+    // Makes the database refuse a write of one row, as a failing server would; with
+    // the engine's words of a taken key, as when another workstation's row got there
+    // first.
+    void failOn(const QString& table, const QString& event, const QString& column, const QString& value,
+                bool keyTaken = false) {
         const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
         const QString name = "fail_" + table + "_" + event.toLower();
         if (db.isPostgres()) {
-            db.exec("CREATE FUNCTION " + name +
-                    "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql");
+            db.exec("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION " +
+                    (keyTaken ? "'duplicate key value violates unique constraint \"" + table +
+                                    "_pkey\"' USING ERRCODE = 'unique_violation'"
+                              : QString("'forced failure'")) +
+                    "; END $$ LANGUAGE plpgsql");
             db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
                     "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
         } else {
             db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
-                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, '" +
+                    (keyTaken ? "UNIQUE constraint failed: " + table + "." + column : QString("forced failure")) +
+                    "'); END");
         }
     }
     // Seconds between a stored time and the database's clock now.

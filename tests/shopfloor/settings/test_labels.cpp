@@ -56,6 +56,8 @@ class TestLabels : public QObject {
 private slots:
     void quantities_data();
     void quantities();
+    void largeCounts_data();
+    void largeCounts();
     void eachLabelIsAJobOfItsOwn();
     void nothingShownNothingAsked();
     void newPrintsItsFreshId();
@@ -93,6 +95,41 @@ void TestLabels::quantities() {
     QCOMPARE(f.printed(), jobs(labels));
     QCOMPARE(shown(f.prompt), labels.isEmpty() ? QStringList() : QStringList{"Print successful!"});
     QCOMPARE(box(w.get(), "txtLeft")->text(), labels.isEmpty() ? QString() : QString("401010001"));
+}
+
+void TestLabels::largeCounts_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QStringList>("messages");
+    const QString refused = "The print QTY is more than one printing can take: please enter at most 10000 and print "
+                            "more in another round. [exclamation]";
+    QTest::newRow("200 asks nothing") << "200" << true << 100 << QStringList{"Print successful!"};
+    QTest::newRow("201 confirmed") << "201" << true << 101
+                                   << QStringList{"Print 201 copies of 401010001 on 101 labels? [yes/no]",
+                                                  "Print successful!"};
+    QTest::newRow("201 declined") << "201" << false << 0
+                                  << QStringList{"Print 201 copies of 401010001 on 101 labels? [yes/no]"};
+    QTest::newRow("1e5") << "1e5" << true << 0 << QStringList{refused};
+    QTest::newRow("1e18") << "1e18" << true << 0 << QStringList{refused};
+    QTest::newRow("10000.5 rounds to 10000, still asked") << "10000.5" << false << 0
+                                                          << QStringList{"Print 10000 copies of 401010001 on 5000 "
+                                                                         "labels? [yes/no]"};
+}
+
+void TestLabels::largeCounts() {
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QFETCH(int, jobs);
+    QFETCH(QStringList, messages);
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    clickItem(list(w.get()), 0);
+    f.prompt.inputs.enqueue(answer);
+    f.prompt.answers.enqueue(yes ? ui::Answer::Yes : ui::Answer::No);
+    press(w.get(), "cmdPrint");
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(f.printed().count("{D0080,0528,0048|}"), jobs);
 }
 
 void TestLabels::eachLabelIsAJobOfItsOwn() {

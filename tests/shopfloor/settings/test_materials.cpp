@@ -11,6 +11,7 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 #include "support/RecordingSpreadsheet.h"
+#include "support/Workstations.h"
 
 using sfsettings::OPT_CHG_Materiel;
 using sfsettings::registerSettingsScreens;
@@ -65,6 +66,9 @@ private slots:
     void typedBoxesTakeWhatTheirColumnsHold();
     void editChangesTheVendorForAllItsMaterials();
     void editNeedsAMaterial();
+    void failedEditLeavesNothingHalf();
+    void racesWithAnotherWorkstation_data();
+    void racesWithAnotherWorkstation();
     void deleteThroughSave_data();
     void deleteThroughSave();
     void listOfTheNewestOrAll();
@@ -373,6 +377,119 @@ void TestMaterials::editNeedsAMaterial() {
     press(w.get(), "cmdEdit");
     QCOMPARE(enabledNow(w.get()), kBrowse);
     QCOMPARE(w->EditMode, QString());
+}
+
+void TestMaterials::failedEditLeavesNothingHalf() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1", "A", "P1");
+    f.failOn("component_list", "UPDATE", "comp_code", "BAD");
+    auto w = open<Set_Comp_Link>();
+    clickItem(list(w.get()), 0);
+    f.material("401010002", "V1", "B", "P2");  // stored meanwhile: shows once the list is read again
+    press(w.get(), "cmdEdit");
+    retype(box(w.get(), "txtComp"), "BAD");
+    QStringList listedAtTheBox;
+    f.prompt.onMessage = [&](const RecordedMessage&) { listedAtTheBox = listColumn(list(w.get()), 1); };
+    press(w.get(), "cmdSave");
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QVERIFY(f.prompt.messages[0].text.endsWith(" ..."));
+    // The box comes over the reloaded list.
+    QCOMPARE(listedAtTheBox, (QStringList{"401010002", "401010001"}));
+    QCOMPARE(box(w.get(), "txtLink")->text(), QString("401010001"));
+    QCOMPARE(combo(w.get(), "cboProcID")->currentText(), QString("P1"));
+    QCOMPARE(combo(w.get(), "cboVDname")->currentText(), QString("V1"));
+
+    // A next Edit saves the material whole: its process and its vendor stay.
+    press(w.get(), "cmdEdit");
+    retype(box(w.get(), "txtComp"), "A2");
+    retype(box(w.get(), "txtVDdesc"), "Vendor one");
+    press(w.get(), "cmdSave");
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QCOMPARE(f.column("SELECT comp_code || '/' || proc_id FROM component_list WHERE comp_id = '401010001'"),
+             QStringList{"A2/P1"});
+    QCOMPARE(f.column("SELECT vendor_desc FROM vendor_list"), QStringList{"Vendor one"});
+}
+
+void TestMaterials::racesWithAnotherWorkstation_data() {
+    QTest::addColumn<QString>("press");  // the button both press
+    QTest::addColumn<QString>("other");  // what the other workstation writes meanwhile
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("materials");  // comp_id code process vendor, afterwards
+    QTest::addColumn<QString>("mode");
+    const QString changed = "Nothing was saved: the material 401010001 was changed on another workstation "
+                            "meanwhile. The list has been reloaded; choose the material and edit it again. "
+                            "[exclamation]";
+    QTest::newRow("Edit, nothing meanwhile") << "Edit"
+                                             << "" << QStringList() << QStringList{"401010001 A2 P1 V1"} << "";
+    QTest::newRow("Edit, both edit the material")
+        << "Edit"
+        << "material" << QStringList{changed} << QStringList{"401010001 OTHER P1 V1"} << "";
+    QTest::newRow("Edit, the vendor edited meanwhile")
+        << "Edit"
+        << "vendor" << QStringList{changed} << QStringList{"401010001 A P1 V1"} << "";
+    QTest::newRow("Edit, the material deleted meanwhile")
+        << "Edit"
+        << "delete"
+        << QStringList{"Nothing was saved: the material 401010001 is no longer there. Another workstation may have "
+                       "deleted it meanwhile; the list has been reloaded. [exclamation]"}
+        << QStringList() << "";
+    QTest::newRow("Delete, both delete it")
+        << "Delete"
+        << "delete"
+        << QStringList{"Confirm to delete? [yes/no]",
+                       "Nothing was deleted: the row is no longer there. Another workstation may have deleted it "
+                       "meanwhile; the list has been reloaded. [exclamation]"}
+        << QStringList() << "";
+    QTest::newRow("New, both add the vendor")
+        << "New"
+        << "vendor taken"
+        << QStringList{"Nothing was saved: the vendor NEWV was added on another workstation meanwhile, with its own "
+                       "description and part number. Leave the Vendor ID box to see them, then save again. "
+                       "[exclamation]"}
+        << QStringList{"401010001 A P1 V1"} << "New";
+}
+
+void TestMaterials::racesWithAnotherWorkstation() {
+    QFETCH(QString, press);
+    QFETCH(QString, other);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, materials);
+    QFETCH(QString, mode);
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    f.material("401010001", "V1", "A", "P1");
+    if (other == "vendor taken") f.failOn("vendor_list", "INSERT", "vendor_id", "NEWV", true);
+    auto w = open<Set_Comp_Link>();
+
+    OtherWorkstation there(f.db);
+    const db::Session s = there.shopFloor();
+    const auto act = [&] {
+        if (other == "material") s.execute("UPDATE component_list SET comp_code = 'OTHER'");
+        else if (other == "vendor") s.execute("UPDATE vendor_list SET vendor_pn = 'PN9'");
+        else if (other == "delete") s.execute("DELETE FROM component_list");
+    };
+    if (press == "Edit") {
+        clickItem(list(w.get()), 0);
+        ::support::press(w.get(), "cmdEdit");
+        retype(box(w.get(), "txtComp"), "A2");
+        act();  // this workstation holds nothing while its user types
+        ::support::press(w.get(), "cmdSave");
+    } else if (press == "Delete") {
+        clickItem(list(w.get()), 0);
+        f.prompt.onMessage = onceOn("Confirm to delete?", act);
+        ::support::press(w.get(), "cmdDelete");
+    } else {
+        ::support::press(w.get(), "cmdNew");
+        fillNew(w.get(), "NEWV", "NPN");
+        ::support::press(w.get(), "cmdSave");
+    }
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(f.column("SELECT comp_id || ' ' || comp_code || ' ' || proc_id || ' ' || vendor_id FROM component_list"),
+             materials);
+    QCOMPARE(w->EditMode, mode);
+    if (mode.isEmpty()) QCOMPARE(enabledNow(w.get()).startsWith("cmdNew"), true);
+    else QCOMPARE(box(w.get(), "txtComp")->text(), QString("C1"));  // what was typed stays
 }
 
 void TestMaterials::deleteThroughSave_data() {

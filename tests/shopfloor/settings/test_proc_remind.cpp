@@ -3,8 +3,10 @@
 // as one whole.
 
 #include "SettingsKit.h"
+#include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "support/Drive.h"
+#include "support/Workstations.h"
 
 using sfsettings::Set_Proc_Remind;
 
@@ -75,6 +77,8 @@ private slots:
     void saveWritesEveryRow();
     void failedSaveWritesNothing();
     void cancelEmptiesTheGrid();
+    void racesWithAnotherWorkstation_data();
+    void racesWithAnotherWorkstation();
 };
 
 void TestProcRemind::gridShowsEveryStepOfThePart() {
@@ -293,6 +297,62 @@ void TestProcRemind::cancelEmptiesTheGrid() {
     QCOMPARE(rowOf(w.get(), 3), QString("|2|P1|Printing||"));
     press(w.get(), "cmdExit");
     QTRY_VERIFY(!w->isVisible());
+}
+
+void TestProcRemind::racesWithAnotherWorkstation_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QStringList>("messages");  // after the confirmation
+    QTest::addColumn<QString>("p1");            // P1's send_msg, times and writer afterwards
+    QTest::addColumn<QString>("p2");
+    const QString changed = "Nothing was saved: the route steps of this Part No. or their queue times were changed "
+                            "on another workstation meanwhile. They have been read again; make the changes on them "
+                            "and save again. [exclamation]";
+    QTest::newRow("nothing meanwhile") << "" << QStringList{"Save successfully [info, Information]"} << "1 4 60 ADMIN"
+                                       << "1 2.5 30 ADMIN";
+    QTest::newRow("both save the queue times") << "times" << QStringList{changed} << "1 8 10 LEE"
+                                               << "0 NULL NULL LEE";
+    QTest::newRow("the route is saved again") << "route" << QStringList{changed} << "NULL NULL NULL LEE"
+                                              << "NULL NULL NULL LEE";
+}
+
+void TestProcRemind::racesWithAnotherWorkstation() {
+    QFETCH(QString, other);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, p1);
+    QFETCH(QString, p2);
+    Factory f;
+    auto w = openOn(f, "A");
+    tick(w.get(), 3);  // P1
+    edit(w.get(), 3, 4, "4");
+    edit(w.get(), 3, 5, "60");
+
+    OtherWorkstation there(f.db);
+    const db::Session s = there.shopFloor();
+    f.prompt.onMessage = onceOn("Confirm to Save?", [&] {
+        if (other == "times") {
+            // The same button there, on the steps as both read them.
+            const QVariant none{QMetaType(QMetaType::Int)};
+            const QVariant noHours{QMetaType(QMetaType::Double)};
+            const QStringList read = sfcommon::queueTimeSnapshot(sfcommon::queueTimeSteps(s, "A"));
+            QVERIFY(sfcommon::saveQueueTimes(
+                s, "A", read,
+                {{1, "P2", false, noHours, none}, {1, "P4", false, noHours, none}, {2, "P1", true, 8.0, 10}}, "LEE"));
+        } else if (other == "route") {
+            QCOMPARE(sfcommon::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P2"}, {2, "P1"}}, "LEE"),
+                     sfcommon::RouteSaveOutcome::Saved);
+        }
+    });
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{"Confirm to Save? [yes/no]"} + messages);
+    auto row = [&](const QString& p) {
+        const Stored st = stored(f, "A", p);
+        return QStringList{st.sendMsg, st.stdTime, st.remind, st.user}.join(' ');
+    };
+    QCOMPARE(row("P1"), p1);
+    QCOMPARE(row("P2"), p2);
+    QCOMPARE(f.prompt.busyDepth, 0);
+    // The grid shows what stands.
+    QCOMPARE(w->msfgData->textMatrix(3, 0).isEmpty(), p1.startsWith("NULL"));
 }
 
 QTEST_MAIN(TestProcRemind)

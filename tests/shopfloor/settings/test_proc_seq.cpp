@@ -3,7 +3,9 @@
 // (its checks, its history refusal, and a route replaced whole or not at all).
 
 #include "SettingsKit.h"
+#include "shopfloor/common/Routes.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
+#include "support/Workstations.h"
 
 using sfsettings::Set_Proc_Seq;
 
@@ -44,6 +46,8 @@ private slots:
     void failedSaveKeepsTheOldRoute();
     void stepOfAMissingProcessIsKept();
     void cancelReadsAfresh();
+    void racesWithAnotherWorkstation_data();
+    void racesWithAnotherWorkstation();
 };
 
 void TestProcSeq::opensWithProjectsAndEditingOn() {
@@ -357,6 +361,82 @@ void TestProcSeq::cancelReadsAfresh() {
     QCOMPARE(shown(f.prompt), QStringList());
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(f.route("B"), QStringList());
+}
+
+void TestProcSeq::racesWithAnotherWorkstation_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QStringList>("messages");  // after the confirmation
+    QTest::addColumn<QStringList>("route");     // part A's route afterwards
+    QTest::addColumn<bool>("saveOn");
+    const QString changed = "Nothing was saved: the Process Flow of this Part No. was saved on another workstation "
+                            "meanwhile. It has been read again; make the changes on it and save again. [exclamation]";
+    QTest::newRow("nothing meanwhile") << ""
+                                       << QStringList{"Process Flow Sequence is saved successfully [info, "
+                                                      "Information]"}
+                                       << QStringList{"1:P2", "2:P1", "3:P3"} << true;
+    QTest::newRow("both save a route") << "route" << QStringList{changed} << QStringList{"1:P1", "2:P2"} << true;
+    QTest::newRow("a lot is started")
+        << "lot"
+        << QStringList{"Nothing was saved: lots of this Part No. were started on another workstation meanwhile, so its "
+                       "Process Flow cannot be changed. [exclamation]",
+                       "This Part No. cannot be modified, 1 Lot is in use [critical, CAUTION]"}
+        << QStringList{"1:P2", "2:P1"} << false;
+    QTest::newRow("a packing lot is made")
+        << "packing"
+        << QStringList{"Nothing was saved: lots of this Part No. were started on another workstation meanwhile, so its "
+                       "Process Flow cannot be changed. [exclamation]",
+                       "This Part No. cannot be modified, 1 Lot is in use [critical, CAUTION]"}
+        << QStringList{"1:P2", "2:P1"} << false;
+    QTest::newRow("history grows") << "history" << QStringList{"This Process Flow is not allowed to change"}
+                                   << QStringList{"1:P2", "2:P1"} << false;
+    QTest::newRow("the part is removed")
+        << "part"
+        << QStringList{"Nothing was saved: this Part No. was removed on another workstation meanwhile. [exclamation]"}
+        << QStringList{"1:P2", "2:P1"} << true;
+}
+
+void TestProcSeq::racesWithAnotherWorkstation() {
+    QFETCH(QString, other);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, route);
+    QFETCH(bool, saveOn);
+    Factory f;
+    f.rows("wip_info", "lot_no, proc_seq, proc_id, ltcc_pn", {{"L1", 1, "00000", "A"}});
+    auto w = openOn(f, "A");
+    clickItem(w->lvProcess, 0);
+    press(w.get(), "cmdRight");  // P3 at the end
+
+    // The other workstation acts between this one's checks and its write.
+    OtherWorkstation there(f.db);
+    const db::Session s = there.shopFloor();
+    f.prompt.onMessage = onceOn("Confirm to Save?", [&] {
+        if (other == "route") {
+            // The same button there, on the route as both read it.
+            QCOMPARE(sfcommon::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P1"}, {2, "P2"}}, "LEE"),
+                     sfcommon::RouteSaveOutcome::Saved);
+        } else if (other == "lot") {
+            s.execute("INSERT INTO lot_info (lot_no, ltcc_pn) VALUES ('L9', 'A')");
+        } else if (other == "packing") {
+            s.execute("INSERT INTO pt_list (pt_no, ltcc_pn) VALUES ('PT9', 'A')");
+        } else if (other == "history") {
+            s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, ltcc_pn) VALUES ('L1', 2, 'P2', 'A')");
+        } else if (other == "part") {
+            s.execute("DELETE FROM part_info WHERE ltcc_pn = 'A'");
+        }
+    });
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{"Confirm to Save? [yes/no]"} + messages);
+    QCOMPARE(f.route("A"), route);
+    QCOMPARE(f.prompt.busyDepth, 0);
+    QCOMPARE(w->cmdSave->isEnabled(), saveOn);
+    if (other == "route") {
+        // The lists show the route that stands, and a save on it goes through.
+        QCOMPARE(items(w->lvSelectedProcess), (QStringList{"1|P1|Printing", "2|P2|Laminating"}));
+        f.prompt.clear();
+        press(w.get(), "cmdSave");
+        QCOMPARE(f.prompt.lastText(), QString("Process Flow Sequence is saved successfully"));
+        QCOMPARE(f.count("SELECT count(*) FROM proc_seq WHERE ltcc_pn = 'A' AND update_user = 'ADMIN'"), 2);
+    }
 }
 
 QTEST_MAIN(TestProcSeq)

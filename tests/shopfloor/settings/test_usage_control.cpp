@@ -5,6 +5,7 @@
 #include "SettingsKit.h"
 #include "shopfloor/settings/Set_DT200.h"
 #include "support/RecordingSpreadsheet.h"
+#include "support/Workstations.h"
 
 using sfsettings::Set_DT200;
 
@@ -63,6 +64,9 @@ private slots:
     void failedDeleteKeepsTheConfirmedRow();
     void exportCells();
     void exportOfAnEmptyList();
+    void racesWithAnotherWorkstation_data();
+    void racesWithAnotherWorkstation();
+    void cleanup() { Set_DT200::beforeWrite() = nullptr; }
 };
 
 void TestUsageControl::listAndLists() {
@@ -357,6 +361,69 @@ void TestUsageControl::exportOfAnEmptyList() {
     w->cmdExport_Click();
     QCOMPARE(shown(f.prompt), QStringList{"No data can be found [info]"});
     QCOMPARE(sheet.workbookCount(), 0);
+}
+
+void TestUsageControl::racesWithAnotherWorkstation_data() {
+    QTest::addColumn<QString>("press");  // the button both press
+    QTest::addColumn<QString>("other");  // what the other workstation writes meanwhile
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("rows");  // equip_list afterwards
+    QTest::addColumn<QString>("mode");
+    const QString already = "This Process and machine has been assigned already";
+    QTest::newRow("New, nothing meanwhile") << "New"
+                                            << "" << QStringList() << QStringList{"P1 M2 LEE 10.0.0.2 -"} << "";
+    QTest::newRow("New, both assign the same")
+        << "New"
+        << "same" << QStringList{already} << QStringList{"P1 M2 LEE 10.0.0.1 -"} << "New";
+    QTest::newRow("New, another operator meanwhile")
+        << "New"
+        << "other operator" << QStringList() << QStringList{"P1 M2 ADMIN 10.0.0.1 -", "P1 M2 LEE 10.0.0.2 -"} << "";
+    QTest::newRow("New, the key taken at the insert") << "New"
+                                                      << "key taken" << QStringList{already} << QStringList() << "New";
+    QTest::newRow("Delete, both delete the row")
+        << "Delete"
+        << "delete"
+        << QStringList{"Confirm to delete? [yes/no]",
+                       "Nothing was deleted: the row is no longer there. Another workstation may have deleted it "
+                       "meanwhile; the list has been reloaded. [exclamation]"}
+        << QStringList() << "";
+}
+
+void TestUsageControl::racesWithAnotherWorkstation() {
+    QFETCH(QString, press);
+    QFETCH(QString, other);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, mode);
+    Usage f;
+    if (press == "Delete") f.use("P1", "M2", "LEE", "10.0.0.2");
+    if (other == "key taken") f.failOn("equip_list", "INSERT", "mc_id", "M2", true);
+    auto w = open<Set_DT200>();
+
+    OtherWorkstation there(f.db);
+    const db::Session s = there.shopFloor();
+    const auto act = [&] {
+        if (other == "same" || other == "other operator") {
+            s.execute("INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip) VALUES ('P1', 'M2', ?, '10.0.0.1')",
+                      {other == "same" ? "LEE" : "ADMIN"});
+        } else if (other == "delete") {
+            s.execute("DELETE FROM equip_list WHERE proc_id = 'P1' AND mc_id = 'M2' AND operator = 'LEE'");
+        }
+    };
+    if (press == "New") {
+        Set_DT200::beforeWrite() = act;
+        ::support::press(w.get(), "cmdNew");
+        chooseRow(w.get(), "P1", "M2", "LEE      - Lee Wai Man", "10.0.0.2");
+        ::support::press(w.get(), "cmdSave");
+    } else {
+        f.prompt.onMessage = onceOn("Confirm to delete?", act);
+        clickCell(grid(w.get()), 1);
+        ::support::press(w.get(), "cmdDelete");
+    }
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(f.stored(), rows);
+    QCOMPARE(w->EditMode, mode);
+    if (mode == "New") QCOMPARE(w->cboGW21->currentText(), QString("10.0.0.2"));  // the choices stay
 }
 
 QTEST_MAIN(TestUsageControl)

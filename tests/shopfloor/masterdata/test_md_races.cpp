@@ -1,0 +1,124 @@
+// Deletes while another workstation works: a use of the row added between the
+// confirmation and the write stops the delete, in the window's own words, and the
+// row stays; nothing added meanwhile, the row goes.
+
+#include "MasterDataKit.h"
+#include "shopfloor/masterdata/Mtc_DT200.h"
+#include "shopfloor/masterdata/Mtc_Defect.h"
+#include "shopfloor/masterdata/Mtc_Machine.h"
+#include "shopfloor/masterdata/Mtc_Marking.h"
+#include "shopfloor/masterdata/Mtc_Part.h"
+#include "shopfloor/masterdata/Mtc_Process.h"
+#include "support/Workstations.h"
+
+using namespace mdkit;
+
+namespace {
+
+std::unique_ptr<QWidget> openWindow(const QString& name) {
+    if (name == "machine") return open<masterdata::Mtc_Machine>();
+    if (name == "terminal") return open<masterdata::Mtc_DT200>();
+    if (name == "defect") return open<masterdata::Mtc_Defect>();
+    if (name == "marking") return open<masterdata::Mtc_Marking>();
+    if (name == "process") return open<masterdata::Mtc_Process>();
+    return open<masterdata::Mtc_Part>();
+}
+
+}  // namespace
+
+class TestMdRaces : public QObject {
+    Q_OBJECT
+private slots:
+    void deleteAgainstANewUse_data();
+    void deleteAgainstANewUse();
+};
+
+void TestMdRaces::deleteAgainstANewUse_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("use");  // the other workstation's statement; "" for none
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("refusal");  // "" when the row goes
+    QTest::newRow("machine, nothing meanwhile") << "machine"
+                                                << "M3"
+                                                << ""
+                                                << "mc_master"
+                                                << "mc_id"
+                                                << "";
+    QTest::newRow("machine") << "machine"
+                             << "M3"
+                             << "INSERT INTO equip_list (proc_id, mc_id, operator) VALUES ('P1', 'M3', 'LEE')"
+                             << "mc_master"
+                             << "mc_id"
+                             << "This Machine cannot be removed, 1 Process is linked... [critical, CAUTION]";
+    QTest::newRow("data terminal")
+        << "terminal"
+        << "10.0.0.3"
+        << "INSERT INTO equip_list (proc_id, mc_id, operator, gw21_ip) VALUES ('P1', 'M1', 'LEE', '10.0.0.3')"
+        << "dt200_info"
+        << "gw21_ip"
+        << "This Data Terminal cannot be removed, 1 Process is in use [critical, CAUTION]";
+    QTest::newRow("defect code") << "defect"
+                                 << "D3"
+                                 << "INSERT INTO panel_info (panel_no, map_id, defect_id) VALUES ('PN1', 1, 'D3')"
+                                 << "defect_code"
+                                 << "defect_id"
+                                 << "This Defect code cannot be removed, 1 Panel is in use [critical, CAUTION]";
+    QTest::newRow("marking") << "marking"
+                             << "URG"
+                             << "INSERT INTO lot_master (lot_no, panel_no, marking_id) VALUES ('L1', 'PN1', 'URG')"
+                             << "marking_list"
+                             << "marking_id"
+                             << "This Marking cannot be removed, 1 Lots is in use [critical, CAUTION]";
+    QTest::newRow("process") << "process"
+                             << "P1"
+                             << "INSERT INTO proc_seq (ltcc_pn, sub_item, proc_seq, proc_id) "
+                                "VALUES ('B', '1.SMT phase', 1, 'P1')"
+                             << "proc_list"
+                             << "proc_id"
+                             << "This Process ID cannot be removed, 1 Part No. is in use [critical, CAUTION]";
+    QTest::newRow("part") << "part"
+                          << "B"
+                          << "INSERT INTO lot_info (lot_no, ltcc_pn) VALUES ('L9', 'B')"
+                          << "part_info"
+                          << "ltcc_pn"
+                          << "Part No. B cannot be deleted... ";
+}
+
+void TestMdRaces::deleteAgainstANewUse() {
+    QFETCH(QString, window);
+    QFETCH(QString, key);
+    QFETCH(QString, use);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, refusal);
+    Fixture f;
+    f.standardRows();
+    auto w = openWindow(window);
+    const int row = gridColumn(grid(w.get()), 1).indexOf(key) + 1;
+    QVERIFY(row > 0);
+    clickCell(grid(w.get()), row);
+
+    OtherWorkstation there(f.db);
+    f.prompt.onMessage = onceOn("Confirm to delete", [&] {
+        if (!use.isEmpty()) there.shopFloor().execute(use);
+    });
+    press(w.get(), "cmdDelete");
+    const QStringList seen = shown(f.prompt);
+    QVERIFY2(seen.size() >= 1 && seen[0].startsWith("Confirm to delete"), qPrintable(seen.join('\n')));
+    const long long left = f.count("SELECT count(*) FROM " + table + " WHERE " + field + " = ?", {key});
+    if (refusal.isEmpty()) {
+        QCOMPARE(left, 0);
+        QVERIFY(!gridColumn(grid(w.get()), 1).contains(key));
+    } else {
+        QCOMPARE(seen.mid(1), QStringList{refusal});
+        QCOMPARE(left, 1);
+        // Back to browsing over the list read again.
+        QVERIFY(gridColumn(grid(w.get()), 1).contains(key));
+        QCOMPARE(child<QWidget>(w.get(), "cmdNew")->isEnabled(), true);
+    }
+}
+
+QTEST_MAIN(TestMdRaces)
+#include "test_md_races.moc"
