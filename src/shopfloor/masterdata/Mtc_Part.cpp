@@ -203,9 +203,9 @@ void Mtc_Part::cmdEdit_Click() {
 
         // A part with lots or packing lots is in production.
         const QString id = keyText().trimmed();
-        long long n = countOf(session().query("SELECT COUNT(*) AS nCount FROM lot_info WHERE ltcc_pn = ?", {id}));
-        if (n == 0) n = countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_list WHERE ltcc_pn = ?", {id}));
-        const bool changeable = n == 0;
+        const bool changeable = lotsOf(id) == 0;
+        editedInFull_ = changeable;
+        editedLink_ = false;
 
         cboProj_->setEnabled(changeable);
         txtRows_->setEnabled(changeable && !packing);
@@ -222,10 +222,10 @@ void Mtc_Part::cmdEdit_Click() {
         } else {
             // The link is frozen once one of the part's lots is packed.
             bool free = choice(cboLinkage_).isEmpty();
-            if (!free)
-                free = countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_detail "
-                                               "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ?)",
-                                               {id})) == 0;
+            if (!free) {
+                editedLink_ = packedLotsOf(id) == 0;
+                free = editedLink_;
+            }
             cboLinkage_->setEnabled(free);
         }
         txtDesc_->setEnabled(true);
@@ -235,6 +235,27 @@ void Mtc_Part::cmdEdit_Click() {
     }
     enterMode(QStringLiteral("Edit"));
     txtDesc_->setFocus();
+}
+
+long long Mtc_Part::lotsOf(const QString& id) const {
+    const long long n = countOf(session().query("SELECT COUNT(*) AS nCount FROM lot_info WHERE ltcc_pn = ?", {id}));
+    return n > 0 ? n : countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_list WHERE ltcc_pn = ?", {id}));
+}
+
+long long Mtc_Part::packedLotsOf(const QString& id) const {
+    return countOf(session().query("SELECT COUNT(*) AS nCount FROM pt_detail "
+                                   "WHERE lot_no IN (SELECT lot_no FROM lot_info WHERE ltcc_pn = ?)",
+                                   {id}));
+}
+
+void Mtc_Part::recheckEdited(const QString& id) {
+    const db::Session s = session();
+    s.query(s.dialect().lockRows(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE ltcc_pn = ?")), {id});
+    if ((editedInFull_ && lotsOf(id) > 0) || (editedLink_ && packedLotsOf(id) > 0)) {
+        throw Refused("Nothing was saved: Part No. " + id +
+                      " went into production on another workstation meanwhile, so less of it may change now. The "
+                      "list has been reloaded; choose the part and edit it again.");
+    }
 }
 
 void Mtc_Part::msfgModule_DblClick() {
@@ -383,6 +404,7 @@ void Mtc_Part::write(const QString& mode) {
         return;
     }
     if (mode != QLatin1String("Edit")) return;
+    recheckEdited(id);
     session().execute("UPDATE part_info SET proj_id = ?, update_user = ?, update_time = " + now + " WHERE ltcc_pn = ?",
                       {project, writer(), id});
     const QVariant chips = numberOrNull(txtChips_->text());

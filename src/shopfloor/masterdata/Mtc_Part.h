@@ -49,6 +49,18 @@ private:
     // A list's text, "" without a choice.
     static QString choice(const QComboBox* c);
     void refillMethods(QComboBox* c);
+    // How far the part is in production: its lots (or packing lots), and its lots
+    // packed already.
+    long long lotsOf(const QString& id) const;
+    long long packedLotsOf(const QString& id) const;
+    // Inside an Edit's transaction, the part's row locked: throws Refused when what
+    // Edit opened for change may no longer change.
+    void recheckEdited(const QString& id);
+
+    // What Edit opened for change: the production fields, and the packing link
+    // (while none of the part's lots is packed).
+    bool editedInFull_ = false;
+    bool editedLink_ = false;
 
     QLineEdit* txtDesc_ = nullptr;
     QComboBox* cboProj_ = nullptr;

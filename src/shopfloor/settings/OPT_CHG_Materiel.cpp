@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
+#include "platform/Transaction.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
@@ -199,16 +200,35 @@ void OPT_CHG_Materiel::cmdSave_Click() {
     if (cboLink->currentIndex() < 0) return refuse(QStringLiteral("Please choose the Link ID"));
     if (cboProc->currentIndex() < 0) return refuse(QStringLiteral("Please choose the Process ID"));
     if (cboMC->currentIndex() < 0) return refuse(QStringLiteral("Please choose the Machine ID"));
+    bool materialThere = false;
     try {
         const db::Session s = Module::shopFloor();
-        s.execute("INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user, "
-                  "update_time) VALUES (?, ?, ?, ?, ?, ?, " +
-                      s.dialect().now() + ")",
-                  {cboLink->currentText(), cboProc->currentText(), cboPN->currentText(), cboMC->currentText(),
-                   dtpTime->dateTime(), Module::CurrentUserID});
+        // The material is locked and looked up first: a record of a material deleted
+        // on another workstation meanwhile would be shown by no enquiry.
+        db::Transaction t(s);
+        materialThere = !s.query(s.dialect().lockRows(QStringLiteral("SELECT comp_id FROM component_list "
+                                                                     "WHERE comp_id = ?")),
+                                 {cboLink->currentText()})
+                             .isEmpty();
+        if (materialThere) {
+            s.execute("INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id, chg_time, update_user, "
+                      "update_time) VALUES (?, ?, ?, ?, ?, ?, " +
+                          s.dialect().now() + ")",
+                      {cboLink->currentText(), cboProc->currentText(), cboPN->currentText(), cboMC->currentText(),
+                       dtpTime->dateTime(), Module::CurrentUserID});
+            t.commit();
+        }
     } catch (const db::DbError& e) {
         // The choices stay, so the record can be tried again.
         ui::ShowError(e);
+        return;
+    }
+    if (!materialThere) {
+        ui::msgBox("Nothing was saved: the material " + cboLink->currentText() +
+                       " was deleted on another workstation meanwhile. The materials of the process have been read "
+                       "again.",
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        cboProc_Click();
         return;
     }
     ui::msgBox(QStringLiteral("Save successful"));

@@ -31,6 +31,8 @@ class TestMdRaces : public QObject {
 private slots:
     void deleteAgainstANewUse_data();
     void deleteAgainstANewUse();
+    void partEditAgainstProduction_data();
+    void partEditAgainstProduction();
 };
 
 void TestMdRaces::deleteAgainstANewUse_data() {
@@ -118,6 +120,45 @@ void TestMdRaces::deleteAgainstANewUse() {
         QVERIFY(gridColumn(grid(w.get()), 1).contains(key));
         QCOMPARE(child<QWidget>(w.get(), "cmdNew")->isEnabled(), true);
     }
+}
+
+void TestMdRaces::partEditAgainstProduction_data() {
+    QTest::addColumn<QString>("use");  // the other workstation's statement; "" for none
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("desc");  // part A's description afterwards
+    QTest::newRow("nothing meanwhile") << ""
+                                       << "Part No. A has been saved successfully..."
+                                       << "Part A, new";
+    const QString refused = "Nothing was saved: Part No. A went into production on another workstation meanwhile, so "
+                            "less of it may change now. The list has been reloaded; choose the part and edit it "
+                            "again. [exclamation]";
+    QTest::newRow("a lot started") << "INSERT INTO lot_info (lot_no, ltcc_pn) VALUES ('L9', 'A')" << refused
+                                   << "Part A";
+    QTest::newRow("a packing lot made") << "INSERT INTO pt_list (pt_no, ltcc_pn) VALUES ('PT9', 'A')" << refused
+                                        << "Part A";
+}
+
+void TestMdRaces::partEditAgainstProduction() {
+    QFETCH(QString, use);
+    QFETCH(QString, after);
+    QFETCH(QString, desc);
+    Fixture f;
+    f.standardRows();
+    auto w = open<masterdata::Mtc_Part>();
+    clickCell(grid(w.get()), gridColumn(grid(w.get()), 1).indexOf("A") + 1);
+    press(w.get(), "cmdEdit");
+    QVERIFY(box(w.get(), "txtRows")->isEnabled());  // not in production: the panel may change
+    retype(box(w.get(), "txtDesc"), "Part A, new");
+    OtherWorkstation there(f.db);
+    f.prompt.onMessage = onceOn("Confirm to Save?", [&] {
+        if (!use.isEmpty()) there.shopFloor().execute(use);
+    });
+    press(w.get(), "cmdSave");
+    const QStringList seen = shown(f.prompt);
+    QCOMPARE(seen.value(0), QString("Confirm to Save? [yes/no]"));
+    QVERIFY2(seen.value(1).startsWith(after.left(30)), qPrintable(seen.join('\n')));
+    QCOMPARE(f.column("SELECT ltcc_desc FROM ltcc_master WHERE ltcc_pn = 'A'"), QStringList{desc});
+    QCOMPARE(w->EditMode, QString());
 }
 
 QTEST_MAIN(TestMdRaces)

@@ -8,6 +8,7 @@
 #include "MaterialKit.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "support/Drive.h"
+#include "support/Workstations.h"
 
 using sfsettings::OPT_CHG_Materiel;
 
@@ -51,6 +52,8 @@ private slots:
     void saveChecksInOrder();
     void timeCannotLieAhead();
     void saveRecordsTheChange();
+    void racesWithAnotherWorkstation_data();
+    void racesWithAnotherWorkstation();
 };
 
 void TestMaterialChanges::startingState() {
@@ -166,6 +169,44 @@ void TestMaterialChanges::saveRecordsTheChange() {
     QCOMPARE(rs.dateTime(4), lastWeek);
     QCOMPARE(rs.text(5), QString("ADMIN"));
     QVERIFY(f.secondsFromDbNow(rs.value(6)) < 120);
+}
+
+void TestMaterialChanges::racesWithAnotherWorkstation_data() {
+    QTest::addColumn<QString>("other");  // the other workstation's statement while the choices stand
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QStringList>("materials");  // of the process, listed afterwards
+    QTest::newRow("nothing meanwhile") << "" << QStringList{"Save successful"} << 1 << QStringList();
+    QTest::newRow("a change recorded there too")
+        << "INSERT INTO component_chg_hist (comp_id, proc_id, ltcc_pn, mc_id) VALUES ('401020001', 'P1', 'A', 'M3')"
+        << QStringList{"Save successful"} << 2 << QStringList();
+    QTest::newRow("the material deleted")
+        << "DELETE FROM component_list WHERE comp_id = '401020001'"
+        << QStringList{"Nothing was saved: the material 401020001 was deleted on another workstation meanwhile. The "
+                       "materials of the process have been read again. [exclamation]"}
+        << 0 << QStringList{"401010001"};
+}
+
+void TestMaterialChanges::racesWithAnotherWorkstation() {
+    QFETCH(QString, other);
+    QFETCH(QStringList, messages);
+    QFETCH(int, records);
+    QFETCH(QStringList, materials);
+    ChangeFixture f;
+    auto w = open<OPT_CHG_Materiel>();
+    QVERIFY(support::pick(w->cboPN, "A"));
+    QVERIFY(support::pick(w->cboProc, "P1"));
+    QVERIFY(support::pick(w->cboLink, "401020001"));
+    QVERIFY(support::pick(w->cboMC, "M3"));
+    OtherWorkstation there(f.db);
+    if (!other.isEmpty()) there.shopFloor().execute(other);  // this one holds nothing while its user chooses
+    press(w->cmdSave);
+    QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(f.count("SELECT count(*) FROM component_chg_hist"), records);
+    if (!materials.isEmpty()) {
+        QCOMPARE(items(w->cboLink), materials);
+        QCOMPARE(w->cboPN->currentText(), QString("A"));  // the other choices stay
+    }
 }
 
 QTEST_MAIN(TestMaterialChanges)
