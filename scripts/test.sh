@@ -12,7 +12,10 @@ scripts/setup.sh --tests
 echo "== layout and source lists"
 # The C++ sources are laid out as .clang-format says (scripts/format.sh lays them out).
 scripts/format.sh --check
-# Every source file of src/ is named in the CMake list of its library.
+# Every source file of src/ is named in the CMake list of its library, and its includes
+# stay within the library's links and the shell's room order (the self-test plants a
+# wrong-way include of each kind and fails unless the check finds it).
+python3 scripts/sources.py --self-test
 python3 scripts/sources.py --check
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # Warnings are errors here: a change that warns does not land.

@@ -40,5 +40,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLook)
-#include "shell/grid/Twips.h"
+#include "shell/controls/Twips.h"
 #include "test_look.moc"

@@ -4,7 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
-#include "shell/grid/Twips.h"
+#include "shell/controls/Twips.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "shell/grid/FlexGrid.h"
+#include "shell/controls/Twips.h"
 
 namespace shell {
 

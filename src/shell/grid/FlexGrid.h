@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/BigMemory.h"
-#include "shell/grid/Twips.h"
+#include "shell/controls/Twips.h"
 
 class QTableView;
 class QHeaderView;

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "shell/controls/Look.h"
+#include "shell/controls/Twips.h"
 #include "shell/frame/Shell.h"
-#include "shell/grid/Twips.h"
 
 namespace shell {
 

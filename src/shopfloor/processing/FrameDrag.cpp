@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "shell/controls/Dragging.h"
-#include "shell/grid/Twips.h"
+#include "shell/controls/Twips.h"
 
 using shell::kTwipsPerPixel;
 using shell::ShiftControl;

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "shell/grid/Twips.h"
+#include "shell/controls/Twips.h"
 
 using shell::pixelsToTwips;
 
