@@ -13,9 +13,9 @@
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "shell/controls/Dragging.h"
+#include "shell/controls/Twips.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
-#include "shell/grid/Twips.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/LotHistories.h"
 
