@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "platform/StartUp.h"
 #include "security/Register.h"
 #include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
@@ -29,6 +30,7 @@ using shell::frmSplash;
 using shell::installTextBoxGuard;
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName("hrms");
     QApplication::setApplicationVersion("1.1.1");

@@ -14,9 +14,16 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <QStringEncoder>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -26,6 +33,9 @@ namespace db {
 namespace {
 
 bool g_logStatements = false;
+
+// Finalizes the statements kept for a connection (see StatementCache below).
+void dropStatements(const QString& connectionName);
 
 DbError toError(const QSqlError& e) {
     bool ok = false;
@@ -85,6 +95,13 @@ void Connection::open() {
             };
             conn += "UID=" + attr(user_) + ";PWD=" + attr(password_) + ";";
         }
+        // psqlODBC holds a whole result in memory by default; with a cursor it holds a
+        // block of rows at a time.
+        if (dialect_->kind() == SqlDialect::Kind::PostgreSQL &&
+            !conn.contains("UseDeclareFetch", Qt::CaseInsensitive)) {
+            if (!conn.endsWith(';')) conn += ';';
+            conn += "UseDeclareFetch=1;Fetch=2048;";
+        }
         d.setDatabaseName(conn);
         d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout_));
     }
@@ -120,6 +137,8 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
+    // Statements go before the database they were prepared on.
+    dropStatements(name_);
     if (!QSqlDatabase::contains(name_)) return;
     {
         QSqlDatabase d = QSqlDatabase::database(name_, false);
@@ -267,11 +286,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& d) {
 
 DbError sqliteError(sqlite3* h, int rc) { return DbError(rc, QString::fromUtf8(sqlite3_errmsg(h)).trimmed()); }
 
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    ~Statement() { sqlite3_finalize(s); }
-};
-
 // NULL as the driver counts it: a null variant, or a null text, bytes, date or time.
 bool nullValue(const QVariant& v) {
     if (v.isNull()) return true;
@@ -321,37 +335,108 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* s, int i, const QVariant& v) {
     if (rc != SQLITE_OK) throw sqliteError(h, rc);
 }
 
-Recordset querySqlite(sqlite3* h, const QString& text, const QVariantList& values) {
-    Statement st;
-    const QByteArray sql = text.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st.s, &tail);
-    if (rc != SQLITE_OK) throw sqliteError(h, rc);
-    if (tail && !QByteArray(tail).trimmed().isEmpty())
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Unable to execute multiple statements at a time"));
-    if (!st.s) throw DbError(SQLITE_MISUSE, QStringLiteral("No statement to run"));
-    for (int i = 0; i < values.size(); ++i) bindSqlite(h, st.s, i + 1, values[i]);
+// The statements of the last few shapes a connection ran, prepared once: a history sends
+// the same few shapes for every step. Each is reset (its read ended) as soon as its rows
+// are in.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+    void clear() {
+        for (Entry& e : entries_) sqlite3_finalize(e.stmt);
+        entries_.clear();
+        handle_ = nullptr;
+    }
+    // A statement for the text, ready to bind; throws DbError when it does not prepare.
+    sqlite3_stmt* take(sqlite3* h, const QByteArray& sql) {
+        if (h != handle_) {
+            clear();
+            handle_ = h;
+        }
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].sql != sql) continue;
+            Entry e = std::move(entries_[i]);
+            entries_.erase(entries_.begin() + std::ptrdiff_t(i));
+            entries_.push_back(std::move(e));
+            return entries_.back().stmt;
+        }
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(h, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw sqliteError(h, rc);
+        }
+        if (!st) throw DbError(SQLITE_MISUSE, QStringLiteral("No statement to run"));
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(st);
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Unable to execute multiple statements at a time"));
+        }
+        if (entries_.size() >= kKept) {
+            sqlite3_finalize(entries_.front().stmt);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({sql, st});
+        return st;
+    }
 
-    const int n = sqlite3_column_count(st.s);
+private:
+    static constexpr size_t kKept = 32;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* stmt;
+    };
+    sqlite3* handle_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
+// The cache of each open connection, by its name; it goes when the connection closes.
+std::unordered_map<QString, StatementCache>& statementCaches() {
+    static std::unordered_map<QString, StatementCache> caches;
+    return caches;
+}
+
+void dropStatements(const QString& connectionName) { statementCaches().erase(connectionName); }
+
+// Ends a cached statement's run however the reading ends.
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+Recordset querySqlite(sqlite3* h, StatementCache& cache, const QString& text, const QVariantList& values) {
+    sqlite3_stmt* s = cache.take(h, text.toUtf8());
+    const Reset reset{s};
+    for (int i = 0; i < values.size(); ++i) bindSqlite(h, s, i + 1, values[i]);
+
+    // The columns are named after the first step: a statement kept from before a change
+    // of the schema is prepared again there, and may then have other columns.
+    int rc = sqlite3_step(s);
+    const int n = sqlite3_column_count(s);
     QStringList names;
     names.reserve(n);
-    for (int i = 0; i < n; ++i) names.append(QString::fromUtf8(sqlite3_column_name(st.s, i)).remove(QLatin1Char('"')));
+    for (int i = 0; i < n; ++i) names.append(QString::fromUtf8(sqlite3_column_name(s, i)).remove(QLatin1Char('"')));
     auto store = std::make_shared<Recordset::Store>(names);
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
         store->beginRow();
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st.s, i)) {
-            case SQLITE_INTEGER: store->addInt64(sqlite3_column_int64(st.s, i)); break;
-            case SQLITE_FLOAT: store->addReal(sqlite3_column_double(st.s, i)); break;
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: store->addInt64(sqlite3_column_int64(s, i)); break;
+            case SQLITE_FLOAT: store->addReal(sqlite3_column_double(s, i)); break;
             case SQLITE_NULL: store->addNull(); break;
             case SQLITE_BLOB: {
-                const auto* p = static_cast<const char*>(sqlite3_column_blob(st.s, i));
-                store->addBytes(p, size_t(sqlite3_column_bytes(st.s, i)));
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+                store->addBytes(p, size_t(sqlite3_column_bytes(s, i)));
                 break;
             }
             default: {
-                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.s, i));
-                store->addText(p ? p : "", size_t(sqlite3_column_bytes(st.s, i)));
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                store->addText(p ? p : "", size_t(sqlite3_column_bytes(s, i)));
                 break;
             }
             }
@@ -360,6 +445,191 @@ Recordset querySqlite(sqlite3* h, const QString& text, const QVariantList& value
     }
     if (rc != SQLITE_DONE) throw sqliteError(h, rc);
     return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
+}
+
+}  // namespace
+
+namespace {
+
+// An ODBC result read a block of rows at a time into one array a column, straight into
+// the store: no call and QVariant a value, and a date-time taken as its parts rather than
+// through local time. The values come out as the driver's own reading gives them (the
+// same types, NULLs of the same type), for the column types below with a bounded width;
+// a result with any other column is read value by value as before.
+constexpr int kWidestText = 4000;        // characters
+constexpr size_t kBlockBytes = 1 << 20;  // one block's arrays
+
+struct OdbcColumn {
+    int type = 0;
+    SQLSMALLINT cType = 0;
+    SQLLEN width = 0;
+    std::vector<char> data;
+    std::vector<SQLLEN> ind;
+};
+
+DbError odbcError(SQLHSTMT st) {
+    SQLWCHAR state[6] = {};
+    SQLWCHAR text[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, st, 1, state, &native, text, 511, &len)))
+        return DbError(-2147217900, QStringLiteral("The rows could not be read."));
+    return DbError(
+        native ? int(native) : -2147217900,
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(text), qMax<SQLSMALLINT>(0, qMin<SQLSMALLINT>(len, 511)))
+            .trimmed());
+}
+
+// UTF-16 from the driver as UTF-8 into the store.
+void addUtf16(Recordset::Store& store, const SQLWCHAR* p, qsizetype units, std::string& buf) {
+    buf.resize(size_t(units) * 3);
+    char* out = buf.data();
+    qsizetype i = 0;
+    for (; i < units && p[i] < 0x80; ++i) *out++ = char(p[i]);
+    if (i < units) {
+        QStringEncoder toUtf8(QStringConverter::Utf8);
+        out = toUtf8.appendToBuffer(out, QStringView(reinterpret_cast<const char16_t*>(p + i), units - i));
+    }
+    store.addText(buf.data(), size_t(out - buf.data()));
+}
+
+bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store) {
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || !h.constData()) return false;
+    const auto st = *static_cast<const SQLHSTMT*>(h.constData());
+    if (!st) return false;
+    const int n = rec.count();
+    std::vector<OdbcColumn> cols(static_cast<size_t>(n));
+    size_t rowBytes = 0;
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        OdbcColumn& c = cols[size_t(i)];
+        c.type = f.metaType().id();
+        switch (c.type) {
+        case QMetaType::Int: c.cType = SQL_C_SLONG, c.width = sizeof(SQLINTEGER); break;
+        case QMetaType::LongLong: c.cType = SQL_C_SBIGINT, c.width = sizeof(SQLBIGINT); break;
+        case QMetaType::Double: c.cType = SQL_C_DOUBLE, c.width = sizeof(SQLDOUBLE); break;
+        case QMetaType::QDate: c.cType = SQL_C_TYPE_DATE, c.width = sizeof(SQL_DATE_STRUCT); break;
+        case QMetaType::QTime: c.cType = SQL_C_TYPE_TIME, c.width = sizeof(SQL_TIME_STRUCT); break;
+        case QMetaType::QDateTime: c.cType = SQL_C_TYPE_TIMESTAMP, c.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case QMetaType::QString: {
+            // A character may take two UTF-16 units.
+            const int chars = f.length();
+            if (chars <= 0 || chars > kWidestText) return false;
+            c.cType = SQL_C_WCHAR;
+            c.width = SQLLEN(2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR));
+            break;
+        }
+        default: return false;
+        }
+        rowBytes += size_t(c.width) + sizeof(SQLLEN);
+    }
+    const SQLULEN rows = qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), 1024);
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(rows);
+    auto unbind = [&] {
+        SQLFreeStmt(st, SQL_UNBIND);
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    };
+    bool bound = SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) &&
+                 SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)) &&
+                 SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) &&
+                 SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0));
+    for (int i = 0; bound && i < n; ++i) {
+        OdbcColumn& c = cols[size_t(i)];
+        c.data.resize(size_t(c.width) * rows);
+        c.ind.resize(rows);
+        bound = SQL_SUCCEEDED(SQLBindCol(st, SQLUSMALLINT(i + 1), c.cType, c.data.data(), c.width, c.ind.data()));
+    }
+    if (!bound) {
+        unbind();
+        return false;  // nothing fetched yet: read value by value
+    }
+    std::string text;
+    SQLRETURN r;
+    while (SQL_SUCCEEDED(r = SQLFetch(st))) {
+        for (SQLULEN row = 0; row < fetched; ++row) {
+            if (status[row] == SQL_ROW_ERROR) {
+                const DbError e = odbcError(st);
+                unbind();
+                throw e;
+            }
+            store.beginRow();
+            for (const OdbcColumn& c : cols) {
+                const SQLLEN ind = c.ind[row];
+                const char* p = c.data.data() + size_t(c.width) * row;
+                if (ind == SQL_NULL_DATA) {
+                    store.addVariant(QVariant(QMetaType(c.type)));
+                    continue;
+                }
+                switch (c.type) {
+                case QMetaType::Int: {
+                    SQLINTEGER v;
+                    std::memcpy(&v, p, sizeof v);
+                    store.addInt32(v);
+                    break;
+                }
+                case QMetaType::LongLong: {
+                    SQLBIGINT v;
+                    std::memcpy(&v, p, sizeof v);
+                    store.addInt64(v);
+                    break;
+                }
+                case QMetaType::Double: {
+                    SQLDOUBLE v;
+                    std::memcpy(&v, p, sizeof v);
+                    store.addReal(v);
+                    break;
+                }
+                case QMetaType::QDate: {
+                    SQL_DATE_STRUCT d;
+                    std::memcpy(&d, p, sizeof d);
+                    const QDate date(d.year, d.month, d.day);
+                    if (date.isValid()) store.addDate(date.toJulianDay());
+                    else store.addVariant(QVariant(date));
+                    break;
+                }
+                case QMetaType::QTime: {
+                    SQL_TIME_STRUCT t;
+                    std::memcpy(&t, p, sizeof t);
+                    const QTime time(t.hour, t.minute, t.second);
+                    if (time.isValid()) store.addTime(time.msecsSinceStartOfDay());
+                    else store.addVariant(QVariant(time));
+                    break;
+                }
+                case QMetaType::QDateTime: {
+                    SQL_TIMESTAMP_STRUCT t;
+                    std::memcpy(&t, p, sizeof t);
+                    const QDate date(t.year, t.month, t.day);
+                    const QTime time(t.hour, t.minute, t.second, int(t.fraction / 1000000));
+                    if (date.isValid() && time.isValid())
+                        store.addDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
+                    else store.addVariant(QVariant(QDateTime(date, time)));
+                    break;
+                }
+                default: {
+                    if (ind < 0 || ind >= c.width) {
+                        unbind();
+                        throw DbError(-2147217900, QStringLiteral("A text value is longer than its column."));
+                    }
+                    addUtf16(store, reinterpret_cast<const SQLWCHAR*>(p), qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))),
+                             text);
+                    break;
+                }
+                }
+            }
+            store.endRow();
+        }
+    }
+    if (r != SQL_NO_DATA) {
+        const DbError e = odbcError(st);
+        unbind();
+        throw e;
+    }
+    unbind();
+    return true;
 }
 
 }  // namespace
@@ -425,7 +695,7 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
             QVariantList values;
             values.reserve(params.size());
             for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
-            return querySqlite(h, p.text, values);
+            return querySqlite(h, statementCaches()[name_], p.text, values);
         }
         QSqlQuery q =
             prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Read); });
@@ -435,10 +705,12 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
         names.reserve(n);
         for (int i = 0; i < n; ++i) names.append(rec.fieldName(i));
         auto store = std::make_shared<Recordset::Store>(names);
-        while (q.next()) {
-            store->beginRow();
-            for (int i = 0; i < n; ++i) store->addVariant(q.value(i));
-            store->endRow();
+        if (!readOdbcBlocks(q, rec, *store)) {
+            while (q.next()) {
+                store->beginRow();
+                for (int i = 0; i < n; ++i) store->addVariant(q.value(i));
+                store->endRow();
+            }
         }
         if (q.lastError().isValid()) throw toError(q.lastError());
         return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));

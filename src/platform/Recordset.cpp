@@ -307,11 +307,43 @@ QString asText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy-MM-dd") + " 00:00:00";
     return v.toString();
 }
+// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd", as the databases store dates in text, read
+// straight: a format parse costs many times the conversion itself on every row.
+bool digitsAt(QStringView s, qsizetype at, qsizetype n, int* out) {
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    *out = v;
+    return true;
+}
+bool plainDateTime(QStringView s, QDateTime* out) {
+    if (s.size() != 19 && s.size() != 10) return false;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!digitsAt(s, 0, 4, &y) || s[4] != u'-' || !digitsAt(s, 5, 2, &mo) || s[7] != u'-' || !digitsAt(s, 8, 2, &d))
+        return false;
+    const QDate date(y, mo, d);
+    if (!date.isValid()) return false;
+    if (s.size() == 10) {
+        *out = date.startOfDay();
+        return true;
+    }
+    if (s[10] != u' ' || !digitsAt(s, 11, 2, &h) || s[13] != u':' || !digitsAt(s, 14, 2, &mi) || s[16] != u':' ||
+        !digitsAt(s, 17, 2, &sec))
+        return false;
+    const QTime time(h, mi, sec);
+    if (!time.isValid()) return false;
+    *out = QDateTime(date, time);
+    return true;
+}
 QDateTime asDateTime(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     const QString s = v.toString().trimmed();
+    if (QDateTime plain; plainDateTime(s, &plain)) return plain;
     QDateTime t = QDateTime::fromString(s, "yyyy-MM-dd hh:mm:ss");
     if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
     if (!t.isValid()) {

@@ -63,6 +63,24 @@ public:
         tag(Bytes);
         bytes(p, n);
     }
+    void addInt32(int32_t v) {
+        tag(Int32);
+        pod(v);
+    }
+    // Dates as their parts, without a QDateTime (and its time-zone look-up) each.
+    void addDate(qint64 julianDay) {
+        tag(Date);
+        pod(julianDay);
+    }
+    void addTime(int32_t msecsOfDay) {
+        tag(Time);
+        pod(msecsOfDay);
+    }
+    void addDateTime(qint64 julianDay, int32_t msecsOfDay) {
+        tag(DateTime);
+        pod(julianDay);
+        pod(msecsOfDay);
+    }
     // Any value, kept with its type.
     void addVariant(const QVariant& v);
     void endRow();

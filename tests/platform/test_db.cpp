@@ -2,6 +2,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 #include "platform/Db.h"
@@ -440,6 +441,55 @@ private slots:
         // The shop-floor schema tables keep it too: '' never matches.
         db_->installAsHRConn();
         QVERIFY(!Module::RecordExists(Module::shopFloor(), "", "user_list", "user_id"));
+    }
+
+    // The same statement sent again: each run reads its own values, and a column added
+    // to the table since the last run is in the next one's rows.
+    void repeatedStatements() {
+        const QString byId = "SELECT user_name FROM user_list WHERE user_id = ?";
+        QCOMPARE(hr().query(byId, {"LEE"}).textAt(0, 0), "Lee Wai Man");
+        QCOMPARE(hr().query(byId, {"CHAN"}).textAt(0, 0), "Chan Tai Man");
+        QVERIFY(hr().query(byId, {"NOBODY"}).isEmpty());
+        hr().execute("CREATE TABLE repeat_probe (k VARCHAR(8), v VARCHAR(8))");
+        hr().execute("INSERT INTO repeat_probe (k, v) VALUES ('a', 'b')");
+        const QString all = "SELECT * FROM repeat_probe";
+        QCOMPARE(hr().query(all).fieldCount(), 2);
+        hr().execute("ALTER TABLE repeat_probe ADD w VARCHAR(8)");
+        hr().execute("UPDATE repeat_probe SET w = 'c'");
+        const Recordset rs = hr().query(all);
+        QCOMPARE(rs.fieldCount(), 3);
+        QCOMPARE(rs.fieldName(2).toLower(), "w");
+        QCOMPARE(rs.textAt(0, 2), "c");
+        // A run that fails on the way leaves the next run of its shape sound.
+        const QString absolute = "SELECT abs(CAST(? AS BIGINT)) AS a";
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().query(absolute, {std::numeric_limits<qlonglong>::min()}));
+        QCOMPARE(hr().query(absolute, {qlonglong(-5)}).at(0, 0).toLongLong(), 5);
+        // The connection closes and opens again with its statements kept before.
+        c().close();
+        c().open();
+        QCOMPARE(hr().query(byId, {"LEE"}).textAt(0, 0), "Lee Wai Man");
+    }
+
+    // Dates stored as text read as the same local date-times, however they are written.
+    void datesFromText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime t(QDate(2024, 2, 29), QTime(13, 45, 7));
+        QTest::newRow("stored") << "2024-02-29 13:45:07" << t;
+        QTest::newRow("spaces") << " 2024-02-29 13:45:07 " << t;
+        QTest::newRow("ISO") << "2024-02-29T13:45:07" << t;
+        QTest::newRow("with ms") << "2024-02-29T13:45:07.000" << t;
+        QTest::newRow("date alone") << "2024-02-29" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+        QTest::newRow("no such day") << "2023-02-29 13:45:07" << QDateTime();
+        QTest::newRow("no such hour") << "2024-02-29 25:45:07" << QDateTime();
+        QTest::newRow("letters") << "2024-0a-29 13:45:07" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+    void datesFromText() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const Recordset rs = hr().query("SELECT CAST(? AS VARCHAR(30)) AS t", {text});
+        QCOMPARE(rs.dateTime("t"), expected);
     }
 
     void openConnection_data() {
