@@ -6,7 +6,7 @@
 //   bench_defect_import [rows] [runs]      (default 20,000 rows; best of 3 runs)
 //
 // The database and the workbook (.xlsx) are made afresh in $TMPDIR. Prints both times
-// and their ratio. Target: the import within 3x; the exit status is 0 when it is met.
+// and their ratio. Goal: the import within 2x; the exit status is 0 when it is met.
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,11 +22,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
 #include "platform/SpreadsheetReader.h"
 #include "platform/SpreadsheetXlsx.h"
+#include "platform/StartUp.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
@@ -130,10 +132,11 @@ void build(db::Connection& c, int chips) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20000;
-    const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+    const int rows = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : bench::sized(20000, 200);
+    const int runs = bench::rounds(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
     QTemporaryDir dir;
     const QString file = dir.filePath("bench_defects.db");
     const QString workbook = dir.filePath("defects.xlsx");
@@ -225,6 +228,6 @@ int main(int argc, char** argv) {
     const double ratio = import / direct;
     std::printf("import through the window (load + save + reload): %.0f ms\n", import);
     std::printf("workbook read + the same updates directly:         %.0f ms\n", direct);
-    std::printf("ratio: %.2f (target: within 3x) %s\n", ratio, ratio <= 3 ? "met" : "NOT met");
-    return ratio <= 3 ? 0 : 1;
+    std::printf("ratio: %.2f (goal: within 2x) %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
+    return bench::verdict(ratio <= 2);
 }

@@ -29,10 +29,12 @@
 #include <QApplication>
 #include <QFile>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/ResultStore.h"
 #include "platform/SpreadsheetXlsx.h"
+#include "platform/StartUp.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/Enquiry.h"
@@ -300,6 +302,12 @@ Result runChild(const std::function<void()>& job, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
+    if (bench::tiny()) {
+        g_rows = 200;
+        g_runs = 1;
+        g_bigRows = 2000;
+    }
     if (argc > 1) g_rows = std::max(1, std::atoi(argv[1]));
     if (argc > 2) g_cols = std::max(1, std::atoi(argv[2]));
     if (argc > 3) g_runs = std::max(1, std::atoi(argv[3]));
@@ -405,5 +413,5 @@ int main(int argc, char** argv) {
                     met ? "met" : "MISSED");
         ok = ok && met;
     }
-    return ok ? 0 : 1;
+    return bench::verdict(ok);
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchKit.h"
 #include "platform/fingerprint/FingerprintEngine.h"
 #include "platform/fingerprint/Matcher.h"
 #include "platform/fingerprint/Minutiae.h"
@@ -65,9 +66,9 @@ fp::Features moved(const fp::Features& f, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int fingers = argc > 1 ? std::max(2, atoi(argv[1])) : 100;
-    const int captures = argc > 2 ? std::max(2, atoi(argv[2])) : 8;
-    const int cacheSize = argc > 3 ? std::max(fingers, atoi(argv[3])) : 10000;
+    const int fingers = argc > 1 ? std::max(2, atoi(argv[1])) : bench::sized(100, 4);
+    const int captures = argc > 2 ? std::max(2, atoi(argv[2])) : bench::sized(8, 2);
+    const int cacheSize = argc > 3 ? std::max(fingers, atoi(argv[3])) : bench::sized(10000, 50);
 
     fp::FingerprintEngine engine;
     std::printf("fingerprint engine: %d fingers x %d captures, threshold %d\n", fingers, captures,

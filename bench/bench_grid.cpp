@@ -36,8 +36,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
+#include "platform/StartUp.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 
@@ -47,7 +49,7 @@ using shell::StripeGridRow;
 
 namespace {
 
-constexpr int kLots = 100000;
+const int kLots = bench::sized(100000, 1000);
 constexpr int kStepsPerLot = 10;  // 1,000,000 wip_info rows
 constexpr int kPanelsPerLot = 2;
 constexpr int kParts = 10;  // one part: 10,000 lots, 100,000 history rows
@@ -341,17 +343,12 @@ RangeRun rangeRun(const QString& self, const QString& file, int lots) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("hrms_bench_grid.db");
-    if (!QFile::exists(file)) {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(file));
-            return 2;
-        }
-    }
-    if (argc > 3 && qstrcmp(argv[2], "--range-child") == 0) return rangeChild(file, std::atoi(argv[3]));
+    if (argc > 3 && qstrcmp(argv[2], "--range-child") == 0)
+        return rangeChild(QString::fromLocal8Bit(argv[1]), std::atoi(argv[3]));
+    const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_grid.db"));
     const int largest = argc > 2 ? std::max(1, std::min(kLots, std::atoi(argv[2]))) : kLots;
     db::Connection c("sqlite:" + file, {}, {});
     c.open();
@@ -430,5 +427,5 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", rangeOk ? "range targets met" : "RANGE TARGETS MISSED");
     ok = ok && rangeOk;
-    return ok ? 0 : 1;
+    return bench::verdict(ok);
 }

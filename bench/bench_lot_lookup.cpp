@@ -1,13 +1,14 @@
-// The lot processing screen's lot lookup against the same statements run by the
-// sqlite3 command-line program, on a synthetic shop-floor database of 1,000,000
-// wip_info rows: 99,980 lots of 10 steps and one lot of 200 steps (the one looked up),
-// with their panels, parts, chip rows, routes and machines.
+// The lot processing screen's lot lookup against the same statements through SQLite's C
+// interface (the floor) and in the sqlite3 command-line program, on a synthetic
+// shop-floor database of 1,000,000 wip_info rows: 99,980 lots of 10 steps and one lot of
+// 200 steps (the one looked up), with their panels, parts, chip rows, routes and machines.
 //
-//   bench_lot_lookup [database file] [runs]
-//       (default: $TMPDIR/hrms_bench_lot.db, kept between runs; 50 runs)
+//   bench_lot_lookup [database file] [lookups a round]
+//       (default: $TMPDIR/hrms_bench_lot.db, kept between runs; 50 lookups, 3 rounds)
 //
-// Prints the lookup's median time, the command-line program's time per lookup and
-// their ratio. Target: the lookup within 3x; the exit status is 0 when it is met.
+// Prints the lookup's time (the median round, per lookup), the floor's and the
+// program's, and the ratios. Goal: within 1.5x the floor; the exit status is 0 when it is
+// met.
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +24,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
+#include "platform/StartUp.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/processing/OPT_Process.h"
@@ -35,7 +38,7 @@ using processing::OPT_Process;
 
 namespace {
 
-constexpr int kLots = 99980;
+const int kLots = bench::sized(99980, 1000);
 constexpr int kStepsPerLot = 10;
 constexpr int kLongSteps = 200;  // 99,980 x 10 + 200 = 1,000,000 history rows
 constexpr int kPanelsPerLot = 2;
@@ -199,35 +202,14 @@ bool alreadyBuilt(db::Connection& c) {
     }
 }
 
-QString quoted(const QString& v) { return "'" + QString(v).replace('\'', "''") + "'"; }
-
-// A logged statement with its values written in, as a user of the command-line
-// program would type it. Values by what the statement reads.
-QString withValues(QString sql, const QString& next) {
-    QStringList values;
-    const int marks = sql.count('?');
-    if (sql.contains("FROM proc_seq")) values = {kPart, next};
-    else if (sql.contains("FROM proc_list") || sql.contains("FROM equip_list")) values = {next};
-    else if (sql.contains("master_lot = ?")) values = {kLot, kMaster};
-    else
-        for (int i = 0; i < marks; ++i) values << kLot;
-    for (int i = 0; i < marks; ++i) sql.replace(sql.indexOf('?'), 1, quoted(values.value(i)));
-    return sql;
-}
-
-double median(QVector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("hrms_bench_lot.db");
-    const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
-    if (!QFile::exists(file)) QFile(file).open(QIODevice::WriteOnly);
+    const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_lot.db"));
+    const int runs = bench::rounds(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50);
     {
         db::Connection c("sqlite:" + file, {}, {});
         c.open();
@@ -250,17 +232,14 @@ int main(int argc, char** argv) {
     Module::CurrentUserID = "BENCH";
     SilentPrompt prompt;
     ui::setPrompt(&prompt);
+    bench::StatementTrace trace(Module::shopFloor().connection().connectionName());
+    bench::CFloor floor(file);
 
     OPT_Process w;
     w.show();
     QApplication::processEvents();
     w.txtLot->setText(kLot);
-
-    // One lookup to warm the caches and to log its statements.
-    db::Connection::setStatementLogging(true);
-    w.cmdSearch_Click();
-    const QStringList statements = db::Connection::statementLog();
-    db::Connection::setStatementLogging(false);
+    w.cmdSearch_Click();  // warms the caches
     const QString next = w.lblProc->text();
     if (w.MsfgInfo->rows() - 1 != kLongSteps || prompt.messages != 0 || next.isEmpty()) {
         std::fprintf(stderr, "the lookup did not decide: %d history rows, next step '%s'\n", w.MsfgInfo->rows() - 1,
@@ -269,67 +248,38 @@ int main(int argc, char** argv) {
     }
 
     // The lookup: its statements, the history grid filled and handed to its view, the
-    // decision shown; then, apart, the window's repaint.
-    QVector<double> times, painted;
+    // decision shown; `runs` lookups a round, against as many runs of its statements.
+    QStringList statements;
+    const bench::Anchored a = bench::anchored(
+        file, trace, floor, bench::rounds(3),
+        [&] {
+            w.cmdSearch_Click();
+            w.MsfgInfo->flush();
+        },
+        &statements, runs);
+
+    // Apart: the lookup with the window's repaint, and the statements through the data
+    // layer alone.
+    QVector<double> painted, bare;
+    const db::Session session = Module::shopFloor();
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         w.cmdSearch_Click();
-        w.MsfgInfo->flush();
-        times.append(t.nsecsElapsed() / 1e6);
         QApplication::processEvents();
         painted.append(t.nsecsElapsed() / 1e6);
-    }
-    const double lookup = median(times);
-    const double withPaint = median(painted);
-
-    // The same statements through the data layer alone, for comparison.
-    QVector<double> bare;
-    const db::Session session = Module::shopFloor();
-    QStringList filled;
-    for (const QString& st : statements) filled << withValues(st, next);
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        for (const QString& st : filled) session.query(st);
+        t.restart();
+        for (const QString& st : statements) session.query(st);
         bare.append(t.nsecsElapsed() / 1e6);
     }
-    const double statementsAlone = median(bare);
 
-    // The same statements, the same number of times, in the command-line program.
-    QString script = ".mode list\n";
-    QString once;
-    for (const QString& s : statements) once += withValues(s, next) + ";\n";
-    for (int i = 0; i < runs; ++i) script += once;
-    QProcess cli;
-    cli.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    cli.start("sqlite3", {"-batch", file});
-    if (!cli.waitForStarted()) {
-        std::fprintf(stderr, "sqlite3 cannot be started\n");
-        return 2;
-    }
-    cli.write(script.toUtf8());
-    cli.closeWriteChannel();
-    cli.waitForFinished(-1);
-    const double cliPerLookup = t.nsecsElapsed() / 1e6 / runs;
-    const QByteArray err = cli.readAllStandardError();
-    if (cli.exitCode() != 0 || !err.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 failed: %s\n", err.constData());
-        return 2;
-    }
-
-    const double ratio = lookup / cliPerLookup;
     std::printf("database                %s\n", qPrintable(file));
     std::printf("lot                     %s, %d history rows, next step %s\n", qPrintable(kLot), kLongSteps,
                 qPrintable(next));
-    std::printf("statements per lookup   %lld\n", static_cast<long long>(statements.size()));
-    std::printf("lookup (median of %d)   %.2f ms\n", runs, lookup);
-    std::printf("lookup and repaint      %.2f ms\n", withPaint);
-    std::printf("statements alone        %.2f ms\n", statementsAlone);
-    std::printf("sqlite3, per lookup     %.2f ms\n", cliPerLookup);
-    std::printf("ratio                   %.2f (target 3.0)\n", ratio);
+    std::printf("lookup and repaint      %.2f ms\n", bench::median(painted));
+    std::printf("statements alone        %.2f ms\n", bench::median(bare));
+    const bool ok = a.print("lot lookup",
+                            QStringLiteral("%1 statements, %2 lookups a round").arg(statements.size()).arg(runs), 1.5);
     ui::setPrompt(nullptr);
-    return ratio <= 3.0 ? 0 : 1;
+    return bench::verdict(ok);
 }

@@ -1,18 +1,18 @@
 // The shop-floor report windows on a synthetic shop floor of 1,000,000 wip_info rows,
-// against the statements each Generate sends, run by the sqlite3 command-line program.
+// against the statements each Generate sends, through SQLite's C interface (the floor)
+// and in the sqlite3 command-line program.
 //
-//   bench_reports [database file] [runs] [loading|yield|output]
-//       (default: $TMPDIR/hrms_bench_reports-<tag>.db, kept between runs; 3 runs; all three)
+//   bench_reports [database file] [rounds] [loading|yield|output]
+//       (default: $TMPDIR/hrms_bench_reports-<tag>.db, kept between runs; 5 rounds; all three)
 //
-// Measured, each the median of the runs:
+// Measured, each the median of the rounds (window, floor and program in turn):
 //   - Process Loading Analysis (QY_WIP_QUEUE) of 10 parts, at a past cut-off and at the
 //     present one;
 //   - Process Yield (QY_PROC_YIELD) of one part and 50 master lots;
 //   - Process Output (QY_PROC_OUTPUT) of 10 parts over 30 production days.
-// Each window's Generate is timed; the statements it sent (traced in SQLite with their
-// values written in) then run in one sqlite3 session, output discarded.
-// Targets: each within 3x of sqlite3, the loading analysis under 1 s; the exit status
-// is 0 when all are met.
+// The statements a Generate sent are traced in SQLite with their values written in.
+// Goals: loading within 1.2x of the floor and under 1 s, yield within 1.5x, output within
+// 1.3x; the exit status is 0 when all are met.
 
 #include <sqlite3.h>
 
@@ -35,9 +35,11 @@
 #include <functional>
 #include <memory>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Prompt.h"
 #include "platform/Schema.h"
+#include "platform/StartUp.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
@@ -54,13 +56,14 @@ using shell::ToggleGridCheck;
 
 namespace {
 
-constexpr int kLots = 100000;
+constexpr int kFullLots = 100000;
+const int kLots = bench::sized(kFullLots, 4000);
 constexpr int kSteps = 10;  // 1,000,000 wip_info rows
 constexpr int kPanels = 2;
 constexpr int kParts = 10;
 constexpr int kLotsPerMaster = 20;  // a master lot's lots are of one part
 constexpr int kMarkings = 50;
-constexpr int kYieldMasters = 50;
+const int kYieldMasters = bench::sized(50, 1);
 const QString kYieldPart = QStringLiteral("PN-0003");
 const QDateTime kBase(QDate(2024, 1, 1), QTime(6, 0));
 
@@ -87,10 +90,9 @@ int stallStep(int lot) {
 // Names the database file, so that a change of the data builds a new one.
 constexpr int kDataVersion = 2;
 
-// Lots start every 97 s (about 112 days in all); each step takes an hour from the step
-// before and is moved out after half an hour. A stalled lot's step stays open and the
-// rest of its rows are holds. Complete master lots are packed half a day after their
-// last lot.
+// Lots start every 97 s (about 112 days in all; a tiny run spreads its lots as far); each step takes an hour from the
+// step before and is moved out after half an hour. A stalled lot's step stays open and the rest of its rows are holds.
+// Complete master lots are packed half a day after their last lot.
 void build(db::Connection& c) {
     std::printf("building the database (once) ...\n");
     std::fflush(stdout);
@@ -151,7 +153,7 @@ void build(db::Connection& c) {
         const int m = masterOf(lot);
         const QString master = masterName(m);
         const QString part = partName(m % kParts);
-        const QDateTime start = kBase.addSecs(qint64(lot) * 97);
+        const QDateTime start = kBase.addSecs(qint64(lot) * 97 * kFullLots / kLots);
         const int stall = stallStep(lot);
         int qty = 500;
         QDateTime in, out;
@@ -250,66 +252,6 @@ public:
     void setBusy(bool) override {}
 };
 
-// Every statement SQLite runs on the connection while tracing is on, with its bound
-// values written in, as sqlite3 would be given it.
-struct StatementTrace {
-    bool on = false;
-    QStringList statements;
-
-    static int callback(unsigned type, void* self, void* stmt, void* text) {
-        auto* t = static_cast<StatementTrace*>(self);
-        const char* raw = static_cast<const char*>(text);
-        if (type != SQLITE_TRACE_STMT || !t->on || (raw && raw[0] == '-' && raw[1] == '-')) return 0;
-        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
-            t->statements << QString::fromUtf8(sql);
-            sqlite3_free(sql);
-        }
-        return 0;
-    }
-    bool attach(const QString& connectionName) {
-        const QVariant h = QSqlDatabase::database(connectionName).driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
-        sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-        return handle && sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementTrace::callback, this) == SQLITE_OK;
-    }
-    QStringList record(const std::function<void()>& f) {
-        statements.clear();
-        on = true;
-        f();
-        on = false;
-        return statements;
-    }
-};
-
-double median(QVector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// sqlite3 running the statements with their output thrown away.
-double cliMs(const QString& dbFile, const QStringList& statements) {
-    const QString path = QDir::temp().filePath(QStringLiteral("hrms_bench_reports.sql"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return -1;
-    for (const QString& s : statements) f.write((s + QStringLiteral(";\n")).toUtf8());
-    f.close();
-    return timeMs([&] {
-        QProcess p;
-        p.setStandardInputFile(path);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), dbFile});
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0) std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-    });
-}
-
 // Ticks the first n rows of a report's tick grid, as clicks in its tick column do.
 void tickFirst(shell::ReportWindow& w, int n) {
     FlexGrid* g = w.tickGrid;
@@ -318,30 +260,10 @@ void tickFirst(shell::ReportWindow& w, int n) {
     w.txtChoose->setText(QString::number(ticked));
 }
 
-struct Result {
-    double window = 0, cli = 0;
-    bool ok(double factor) const { return window <= factor * cli; }
-};
-
-// The window's Generate against its statements in sqlite3, each the median of the runs.
-Result measure(const char* name, const QString& file, StatementTrace& trace, int runs,
-               const std::function<void()>& generate, const std::function<QString()>& describe) {
-    const QStringList statements = trace.record(generate);  // also warms the caches
-    QVector<double> win, cli;
-    for (int r = 0; r < runs; ++r) {
-        win << timeMs(generate);
-        cli << cliMs(file, statements);
-    }
-    Result res{median(win), median(cli)};
-    std::printf("%-34s %s; %lld statements: window %.0f ms, sqlite3 %.0f ms, ratio %.2f\n", name,
-                qPrintable(describe()), qint64(statements.size()), res.window, res.cli, res.window / res.cli);
-    std::fflush(stdout);
-    return res;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Another schema (other indexes) or other data is a database of its own.
@@ -350,51 +272,54 @@ int main(int argc, char** argv) {
                                                      QCryptographicHash::Sha1)
                                 .toHex()
                                 .left(8));
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::temp().filePath(QStringLiteral("hrms_bench_reports-%1.db").arg(schemaTag));
-    const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 3;
+    const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_reports-%1.db").arg(schemaTag));
+    const int runs = bench::rounds(argc > 2 ? qMax(1, atoi(argv[2])) : 5);
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     auto wanted = [&only](const char* report) { return only.isEmpty() || only == QLatin1String(report); };
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
         std::fprintf(stderr, "sqlite3 is not installed\n");
         return 2;
     }
-    StatementTrace trace;
-    if (!QFile::exists(file)) {
-        QFile touch(file);
-        if (!touch.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(file));
-            return 2;
-        }
-    }
     {
         auto conn = std::make_unique<db::Connection>("sqlite:" + file, QString(), QString());
         conn->open();
         if (!alreadyBuilt(*conn)) build(*conn);
-        if (!trace.attach(conn->connectionName())) {
-            std::fprintf(stderr, "cannot trace the SQLite connection\n");
-            return 2;
-        }
         Module::setHRConn(std::move(conn));
     }
+    // Closed while the application still stands: its connection would otherwise go
+    // down with the program's statics, after Qt's SQL layer.
+    struct ReleaseConnection {
+        ~ReleaseConnection() { Module::releaseHRConn(); }
+    } release;
     Module::CurrentUserID = QStringLiteral("SYSADMIN");
+    bench::StatementTrace trace(Module::shopFloor().connection().connectionName());
+    bench::CFloor floor(file);
+    // The window's Generate against its statements, each the median of the rounds.
+    auto measure = [&](const char* name, double goal, const std::function<void()>& generate,
+                       const std::function<QString()>& describe) {
+        QStringList sent;
+        const bench::Anchored a = bench::anchored(file, trace, floor, runs, generate, &sent);
+        a.print(name, QStringLiteral("%1; %2 statements").arg(describe()).arg(sent.size()), goal);
+        return a;
+    };
     SilentPrompt prompt;
     ui::setPrompt(&prompt);
     bool ok = true;
 
-    // Process loading of every part, at a past cut-off and at the present.
+    // Process loading of every part, at a past cut-off and at the present: kept where it
+    // was (within 1.2x the floor), under 1 s.
     if (wanted("loading")) {
         QY_WIP_QUEUE w;
         tickFirst(w, kParts);
         auto lots = [&w] { return QStringLiteral("%1 lots in WIP").arg(w.WipLotRecords.size()); };
         const QDateTime pastCutOff = kBase.addDays(80).addSecs(6 * 3600);
         QY_WIP_QUEUE::setPicker(w.dtpTo, pastCutOff);
-        const Result past = measure(
-            "loading, past cut-off", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
+        const bench::Anchored past = measure(
+            "loading, past cut-off", 1.2, [&w] { w.cmdGenerate_Click(); }, lots);
         QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
-        const Result now = measure(
-            "loading, present", file, trace, runs, [&w] { w.cmdGenerate_Click(); }, lots);
-        ok = ok && past.ok(3) && now.ok(3) && past.window < 1000 && now.window < 1000;
+        const bench::Anchored now = measure(
+            "loading, present", 1.2, [&w] { w.cmdGenerate_Click(); }, lots);
+        ok = ok && past.toFloor() <= 1.2 && now.toFloor() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
     }
 
     // Yield of one part's first 50 master lots in a period of 12 days.
@@ -408,10 +333,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         tickFirst(w, kYieldMasters);
-        const Result y = measure(
-            "yield, 50 master lots", file, trace, runs, [&w] { w.cmdGenerate_Click(); },
+        const bench::Anchored y = measure(
+            "yield, 50 master lots", 1.5, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); });
-        ok = ok && y.ok(3);
+        ok = ok && y.toFloor() <= 1.5;
     }
 
     // Output of every part over 30 production days.
@@ -421,17 +346,14 @@ int main(int argc, char** argv) {
         const QDateTime from = QDateTime(kBase.date().addDays(40), QTime(7, 0));
         QY_PROC_OUTPUT::setPicker(w.dtpFr, from);
         QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(30).addSecs(-1));
-        const Result o = measure(
-            "output, 10 parts x 30 days", file, trace, runs, [&w] { w.cmdGenerate_Click(); },
+        const bench::Anchored o = measure(
+            "output, 10 parts x 30 days", 1.3, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); });
-        ok = ok && o.ok(3);
+        ok = ok && o.toFloor() <= 1.3;
     }
 
     if (prompt.messages) ok = false;
-    std::printf("targets (within 3x of sqlite3; loading under 1 s): %s\n", ok ? "met" : "NOT met");
-    std::fflush(stdout);
-    // Closed while the application still stands: its connection would otherwise go
-    // down with the program's statics, after Qt's SQL layer.
-    Module::releaseHRConn();
-    return ok ? 0 : 1;
+    std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x): %s\n",
+                ok ? "met" : "MISSED");
+    return bench::verdict(ok);
 }

@@ -1,15 +1,17 @@
 // The lot-history and queue-time windows on a synthetic shop floor of 1,000,000 wip_info
-// rows, against their statements run by the sqlite3 command-line program.
+// rows, against their statements through SQLite's C interface (the floor) and in the
+// sqlite3 command-line program.
 //
-//   bench_wip [database file]     (default: $TMPDIR/hrms_bench_wip.db, kept between runs)
+//   bench_wip [database file] [rounds]
+//       (default: $TMPDIR/hrms_bench_wip.db, kept between runs; 5 rounds)
 //
-// Measured, each the median of three runs:
+// Measured, each the median of the rounds (window, floor and program in turn):
 //   - the master-lot history of a master lot of 20 lots ("<ALL>"): QY_WIP_MAST's Search,
-//     against the same statements (panels, steps, part type, each step's material
-//     change, remark marks, then the master lot's defects and remarks) in sqlite3;
-//   - the queue-time alert over all parts, packing lots included: QY_QTIME_ALERT's Show,
-//     against its statement in sqlite3.
-// Target: each within 3x of sqlite3; the exit status is 0 when both are met.
+//     against the statements it sends (panels, steps, part type, each step's material
+//     change, remark marks, then the master lot's defects and remarks);
+//   - the queue-time alert over all parts, packing lots included: QY_QTIME_ALERT's Show.
+// Goals: the history within 1.5x, the alert within 1.3x of the floor; the exit status is
+// 0 when both are met.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,8 +31,10 @@
 #include <functional>
 #include <memory>
 
+#include "BenchKit.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
+#include "platform/StartUp.h"
 #include "shell/frame/Module.h"
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/History.h"
@@ -43,7 +47,7 @@ using wip::QY_WIP_MAST;
 
 namespace {
 
-constexpr int kLots = 100000;
+const int kLots = bench::sized(100000, 2600);
 constexpr int kSteps = 10;  // 1,000,000 wip_info rows
 constexpr int kPanels = 2;
 constexpr int kParts = 10;
@@ -229,94 +233,14 @@ bool alreadyBuilt(db::Connection& c) {
     }
 }
 
-// A statement as sqlite3 runs it: the marks replaced by the values, as literals.
-QString inlined(const QString& sql, const QVariantList& params) {
-    QString out;
-    int p = 0;
-    for (const QChar ch : sql) {
-        if (ch != QLatin1Char('?') || p >= params.size()) {
-            out += ch;
-            continue;
-        }
-        const QVariant& v = params[p++];
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) out += QStringLiteral("NULL");
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) out += v.toString();
-        else if (v.typeId() == QMetaType::QDateTime) out += QLatin1Char('\'') + ts(v.toDateTime()) + QLatin1Char('\'');
-        else
-            out +=
-                QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-    return out + QStringLiteral(";\n");
-}
-
-QString lastStatement() { return db::Connection::statementLog().last(); }
-
-// The master-lot history's statements, in the order the window sends them.
-QString historyScript(const db::Session& s) {
-    QString script;
-    const db::Recordset lots = s.query(
-        QStringLiteral("SELECT DISTINCT lot_no FROM lot_master WHERE master_lot = ? ORDER BY lot_no"), {kMaster});
-    script += inlined(lastStatement(), {kMaster});
-    for (int i = 0; i < lots.RecordCount(); ++i) {
-        const QString lot = lots.textAt(i, 0);
-        db::Recordset panels = sfcommon::LotPanels(s, lot);
-        script += inlined(lastStatement(), {lot});
-        const QString part = panels.isEmpty() ? QString() : panels.textAt(0, panels.fieldIndex("ltcc_pn"));
-        db::Recordset steps = sfcommon::LotStepHistory(s, lot);
-        script += inlined(lastStatement(), {lot, lot});
-        sfcommon::PartType(s, part);
-        script += inlined(lastStatement(), {part});
-        for (int r = 0; r < steps.RecordCount(); ++r) {
-            steps.setPosition(r);
-            const QDateTime out = steps.dateTime("out_time");
-            const QDateTime at = out.isValid() ? out : steps.dateTime("in_time");
-            sfcommon::LastMaterialChange(s, steps.text("proc_id"), part, steps.text("mc_id"), at);
-            script += inlined(lastStatement(), {steps.text("proc_id"), part, steps.text("mc_id"), at});
-        }
-        sfcommon::RemarkMarks(s, lot);
-        script += inlined(lastStatement(), {lot});
-    }
-    sfcommon::MasterLotDefects(s, kMaster);
-    script += inlined(lastStatement(), {kMaster});
-    sfcommon::MasterLotRemarks(s, kMaster);
-    script += inlined(lastStatement(), {kMaster});
-    return script;
-}
-
-double median(QVector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// sqlite3 running a script with its output thrown away.
-double cliMs(const QString& dbFile, const QString& script) {
-    const QString path = QDir::temp().filePath(QStringLiteral("hrms_bench_wip.sql"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return -1;
-    f.write(script.toUtf8());
-    f.close();
-    return timeMs([&] {
-        QProcess p;
-        p.setStandardInputFile(path);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sqlite3"), {dbFile});
-        p.waitForFinished(-1);
-    });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::prepareProcess();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("hrms_bench_wip.db");
+    const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_wip.db"));
+    const int rounds = bench::rounds(argc > 2 ? qMax(1, atoi(argv[2])) : 5);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
         std::fprintf(stderr, "sqlite3 is not installed\n");
         return 2;
@@ -327,55 +251,47 @@ int main(int argc, char** argv) {
         if (!alreadyBuilt(*conn)) build(*conn);
         Module::setHRConn(std::move(conn));
     }
+    // The connection goes while the application, and Qt's SQL layer, still stand.
+    struct ReleaseConnection {
+        ~ReleaseConnection() { Module::releaseHRConn(); }
+    } release;
     Module::CurrentUserID = QStringLiteral("SYSADMIN");
-    const db::Session s = Module::shopFloor();
+    bench::StatementTrace trace(Module::shopFloor().connection().connectionName());
+    bench::CFloor floor(file);
+    bool ok = true;
 
     // Master-lot history of 20 lots.
-    db::Connection::setStatementLogging(true);
-    const QString hScript = historyScript(s);
-    db::Connection::setStatementLogging(false);
-    QVector<double> win, cli;
-    int rows = 0;
-    QY_WIP_MAST mast;
-    for (int run = 0; run < 3; ++run) {
-        win << timeMs([&] {
-            mast.cboMast->setCurrentIndex(mast.cboMast->findText(kMaster));
-            mast.cmdSearch_Click();
-        });
-        rows = mast.Msfginfo->rows() - 1;
-        cli << cliMs(file, hScript);
+    {
+        QY_WIP_MAST mast;
+        mast.cboMast->setCurrentIndex(mast.cboMast->findText(kMaster));
+        QStringList sent;
+        const bench::Anchored h = bench::anchored(
+            file, trace, floor, rounds, [&] { mast.cmdSearch_Click(); }, &sent);
+        const int rows = mast.Msfginfo->rows() - 1;
+        if (rows < kLotsPerMaster * kSteps) {
+            std::fprintf(stderr, "the history shows %d steps\n", rows);
+            return 2;
+        }
+        ok = h.print("master-lot history",
+                     QStringLiteral("%1 lots, %2 steps, %3 statements").arg(kLotsPerMaster).arg(rows).arg(sent.size()),
+                     1.5) &&
+             ok;
     }
-    const double hWin = median(win), hCli = median(cli);
-    std::printf("master-lot history (%d lots, %d steps): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n", kLotsPerMaster,
-                rows, hWin, hCli, hWin / hCli);
 
     // Queue-time alert over all parts, packing lots included.
-    QY_QTIME_ALERT alert;
-    alert.clock = [] { return kClock; };
-    alert.chkPart->setChecked(true);
-    db::Connection::setStatementLogging(true);
-    alert.txtRefresh->setText(QStringLiteral("0"));
-    alert.LoadAlertList(false);
-    db::Connection::setStatementLogging(false);
-    const QString alertSql = db::Connection::statementLog().last();
-    const int marks = int(alertSql.count(QLatin1Char('?')));
-    QVariantList params;
-    // The clock at every queue-time mark; the process marks (4, 5, 9 and 10) take NULL.
-    for (int i = 0; i < marks; ++i) params << QVariant(kClock);
-    for (int i : {3, 4, 8, 9})
-        if (i < params.size()) params[i] = QVariant(QMetaType(QMetaType::QString));
-    const QString aScript = inlined(alertSql, params);
-    win.clear();
-    cli.clear();
-    for (int run = 0; run < 3; ++run) {
-        win << timeMs([&] { alert.LoadAlertList(false); });
-        rows = alert.msfgData->rows() - 1;
-        cli << cliMs(file, aScript);
+    {
+        QY_QTIME_ALERT alert;
+        alert.clock = [] { return kClock; };
+        alert.chkPart->setChecked(true);
+        alert.txtRefresh->setText(QStringLiteral("0"));
+        const bench::Anchored a = bench::anchored(file, trace, floor, rounds, [&] { alert.LoadAlertList(false); });
+        const int rows = alert.msfgData->rows() - 1;
+        if (rows <= 0) {
+            std::fprintf(stderr, "the alert lists no lot\n");
+            return 2;
+        }
+        ok = a.print("queue-time alert", QStringLiteral("%1 lots listed").arg(rows), 1.3) && ok;
     }
-    const double aWin = median(win), aCli = median(cli);
-    std::printf("queue-time alert (%d lots listed): window %.1f ms, sqlite3 %.1f ms, ratio %.2f\n", rows, aWin, aCli,
-                aWin / aCli);
-    const bool ok = hWin <= 3 * hCli && aWin <= 3 * aCli;
-    std::printf("targets (within 3x of sqlite3): %s\n", ok ? "met" : "NOT met");
-    return ok ? 0 : 1;
+    std::printf("goals (history within 1.5x, alert within 1.3x of the C floor): %s\n", ok ? "met" : "MISSED");
+    return bench::verdict(ok);
 }

@@ -3,7 +3,8 @@
 # once, with clang, AddressSanitizer and UndefinedBehaviorSanitizer and warnings as
 # errors (scripts/sanitize.sh, build-san/), runs clang-tidy over the sources, runs every
 # test on SQLite and again on a PostgreSQL server on loopback through unixODBC and
-# psqlODBC, and fuzzes the readers of outside data.
+# psqlODBC, runs every benchmark once on a tiny data set (a crash fails it), and fuzzes
+# the readers of outside data.
 # Safe to run again: the cluster is created or started only when needed and the
 # test database is made afresh.
 set -euo pipefail
@@ -29,6 +30,9 @@ scripts/tidy.sh "$BUILD_DIR" || failed=1
 
 echo "== tests on SQLite"
 (unset HRMS_TEST_ODBC; scripts/sanitize.sh --run) || failed=1
+
+echo "== every benchmark once, tiny (a run, not a timing)"
+scripts/bench_tiny.sh "$BUILD_DIR" || failed=1
 
 echo "== PostgreSQL on loopback"
 as_postgres() {
