@@ -70,4 +70,7 @@ CREATE INDEX ix_finger_verify_user_id ON FINGER_VERIFY (USER_ID);
 CREATE INDEX ix_finger_verify_id ON FINGER_VERIFY (ID);
 CREATE INDEX ix_finger_verify_n_id ON FINGER_VERIFY_N (ID);
 CREATE INDEX ix_user_list_group ON user_list (user_group);
+-- The user a row names (operator, updater) found by that exact id: the key compares without
+-- case, the rows' columns with it, so the key's own index does not serve the join.
+CREATE INDEX ix_user_list_id_exact ON user_list (user_id /*EXACT*/);
 CREATE INDEX ix_manhour_list_group ON MANHOUR_LIST (MANHOUR_GROUP);

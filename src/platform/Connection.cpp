@@ -798,9 +798,12 @@ void Connection::executeScript(const QString& script) {
     // Only definitions are rendered in the dialect: data rows are sent as written,
     // so a value that happens to read like a type name stays as it is.
     static const QRegularExpression ddl("^\\s*(CREATE|ALTER|DROP)\\b", QRegularExpression::CaseInsensitiveOption);
-    for (const QString& stmt : db::scriptStatements(script))
-        // Scripts are sent as written ('' stays a value).
-        execute(ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt, {}, Side::Personnel);
+    for (const QString& stmt : db::scriptStatements(script)) {
+        // Scripts are sent as written ('' stays a value); a definition this database does
+        // without renders empty.
+        const QString sent = ddl.match(stmt).hasMatch() ? dialect_->renderDdl(stmt) : stmt;
+        if (!sent.trimmed().isEmpty()) execute(sent, {}, Side::Personnel);
+    }
 }
 
 }  // namespace db

@@ -163,6 +163,7 @@ public:
     QString renderDdl(const QString& p) const override {
         QString s = p;
         s.replace(QRegularExpression("/\\*CI\\*/"), "COLLATE NOCASE");
+        s.replace(QRegularExpression("/\\*EXACT\\*/"), "COLLATE BINARY");
         return s;
     }
     QVariant bindable(const QVariant& v) const override {
@@ -222,6 +223,9 @@ public:
         static const QRegularExpression ciText("\\bTEXT\\s*/\\*CI\\*/", QRegularExpression::CaseInsensitiveOption);
         s.replace(ciText, "CITEXT");
         s.replace(QRegularExpression("/\\*CI\\*/"), "");
+        // A citext key is indexed again as the text the other columns compare with.
+        static const QRegularExpression exact("\\b([A-Za-z_][A-Za-z0-9_]*)\\s*/\\*EXACT\\*/");
+        s.replace(exact, "(\\1::text)");
         s.replace(QRegularExpression("\\bDATETIME\\b", QRegularExpression::CaseInsensitiveOption), "TIMESTAMP");
         s.replace(QRegularExpression("\\bBLOB\\b", QRegularExpression::CaseInsensitiveOption), "BYTEA");
         s.replace(QRegularExpression("\\bDOUBLE\\b(?!\\s+PRECISION)", QRegularExpression::CaseInsensitiveOption),
@@ -304,6 +308,9 @@ public:
         // compare as Oracle does.
         static const QRegularExpression varchar("(\\bVARCHAR\\s*\\(\\s*\\d+\\s*\\))(?!\\s*/\\*CI\\*/)",
                                                 QRegularExpression::CaseInsensitiveOption);
+        // An index of a key as compared exactly: the server indexes in the column's own
+        // collation only, so there is none.
+        if (s.contains(QLatin1String("/*EXACT*/"))) return {};
         s.replace(varchar, "\\1 COLLATE Latin1_General_CS_AS");
         s.replace(QRegularExpression("/\\*CI\\*/"), "COLLATE Latin1_General_CI_AS");
         s.replace(QRegularExpression("\\bBLOB\\b", QRegularExpression::CaseInsensitiveOption), "VARBINARY(MAX)");
@@ -348,6 +355,8 @@ public:
     QString toNumber(const QString& e) const override { return "TO_NUMBER(" + e + ")"; }
     QString renderDdl(const QString& p) const override {
         QString s = p;
+        // Keys compare exactly already: the key's own index serves.
+        if (s.contains(QLatin1String("/*EXACT*/"))) return {};
         // The personnel tables never live on Oracle; its comparison stays binary.
         s.replace(QRegularExpression("/\\*CI\\*/"), "");
         s.replace(QRegularExpression("\\bVARCHAR\\b", QRegularExpression::CaseInsensitiveOption), "VARCHAR2");

@@ -65,7 +65,9 @@ public:
     virtual QString toNumber(const QString& expr) const = 0;
 
     // The dialect's DDL for the portable schema script of db/ (VARCHAR, DATETIME,
-    // TEXT, BLOB, DOUBLE; "/*CI*/" after a VARCHAR marks a case-insensitive column).
+    // TEXT, BLOB, DOUBLE; "/*CI*/" after a VARCHAR marks a case-insensitive column;
+    // "/*EXACT*/" after a case-insensitive column in an index indexes it as compared
+    // case-sensitively, and is empty where the database has no such index).
     virtual QString renderDdl(const QString& portable) const = 0;
 
     // A value as the driver should bind it: date-times to the second (SQLite stores

@@ -37,6 +37,7 @@ QString renderConstruct(const SqlDialect& d, const QString& construct) {
                            "c TEXT, d BLOB, e DOUBLE)");
     if (construct == "unique index")
         return d.renderDdl("CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);");
+    if (construct == "exact index") return d.renderDdl("CREATE INDEX ix ON x (a /*EXACT*/)");
     qFatal("unknown construct");
 }
 
@@ -107,6 +108,8 @@ const Rendering kRenderings[] = {
      "CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);",
      "CREATE UNIQUE INDEX ix ON x (b);\nCREATE INDEX iy ON x (t);",
      "CREATE UNIQUE INDEX ix ON x (b) WHERE b IS NOT NULL;\nCREATE INDEX iy ON x (t);"},
+    // A case-insensitive key indexed as the case-sensitive columns compare with it.
+    {"exact index", "CREATE INDEX ix ON x (a COLLATE BINARY)", "", "", "CREATE INDEX ix ON x ((a::text))"},
 };
 
 const QDateTime kT(QDate(2024, 2, 29), QTime(13, 45, 7));
