@@ -100,6 +100,20 @@ struct Times {
     double cpuMs() const { return median(cpu); }
 };
 
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when unknown.
+inline long statusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+// Starts a new peak-memory measurement (VmHWM from the present size; Linux 4.0 and later).
+inline void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 inline sqlite3* sqliteOf(const QString& connectionName) {
     const QVariant h = QSqlDatabase::database(connectionName, false).driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;

@@ -2,17 +2,20 @@
 // against the statements each Generate sends, through SQLite's C interface (the floor)
 // and in the sqlite3 command-line program.
 //
-//   bench_reports [database file] [rounds] [loading|yield|output]
-//       (default: $TMPDIR/hrms_bench_reports-<tag>.db, kept between runs; 5 rounds; all three)
+//   bench_reports [database file] [rounds] [loading|yield|output|year]
+//       (default: $TMPDIR/hrms_bench_reports-<tag>.db and hrms_bench_year-<tag>.db, kept
+//       between runs; 5 rounds; all four)
 //
 // Measured, each the median of the rounds (window, floor and program in turn):
 //   - Process Loading Analysis (QY_WIP_QUEUE) of 10 parts, at a past cut-off and at the
 //     present one;
 //   - Process Yield (QY_PROC_YIELD) of one part and 50 master lots;
-//   - Process Output (QY_PROC_OUTPUT) of 10 parts over 30 production days.
+//   - Process Output (QY_PROC_OUTPUT) of 10 parts over 30 production days;
+//   - Process Output of one part over a year (950,000 move-outs, at most 3 rounds), on a
+//     shop floor of its own, with the peak memory of its Generates.
 // The statements a Generate sent are traced in SQLite with their values written in.
 // Goals: loading within 1.2x of the floor and under 1 s, yield within 1.5x, output within
-// 1.3x; the exit status is 0 when all are met.
+// 1.3x, the year's output within 2x; the exit status is 0 when all are met.
 
 #include <sqlite3.h>
 
@@ -56,11 +59,14 @@ using shell::ToggleGridCheck;
 
 namespace {
 
+// The shape of the shop floor built: the reports' (lots over about 112 days, ten parts)
+// or the year's (one part's lots over a year).
 constexpr int kFullLots = 100000;
-const int kLots = bench::sized(kFullLots, 4000);
-constexpr int kSteps = 10;  // 1,000,000 wip_info rows
+int kLots = bench::sized(kFullLots, 4000);
+qint64 kSpacing = qint64(97) * kFullLots / kLots;  // seconds between lot starts
+constexpr int kSteps = 10;                         // 1,000,000 wip_info rows
 constexpr int kPanels = 2;
-constexpr int kParts = 10;
+int kParts = 10;
 constexpr int kLotsPerMaster = 20;  // a master lot's lots are of one part
 constexpr int kMarkings = 50;
 const int kYieldMasters = bench::sized(50, 1);
@@ -153,7 +159,7 @@ void build(db::Connection& c) {
         const int m = masterOf(lot);
         const QString master = masterName(m);
         const QString part = partName(m % kParts);
-        const QDateTime start = kBase.addSecs(qint64(lot) * 97 * kFullLots / kLots);
+        const QDateTime start = kBase.addSecs(qint64(lot) * kSpacing);
         const int stall = stallStep(lot);
         int qty = 500;
         QDateTime in, out;
@@ -272,7 +278,6 @@ int main(int argc, char** argv) {
                                                      QCryptographicHash::Sha1)
                                 .toHex()
                                 .left(8));
-    const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_reports-%1.db").arg(schemaTag));
     const int runs = bench::rounds(argc > 2 ? qMax(1, atoi(argv[2])) : 5);
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     auto wanted = [&only](const char* report) { return only.isEmpty() || only == QLatin1String(report); };
@@ -280,31 +285,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sqlite3 is not installed\n");
         return 2;
     }
-    {
-        auto conn = std::make_unique<db::Connection>("sqlite:" + file, QString(), QString());
-        conn->open();
-        if (!alreadyBuilt(*conn)) build(*conn);
-        Module::setHRConn(std::move(conn));
-    }
     // Closed while the application still stands: its connection would otherwise go
     // down with the program's statics, after Qt's SQL layer.
     struct ReleaseConnection {
         ~ReleaseConnection() { Module::releaseHRConn(); }
     } release;
     Module::CurrentUserID = QStringLiteral("SYSADMIN");
-    bench::StatementTrace trace(Module::shopFloor().connection().connectionName());
-    bench::CFloor floor(file);
+    // The database of the shape set, built once, as the windows' connection.
+    QString file;
+    std::unique_ptr<bench::StatementTrace> trace;
+    std::unique_ptr<bench::CFloor> floor;
+    auto useDatabase = [&](const QString& name, int fileArgs) {
+        floor.reset();
+        trace.reset();
+        Module::releaseHRConn();
+        file = bench::databaseFile(fileArgs, argv, QStringLiteral("hrms_bench_%1-%2.db").arg(name, schemaTag));
+        auto conn = std::make_unique<db::Connection>("sqlite:" + file, QString(), QString());
+        conn->open();
+        if (!alreadyBuilt(*conn)) build(*conn);
+        Module::setHRConn(std::move(conn));
+        trace = std::make_unique<bench::StatementTrace>(Module::shopFloor().connection().connectionName());
+        floor = std::make_unique<bench::CFloor>(file);
+    };
     // The window's Generate against its statements, each the median of the rounds.
     auto measure = [&](const char* name, double goal, const std::function<void()>& generate,
-                       const std::function<QString()>& describe) {
+                       const std::function<QString()>& describe, int rounds) {
         QStringList sent;
-        const bench::Anchored a = bench::anchored(file, trace, floor, runs, generate, &sent);
+        const bench::Anchored a = bench::anchored(file, *trace, *floor, rounds, generate, &sent);
         a.print(name, QStringLiteral("%1; %2 statements").arg(describe()).arg(sent.size()), goal);
         return a;
     };
     SilentPrompt prompt;
     ui::setPrompt(&prompt);
     bool ok = true;
+    if (only != QLatin1String("year")) useDatabase(QStringLiteral("reports"), argc);
 
     // Process loading of every part, at a past cut-off and at the present: kept where it
     // was (within 1.2x the floor), under 1 s.
@@ -315,10 +329,10 @@ int main(int argc, char** argv) {
         const QDateTime pastCutOff = kBase.addDays(80).addSecs(6 * 3600);
         QY_WIP_QUEUE::setPicker(w.dtpTo, pastCutOff);
         const bench::Anchored past = measure(
-            "loading, past cut-off", 1.2, [&w] { w.cmdGenerate_Click(); }, lots);
+            "loading, past cut-off", 1.2, [&w] { w.cmdGenerate_Click(); }, lots, runs);
         QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
         const bench::Anchored now = measure(
-            "loading, present", 1.2, [&w] { w.cmdGenerate_Click(); }, lots);
+            "loading, present", 1.2, [&w] { w.cmdGenerate_Click(); }, lots, runs);
         ok = ok && past.toFloor() <= 1.2 && now.toFloor() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
     }
 
@@ -335,7 +349,7 @@ int main(int argc, char** argv) {
         tickFirst(w, kYieldMasters);
         const bench::Anchored y = measure(
             "yield, 50 master lots", 1.5, [&w] { w.cmdGenerate_Click(); },
-            [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); });
+            [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); }, runs);
         ok = ok && y.toFloor() <= 1.5;
     }
 
@@ -348,12 +362,35 @@ int main(int argc, char** argv) {
         QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(30).addSecs(-1));
         const bench::Anchored o = measure(
             "output, 10 parts x 30 days", 1.3, [&w] { w.cmdGenerate_Click(); },
-            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); });
+            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); }, runs);
         ok = ok && o.toFloor() <= 1.3;
     }
 
+    // Output of one part over a year: a shop floor of its own, one part's 95,000 lots
+    // (950,000 move-outs) over 365 days; the peak memory of the window's Generate.
+    if (wanted("year")) {
+        kLots = bench::sized(95000, 950);
+        kParts = 1;
+        kSpacing = qint64(365) * 86400 / kLots;
+        useDatabase(QStringLiteral("year"), only == QLatin1String("year") ? argc : 1);
+        QY_PROC_OUTPUT w;
+        tickFirst(w, 1);
+        const QDateTime from = QDateTime(kBase.date(), QTime(7, 0));
+        QY_PROC_OUTPUT::setPicker(w.dtpFr, from);
+        QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(365).addSecs(-1));
+        const long startKb = bench::statusKb("VmRSS:");
+        bench::resetPeak();
+        const bench::Anchored y = measure(
+            "output, one part over a year", 2.0, [&w] { w.cmdGenerate_Click(); },
+            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); }, qMin(runs, 3));
+        const long peakKb = bench::statusKb("VmHWM:");
+        std::printf("  peak memory %.1f MB, %.1f MB above the start\n", peakKb / 1024.0, (peakKb - startKb) / 1024.0);
+        ok = ok && y.toFloor() <= 2.0;
+    }
+
     if (prompt.messages) ok = false;
-    std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x): %s\n",
+    std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
+                "output 2x): %s\n",
                 ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }
