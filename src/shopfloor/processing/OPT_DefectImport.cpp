@@ -11,6 +11,8 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
@@ -49,14 +51,23 @@ namespace {
 const QString kNoCode = QStringLiteral("No defect code");
 const QString kUnknownCode = QStringLiteral("Unknown defect code");
 
-// The grid's generic ascending order: numbers as numbers, other text as text.
-bool sortsBefore(const QString& a, const QString& b) {
-    bool na = false, nb = false;
-    const double da = a.toDouble(&na);
-    const double db = b.toDouble(&nb);
-    if (na && nb) return da < db;
-    if (na != nb) return na;
-    return a < b;
+// The grid's generic ascending order: numbers as numbers (first), other text as text.
+// The key of a lot text, worked out once a row rather than at every comparison.
+struct LotKey {
+    bool number = false;
+    double value = 0;
+    const QString* text = nullptr;
+};
+LotKey lotKey(const QString& lot) {
+    LotKey k;
+    k.value = lot.toDouble(&k.number);
+    k.text = &lot;
+    return k;
+}
+bool sortsBefore(const LotKey& a, const LotKey& b) {
+    if (a.number && b.number) return a.value < b.value;
+    if (a.number != b.number) return a.number;
+    return *a.text < *b.text;
 }
 
 struct ImportRow {
@@ -428,8 +439,20 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
         return;
     }
 
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ImportRow& a, const ImportRow& b) { return sortsBefore(a.lot, b.lot); });
+    // Rows of one lot (the usual workbook) are in order already.
+    const bool oneLot =
+        std::all_of(rows.cbegin(), rows.cend(), [&](const ImportRow& r) { return r.lot == rows.front().lot; });
+    if (!oneLot) {
+        std::vector<std::pair<LotKey, qsizetype>> order;
+        order.reserve(size_t(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i) order.emplace_back(lotKey(rows[i].lot), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return sortsBefore(a.first, b.first); });
+        QVector<ImportRow> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& [key, i] : order) sorted.append(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
     g->setRedraw(false);
     g->setRows(int(rows.size()) + 1);
     for (int i = 0; i < rows.size(); ++i) {
