@@ -31,9 +31,6 @@ scripts/tidy.sh "$BUILD_DIR" || failed=1
 echo "== tests on SQLite"
 (unset HRMS_TEST_ODBC; scripts/sanitize.sh --run) || failed=1
 
-echo "== every benchmark once, tiny (a run, not a timing)"
-scripts/bench_tiny.sh "$BUILD_DIR" || failed=1
-
 echo "== PostgreSQL on loopback"
 as_postgres() {
   if [[ $(id -u) -eq 0 ]]; then (cd / && runuser -u postgres -- "$@"); else (cd / && sudo -u postgres "$@"); fi
@@ -89,6 +86,10 @@ fi
 echo "== tests on PostgreSQL"
 export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
 scripts/sanitize.sh --run -LE sqlite-only || failed=1
+
+echo "== every benchmark once, tiny (a run, not a timing)"
+# The ODBC one on the server above, in a database of its own that it drops.
+PGHOST=127.0.0.1 PGPORT=$PGPORT PGUSER=hrms PGPASSWORD=$PGPASS_TEST scripts/bench_tiny.sh "$BUILD_DIR" || failed=1
 
 echo "== fuzzing the readers of outside data (${HRMS_FUZZ_SECONDS:-60} s a target)"
 # The fuzz targets come from the build above.

@@ -493,6 +493,11 @@ void addUtf16(Recordset::Store& store, const SQLWCHAR* p, qsizetype units, std::
     store.addText(buf.data(), size_t(out - buf.data()));
 }
 
+// ODBC takes an integer attribute in its pointer argument.
+SQLRETURN setStmtNumber(SQLHSTMT st, SQLINTEGER attribute, SQLULEN value) {
+    return SQLSetStmtAttr(st, attribute, reinterpret_cast<SQLPOINTER>(value), 0);  // NOLINT(performance-no-int-to-ptr)
+}
+
 bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store) {
     const QVariant h = q.result()->handle();
     if (!h.isValid() || !h.constData()) return false;
@@ -529,12 +534,12 @@ bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store
     std::vector<SQLUSMALLINT> status(rows);
     auto unbind = [&] {
         SQLFreeStmt(st, SQL_UNBIND);
-        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+        setStmtNumber(st, SQL_ATTR_ROW_ARRAY_SIZE, 1);
         SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
         SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     };
-    bool bound = SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) &&
-                 SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)) &&
+    bool bound = SQL_SUCCEEDED(setStmtNumber(st, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN)) &&
+                 SQL_SUCCEEDED(setStmtNumber(st, SQL_ATTR_ROW_ARRAY_SIZE, rows)) &&
                  SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) &&
                  SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0));
     for (int i = 0; bound && i < n; ++i) {
