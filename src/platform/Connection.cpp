@@ -447,6 +447,17 @@ Recordset querySqlite(sqlite3* h, StatementCache& cache, const QString& text, co
     return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
 }
 
+// A write through a kept statement; the rows it changed, as the driver counts them. A
+// statement that gives rows is stepped once, as the driver does.
+int executeSqlite(sqlite3* h, StatementCache& cache, const QString& text, const QVariantList& values) {
+    sqlite3_stmt* s = cache.take(h, text.toUtf8());
+    const Reset reset{s};
+    for (int i = 0; i < values.size(); ++i) bindSqlite(h, s, i + 1, values[i]);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqliteError(h, rc);
+    return sqlite3_changes(h);
+}
+
 }  // namespace
 
 namespace {
@@ -724,6 +735,19 @@ Recordset Connection::query(const QString& sql, const QVariantList& params, Side
 
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(false, [&] {
+        sqlite3* h = nullptr;
+        if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
+            h = sqliteHandle(QSqlDatabase::database(name_, false));
+        if (h) {
+            Prepared p;
+            checkStatement(name_, sql, params, side, &p);
+            QVariantList values;
+            values.reserve(params.size());
+            for (const QVariant& v : params) values.append(bindValue(v, side, Use::Write));
+            const int n = executeSqlite(h, statementCaches()[name_], p.text, values);
+            if (txDepth_ > 0 && n > 0) changes_ += n;
+            return n;
+        }
         QSqlQuery q =
             prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Write); });
         const int n = q.numRowsAffected();
