@@ -464,6 +464,15 @@ private slots:
         const QString absolute = "SELECT abs(CAST(? AS BIGINT)) AS a";
         QVERIFY_THROWS_EXCEPTION(DbError, hr().query(absolute, {std::numeric_limits<qlonglong>::min()}));
         QCOMPARE(hr().query(absolute, {qlonglong(-5)}).at(0, 0).toLongLong(), 5);
+        // Writes of one shape: each counts its own rows; a refused one leaves the next sound.
+        const QString activate = "UPDATE user_list SET active = ? WHERE user_group = ?";
+        QCOMPARE(hr().execute(activate, {"0", "PROD"}), 2);
+        QCOMPARE(hr().execute(activate, {"1", "ADMIN"}), 1);
+        QCOMPARE(hr().execute(activate, {"1", "NOBODY"}), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 hr().execute(kInsertUser, {"LEE", "Again", "PROD", "1", "1", "ADMIN", kStamp}));
+        QCOMPARE(hr().execute(kInsertUser, {"WONG", "Wong", "QA", "1", "1", "ADMIN", kStamp}), 1);
+        QCOMPARE(count("SELECT count(*) FROM user_list WHERE active = ?", {"0"}), 2);
         // The connection closes and opens again with its statements kept before.
         c().close();
         c().open();
