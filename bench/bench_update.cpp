@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "BenchKit.h"
 #include "TestSigning.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
@@ -165,8 +166,8 @@ Run download(Server* server) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const qint64 archiveMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
-    const qint64 capMb = argc > 2 ? QByteArray(argv[2]).toLongLong() : 512;
+    const qint64 archiveMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : bench::sized(1024, 8);
+    const qint64 capMb = argc > 2 ? QByteArray(argv[2]).toLongLong() : bench::sized(512, 4);
     QTemporaryDir dir;
     qputenv("HRMS_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("hrms.ini"))));
     update::setProgramFile(dir.filePath(QStringLiteral("hrms")));
@@ -214,5 +215,5 @@ int main(int argc, char** argv) {
     const long limitKb = 64L * 1024;
     const bool met = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb && endless.peakAboveStartKb < limitKb;
     std::printf("target: peak under 64 MB above the start for both: %s\n", met ? "met" : "NOT MET");
-    return met ? 0 : 1;
+    return bench::verdict(met);
 }
