@@ -24,6 +24,8 @@ CREATE INDEX ix_panel_info_panel_map ON panel_info (panel_no, map_id);
 CREATE INDEX ix_panel_info_panel_proc ON panel_info (panel_no, proc_id, defect_id);
 -- A serial number names one chip of all panels; chips without one are not indexed.
 CREATE UNIQUE INDEX ix_panel_info_sn_no ON panel_info (sn_no) WHERE sn_no IS NOT NULL;
+-- A chip position of a panel holds one row; rows of parts without chip map (map_id 0) do not count.
+CREATE UNIQUE INDEX ux_panel_info_position ON panel_info (panel_no, map_id) WHERE map_id > 0;
 CREATE INDEX ix_panel_info_defect ON panel_info (defect_id);
 
 CREATE INDEX ix_prod_master_panel_sub ON prod_master (panel_no, sub_item);

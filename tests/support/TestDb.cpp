@@ -21,8 +21,17 @@ const char* const kKinds[] = {"schema", "demo"};
 
 int kindOf(TestDb::Data data) { return data == TestDb::Data::Demo ? 1 : 0; }
 
+// A PostgreSQL database also gets the keys script a factory's database is given, so
+// that the script is known to run on the program's tables and data.
+void applyServerKeys(db::Connection& c) {
+    QFile f(QStringLiteral(HRMS_DB_KEYS "/postgresql.sql"));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(f.fileName()));
+    c.executeScript(QString::fromUtf8(f.readAll()));
+}
+
 void fill(db::Connection& c, TestDb::Data data) {
     db::createSchema(c);
+    if (c.kind() == db::SqlDialect::Kind::PostgreSQL) applyServerKeys(c);
     if (data == TestDb::Data::Demo) db::loadDemoData(c);
 }
 

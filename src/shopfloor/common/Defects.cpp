@@ -50,6 +50,15 @@ db::Recordset panelChips(const db::Session& s, const QString& panelNo) {
                    {panelNo});
 }
 
+QStringList panelSnapshot(const db::Session& s, const QString& panelNo) {
+    const db::Recordset rs = panelChips(s, panelNo);
+    QStringList out;
+    out.reserve(rs.RecordCount());
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        out << QStringList{rs.textAt(i, 0), rs.textAt(i, 3), rs.textAt(i, 1), rs.textAt(i, 2)}.join(QLatin1Char('|'));
+    return out;
+}
+
 int writeChipDefect(const db::Session& s, const QString& panelNo, int mapId, const QString& procId, const QString& code,
                     const QString& userId) {
     return s.execute(QStringLiteral("UPDATE panel_info "
@@ -156,6 +165,14 @@ QHash<QString, QString> lotsOfSerials(const db::Session& s, const QStringList& s
             if (!out.contains(rs.textAt(i, 0))) out.insert(rs.textAt(i, 0), rs.textAt(i, 1));
     }
     return out;
+}
+
+int clearSerialDefect(const db::Session& s, const QString& serial, const QString& userId) {
+    return s.execute(QStringLiteral("UPDATE panel_info "
+                                    "   SET defect_id = NULL, defect_qty = 0, update_user = ?, update_time = %1 "
+                                    " WHERE sn_no = ?")
+                         .arg(s.dialect().now()),
+                     {userId, serial});
 }
 
 int writeSerialDefect(const db::Session& s, const QString& serial, const QString& procId, const QString& code,

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -47,6 +48,9 @@ bool serialExists(const db::Session& s, const QString& serial);
 db::Recordset serialInLot(const db::Session& s, const QString& lotNo, const QString& serial);
 // A panel's chip rows in position order: map_id, defect_id, proc_id, sn_no.
 db::Recordset panelChips(const db::Session& s, const QString& panelNo);
+// What a panel's chip rows hold, one text a row in position order (position, serial,
+// code, process), to tell whether they changed since they were shown.
+QStringList panelSnapshot(const db::Session& s, const QString& panelNo);
 // Writes the defect of chip position k of a panel: the code (an empty code removes
 // the defect: NULL, defect_qty 0), the process, the user and the database's time.
 // Returns the rows written: 0 when the position has no chip row.
@@ -74,6 +78,9 @@ QHash<QString, QString> lotSerials(const db::Session& s, const QString& lotNo);
 // The lots holding chips with these serial numbers: serial -> lot_no, for those that
 // some lot holds.
 QHash<QString, QString> lotsOfSerials(const db::Session& s, const QStringList& serials);
+// Clears the defect of a chip by its serial number (NULL code, defect_qty 0); the chip
+// keeps the process it had. Returns the rows written.
+int clearSerialDefect(const db::Session& s, const QString& serial, const QString& userId);
 // Records a defect on a chip by its serial number. Returns the rows written.
 int writeSerialDefect(const db::Session& s, const QString& serial, const QString& procId, const QString& code,
                       const QString& userId);

@@ -135,8 +135,8 @@ void closeOnlyThroughExit(QWidget* w) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-void exitDefectWindow(QWidget* w, const QString& lockedProcess) {
-    if (!lockedProcess.isEmpty()) {
+void exitDefectWindow(QWidget* w, bool handBack) {
+    if (handBack) {
         if (auto* lots = qobject_cast<OPT_Process*>(shell::findScreen(QStringLiteral("OPT_Process")))) {
             lots->giveControlsBack();
             lots->cmdSearch_Click();

@@ -74,7 +74,8 @@ void reportChiplessPlaces(const QStringList& places);
 
 // The window closes only through its Exit, so that a locked use always hands the lot back.
 void closeOnlyThroughExit(QWidget* w);
-// Exit: a locked use gives the lot screen its controls back and looks the lot up again.
-void exitDefectWindow(QWidget* w, const QString& lockedProcess);
+// Exit: a window the lot screen handed its lot to gives the lot screen its controls
+// back and looks the lot up again.
+void exitDefectWindow(QWidget* w, bool handBack);
 
 }  // namespace processing

@@ -40,6 +40,13 @@ QString moveOutRefusal(const db::Session& s, const MoveOut& m) {
 
 }  // namespace
 
+QString inStepRefusal(const db::Session& s, const QString& lotNo, const QString& masterLot, const QString& procId) {
+    if (QString r = statusRefusal(s, lotNo, masterLot); !r.isEmpty()) return r;
+    const LastStep last = lastShownStep(s, lotNo);
+    if (!last.found || !last.open || processShown(last.procId) != procId) return kMovedMeanwhile;
+    return {};
+}
+
 MoveResult writeMoveIn(const db::Session& s, const MoveIn& m) {
     const QString now = s.dialect().now();
     try {

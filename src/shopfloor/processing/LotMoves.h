@@ -21,6 +21,16 @@ inline const QString kMovedMeanwhile =
     QStringLiteral("This LTCC has been moved at another workstation since it was shown, so nothing was written. "
                    "It is shown again as it stands now.");
 
+// Refusal of a defect save whose panel changed after the screen showed it.
+inline const QString kPanelChanged =
+    QStringLiteral("This panel has been changed at another workstation since it was shown, so nothing was saved. "
+                   "It is shown again as it stands now.");
+
+// For a save of defects at the lot's open step (inside its transaction, the lot locked):
+// the refusal when the lot is held or complete, or no longer inside the step procId;
+// "" when the save may write.
+QString inStepRefusal(const db::Session& s, const QString& lotNo, const QString& masterLot, const QString& procId);
+
 struct MoveResult {
     QString refusal;  // "" when the move was written
     bool completed = false;

@@ -23,6 +23,7 @@
 #include "shopfloor/common/Defects.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/processing/DefectWindows.h"
+#include "shopfloor/processing/LotMoves.h"
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
@@ -209,6 +210,8 @@ void OPT_Defect::txtLot_Change() {
 // ---------------- the lot ----------------
 
 void OPT_Defect::sSearchResult(const QString& procId) {
+    // Handed a lot by the lot screen: Exit gives it back, whatever the lookup finds.
+    if (!procId.isEmpty()) handBack_ = true;
     txtQTY->clear();
     cboProc->setEnabled(false);
     msfgMap->setEnabled(false);
@@ -305,6 +308,8 @@ void OPT_Defect::showPanel(bool editing) {
         const db::Recordset rs = panelChips(session(), msfgPanel->textMatrix(r, 1));
         for (int k = 1; k <= rs.RecordCount() && k <= MaxChips; ++k)
             PanelCells[k] = {rs.textAt(k - 1, 1), rs.textAt(k - 1, 2)};
+        shownPanel_ = msfgPanel->textMatrix(r, 1);
+        shownChips_ = panelSnapshot(session(), shownPanel_);
         drawMap();
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
@@ -438,12 +443,28 @@ void OPT_Defect::cmdMapSave_Click() {
             }
         }
         QStringList unwritten;
+        QString refusal;
         {
-            // The positions and the quantities that follow from them land together.
+            // The positions and the quantities that follow from them land together, once
+            // the lot and the panel are checked again under the lot's lock.
             db::Transaction t(s);
-            unwritten = writeChipCodes(s, panel, proc, writes);
-            rebalanceStepQuantities(s, lotNo, fromSeq);
-            t.commit();
+            lockLot(s, lotNo);
+            const QString status = lotStatus(s, lotNo, txtMasterLot->text());
+            if (status == QLatin1String(kLotCompleted))
+                refusal = QStringLiteral("This Lot No has completed all Processes already");
+            else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");
+            else if (panel != shownPanel_ || panelSnapshot(s, panel) != shownChips_) refusal = kPanelChanged;
+            if (refusal.isEmpty()) {
+                unwritten = writeChipCodes(s, panel, proc, writes);
+                rebalanceStepQuantities(s, lotNo, fromSeq);
+                t.commit();
+            }
+        }
+        if (!refusal.isEmpty()) {
+            // Nothing saved: the lot's panels as they stand now.
+            ui::msgBox(refusal);
+            cmdMapCancel_Click();
+            return;
         }
         reportChiplessPlaces(unwritten);
     } catch (const platform::NumberedError& e) {
@@ -481,6 +502,6 @@ void OPT_Defect::cmdMapCancel_Click() {
     cmdMapCancel->setEnabled(false);
 }
 
-void OPT_Defect::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }
+void OPT_Defect::cmdExit_Click() { exitDefectWindow(this, handBack_ || !LockedProcess.isEmpty()); }
 
 }  // namespace processing

@@ -5,6 +5,7 @@
 // and process fixed) from the lot screen's "Defect" button.
 
 #include <QPair>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -90,6 +91,11 @@ private:
     QString lot() const;
 
     bool inEditorCheck_ = false;
+    // Opened by the lot screen with a lot to work on: Exit hands the lot back.
+    bool handBack_ = false;
+    // The panel on the map and its chip rows as they were shown.
+    QString shownPanel_;
+    QStringList shownChips_;
 };
 
 }  // namespace processing

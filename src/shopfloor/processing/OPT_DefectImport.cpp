@@ -19,7 +19,6 @@
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 #include "platform/SheetReader.h"
-#include "platform/SpreadsheetWriter.h"
 #include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
@@ -48,8 +47,10 @@ using namespace processing;
 
 namespace {
 
-const QString kNoCode = QStringLiteral("No defect code");
 const QString kUnknownCode = QStringLiteral("Unknown defect code");
+const QString kChipsChanged =
+    QStringLiteral("Defects have been recorded on chips of this lot at another workstation since the workbook was "
+                   "loaded, so nothing was saved. The lot is shown again as it stands now; load the workbook again.");
 
 // The grid's generic ascending order: numbers as numbers (first), other text as text.
 // The key of a lot text, worked out once a row rather than at every comparison.
@@ -270,6 +271,8 @@ void OPT_DefectImport::hideEditor() {
 // ---------------- the lot ----------------
 
 void OPT_DefectImport::sSearchResult(const QString& procId, const QString& reselect) {
+    // Handed a lot by the lot screen: Exit gives it back, whatever the lookup finds.
+    if (!procId.isEmpty()) handBack_ = true;
     ResetImportScreen();
     const QString lot = txtLot->text();
     if (lot.isEmpty()) {
@@ -372,7 +375,7 @@ void OPT_DefectImport::cmdNew_Click() {
     const bool rows = msfgImport->rows() > 1;
     cmdSave->setEnabled(rows);
     cmdNew->setEnabled(!rows);
-    cmdExport->setEnabled(!rows && msfgData->rows() > 1);
+    cmdExport->setEnabled(!rows);
     setHeaderOpen(!rows);
 }
 
@@ -393,6 +396,10 @@ void OPT_DefectImport::markCode(int row, const QString& refusal) {
 void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
     FlexGrid* g = msfgImport;
     g->setRows(1);
+    // Cut back to the lot and process columns; the others come back with the first row.
+    g->setCols(2);
+    g->setColWidth(0, 1000);
+    g->setColWidth(1, 900);
     QVector<ImportRow> rows;
     try {
         ui::BusyCursor busy;
@@ -422,10 +429,9 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
                 row.kind = 1;
                 row.lot = lot;
                 row.proc = processShown(it.value());
-                // A row of this lot without a known code is not written: the chip keeps
-                // what it has.
-                if (row.code.isEmpty()) row.refused = kNoCode;
-                else if (!codes.contains(row.code)) row.refused = kUnknownCode;
+                // An empty code clears the chip's defect; an unknown one is not written
+                // (the chip keeps what it has).
+                if (!row.code.isEmpty() && !codes.contains(row.code)) row.refused = kUnknownCode;
             } else {
                 const auto other = otherLots.constFind(row.serial);
                 row.kind = other != otherLots.constEnd() ? 2 : 0;
@@ -454,6 +460,15 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
         rows = std::move(sorted);
     }
     g->setRedraw(false);
+    if (!rows.isEmpty()) {
+        g->setCols(kRefused + 1);
+        g->setTextMatrix(0, kSerial, QStringLiteral("Serial No"));
+        g->setTextMatrix(0, kCode, QStringLiteral("Defect Code"));
+        g->setTextMatrix(0, kRefused, QStringLiteral("Refused"));
+        g->setColWidth(kSerial, 1200);
+        g->setColWidth(kCode, 1020);
+        g->setColWidth(kRefused, 2200);
+    }
     g->setRows(int(rows.size()) + 1);
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow& row = rows[i];
@@ -474,7 +489,7 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
         g->setCellFontBold(r, kSerial, true);
         if (!row.refused.isEmpty()) markCode(r, row.refused);
     }
-    for (int c = 0; c < kRefused; ++c) g->setColAlignment(c, Qt::AlignCenter);
+    for (int c = 0; c < std::min(g->cols(), int(kRefused)); ++c) g->setColAlignment(c, Qt::AlignCenter);
     g->setRedraw(true);
     g->setEnabled(g->rows() > 1);
     shell::ProgressEnd();
@@ -509,8 +524,9 @@ void OPT_DefectImport::txtValue_LostFocus() {
             txtValue->hide();
             return;
         }
+        // Emptied: the chip's defect is cleared at the save.
         msfgImport->setTextMatrix(EditRow, EditCol, QString());
-        markCode(EditRow, kNoCode);
+        markCode(EditRow, QString());
         ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
         txtValue->clear();
         txtValue->setFocus();
@@ -533,6 +549,7 @@ void OPT_DefectImport::cmdSave_Click() {
     if (g->rows() <= 1) return;
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
     const QString lot = txtLot->text();
+    QString refusal;
     try {
         const db::Session s = session();
         const QSet<QString> codes = defectCodes(s);
@@ -540,18 +557,46 @@ void OPT_DefectImport::cmdSave_Click() {
         for (int r = 1; r < g->rows(); ++r) {
             if (g->textMatrix(r, kLot) != lot || !g->textMatrix(r, kRefused).isEmpty()) continue;
             const QString code = g->textMatrix(r, kCode);
-            if (codes.contains(code)) writes << r;
+            if (code.isEmpty() || codes.contains(code)) writes << r;
             else ui::msgBox(QStringLiteral("This Defect code '") + code + QStringLiteral("' cannot be found"));
         }
         ui::BusyCursor busy;
-        // The chips and the quantities that follow from them land together.
+        // The chips and the quantities that follow from them land together, once the lot
+        // and its chips are checked again under the lot's lock: another workstation may
+        // have recorded defects on them since the workbook was loaded.
         db::Transaction t(s);
-        for (int r : writes)
-            writeSerialDefect(s, g->textMatrix(r, kSerial), proc, g->textMatrix(r, kCode), Module::CurrentUserID);
-        if (const auto incoming = incomingStep(s, lot)) rebalanceStepQuantities(s, lot, *incoming);
-        t.commit();
+        lockLot(s, lot);
+        const QString status = lotStatus(s, lot, txtMasterLot->text());
+        if (status == QLatin1String(kLotCompleted))
+            refusal = QStringLiteral("This Lot No has completed all Processes already");
+        else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");
+        if (refusal.isEmpty()) {
+            const QHash<QString, QString> now = lotSerials(s, lot);
+            for (int r : writes) {
+                const auto it = now.constFind(g->textMatrix(r, kSerial));
+                if (it == now.constEnd() || processShown(it.value()) != g->textMatrix(r, kProc)) {
+                    refusal = kChipsChanged;
+                    break;
+                }
+            }
+        }
+        if (refusal.isEmpty()) {
+            for (int r : writes) {
+                const QString code = g->textMatrix(r, kCode);
+                if (code.isEmpty()) clearSerialDefect(s, g->textMatrix(r, kSerial), Module::CurrentUserID);
+                else writeSerialDefect(s, g->textMatrix(r, kSerial), proc, code, Module::CurrentUserID);
+            }
+            if (const auto incoming = incomingStep(s, lot)) rebalanceStepQuantities(s, lot, *incoming);
+            t.commit();
+        }
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        // Nothing saved: the lot as it stands now, the workbook to be loaded again.
+        ui::msgBox(refusal);
+        cmdCancel_Click();
         return;
     }
     ui::msgBox(QStringLiteral("Save completed"));
@@ -578,26 +623,16 @@ void OPT_DefectImport::cmdCancel_Click() {
 }
 
 void OPT_DefectImport::cmdExport_Click() {
-    FlexGrid* g = msfgData;
-    if (g->rows() <= 1) return;
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([g] {
-        ui::BusyCursor busy;
-        shell::ProgressStart(g->rows());
-        auto sheet = spreadsheet::createWriter();
-        for (int r = 0; r < g->rows(); ++r) {
-            for (int c = 0; c < g->cols(); ++c) sheet->setValue(r + 1, c + 1, g->textMatrix(r, c));
-            shell::ProgressStep(r);
-        }
-        shell::ProgressEnd();
-        sheet->show();
-    });
-    if (failure) {
-        shell::ProgressEnd();
-        ui::ShowError(*failure);
-    }
+    // The common export shape: every column from the lot on, the sheet's own font, one
+    // progress step a row.
+    shell::ExportChoices choices;
+    choices.emptyGrid = shell::ExportChoices::EmptyGrid::Silent;
+    choices.titleFontSize = 0;
+    choices.fromColumn0 = true;
+    choices.progress = shell::ExportChoices::Progress::EveryRow;
+    shell::ExportGridToExcel(msfgData, choices);
 }
 
-void OPT_DefectImport::cmdExit_Click() { exitDefectWindow(this, LockedProcess); }
+void OPT_DefectImport::cmdExit_Click() { exitDefectWindow(this, handBack_ || !LockedProcess.isEmpty()); }
 
 }  // namespace processing

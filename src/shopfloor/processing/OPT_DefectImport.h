@@ -88,6 +88,8 @@ private:
     void setHeaderOpen(bool on);
 
     bool inEditorCheck_ = false;
+    // Opened by the lot screen with a lot to work on: Exit hands the lot back.
+    bool handBack_ = false;
 };
 
 }  // namespace processing

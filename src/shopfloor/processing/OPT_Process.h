@@ -5,6 +5,7 @@
 // the lot is complete. The defect screens hand the lot back through cmdSearch_Click.
 
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/Recordset.h"
@@ -171,6 +172,12 @@ private:
     bool serialMapShown_ = false;
     // Positions (map_id) whose cell took a code or was emptied since the panel was shown.
     QSet<int> editedCells_;
+    // The panel on the map and its chip rows as they were shown.
+    QString shownPanel_;
+    QStringList shownChips_;
+    // A save refused because the lot or the panel changed meanwhile: says so and shows
+    // what stands now. True when refused.
+    bool refuseChangedDefects(const QString& refusal);
 };
 
 }  // namespace processing

@@ -28,6 +28,7 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
 #include "shopfloor/processing/DefectWindows.h"
+#include "shopfloor/processing/LotMoves.h"
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/OPT_Process.h"
@@ -357,6 +358,8 @@ void OPT_Process::ShowSerialPanelMap(const QString& panelNo, const QString& seri
     serialMapShown_ = false;
     editedCells_.clear();
     const db::Recordset rs = panelChips(session(), panelNo);
+    shownPanel_ = panelNo;
+    shownChips_ = panelSnapshot(session(), panelNo);
     const QString proc = lblProc->text();
     // Chip rows beyond the map's cells or the part's chip count have no cell to show.
     const int positions = std::min({rs.RecordCount(), PanelRows * PanelCols, MaxChips});
@@ -451,6 +454,7 @@ void OPT_Process::saveSerialMap() {
     const db::Session s = session();
     const QString proc = lblProc->text();
     const QString panel = txtPanel->text();
+    const QString lot = txtLot->text().trimmed();
     try {
         QVector<ChipWrite> writes;
         QStringList unwritten;
@@ -473,11 +477,20 @@ void OPT_Process::saveSerialMap() {
                 writes.append({chipMapId(r, c, PanelCols), text, where});
             }
         }
+        QString refusal;
         {
+            // The lot still in the step and the panel as it was shown, checked under the lot's lock.
             db::Transaction t(s);
-            unwritten << writeChipCodes(s, panel, proc, writes);
-            t.commit();
+            lockLot(s, lot);
+            refusal = inStepRefusal(s, lot, txtMasterLot->text(), proc);
+            if (refusal.isEmpty() && (panel != shownPanel_ || panelSnapshot(s, panel) != shownChips_))
+                refusal = kPanelChanged;
+            if (refusal.isEmpty()) {
+                unwritten << writeChipCodes(s, panel, proc, writes);
+                t.commit();
+            }
         }
+        if (refuseChangedDefects(refusal)) return;
         reportChiplessPlaces(unwritten);
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
@@ -485,6 +498,21 @@ void OPT_Process::saveSerialMap() {
     }
     cmdMapCancel_Click();
     ui::msgBox(QStringLiteral("Save completed"));
+}
+
+bool OPT_Process::refuseChangedDefects(const QString& refusal) {
+    if (refusal.isEmpty()) return false;
+    ui::msgBox(refusal);
+    if (refusal != kPanelChanged) {
+        // The lot left the step: the frame closes and the lot is looked up again.
+        cmdClose_Click();
+    } else if (quantityMode()) {
+        LoadPanelDefectList();
+    } else {
+        const QString serial = txtSerial->text();
+        ShowSerialPanelMap(txtPanel->text(), serial);
+    }
+    return true;
 }
 
 void OPT_Process::cmdMapCancel_Click() {
@@ -653,13 +681,39 @@ void OPT_Process::saveQuantity() {
         const QString panel = txtPanel->text();
         const QString proc = lblProc->text();
         const QString code = txtDefectcode->text();
+        const QString lot = txtLot->text().trimmed();
+        // What the confirmation relied on, checked again under the lot's lock: the lot in
+        // the step, the panel's quantities (another workstation may have marked it).
+        auto recheck = [&]() -> QString {
+            lockLot(s, lot);
+            if (QString r = inStepRefusal(s, lot, txtMasterLot->text(), proc); !r.isEmpty()) return r;
+            if (qty == 0) return panelDefectRows(s, panel, proc, code) == 0 ? kPanelChanged : QString();
+            if (const qint64 sum = markedQuantity(s, panel, proc, code); sum > 0) return alreadyMarked(sum);
+            const qint64 total = panelDefectTotal(s, panel);
+            if (total + qty <= MaxChips) return {};
+            if (MaxChips - total <= 0) return QStringLiteral("No chips can be marked within this panel");
+            return QStringLiteral("The total defect cannot exceed ") + QString::number(MaxChips) +
+                   QStringLiteral(" within this panel, remaining ") + QString::number(MaxChips - total) +
+                   QStringLiteral(" chips can be marked");
+        };
         if (qty != 0) {
             if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
+            QString refusal;
             {
                 db::Transaction t(s);
-                writePanelDefectQuantity(s, panel, proc, code, qty, Module::CurrentUserID);
-                t.commit();
+                refusal = recheck();
+                if (refusal.isEmpty()) {
+                    writePanelDefectQuantity(s, panel, proc, code, qty, Module::CurrentUserID);
+                    t.commit();
+                }
             }
+            if (!refusal.isEmpty() && refusal != kOnHoldNow && refusal != kCompletedAll && refusal != kMovedMeanwhile) {
+                // The panel's quantities changed: the Part's own words, the list as it stands.
+                ui::msgBox(refusal);
+                LoadPanelDefectList();
+                return;
+            }
+            if (refuseChangedDefects(refusal)) return;
             LoadPanelDefectList();
             ui::msgBox(QStringLiteral("Save completed"));
             return;
@@ -670,11 +724,16 @@ void OPT_Process::saveQuantity() {
             return;
         }
         if (!ui::confirm(QStringLiteral("Confirm to empty this defect qty?"))) return;
+        QString refusal;
         {
             db::Transaction t(s);
-            deletePanelDefect(s, panel, proc, code);
-            t.commit();
+            refusal = recheck();
+            if (refusal.isEmpty()) {
+                deletePanelDefect(s, panel, proc, code);
+                t.commit();
+            }
         }
+        if (refuseChangedDefects(refusal)) return;
         txtDefectcode->clear();
         txtDefectQty->clear();
         ui::msgBox(QStringLiteral("Save completed"));

@@ -1,9 +1,10 @@
 // The defect import driven as a user drives it: a lot looked up and a process chosen,
 // a workbook (.xls or .xlsx) loaded and its rows classified, a code corrected, the
 // rows of this lot written at the chosen process and the step quantities following
-// from the incoming step on; rows without a usable code leave their chip alone, a
-// hostile serial number is just an unknown one, a failing write leaves the lot as it
-// was, and a workbook longer than 32,767 rows is read to its end.
+// from the incoming step on; an empty code clears the chip's defect, an unknown one
+// leaves the chip alone, a hostile serial number is just an unknown one, a failing
+// write leaves the lot as it was, a workbook longer than 32,767 rows is read to its
+// end; an empty workbook and the export.
 
 #include <QComboBox>
 
@@ -16,6 +17,8 @@
 #include "shopfloor/processing/Register.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
+#include "support/RecordingSpreadsheet.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using processing::OPT_DefectImport;
@@ -129,6 +132,9 @@ private slots:
     void loadCorrectAndSave();
     void failingSaveLeavesLotUnchanged();
     void workbookBeyondSixteenBitRows();
+    void emptyWorkbookAndExport();
+    void twoWorkstationsSave_data();
+    void twoWorkstationsSave();
     void commandsOpenTheWindows_data();
     void commandsOpenTheWindows();
 };
@@ -184,7 +190,7 @@ void TestDefectImport::loadCorrectAndSave() {
     QCOMPARE(
         importRows(w->msfgImport),
         (QStringList{" |  | ZZ999 [red] | D1 | ", " |  | L1'; DELETE FROM panel_info; -- [red] | D1 | ",
-                     "L1 |  | L1101 [yellow] | D1 | ", "L1 | P10 | L1102 [yellow] |  [red] | No defect code",
+                     "L1 |  | L1101 [yellow] | D1 | ", "L1 | P10 | L1102 [yellow] |  | ",
                      "L1 | P30 | L1103 [yellow] | d2 [red] | Unknown defect code", "L1 |  | L1105 [yellow] | D2 | ",
                      "L1 |  | L1105 [yellow] | D3 | ", "L2 |  | L2101 [cyan] | D1 | "}));
     QVERIFY(w->cmdSave->isEnabled());
@@ -201,12 +207,13 @@ void TestDefectImport::loadCorrectAndSave() {
 
     press(w->cmdSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", "Save completed"}));
-    // L1102 had no code in the workbook: it keeps its defect. L1105's lower row stands.
-    QCOMPARE(chipsOf(f, "L1"), QString("L1101:D1/P40/1 L1102:D1/P10/1 L1103:D2/P40/1 L1105:D3/P40/1"));
+    // L1102 had no code in the workbook: its defect is cleared, its process kept.
+    // L1105's lower row stands.
+    QCOMPARE(chipsOf(f, "L1"), QString("L1101:D1/P40/1 L1102:-/P10/0 L1103:D2/P40/1 L1105:D3/P40/1"));
     QCOMPARE(chipsOf(f, "L2"), lot2);
     QCOMPARE(f.count("SELECT count(*) FROM panel_info"), chipRows);
-    // From the incoming step on: P30 lost its defect to P40.
-    QCOMPARE(steps(f, "L1"), QString("00000 12/12, P10 12/11, P20 11/11, P30 11/11, P40 11/-1"));
+    // From the incoming step on: P10 and P30 lost their defects, P40 has three.
+    QCOMPARE(steps(f, "L1"), QString("00000 12/12, P10 12/12, P20 12/12, P30 12/12, P40 12/-1"));
     // Reset: the same lot and process again, the import grid empty.
     QCOMPARE(w->cboProc->currentText(), QString("P40"));
     QCOMPARE(w->msfgImport->rows(), 1);
@@ -244,6 +251,84 @@ void TestDefectImport::workbookBeyondSixteenBitRows() {
     QCOMPARE(importRow(w->msfgImport, 40001), QString("L1 |  | L1206 [yellow] | D2 | "));
     press(w->cmdSave);
     QCOMPARE(chipsOf(f, "L1"), QString("L1102:D1/P10/1 L1103:D3/P30/1 L1206:D2/P40/1"));
+}
+
+void TestDefectImport::emptyWorkbookAndExport() {
+    Fixture f;
+    lotThroughSerialStep(f);
+    RecordingSpreadsheet sheets;
+    OPT_DefectImport* w = openImport("L1", "P30");
+    LongSheet empty;
+    spreadsheet::ReaderFactory* previous = spreadsheet::setReaderFactory(&empty);
+    f.prompt.fileNames << "empty.xls";
+    press(w->cmdNew);
+    spreadsheet::setReaderFactory(previous);
+    QVERIFY(f.prompt.messages.isEmpty());
+    // Only the lot and process columns are left; the header and Export stay open.
+    QCOMPARE(gridRow(w->msfgImport, 0), (QStringList{"LTCC Lot No", "Process"}));
+    QVERIFY(!w->cmdSave->isEnabled());
+    QVERIFY(w->cmdNew->isEnabled() && w->cmdExport->isEnabled() && w->frmHeader->isEnabled());
+
+    // The recorded chips go out in the common export shape, every column from the lot on.
+    press(w->cmdExport);
+    QCOMPARE(shown(f.prompt), QStringList{"Confirm to export? [yes/no]"});
+    QCOMPARE(sheets.workbookCount(), 1);
+    QCOMPARE(sheets.rowTexts(1), (QStringList{"LTCC Lot no", "Process", "Panel", "Serial No", "Defect Code",
+                                              "Update By", "Update Time", "User ID"}));
+    QCOMPARE(sheets.rowTexts(2).mid(0, 6), (QStringList{"L1", "P30", "L1-1", "L1103", "D3", "Administrator"}));
+    const RecordedWorkbook& book = sheets.last();
+    QCOMPARE(book.frozenRow(), 1);
+    QCOMPARE(book.alignment(2, 1), spreadsheet::HAlign::Left);
+    for (int c = 1; c <= 8; ++c) QVERIFY2(book.isAutofit(c), qPrintable(QString::number(c)));
+    QCOMPARE(book.fontSize(1, 1), spreadsheet::kDefaultFontSize);
+    QVERIFY(book.shown);
+
+    // Nothing recorded at the process: Export does nothing and says nothing.
+    f.prompt.clear();
+    f.db.exec("UPDATE panel_info SET defect_id = NULL");
+    press(w->cmdCancel);
+    press(w->cmdExport);
+    QVERIFY(f.prompt.messages.isEmpty());
+    QCOMPARE(sheets.workbookCount(), 1);
+}
+
+// Another workstation records defects on the lot between this window's confirmation
+// and its save: this window writes nothing, says why and shows the lot afresh.
+void TestDefectImport::twoWorkstationsSave_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("chips");
+    QTest::newRow("a chip of the workbook")
+        << "chip"
+        << "Defects have been recorded on chips of this lot at another workstation since the workbook was loaded, "
+           "so nothing was saved. The lot is shown again as it stands now; load the workbook again."
+        << "L1101:D2/P40/1 L1102:D1/P10/1 L1103:D3/P30/1";
+    QTest::newRow("lot held") << "hold"
+                              << "This Lot No is on hold now"
+                              << "L1102:D1/P10/1 L1103:D3/P30/1";
+}
+
+void TestDefectImport::twoWorkstationsSave() {
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, chips);
+    Fixture f;
+    lotThroughSerialStep(f);
+    OPT_DefectImport* w = openImport("L1", "P40");
+    f.prompt.fileNames << data("defects.xls");
+    press(w->cmdNew);
+    const QString before = steps(f, "L1");
+    OtherWorkstation elsewhere(f.db);
+    f.prompt.onMessage = onceOn("Confirm", [&] {
+        const db::Session s = elsewhere.shopFloor();
+        if (other == "chip") sfcommon::writeSerialDefect(s, "L1101", "P40", "D2", "LEE");
+        if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
+    });
+    press(w->cmdSave);
+    QCOMPARE(shown(f.prompt).mid(0, 2), (QStringList{"Confirm to Save? [yes/no]", message}));
+    QCOMPARE(chipsOf(f, "L1"), chips);
+    QCOMPARE(steps(f, "L1"), before);
+    QCOMPARE(w->msfgImport->rows(), 1);  // the lot looked up again, the workbook to load again
 }
 
 void TestDefectImport::commandsOpenTheWindows_data() {

@@ -10,10 +10,12 @@
 #include "ProcessKit.h"
 #include "shell/frame/Shell.h"
 #include "shopfloor/common/Defects.h"
+#include "shopfloor/processing/LotMoves.h"
 #include "shopfloor/processing/OPT_Defect.h"
 #include "shopfloor/processing/OPT_DefectImport.h"
 #include "shopfloor/processing/Register.h"
 #include "support/Drive.h"
+#include "support/Workstations.h"
 
 namespace Module = shell::Module;
 using processing::OPT_Defect;
@@ -128,15 +130,23 @@ private slots:
     void serialEntryAndSave();
     void codeOnPositionWithoutChipIsReported();
     void failingSerialSaveLeavesPanelUnchanged();
+    void serialSaveRaces_data();
+    void serialSaveRaces();
 
     void handOverAndBack();
+    void refusedLotIsHandedBack_data();
+    void refusedLotIsHandedBack();
     void modificationWithAllAndAProcess();
     void modificationRebalancesRepeatedProcess();
     void failingModificationLeavesLotUnchanged();
+    void modificationRaces_data();
+    void modificationRaces();
 
     void quantityChecks_data();
     void quantityChecks();
     void quantityDeleteOnZero();
+    void quantityRaces_data();
+    void quantityRaces();
 
     void demoLots();
 };
@@ -214,6 +224,16 @@ void TestDefects::gate_data() {
                                          << "";
     QTest::newRow("process left the route") << "off route"
                                             << "cmdMap" << QStringList{"This Process ID cannot be found"} << "";
+    // What the lookup left in the process label.
+    QTest::newRow("step without process") << "no process label"
+                                          << "cmdMap" << QStringList{"Next Porcess cannot be found"} << "";
+    QTest::newRow("open hold row") << "hold label"
+                                   << "cmdImport" << QStringList{"This LTCC is on hold now"} << "";
+    QTest::newRow("complete row") << "complete label"
+                                  << "cmdMap" << QStringList{"This LTCC has completed all process already"} << "";
+    QTest::newRow("step of another sub item")
+        << "other sub item"
+        << "cmdMap" << QStringList{"This Lot No can be used for 1.SMT phase only"} << "";
 }
 
 void TestDefects::gate() {
@@ -224,7 +244,19 @@ void TestDefects::gate() {
     Fixture f;
     chipLotInsideP20(f, setup != "no serials");
     if (setup == "lee") Module::CurrentUserID = "LEE";
-    OPT_Process* w = lotScreen("L1");
+    if (setup.endsWith("label")) {
+        f.db.exec("UPDATE wip_info SET out_qty = 11, out_time = in_time WHERE lot_no = 'L1' AND proc_seq = 3");
+        const QString proc = setup == "hold label" ? "HOLD" : setup == "complete label" ? "ZZZZZ" : "";
+        f.step("L1", 4, proc, 11, kNull, proc == "HOLD" ? "LH" : "LP");
+    }
+    const bool otherSubItem = setup == "other sub item";
+    if (otherSubItem) {
+        f.lot("L3", "TWO");
+        f.step("L3", 1, "00000", 6, 6, "LP", "TWO");
+        f.step("L3", 2, "P10", 6, 6, "LP", "TWO");
+        f.step("L3", 3, "P20", 6, kNull, "LP", "TWO");
+    }
+    OPT_Process* w = lotScreen(otherSubItem ? "L3" : "L1");
     QVERIFY(f.prompt.messages.isEmpty());
     if (setup == "held later") f.db.exec("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
     if (setup == "off route") f.db.exec("DELETE FROM proc_seq WHERE ltcc_pn = 'CHIP' AND proc_id = 'P20'");
@@ -374,6 +406,49 @@ void TestDefects::failingSerialSaveLeavesPanelUnchanged() {
     QCOMPARE(cell(w->msfgMap, 2, 2), QString("D3 [cyan]"));  // the frame keeps the entries
 }
 
+// Both workstations save defects of the same lot; the other one's write lands between
+// this frame's confirmation and its save. This frame writes nothing and says why.
+void TestDefects::serialSaveRaces_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("panel");  // panel L1-1 afterwards
+    QTest::addColumn<bool>("frameOpen");
+    QTest::newRow("same chip") << "chip" << processing::kPanelChanged
+                               << "1:D3/P20/1 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << true;
+    QTest::newRow("lot held") << "hold"
+                              << "This LTCC is on hold now"
+                              << "1:-/-/0 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << false;
+    QTest::newRow("step moved out") << "move out" << processing::kMovedMeanwhile
+                                    << "1:-/-/0 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << false;
+}
+
+void TestDefects::serialSaveRaces() {
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, panel);
+    QFETCH(bool, frameOpen);
+    Fixture f;
+    chipLotInsideP20(f);
+    OPT_Process* w = lotScreen("L1");
+    press(w->cmdMap);
+    support::retypeEnter(w->txtSerial, "L1101");
+    typeCode(w->msfgMap, w->txtValue, 1, 1, "D2");
+    OtherWorkstation elsewhere(f.db);
+    f.prompt.onMessage = onceOn("Confirm", [&] {
+        const db::Session s = elsewhere.shopFloor();
+        if (other == "chip") sfcommon::writeChipDefect(s, "L1-1", 1, "P20", "D3", "LEE");
+        if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
+        if (other == "move out")
+            QVERIFY(processing::writeMoveOut(s, {"L1", "P20", 3, 11, "CHIP", "LEE", "M-1"}).written());
+    });
+    press(w->cmdMapSave);
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", message}));
+    QCOMPARE(chips(f, "L1-1"), panel);
+    QCOMPARE(!w->frameMap->isHidden(), frameOpen);
+    if (frameOpen) QCOMPARE(cell(w->msfgMap, 1, 1), QString("L1101,D3 [cyan]"));  // shown as it stands
+    else QVERIFY(w->frmHeader->isEnabled());                                      // looked up again
+}
+
 // ---------------- the defect windows ----------------
 
 void TestDefects::handOverAndBack() {
@@ -409,6 +484,46 @@ void TestDefects::handOverAndBack() {
     QVERIFY(!w->frmHeader->isEnabled());
     press(i->cmdExit);
     QVERIFY(w->frmHeader->isEnabled() && w->cmdImport->isEnabled());
+}
+
+// The lot screen hands its lot over and the defect window refuses it: Exit still gives
+// the lot screen its controls back and looks the lot up again.
+void TestDefects::refusedLotIsHandedBack_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("change");  // after the lot screen's lookup and gate
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("lookup");  // what the lot screen's lookup says afterwards
+    QTest::addColumn<QString>("masterLot");   // and shows
+    QTest::newRow("modification: on hold under another master lot")
+        << "OPT_Defect"
+        << "UPDATE lot_master SET master_lot = 'M-2', status = 'LH' WHERE lot_no = 'L1'"
+        << "This Lot No is on hold now" << QStringList{} << "M-2";
+    QTest::newRow("import: part setting removed")
+        << "OPT_DefectImport"
+        << "DELETE FROM ltcc_master WHERE ltcc_pn = 'CHIP'"
+        << "Please check the LTCC Part No setting!" << QStringList{"Please check the LTCC Part No setting!"} << "M-1";
+}
+
+void TestDefects::refusedLotIsHandedBack() {
+    QFETCH(QString, window);
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, lookup);
+    QFETCH(QString, masterLot);
+    Fixture f;
+    const bool import = window == "OPT_DefectImport";
+    chipLotInsideP20(f, import);  // without serials the lot screen hands over to the modification
+    OPT_Process* w = lotScreen("L1");
+    f.db.exec(change);
+    press(import ? w->cmdImport : w->cmdMap);
+    QVERIFY(shell::findScreen(window));
+    QCOMPARE(shown(f.prompt), QStringList{refusal});
+    QVERIFY(!w->frmHeader->isEnabled() && !w->cmdExit->isEnabled());
+    f.prompt.clear();
+    press(shell::findScreen(window), "cmdExit");
+    QVERIFY(w->frmHeader->isEnabled() && w->cmdExit->isEnabled() && w->MsfgInfo->isEnabled());
+    QCOMPARE(shown(f.prompt), lookup);
+    QCOMPARE(w->txtMasterLot->text(), masterLot);
 }
 
 void TestDefects::modificationWithAllAndAProcess() {
@@ -485,10 +600,48 @@ void TestDefects::failingModificationLeavesLotUnchanged() {
     QVERIFY(d->cmdMapSave->isEnabled());  // still editing
 }
 
+// Both workstations save the same panel in the defect modification window.
+void TestDefects::modificationRaces_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("panel");  // panel L1-1 afterwards
+    QTest::newRow("same panel") << "chip" << processing::kPanelChanged
+                                << "1:D3/P10/1 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0";
+    QTest::newRow("lot held") << "hold"
+                              << "This Lot No is on hold now"
+                              << "1:-/-/0 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0";
+}
+
+void TestDefects::modificationRaces() {
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, panel);
+    Fixture f;
+    chipLotInsideP20(f);
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    support::retypeEnter(d->txtLot, "L1");
+    support::doubleClickCell(d->msfgPanel, 1);
+    support::pick(d->cboProc, "P20");
+    typeCode(d->msfgMap, d->txtValue, 1, 1, "D2");
+    const QString stepsBefore = steps(f, "L1");
+    OtherWorkstation elsewhere(f.db);
+    f.prompt.onMessage = onceOn("Confirm", [&] {
+        const db::Session s = elsewhere.shopFloor();
+        if (other == "chip") sfcommon::writeChipDefect(s, "L1-1", 1, "P10", "D3", "LEE");
+        if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
+    });
+    press(d->cmdMapSave);
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", message}));
+    QCOMPARE(chips(f, "L1-1"), panel);
+    QCOMPARE(steps(f, "L1"), stepsBefore);
+    QVERIFY(!d->cmdMapSave->isEnabled());  // the panels listed again, none on the map
+}
+
 // ---------------- quantity mode ----------------
 
 void TestDefects::quantityChecks_data() {
-    // Panel L1-1 of a 10-chip part holds 7 rejected chips: D1 5 at P20, D2 2 at P10.
+    // Panel L1-1 of a 10-chip part holds 7 rejected chips: D1 5 at P20, D2 2 at P10;
+    // panel L1-2 holds 10 at P10.
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("qty");
@@ -517,6 +670,9 @@ void TestDefects::quantityChecks_data() {
     QTest::newRow("unknown code") << "L1-1"
                                   << "D9"
                                   << "1" << QStringList{"This Defect Code cannot be found"} << none;
+    QTest::newRow("panel full") << "L1-2"
+                                << "D2"
+                                << "1" << QStringList{"No chips can be marked within this panel"} << none;
     QTest::newRow("zero without a row") << "L1-1"
                                         << "D2"
                                         << "0" << QStringList{"Please entry the Defect Qty"} << none;
@@ -538,7 +694,7 @@ void TestDefects::quantityChecks() {
     f.step("L1", 2, "P10", 20, 18, "LP", "NOMAP");
     f.step("L1", 3, "P20", 18, kNull, "LP", "NOMAP");
     f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty",
-           {{"L1-1", 0, "P20", "D1", 5}, {"L1-1", 0, "P10", "D2", 2}});
+           {{"L1-1", 0, "P20", "D1", 5}, {"L1-1", 0, "P10", "D2", 2}, {"L1-2", 0, "P10", "D1", 10}});
     f.lot("L2", "NOMAP");
     OPT_Process* w = lotScreen("L1");
     press(w->cmdMap);
@@ -581,6 +737,51 @@ void TestDefects::quantityDeleteOnZero() {
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to empty this defect qty? [yes/no]", "Save completed"}));
     QCOMPARE(f.count("SELECT count(*) FROM panel_info"), 0LL);
     QCOMPARE(w->msfgMap->rows(), 1);
+}
+
+// Both workstations mark the same panel of a part without chip map.
+void TestDefects::quantityRaces_data() {
+    QTest::addColumn<QString>("other");  // the other workstation's marking: "code qty" at its process
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("same code") << "P20 D2 3"
+                               << "This kind of defect was marked 3 chips, you must be empty it before reassign"
+                               << "L1-1 P10 D2 2 -,L1-1 P20 D1 5 -,L1-1 P20 D2 3 LEE";
+    QTest::newRow("panel filled") << "P10 D3 2"
+                                  << "The total defect cannot exceed 10 within this panel, remaining 1 chips can be "
+                                     "marked"
+                                  << "L1-1 P10 D2 2 -,L1-1 P10 D3 2 LEE,L1-1 P20 D1 5 -";
+}
+
+void TestDefects::quantityRaces() {
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, rows);
+    Fixture f;
+    f.rows("defect_code", "defect_id", {{"D1"}, {"D2"}, {"D3"}});
+    f.lot("L1", "NOMAP", 2);
+    f.step("L1", 1, "00000", 20, 20, "LP", "NOMAP");
+    f.step("L1", 2, "P10", 20, 18, "LP", "NOMAP");
+    f.step("L1", 3, "P20", 18, kNull, "LP", "NOMAP");
+    f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty",
+           {{"L1-1", 0, "P20", "D1", 5}, {"L1-1", 0, "P10", "D2", 2}});
+    OPT_Process* w = lotScreen("L1");
+    press(w->cmdMap);
+    w->txtPanel->setText("L1-1");
+    w->txtDefectcode->setText("D2");
+    w->txtDefectQty->setText("3");
+    OtherWorkstation elsewhere(f.db);
+    f.prompt.onMessage = onceOn("Confirm", [&] {
+        const QStringList o = other.split(' ');
+        sfcommon::writePanelDefectQuantity(elsewhere.shopFloor(), "L1-1", o[0], o[1], o[2].toLongLong(), "LEE");
+    });
+    press(w->cmdMapSave);
+    QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", message}));
+    QCOMPARE(f.column("SELECT panel_no || ' ' || proc_id || ' ' || defect_id || ' ' || defect_qty || ' ' || "
+                      "COALESCE(update_user, '-') FROM panel_info ORDER BY panel_no, proc_id, defect_id")
+                 .join(','),
+             rows);
+    QCOMPARE(gridColumn(w->msfgMap, 3), (QStringList{"D1", "D2"}).mid(0, other.startsWith("P20") ? 2 : 1));
 }
 
 void TestDefects::demoLots() {
