@@ -42,6 +42,9 @@ CREATE UNIQUE INDEX ux_pt_list_pt_no ON pt_list (pt_no);
 -- The packing hand-over: one row per packing lot.
 CREATE UNIQUE INDEX ux_preprocess_qalot ON tb_trbq_preprocess_info (qalot_no);
 
+-- The packing hand-overs still to be sent: one per packing lot.
+CREATE UNIQUE INDEX ux_pt_handover_pt_no ON pt_handover (pt_no);
+
 -- Master data: production lines.
 CREATE UNIQUE INDEX ux_line_master_line ON line_master (line_id);
 

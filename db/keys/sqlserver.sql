@@ -48,6 +48,10 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_pt_list_pt_no' AND obj
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_preprocess_qalot' AND object_id = OBJECT_ID('tb_trbq_preprocess_info'))
   CREATE UNIQUE INDEX ux_preprocess_qalot ON tb_trbq_preprocess_info (qalot_no);
 
+-- The packing hand-overs still to be sent: one per packing lot.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_pt_handover_pt_no' AND object_id = OBJECT_ID('pt_handover'))
+  CREATE UNIQUE INDEX ux_pt_handover_pt_no ON pt_handover (pt_no);
+
 -- Master data: production lines.
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_line_master_line' AND object_id = OBJECT_ID('line_master'))
   CREATE UNIQUE INDEX ux_line_master_line ON line_master (line_id);
