@@ -50,8 +50,13 @@ class TestResults : public QObject {
             Recordset at = rs;
             at.setPosition(r);
             for (int f = 0; f < rs.fieldCount(); ++f) {
-                const QVariant want = q.value(f);
-                const QVariant got = rs.at(r, f);
+                // Reading through a cursor, the driver leaves some NULLs without a type, and
+                // the result may keep them so or read them as NULL texts: to the program both
+                // are NULL texts.
+                const QVariant driver = q.value(f);
+                const QVariant want = driver.isValid() ? driver : kNull;
+                const QVariant stored = rs.at(r, f);
+                const QVariant got = stored.isValid() ? stored : kNull;
                 const QByteArray where = QStringLiteral("row %1 field %2").arg(r).arg(f).toUtf8();
                 QVERIFY2(got.typeId() == want.typeId(), where.constData());
                 QVERIFY2(got.isNull() == want.isNull(), where.constData());
