@@ -34,7 +34,7 @@
 #include "shopfloor/processing/OPT_DefectImport.h"
 
 namespace Module = shell::Module;
-using processing::OPT_DefectImport;
+using shopfloor::processing::OPT_DefectImport;
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "shopfloor/processing/OPT_Process.h"
 
 namespace Module = shell::Module;
-using processing::OPT_Process;
+using shopfloor::processing::OPT_Process;
 
 namespace {
 

@@ -51,11 +51,11 @@
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 
 namespace Module = shell::Module;
-using reports::QY_PROC_OUTPUT;
-using reports::QY_PROC_YIELD;
-using reports::QY_WIP_QUEUE;
 using shell::FlexGrid;
 using shell::ToggleGridCheck;
+using shopfloor::reports::QY_PROC_OUTPUT;
+using shopfloor::reports::QY_PROC_YIELD;
+using shopfloor::reports::QY_WIP_QUEUE;
 
 namespace {
 

@@ -42,8 +42,8 @@
 #include "shopfloor/wip/QY_WIP_MAST.h"
 
 namespace Module = shell::Module;
-using wip::QY_QTIME_ALERT;
-using wip::QY_WIP_MAST;
+using shopfloor::wip::QY_QTIME_ALERT;
+using shopfloor::wip::QY_WIP_MAST;
 
 namespace {
 

@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
     worktime::registerWorktimeScreens();
     dormitory::registerDormitoryScreens();
     update::registerUpdateScreens();
-    masterdata::registerMasterdataScreens();
-    sfsettings::registerSettingsScreens();
-    processing::registerProcessingScreens();
-    packing::registerPackingScreens();
-    wip::registerWipScreens();
-    reports::registerReportsScreens();
+    shopfloor::masterdata::registerMasterdataScreens();
+    shopfloor::settings::registerSettingsScreens();
+    shopfloor::processing::registerProcessingScreens();
+    shopfloor::packing::registerPackingScreens();
+    shopfloor::wip::registerWipScreens();
+    shopfloor::reports::registerReportsScreens();
 
     // Start-up window -> login -> main window.
     auto* splash = new frmSplash;

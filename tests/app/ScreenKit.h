@@ -28,12 +28,12 @@ inline void registerAll() {
     personnel::registerPersonnelScreens();
     worktime::registerWorktimeScreens();
     dormitory::registerDormitoryScreens();
-    masterdata::registerMasterdataScreens();
-    sfsettings::registerSettingsScreens();
-    processing::registerProcessingScreens();
-    packing::registerPackingScreens();
-    wip::registerWipScreens();
-    reports::registerReportsScreens();
+    shopfloor::masterdata::registerMasterdataScreens();
+    shopfloor::settings::registerSettingsScreens();
+    shopfloor::processing::registerProcessingScreens();
+    shopfloor::packing::registerPackingScreens();
+    shopfloor::wip::registerWipScreens();
+    shopfloor::reports::registerReportsScreens();
 }
 
 // Every working screen (the windows that live in the main window).

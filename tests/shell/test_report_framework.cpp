@@ -27,10 +27,10 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
-using reports::QY_PROCOUTPUT_CHART;
 using shell::AddListItem;
 using shell::FlexGrid;
 using shell::ToggleGridCheck;
+using shopfloor::reports::QY_PROCOUTPUT_CHART;
 
 using namespace support;
 

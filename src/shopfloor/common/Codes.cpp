@@ -1,6 +1,6 @@
 #include "shopfloor/common/Codes.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 db::Recordset listLines(const db::Session& s) {
     return s.query(QStringLiteral("SELECT a.line_id, a.line_desc, a.update_user, b.user_name, a.update_time "
@@ -130,4 +130,4 @@ void updateStatus(const db::Session& s, const QString& key, const QString& desc,
               {desc, user, key});
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -10,7 +10,7 @@
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // ---- production lines: line_master (line_id, line_desc) ----
 // line_id, line_desc, update_user, the writer's user_name, update_time; by line_id.
@@ -49,4 +49,4 @@ void deleteTerminal(const db::Session& s, const QString& key);
 void insertStatus(const db::Session& s, const QString& key, const QString& desc, const QString& user);
 void updateStatus(const db::Session& s, const QString& key, const QString& desc, const QString& user);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -1,6 +1,6 @@
 #include "shopfloor/common/Defects.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 namespace {
 
@@ -327,4 +327,4 @@ void deletePanelDefect(const db::Session& s, const QString& panelNo, const QStri
               {panelNo, procId, code});
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

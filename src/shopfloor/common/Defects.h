@@ -21,7 +21,7 @@
 
 // ---- chip-map colours ----
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 inline const QColor kCurrentProcessBack{0xFF, 0xFF, 0x00};  // a defect of the process worked on
 inline const QColor kOtherProcessBack{0xFF, 0x00, 0x00};    // a defect of another process (white text)
@@ -138,4 +138,4 @@ void writePanelDefectQuantity(const db::Session& s, const QString& panelNo, cons
 // Removes the rows of a panel, process and code.
 void deletePanelDefect(const db::Session& s, const QString& panelNo, const QString& procId, const QString& code);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

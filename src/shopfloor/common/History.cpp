@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 QString ProcessText(const QString& procId) {
     if (procId == QLatin1String("00000")) return QStringLiteral("INCOMING");
@@ -161,4 +161,4 @@ db::Recordset MasterLotRemarks(const db::Session& s, const QString& masterLot) {
                    {masterLot});
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

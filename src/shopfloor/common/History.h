@@ -12,7 +12,7 @@
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // "INCOMING" for the incoming step '00000', "Complete" for 'ZZZZZ', the id otherwise.
 // Both texts are longer than any process id, so the text still names one process.
@@ -68,4 +68,4 @@ db::Recordset MasterLotDefects(const db::Session& s, const QString& masterLot);
 db::Recordset LotRemarks(const db::Session& s, const QString& lotNo);
 db::Recordset MasterLotRemarks(const db::Session& s, const QString& masterLot);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

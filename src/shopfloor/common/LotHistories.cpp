@@ -1,6 +1,6 @@
 #include "shopfloor/common/LotHistories.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 namespace {
 
@@ -12,4 +12,4 @@ void setLotHistories(LotHistories* histories) { g_histories = histories; }
 
 LotHistories* lotHistories() { return g_histories; }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 class LotHistories {
 public:
@@ -25,4 +25,4 @@ public:
 void setLotHistories(LotHistories* histories);
 LotHistories* lotHistories();
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

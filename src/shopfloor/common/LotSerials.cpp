@@ -3,7 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 namespace {
 qint64 countOf(const db::Recordset& rs) { return rs.isEmpty() ? 0 : rs.at(0, 0).toLongLong(); }
@@ -155,4 +155,4 @@ SerialSaved savePanelSerials(const db::Session& s, const PanelSerials& p, const 
     }
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

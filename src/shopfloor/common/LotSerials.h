@@ -11,7 +11,7 @@
 
 // ---- the chips of a lot (panel_info of the lot's panels in lot_master) ----
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // Chips of the lot's panels.
 qint64 countLotChips(const db::Session& s, const QString& lotNo);
@@ -61,4 +61,4 @@ struct SerialSaved {
 SerialSaved savePanelSerials(const db::Session& s, const PanelSerials& p,
                              const std::function<void(int)>& progress = {});
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

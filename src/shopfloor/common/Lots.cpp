@@ -13,7 +13,7 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::pixelsToTwips;
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 namespace {
 
@@ -335,4 +335,4 @@ bool isKeyCollision(const platform::NumberedError& e) {
     return false;
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

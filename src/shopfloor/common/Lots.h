@@ -22,7 +22,7 @@ class FlexGrid;
 
 // ---- statuses (lot_master, lot_info, wip_info) ----
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 inline constexpr const char* kLotInProcess = "LP";
 inline constexpr const char* kLotOnHold = "LH";
@@ -165,4 +165,4 @@ void lockLot(const db::Session& s, const QString& lotNo);
 // by another workstation as a rule.
 bool isKeyCollision(const platform::NumberedError& e);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

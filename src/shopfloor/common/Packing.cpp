@@ -3,7 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 bool packingLotExists(const db::Session& s, const QString& ptNo) {
     return s.scalar(QStringLiteral("SELECT count(*) FROM pt_list WHERE pt_no = ?"), {ptNo}).toLongLong() > 0;
@@ -280,4 +280,4 @@ QDateTime databaseNow(const db::Session& s) {
     return s.query(QStringLiteral("SELECT %1 AS now_time%2").arg(d.now(), d.fromDual())).dateTime(0);
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -14,7 +14,7 @@
 
 // ---- packing lots ----
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // Whether pt_list holds the packing lot number.
 bool packingLotExists(const db::Session& s, const QString& ptNo);
@@ -157,4 +157,4 @@ void insertHandOver(const db::Session& link, const QString& ptNo, const QString&
 // The database's clock, to the second.
 QDateTime databaseNow(const db::Session& s);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

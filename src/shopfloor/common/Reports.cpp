@@ -1,6 +1,6 @@
 #include "shopfloor/common/Reports.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 db::Recordset reportParts(const db::Session& s, bool withPacking) {
     if (withPacking)
@@ -24,4 +24,4 @@ db::Recordset partType(const db::Session& s, const QString& part) {
     return s.query(QStringLiteral("SELECT pn_type FROM ltcc_master WHERE ltcc_pn = ?"), {part});
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -7,7 +7,7 @@
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // Part numbers with description and type (ltcc_pn, ltcc_desc, pn_type), in part order:
 // LTCC parts only, or packing parts too.
@@ -21,4 +21,4 @@ db::Recordset partRouteWithDesc(const db::Session& s, const QString& part);
 // unknown part.
 db::Recordset partType(const db::Session& s, const QString& part);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -3,7 +3,7 @@
 #include "platform/Transaction.h"
 #include "shopfloor/common/Lots.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 QStringList subItems() {
     return {QString::fromLatin1(kSmtPhase), QStringLiteral("2.SIP phase"), QStringLiteral("3.Shipment")};
@@ -164,4 +164,4 @@ RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& hist
     return {};
 }
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

@@ -12,7 +12,7 @@
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
-namespace sfcommon {
+namespace shopfloor::common {
 
 // The sub item every route the system writes belongs to.
 inline constexpr const char* kSmtPhase = "1.SMT phase";
@@ -100,4 +100,4 @@ bool routeHasProcess(const db::Session& s, const QString& ltccPn, const QString&
 // first route row of the lot's own sub item, or an empty step.
 RouteStep nextRouteStep(const QVector<RouteStep>& route, const QStringList& history, const QString& lotSubItem);
 
-}  // namespace sfcommon
+}  // namespace shopfloor::common

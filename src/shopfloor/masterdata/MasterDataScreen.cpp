@@ -24,7 +24,7 @@ using shell::KeyAsciiFilter;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
 
@@ -291,4 +291,4 @@ void MasterDataScreen::afterWriteFailed(const QString& mode) {
     }
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

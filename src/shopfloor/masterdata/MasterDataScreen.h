@@ -19,7 +19,7 @@ class QGridLayout;
 class QFrame;
 class QLineEdit;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 class MasterDataScreen : public shell::ListEdit {
     Q_OBJECT
@@ -144,4 +144,4 @@ private:
     bool rechecking_ = false;  // refusals throw Refused instead of asking the user
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -5,11 +5,15 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kTerminals = {
-    "dt200_info", "gw21_ip", nullptr, sfcommon::insertTerminal, sfcommon::updateTerminal, sfcommon::deleteTerminal};
+const shopfloor::masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info",
+                                                                       "gw21_ip",
+                                                                       nullptr,
+                                                                       shopfloor::common::insertTerminal,
+                                                                       shopfloor::common::updateTerminal,
+                                                                       shopfloor::common::deleteTerminal};
 }  // namespace
 
 Mtc_DT200::Mtc_DT200(QWidget* parent)
@@ -53,4 +57,4 @@ bool Mtc_DT200::validate(const QString& mode) {
 // The locked box holds the address as listed; a delete removes the selected row.
 void Mtc_DT200::write(const QString& mode) { writeCode(mode, kTerminals, keyText(), selectedText(1)); }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -3,9 +3,9 @@
 
 #include "shopfloor/masterdata/MasterDataScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_DT200 : public masterdata::MasterDataScreen {
+class Mtc_DT200 : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_DT200(QWidget* parent = nullptr);
@@ -19,4 +19,4 @@ protected:
     void write(const QString& mode) override;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -4,15 +4,15 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code",
-                                                          "defect_id",
-                                                          sfcommon::listDefectCodes,
-                                                          sfcommon::insertDefectCode,
-                                                          sfcommon::updateDefectCode,
-                                                          sfcommon::deleteDefectCode};
+const shopfloor::masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code",
+                                                                     "defect_id",
+                                                                     shopfloor::common::listDefectCodes,
+                                                                     shopfloor::common::insertDefectCode,
+                                                                     shopfloor::common::updateDefectCode,
+                                                                     shopfloor::common::deleteDefectCode};
 }  // namespace
 
 Mtc_Defect::Mtc_Defect(QWidget* parent)
@@ -65,4 +65,4 @@ bool Mtc_Defect::validate(const QString& mode) {
 // The locked box holds the code as listed; a delete removes the selected row.
 void Mtc_Defect::write(const QString& mode) { writeCode(mode, kDefects, keyText(), selectedText(1)); }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

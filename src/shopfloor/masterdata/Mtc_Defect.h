@@ -3,9 +3,9 @@
 
 #include "shopfloor/masterdata/MasterDataScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Defect : public masterdata::MasterDataScreen {
+class Mtc_Defect : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Defect(QWidget* parent = nullptr);
@@ -18,4 +18,4 @@ protected:
     void write(const QString& mode) override;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

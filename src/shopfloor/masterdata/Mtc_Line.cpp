@@ -2,7 +2,7 @@
 
 #include "shopfloor/common/Codes.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 Mtc_Line::Mtc_Line(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_Line",
@@ -13,8 +13,8 @@ Mtc_Line::Mtc_Line(QWidget* parent)
                        .keyLength = 8,
                        .descTitle = "Line Description",
                        .widths = {0, 1200, 2800, 1000, 1500, 1800},
-                       .table = {"line_master", "line_id", sfcommon::listLines, sfcommon::insertLine,
-                                 sfcommon::updateLine, sfcommon::deleteLine},
+                       .table = {"line_master", "line_id", shopfloor::common::listLines, shopfloor::common::insertLine,
+                                 shopfloor::common::updateLine, shopfloor::common::deleteLine},
                        .missingKey = "Please enter the Line ID",
                        .use = {.countSql = "SELECT count(*) FROM mc_master WHERE line_id = ?",
                                .opening = "This Production Line cannot be removed, ",
@@ -25,4 +25,4 @@ Mtc_Line::Mtc_Line(QWidget* parent)
 // The saved line leaves the boxes empty before the reload.
 void Mtc_Line::afterWrite(const QString&) { clearEditBoxes(); }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

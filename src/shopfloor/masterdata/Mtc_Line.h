@@ -3,9 +3,9 @@
 
 #include "shopfloor/masterdata/PlainCodeScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Line : public masterdata::PlainCodeScreen {
+class Mtc_Line : public shopfloor::masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
     explicit Mtc_Line(QWidget* parent = nullptr);
@@ -14,4 +14,4 @@ protected:
     void afterWrite(const QString& mode) override;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

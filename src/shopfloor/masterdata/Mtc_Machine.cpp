@@ -5,7 +5,7 @@
 
 #include "shell/grid/FlexGrid.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 Mtc_Machine::Mtc_Machine(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Machine"), QStringLiteral("Maintenance - Machine"), QSize(9408, 6708),
@@ -98,4 +98,4 @@ void Mtc_Machine::afterWrite(const QString& mode) {
     ui::msgBox("Machine " + keyText().trimmed() + " information had been updaed successfully...");
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

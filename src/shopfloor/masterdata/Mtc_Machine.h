@@ -5,9 +5,9 @@
 
 class QComboBox;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Machine : public masterdata::MasterDataScreen {
+class Mtc_Machine : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Machine(QWidget* parent = nullptr);
@@ -26,4 +26,4 @@ private:
     QComboBox* cboLine_ = nullptr;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -7,7 +7,7 @@
 
 using shell::KeyAsciiFilter;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
 
@@ -120,4 +120,4 @@ void Mtc_Marking::write(const QString& mode) {
     }
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -5,9 +5,9 @@
 
 class QLineEdit;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Marking : public masterdata::MasterDataScreen {
+class Mtc_Marking : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Marking(QWidget* parent = nullptr);
@@ -28,4 +28,4 @@ private:
     QLineEdit* txtPrio_ = nullptr;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -2,7 +2,7 @@
 
 #include "shopfloor/common/Codes.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 Mtc_PGRP::Mtc_PGRP(QWidget* parent)
     : PlainCodeScreen({.window = "Mtc_PGRP",
@@ -13,8 +13,9 @@ Mtc_PGRP::Mtc_PGRP(QWidget* parent)
                        .keyLength = 10,
                        .descTitle = "Group Description",
                        .widths = {0, 1400, 3000, 1200, 1600, 1600},
-                       .table = {"proc_group", "proc_group", sfcommon::listProcessGroups, sfcommon::insertProcessGroup,
-                                 sfcommon::updateProcessGroup, sfcommon::deleteProcessGroup},
+                       .table = {"proc_group", "proc_group", shopfloor::common::listProcessGroups,
+                                 shopfloor::common::insertProcessGroup, shopfloor::common::updateProcessGroup,
+                                 shopfloor::common::deleteProcessGroup},
                        .missingKey = "Please enter the Process Group",
                        .use = {.countSql = "SELECT count(*) FROM proc_list WHERE proc_group = ?",
                                .opening = "This Process Group cannot be removed, ",
@@ -22,4 +23,4 @@ Mtc_PGRP::Mtc_PGRP(QWidget* parent)
                                .singular = " Process is"}},
                       parent) {}
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -3,12 +3,12 @@
 
 #include "shopfloor/masterdata/PlainCodeScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_PGRP : public masterdata::PlainCodeScreen {
+class Mtc_PGRP : public shopfloor::masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
     explicit Mtc_PGRP(QWidget* parent = nullptr);
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -12,7 +12,7 @@
 
 using shell::FlexGrid;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
 constexpr int kNil = 5;  // list position of "NiL"
@@ -450,4 +450,4 @@ bool Mtc_Part::canDelete() {
     return true;
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -8,9 +8,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Part : public masterdata::MasterDataScreen {
+class Mtc_Part : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Part(QWidget* parent = nullptr);
@@ -73,4 +73,4 @@ private:
     QLineEdit* txtChips_ = nullptr;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -5,7 +5,7 @@
 
 #include "shell/grid/FlexGrid.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
 // The incoming step of every lot.
@@ -119,4 +119,4 @@ void Mtc_Process::write(const QString& mode) {
     }
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -5,9 +5,9 @@
 
 class QComboBox;
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Process : public masterdata::MasterDataScreen {
+class Mtc_Process : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Process(QWidget* parent = nullptr);
@@ -25,4 +25,4 @@ private:
     QComboBox* cboType_ = nullptr;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -3,12 +3,12 @@
 
 #include "shopfloor/masterdata/PlainCodeScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Project : public masterdata::PlainCodeScreen {
+class Mtc_Project : public shopfloor::masterdata::PlainCodeScreen {
     Q_OBJECT
 public:
     explicit Mtc_Project(QWidget* parent = nullptr);
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -5,11 +5,11 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/Codes.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 namespace {
-const masterdata::MasterDataScreen::CodeTable kStatus = {"status_list", "status", nullptr, sfcommon::insertStatus,
-                                                         sfcommon::updateStatus};
+const shopfloor::masterdata::MasterDataScreen::CodeTable kStatus = {
+    "status_list", "status", nullptr, shopfloor::common::insertStatus, shopfloor::common::updateStatus};
 }  // namespace
 
 Mtc_Status::Mtc_Status(QWidget* parent)
@@ -42,4 +42,4 @@ bool Mtc_Status::validate(const QString& mode) {
 // The locked box holds the code as listed; status codes are never removed.
 void Mtc_Status::write(const QString& mode) { writeCode(mode, kStatus, keyText(), std::nullopt); }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

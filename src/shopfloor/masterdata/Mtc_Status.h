@@ -3,9 +3,9 @@
 
 #include "shopfloor/masterdata/MasterDataScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
-class Mtc_Status : public masterdata::MasterDataScreen {
+class Mtc_Status : public shopfloor::masterdata::MasterDataScreen {
     Q_OBJECT
 public:
     explicit Mtc_Status(QWidget* parent = nullptr);
@@ -17,4 +17,4 @@ protected:
     void write(const QString& mode) override;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -4,7 +4,7 @@
 
 #include "shell/grid/FlexGrid.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 PlainCodeScreen::PlainCodeScreen(const Description& d, QWidget* parent)
     : MasterDataScreen(d.window, d.caption, d.sizeTwips, parent), d_(d) {
@@ -55,4 +55,4 @@ void PlainCodeScreen::write(const QString& mode) {
     writeCode(mode, d_.table, key, key);
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

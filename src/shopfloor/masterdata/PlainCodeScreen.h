@@ -7,7 +7,7 @@
 
 #include "shopfloor/masterdata/MasterDataScreen.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 class PlainCodeScreen : public MasterDataScreen {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     const Description d_;
 };
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -12,7 +12,7 @@
 #include "shopfloor/masterdata/Mtc_Project.h"
 #include "shopfloor/masterdata/Mtc_Status.h"
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 void registerMasterdataScreens() {
     shell::registerScreen("Mtc_Line", [] { return new Mtc_Line; });
@@ -27,4 +27,4 @@ void registerMasterdataScreens() {
     shell::registerScreen("Mtc_Part", [] { return new Mtc_Part; });
 }
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

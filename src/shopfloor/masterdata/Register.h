@@ -1,8 +1,8 @@
 #pragma once
 
-namespace masterdata {
+namespace shopfloor::masterdata {
 
 // Registers the shop-floor master-data windows with the main window.
 void registerMasterdataScreens();
 
-}  // namespace masterdata
+}  // namespace shopfloor::masterdata

@@ -35,7 +35,7 @@ using shell::FormatFlexGrid;
 using shell::KeyAsciiFilter;
 using shell::twipsToPixels;
 
-namespace packing {
+namespace shopfloor::packing {
 
 namespace {
 
@@ -107,14 +107,14 @@ OPT_Load_SN::OPT_Load_SN(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Operation - Serial No Generation"));
     setFont(QFont(QStringLiteral("Arial"), 9));
 
-    txtLot = packing::makeBox(QStringLiteral("txtLot"), 11, QString(), this);
+    txtLot = shopfloor::packing::makeBox(QStringLiteral("txtLot"), 11, QString(), this);
     cboPanel = new QComboBox(this);
     cboPanel->setObjectName(QStringLiteral("cboPanel"));
-    txtMax = packing::makeBox(QStringLiteral("txtMax"), 0, QString(), this);
-    packing::makeDisplayOnly(txtMax);
-    txtPartNo = packing::makeBox(QStringLiteral("txtPartNo"), 0, QString(), this);
-    packing::makeDisplayOnly(txtPartNo);
-    txtSN = packing::makeBox(QStringLiteral("txtSN"), 9, QString(), this);
+    txtMax = shopfloor::packing::makeBox(QStringLiteral("txtMax"), 0, QString(), this);
+    shopfloor::packing::makeDisplayOnly(txtMax);
+    txtPartNo = shopfloor::packing::makeBox(QStringLiteral("txtPartNo"), 0, QString(), this);
+    shopfloor::packing::makeDisplayOnly(txtPartNo);
+    txtSN = shopfloor::packing::makeBox(QStringLiteral("txtSN"), 9, QString(), this);
     Label6 = new QLabel(QStringLiteral("Serial No. format, such as: 6B2199999"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     Shape1 = new QLabel(this);
@@ -125,21 +125,21 @@ OPT_Load_SN::OPT_Load_SN(QWidget* parent) : QWidget(parent) {
     Label7->setObjectName(QStringLiteral("Label7"));
     msfgMap = new FlexGrid(QStringLiteral("msfgMap"), this);
     msfgMap->setAccessibleName(QStringLiteral("Chip map"));
-    cmdGenerate = packing::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
-    cmdSave = packing::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdReset = packing::makeButton(QStringLiteral("cmdReset"), QStringLiteral("&Reset"), this);
-    cmdExit = packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    cmdGenerate = shopfloor::packing::makeButton(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"), this);
+    cmdSave = shopfloor::packing::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdReset = shopfloor::packing::makeButton(QStringLiteral("cmdReset"), QStringLiteral("&Reset"), this);
+    cmdExit = shopfloor::packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(packing::makeLabel(QStringLiteral("LTCC Lot No"), txtLot, this), 0, 0);
+    fields->addWidget(shopfloor::packing::makeLabel(QStringLiteral("LTCC Lot No"), txtLot, this), 0, 0);
     fields->addWidget(txtLot, 0, 1);
-    fields->addWidget(packing::makeLabel(QStringLiteral("Panel No"), cboPanel, this), 0, 2);
+    fields->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Panel No"), cboPanel, this), 0, 2);
     fields->addWidget(cboPanel, 0, 3);
-    fields->addWidget(packing::makeLabel(QStringLiteral("Chips Qty"), txtMax, this), 0, 4);
+    fields->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Chips Qty"), txtMax, this), 0, 4);
     fields->addWidget(txtMax, 0, 5);
-    fields->addWidget(packing::makeLabel(QStringLiteral("Part No"), txtPartNo, this), 1, 0);
+    fields->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Part No"), txtPartNo, this), 1, 0);
     fields->addWidget(txtPartNo, 1, 1);
-    fields->addWidget(packing::makeLabel(QStringLiteral("First Serial No"), txtSN, this), 1, 2);
+    fields->addWidget(shopfloor::packing::makeLabel(QStringLiteral("First Serial No"), txtSN, this), 1, 2);
     fields->addWidget(txtSN, 1, 3);
     fields->addWidget(Label6, 1, 4, 1, 2);
     auto* legend = new QHBoxLayout;
@@ -186,7 +186,7 @@ void OPT_Load_SN::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    packing::dropControlBox(this);
+    shopfloor::packing::dropControlBox(this);
 }
 
 bool OPT_Load_SN::eventFilter(QObject* o, QEvent* e) {
@@ -194,7 +194,7 @@ bool OPT_Load_SN::eventFilter(QObject* o, QEvent* e) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (t == QLatin1String("-") || t == QLatin1String(".")) return true;
     }
-    if (o == txtLot && e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e)))
+    if (o == txtLot && e->type() == QEvent::FocusOut && shopfloor::packing::leftByUser(static_cast<QFocusEvent*>(e)))
         LoadLotForSerial();
     return QWidget::eventFilter(o, e);
 }
@@ -295,7 +295,7 @@ void OPT_Load_SN::ResetSerialEntry() {
 // ---- lot check ----
 
 bool OPT_Load_SN::serialsLocked(const QString& lot, const QString& part) const {
-    return sfcommon::lotSerialsLocked(sf(), lot, part, ChipCount);
+    return shopfloor::common::lotSerialsLocked(sf(), lot, part, ChipCount);
 }
 
 bool OPT_Load_SN::refuseByStatus(const QString& lot) {
@@ -422,7 +422,7 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
                                                            "WHERE panel_no = ? AND map_id IS NOT NULL ORDER BY map_id"),
                                             {panel});
         PanelHasChipRows = !rs.isEmpty();
-        ShownChipRows = sfcommon::panelChipRows(sf(), panel);
+        ShownChipRows = shopfloor::common::panelChipRows(sf(), panel);
         // Each row goes to the position its map_id names; a missing position stays empty.
         QVector<bool> placed(cellCount() + 1, false);
         for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -577,17 +577,17 @@ void OPT_Load_SN::cmdSave_Click() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
 
-    sfcommon::PanelSerials serials{txtLot->text(), txtPartNo->text(), panel, Module::CurrentUserID,
-                                   ChipCount,      ShownChipRows,     {}};
+    shopfloor::common::PanelSerials serials{txtLot->text(), txtPartNo->text(), panel, Module::CurrentUserID,
+                                            ChipCount,      ShownChipRows,     {}};
     const int cells = (msfgMap->rows() - 1) * (msfgMap->cols() - 1);
     for (int k = 1; k <= cells; ++k) serials.cells << cellText(k);
-    sfcommon::SerialSaved saved;
+    shopfloor::common::SerialSaved saved;
     std::optional<db::DbError> failure;
     {
         ui::BusyCursor busy;
         shell::ProgressStart(txtMax->text().trimmed().toInt() + 1);
         try {
-            saved = sfcommon::savePanelSerials(sf(), serials, [](int k) { shell::ProgressStep(k); });
+            saved = shopfloor::common::savePanelSerials(sf(), serials, [](int k) { shell::ProgressStep(k); });
         } catch (const db::DbError& e) {
             failure = e;
         }
@@ -598,13 +598,13 @@ void OPT_Load_SN::cmdSave_Click() {
         return;
     }
     switch (saved.outcome) {
-    case sfcommon::SerialSave::Saved: break;
+    case shopfloor::common::SerialSave::Saved: break;
     // A lot put on hold or completed since it was checked takes no serials.
-    case sfcommon::SerialSave::Held: ui::msgBox(QStringLiteral("This Lot is on hold now")); return;
-    case sfcommon::SerialSave::Completed:
+    case shopfloor::common::SerialSave::Held: ui::msgBox(QStringLiteral("This Lot is on hold now")); return;
+    case shopfloor::common::SerialSave::Completed:
         ui::msgBox(QStringLiteral("This Lot has completed"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
-    case sfcommon::SerialSave::Locked:
+    case shopfloor::common::SerialSave::Locked:
         ui::msgBox(QStringLiteral("Serial No. cannot be changed for this Lot No."), ui::Buttons::Ok,
                    ui::Icon::Critical);
         ResetSerialEntry();
@@ -613,7 +613,7 @@ void OPT_Load_SN::cmdSave_Click() {
             cboPanel->clear();
         }
         return;
-    case sfcommon::SerialSave::PanelChanged:
+    case shopfloor::common::SerialSave::PanelChanged:
         // Another workstation saved this panel since it was shown: show what it holds now.
         ui::msgBox(QStringLiteral("The Serial No. of Panel No. ") + panel +
                        QStringLiteral(" have been changed meanwhile, please check them again"),
@@ -621,7 +621,7 @@ void OPT_Load_SN::cmdSave_Click() {
         txtSN->clear();
         LoadPanelMap(panel);
         return;
-    case sfcommon::SerialSave::SerialTaken:
+    case shopfloor::common::SerialSave::SerialTaken:
         ui::msgBox(QStringLiteral("This Serial No ") + saved.serial + QStringLiteral(" is already exist"));
         return;
     }
@@ -629,7 +629,7 @@ void OPT_Load_SN::cmdSave_Click() {
     ClearMap(true);
     try {
         // The panel as this save left it: a next save of it is no change by another.
-        ShownChipRows = sfcommon::panelChipRows(sf(), panel);
+        ShownChipRows = shopfloor::common::panelChipRows(sf(), panel);
     } catch (const db::DbError&) {
         // Left as shown: a next save then asks to check the panel again.
     }
@@ -652,4 +652,4 @@ void OPT_Load_SN::cmdReset_Click() {
 
 void OPT_Load_SN::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace packing
+}  // namespace shopfloor::packing

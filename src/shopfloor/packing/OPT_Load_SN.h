@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace packing {
+namespace shopfloor::packing {
 
 class OPT_Load_SN : public QWidget {
     Q_OBJECT
@@ -84,4 +84,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace packing
+}  // namespace shopfloor::packing

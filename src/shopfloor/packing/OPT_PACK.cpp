@@ -38,7 +38,7 @@ using shell::KeyAsciiFilter;
 using shell::ShowCellEditor;
 using shell::twipsToPixels;
 
-namespace packing {
+namespace shopfloor::packing {
 
 namespace {
 
@@ -53,10 +53,11 @@ qint64 qty(const QString& text) { return text.trimmed().toLongLong(); }
 QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
 
 // The hand-over row of the packing lot, in place of any row of that number.
-void writeHandOver(const db::Session& link, const sfcommon::HandOver& h) {
+void writeHandOver(const db::Session& link, const shopfloor::common::HandOver& h) {
     db::Transaction tx(link);
-    sfcommon::deleteHandOver(link, h.ptNo);
-    sfcommon::insertHandOver(link, h.ptNo, h.packingPart, h.time, h.goods, settings::packingCustomerName(), h.project);
+    shopfloor::common::deleteHandOver(link, h.ptNo);
+    shopfloor::common::insertHandOver(link, h.ptNo, h.packingPart, h.time, h.goods, ::settings::packingCustomerName(),
+                                      h.project);
     tx.commit();
 }
 
@@ -71,7 +72,7 @@ OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
     frmItem->setObjectName(QStringLiteral("frmItem"));
     frmItem->setAutoFillBackground(true);
     frmItem->setStyleSheet(QStringLiteral("QFrame#frmItem { background-color: #E0E0E0; }"));
-    txtLot = packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmItem);
+    txtLot = shopfloor::packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmItem);
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.4);
     cboProj = new QComboBox(frmItem);
@@ -80,15 +81,15 @@ OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
     cboPackPart = new QComboBox(frmItem);
     cboPackPart->setObjectName(QStringLiteral("cboPackPart"));
     cboPackPart->setFont(listFont);
-    txtQTY = packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmItem);
-    packing::makeDisplayOnly(txtQTY);
+    txtQTY = shopfloor::packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmItem);
+    shopfloor::packing::makeDisplayOnly(txtQTY);
     auto* header = new QGridLayout(frmItem);
     const QList<QPair<QString, QWidget*>> fields = {{QStringLiteral("New Packing Lot No."), txtLot},
                                                     {QStringLiteral("Project ID"), cboProj},
                                                     {QStringLiteral("Packing Part No"), cboPackPart},
                                                     {QStringLiteral("QTY"), txtQTY}};
     for (int i = 0; i < fields.size(); ++i) {
-        header->addWidget(packing::makeLabel(fields[i].first, fields[i].second, frmItem, true), 0, i);
+        header->addWidget(shopfloor::packing::makeLabel(fields[i].first, fields[i].second, frmItem, true), 0, i);
         header->addWidget(fields[i].second, 1, i);
     }
 
@@ -101,14 +102,14 @@ OPT_PACK::OPT_PACK(QWidget* parent) : QWidget(parent) {
     msfgSel = new FlexGrid(QStringLiteral("msfgSel"), this);
     msfgSel->setAccessibleName(QStringLiteral("LTCC lots in the packing lot"));
     msfgSel->setMinimumWidth(twipsToPixels(kSelWidth));
-    txtPackQty = packing::makeBox(QStringLiteral("txtPackQty"), 4, QStringLiteral("Packed Qty"), this);
+    txtPackQty = shopfloor::packing::makeBox(QStringLiteral("txtPackQty"), 4, QStringLiteral("Packed Qty"), this);
     txtPackQty->hide();
 
-    cmdLoad = packing::makeButton(QStringLiteral("cmdLoad"), QStringLiteral("Load"), this);
-    cmdSave = packing::makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
-    cmdReset = packing::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this);
-    cmdExit = packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
-    cmdResend = packing::makeButton(QStringLiteral("cmdResend"), QStringLiteral("Resend"), this);
+    cmdLoad = shopfloor::packing::makeButton(QStringLiteral("cmdLoad"), QStringLiteral("Load"), this);
+    cmdSave = shopfloor::packing::makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    cmdReset = shopfloor::packing::makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this);
+    cmdExit = shopfloor::packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdResend = shopfloor::packing::makeButton(QStringLiteral("cmdResend"), QStringLiteral("Resend"), this);
     cmdResend->setAccessibleName(QStringLiteral("Resend the hand-over"));
     cmdResend->hide();
 
@@ -160,13 +161,13 @@ void OPT_PACK::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    packing::dropControlBox(this);
+    shopfloor::packing::dropControlBox(this);
 }
 
 bool OPT_PACK::eventFilter(QObject* o, QEvent* e) {
     if (o == txtPackQty && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("-"))
         return true;
-    if (e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e))) {
+    if (e->type() == QEvent::FocusOut && shopfloor::packing::leftByUser(static_cast<QFocusEvent*>(e))) {
         if (o == txtLot) txtLot_LostFocus();
         if (o == txtPackQty) txtPackQty_LostFocus();
     }
@@ -244,9 +245,9 @@ void OPT_PACK::EnablePackHeader(bool enabled) {
         w->setEnabled(enabled);
 }
 
-bool OPT_PACK::PackingLotExists() const { return sfcommon::packingLotExists(sf(), txtLot->text().trimmed()); }
+bool OPT_PACK::PackingLotExists() const { return shopfloor::common::packingLotExists(sf(), txtLot->text().trimmed()); }
 
-bool OPT_PACK::IsLtccLotNo() const { return sfcommon::isLtccLotNo(sf(), txtLot->text().trimmed()); }
+bool OPT_PACK::IsLtccLotNo() const { return shopfloor::common::isLtccLotNo(sf(), txtLot->text().trimmed()); }
 
 void OPT_PACK::cutToHeader(FlexGrid* g) { g->setRows(1); }
 
@@ -273,7 +274,7 @@ void OPT_PACK::cboProj_Click() {
     if (cboProj->currentIndex() <= 0) return;
     try {
         // Every packing part is offered, whichever project is chosen.
-        const db::Recordset rs = sfcommon::packingParts(sf());
+        const db::Recordset rs = shopfloor::common::packingParts(sf());
         const QSignalBlocker block(cboPackPart);
         cboPackPart->clear();
         cboPackPart->addItem(QString());
@@ -331,7 +332,7 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
         cutToHeader(MsfgInfo);
         RemnantLots.clear();
         const db::Session s = sf();
-        db::Recordset remnants = sfcommon::remnantLots(s, packingPart);
+        db::Recordset remnants = shopfloor::common::remnantLots(s, packingPart);
         for (int i = 0; i < remnants.RecordCount(); ++i) {
             if (remnants.at(i, 2).isNull() || remnants.at(i, 2).toLongLong() <= 0) continue;
             remnants.setPosition(i);
@@ -345,13 +346,13 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
             MsfgInfo->setTextMatrix(r, 4, QString::number(r));
             RemnantLots.append(remnants.textAt(i, 0));
         }
-        db::Recordset completed = sfcommon::completedLotsToPack(s, packingPart);
+        db::Recordset completed = shopfloor::common::completedLotsToPack(s, packingPart);
         for (int i = 0; i < completed.RecordCount(); ++i) {
             completed.setPosition(i);
             const int r = MsfgInfo->rows();
             MsfgInfo->setRows(r + 1);
             MsfgInfo->setTextMatrix(r, 1, completed.textAt(i, 0));
-            MsfgInfo->setTextMatrix(r, 2, packing::localeDateTimeText(completed.dateTime(1)));
+            MsfgInfo->setTextMatrix(r, 2, shopfloor::packing::localeDateTimeText(completed.dateTime(1)));
             MsfgInfo->setTextMatrix(r, 3, numberText(completed.at(i, 2)));
             MsfgInfo->setTextMatrix(r, 4, QString::number(r));
         }
@@ -459,7 +460,7 @@ void OPT_PACK::cmdSave_Click() {
         cboPackPart->setFocus();
         return;
     }
-    sfcommon::PackingSave save{P, K, project, Module::CurrentUserID, 0, {}, ShopFloorConnected};
+    shopfloor::common::PackingSave save{P, K, project, Module::CurrentUserID, 0, {}, ShopFloorConnected};
     for (int r = 1; r < msfgSel->rows(); ++r) {
         const qint64 q = qty(msfgSel->textMatrix(r, 5));
         save.total += q;
@@ -492,24 +493,26 @@ void OPT_PACK::cmdSave_Click() {
         !ui::confirm(QStringLiteral("Total selected qty is not equal to the preset packing qty, confirm to continue?")))
         return;
 
-    sfcommon::PackingSaved saved;
+    shopfloor::common::PackingSaved saved;
     try {
         ui::BusyCursor busy;
         // Checked again inside the save: another workstation may have taken the number
         // or packed one of the lots since.
-        saved = sfcommon::savePackingLot(sf(), save);
+        saved = shopfloor::common::savePackingLot(sf(), save);
     } catch (const db::DbError& e) {
         ui::ShowError(e);
         return;
     }
     QString refusal;
     switch (saved.result) {
-    case sfcommon::PackingSaveResult::Saved: break;
-    case sfcommon::PackingSaveResult::NumberTaken: refusal = QStringLiteral("Duplicate Packing Lot No."); break;
-    case sfcommon::PackingSaveResult::LtccLotNo:
+    case shopfloor::common::PackingSaveResult::Saved: break;
+    case shopfloor::common::PackingSaveResult::NumberTaken:
+        refusal = QStringLiteral("Duplicate Packing Lot No.");
+        break;
+    case shopfloor::common::PackingSaveResult::LtccLotNo:
         refusal = QStringLiteral("This No. has already been used for LTCC Lot No...");
         break;
-    case sfcommon::PackingSaveResult::LotTaken:
+    case shopfloor::common::PackingSaveResult::LotTaken:
         refusal = QStringLiteral("The LTCC Lot No. ") + saved.lotNo +
                   QStringLiteral(" has been packed meanwhile, please Load again");
         break;
@@ -537,7 +540,7 @@ void OPT_PACK::cmdSave_Click() {
 
 // ---- hand-over ----
 
-QString OPT_PACK::sendHandOver(const sfcommon::HandOver& h) {
+QString OPT_PACK::sendHandOver(const shopfloor::common::HandOver& h) {
     try {
         if (!Module::hasShopFloorConn()) {
             const Module::Opened opened = Module::OpenShopFloorConnection(Module::IsProductionServer);
@@ -558,7 +561,7 @@ QString OPT_PACK::sendHandOver(const sfcommon::HandOver& h) {
     try {
         // Sent: no longer to be offered. Should this fail, it is offered once more and
         // sent again, which writes the same row.
-        sfcommon::deletePendingHandOver(sf(), h.ptNo);
+        shopfloor::common::deletePendingHandOver(sf(), h.ptNo);
     } catch (const db::DbError& e) {
         ui::ShowError(e);
     }
@@ -568,7 +571,7 @@ QString OPT_PACK::sendHandOver(const sfcommon::HandOver& h) {
 QStringList OPT_PACK::pendingHandOvers() const {
     QStringList out;
     try {
-        for (const sfcommon::HandOver& h : sfcommon::pendingHandOvers(sf())) out << h.ptNo;
+        for (const shopfloor::common::HandOver& h : shopfloor::common::pendingHandOvers(sf())) out << h.ptNo;
     } catch (const db::DbError& e) {
         ui::ShowError(e);
     }
@@ -601,7 +604,7 @@ bool OPT_PACK::mayEndWithPendingHandOvers() {
 void OPT_PACK::cmdResend_Click() {
     QStringList failed;
     try {
-        for (const sfcommon::HandOver& h : sfcommon::pendingHandOvers(sf())) {
+        for (const shopfloor::common::HandOver& h : shopfloor::common::pendingHandOvers(sf())) {
             const QString error = sendHandOver(h);
             if (!error.isEmpty()) failed << h.ptNo + QStringLiteral(": ") + error;
         }
@@ -647,4 +650,4 @@ void OPT_PACK::cmdExit_Click() {
     shell::ExitClosingSharedRs(this);
 }
 
-}  // namespace packing
+}  // namespace shopfloor::packing

@@ -11,7 +11,7 @@
 namespace shell {
 class FlexGrid;
 }
-namespace sfcommon {
+namespace shopfloor::common {
 struct HandOver;
 }
 
@@ -20,7 +20,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-namespace packing {
+namespace shopfloor::packing {
 
 class OPT_PACK : public QWidget {
     Q_OBJECT
@@ -76,7 +76,7 @@ private:
     void LoadPackableLots(const QString& packingPart);
     void cutToHeader(shell::FlexGrid* g);
     // Writes the hand-over row and drops its record; the error text when it could not.
-    QString sendHandOver(const sfcommon::HandOver& h);
+    QString sendHandOver(const shopfloor::common::HandOver& h);
     void showResend();
     // Offers to send the hand-overs left unsent by an earlier save.
     void offerPendingHandOvers();
@@ -88,4 +88,4 @@ private:
     bool editing_ = false;
 };
 
-}  // namespace packing
+}  // namespace shopfloor::packing

@@ -35,7 +35,7 @@ using shell::StripeGridRow;
 using shell::ToggleGridCheck;
 using shell::twipsToPixels;
 
-namespace packing {
+namespace shopfloor::packing {
 
 namespace {
 
@@ -67,15 +67,15 @@ OPT_PACK_PROC::OPT_PACK_PROC(QWidget* parent) : QWidget(parent) {
     frmHeader = new QFrame(this);
     frmHeader->setObjectName(QStringLiteral("frmHeader"));
     frmHeader->setStyleSheet(QStringLiteral("QFrame#frmHeader { background-color: #E0E0E0; }"));
-    txtLot = packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmHeader);
-    cmdSearch = packing::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Go..."), frmHeader);
+    txtLot = shopfloor::packing::makeBox(QStringLiteral("txtLot"), 11, QString(), frmHeader);
+    cmdSearch = shopfloor::packing::makeButton(QStringLiteral("cmdSearch"), QStringLiteral("Go..."), frmHeader);
     cmdSearch->setAccessibleName(QStringLiteral("Go"));
-    txtQTY = packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmHeader);
-    txtPart_No = packing::makeBox(QStringLiteral("txtPart_No"), 20, QString(), frmHeader);
-    txtAction = packing::makeBox(QStringLiteral("txtAction"), 20, QString(), frmHeader);
-    txtProcID = packing::makeBox(QStringLiteral("txtProcID"), 20, QString(), frmHeader);
-    txtMC = packing::makeBox(QStringLiteral("txtMC"), 10, QString(), frmHeader);
-    for (QLineEdit* e : {txtQTY, txtPart_No, txtAction, txtProcID}) packing::makeDisplayOnly(e);
+    txtQTY = shopfloor::packing::makeBox(QStringLiteral("txtQTY"), 0, QString(), frmHeader);
+    txtPart_No = shopfloor::packing::makeBox(QStringLiteral("txtPart_No"), 20, QString(), frmHeader);
+    txtAction = shopfloor::packing::makeBox(QStringLiteral("txtAction"), 20, QString(), frmHeader);
+    txtProcID = shopfloor::packing::makeBox(QStringLiteral("txtProcID"), 20, QString(), frmHeader);
+    txtMC = shopfloor::packing::makeBox(QStringLiteral("txtMC"), 10, QString(), frmHeader);
+    for (QLineEdit* e : {txtQTY, txtPart_No, txtAction, txtProcID}) shopfloor::packing::makeDisplayOnly(e);
     lblSubItem = new QLabel(frmHeader);
     lblSubItem->setObjectName(QStringLiteral("lblSubItem"));
     lblSubItem->hide();
@@ -83,23 +83,24 @@ OPT_PACK_PROC::OPT_PACK_PROC(QWidget* parent) : QWidget(parent) {
     lblProcItem->setObjectName(QStringLiteral("lblProcItem"));
     lblProcItem->hide();
     auto* header = new QGridLayout(frmHeader);
-    header->addWidget(packing::makeLabel(QStringLiteral("Packing Lot"), txtLot, frmHeader, true), 0, 0);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Packing Lot"), txtLot, frmHeader, true), 0, 0);
     header->addWidget(txtLot, 0, 1);
     header->addWidget(cmdSearch, 0, 2);
-    header->addWidget(packing::makeLabel(QStringLiteral("Qty"), txtQTY, frmHeader, true), 0, 3);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Qty"), txtQTY, frmHeader, true), 0, 3);
     header->addWidget(txtQTY, 0, 4);
-    header->addWidget(packing::makeLabel(QStringLiteral("Packing Part No"), txtPart_No, frmHeader, true), 0, 5);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Packing Part No"), txtPart_No, frmHeader, true), 0,
+                      5);
     header->addWidget(txtPart_No, 0, 6);
-    header->addWidget(packing::makeLabel(QStringLiteral("Action"), txtAction, frmHeader, true), 1, 0);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Action"), txtAction, frmHeader, true), 1, 0);
     header->addWidget(txtAction, 1, 1);
-    header->addWidget(packing::makeLabel(QStringLiteral("Process ID"), txtProcID, frmHeader, true), 1, 3);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Process ID"), txtProcID, frmHeader, true), 1, 3);
     header->addWidget(txtProcID, 1, 4);
-    header->addWidget(packing::makeLabel(QStringLiteral("Machine"), txtMC, frmHeader, true), 1, 5);
+    header->addWidget(shopfloor::packing::makeLabel(QStringLiteral("Machine"), txtMC, frmHeader, true), 1, 5);
     header->addWidget(txtMC, 1, 6);
 
-    cmdRemark = packing::makeButton(QStringLiteral("cmdRemark"), QStringLiteral("Remark"), this);
-    cmdContinue = packing::makeButton(QStringLiteral("cmdContinue"), QStringLiteral("Continue"), this);
-    cmdExit = packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdRemark = shopfloor::packing::makeButton(QStringLiteral("cmdRemark"), QStringLiteral("Remark"), this);
+    cmdContinue = shopfloor::packing::makeButton(QStringLiteral("cmdContinue"), QStringLiteral("Continue"), this);
+    cmdExit = shopfloor::packing::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
     MsfgInfo = new FlexGrid(QStringLiteral("MsfgInfo"), this);
     MsfgInfo->setAccessibleName(QStringLiteral("Packing lot history"));
 
@@ -112,8 +113,8 @@ OPT_PACK_PROC::OPT_PACK_PROC(QWidget* parent) : QWidget(parent) {
     lblMC->setStyleSheet(QStringLiteral("color: white;"));
     msfgMC = new FlexGrid(QStringLiteral("msfgMC"), frameMC);
     msfgMC->setAccessibleName(QStringLiteral("Machines of the process"));
-    cmdOk = packing::makeButton(QStringLiteral("cmdOk"), QStringLiteral("Ok"), frameMC);
-    cmdCancel = packing::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), frameMC);
+    cmdOk = shopfloor::packing::makeButton(QStringLiteral("cmdOk"), QStringLiteral("Ok"), frameMC);
+    cmdCancel = shopfloor::packing::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), frameMC);
     auto* picker = new QVBoxLayout(frameMC);
     picker->addWidget(lblMC);
     picker->addWidget(msfgMC, 1);
@@ -162,11 +163,11 @@ void OPT_PACK_PROC::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    packing::dropControlBox(this);
+    shopfloor::packing::dropControlBox(this);
 }
 
 bool OPT_PACK_PROC::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && packing::leftByUser(static_cast<QFocusEvent*>(e))) {
+    if (e->type() == QEvent::FocusOut && shopfloor::packing::leftByUser(static_cast<QFocusEvent*>(e))) {
         if (o == txtLot) txtLot_LostFocus();
         if (o == txtMC) txtMC_LostFocus();
     }
@@ -284,7 +285,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
             return;
         }
         const db::Session s = sf();
-        const db::Recordset header = sfcommon::packingLot(s, L);
+        const db::Recordset header = shopfloor::common::packingLot(s, L);
         if (header.isEmpty()) {
             ui::msgBox(QStringLiteral("No such Packing Lot"));
             txtQTY->clear();
@@ -313,8 +314,8 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         cmdContinue->setEnabled(true);
         cmdRemark->setEnabled(true);
 
-        db::Recordset hist = sfcommon::packingLotHistory(s, L);
-        ShownLastStep = sfcommon::lastStepNo(s, L);
+        db::Recordset hist = shopfloor::common::packingLotHistory(s, L);
+        ShownLastStep = shopfloor::common::lastStepNo(s, L);
         if (hist.isEmpty()) {
             ui::msgBox(QStringLiteral("No data can be found"));
             txtLot->setFocus();
@@ -331,9 +332,9 @@ void OPT_PACK_PROC::cmdSearch_Click() {
             if (proc == QLatin1String("ZZZZZ")) proc = QStringLiteral("Complete");
             g->setTextMatrix(r, 0, numberText(hist.at(i, 0)));
             g->setTextMatrix(r, 2, proc);
-            g->setTextMatrix(r, 3, packing::localeDateTimeText(hist.dateTime(3)));
+            g->setTextMatrix(r, 3, shopfloor::packing::localeDateTimeText(hist.dateTime(3)));
             g->setTextMatrix(r, 4, numberText(hist.at(i, 4)));
-            g->setTextMatrix(r, 5, packing::localeDateTimeText(hist.dateTime(5)));
+            g->setTextMatrix(r, 5, shopfloor::packing::localeDateTimeText(hist.dateTime(5)));
             g->setTextMatrix(r, 6, numberText(hist.at(i, 6)));
             g->setTextMatrix(r, 7, hist.textAt(i, 9));
             g->setTextMatrix(r, 9, hist.textAt(i, 10));
@@ -346,7 +347,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         g->setCol(2);
         if (rowSel >= 0 && rowSel < g->rows()) g->setRowSel(rowSel);
 
-        const db::Recordset status = sfcommon::packingLotStatus(s, L);
+        const db::Recordset status = shopfloor::common::packingLotStatus(s, L);
         if (!status.isEmpty() && status.text(0) == QLatin1String("PZ")) {
             txtProcID->setText(QStringLiteral("Complete"));
             txtMC->setEnabled(false);
@@ -448,7 +449,7 @@ void OPT_PACK_PROC::txtMC_LostFocus() {
     if (txtLot->text().isEmpty() || txtProcID->text().isEmpty()) return;
     try {
         const db::Session s = sf();
-        if (!sfcommon::packingLotExists(s, lot())) return;
+        if (!shopfloor::common::packingLotExists(s, lot())) return;
         if (ActionCode != QLatin1String("IN")) return;
         if (!ChosenMachine.isEmpty() && !ChosenOperator.isEmpty() &&
             s.scalar(QStringLiteral("SELECT count(*) FROM equip_list WHERE mc_id = ?"), {txtMC->text()}).toLongLong() >
@@ -539,7 +540,7 @@ void OPT_PACK_PROC::cmdContinue_Click() {
             return;
         }
         const db::Session s = sf();
-        if (sfcommon::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
+        if (shopfloor::common::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
             ui::msgBox(QStringLiteral("This Packing Lot has completed"));
             cmdSearch_Click();
             cmdContinue->setEnabled(false);
@@ -572,7 +573,7 @@ void OPT_PACK_PROC::cmdContinue_Click() {
             ui::msgBox(QStringLiteral("The current Process ID cannot be found"));
             return;
         }
-        const db::Recordset steps = sfcommon::packingSteps(s, L);
+        const db::Recordset steps = shopfloor::common::packingSteps(s, L);
         if (steps.isEmpty()) {
             ui::msgBox(QStringLiteral("No information can be found..."));
             return;
@@ -603,14 +604,15 @@ void OPT_PACK_PROC::writeMove(qint64 stepToClose) {
     const QString proc = txtProcID->text();
     const qint64 quantity = txtQTY->text().trimmed().toLongLong();
     // A Move In's step number follows the lot's whole history, shown or not.
-    const sfcommon::PackingMove done =
+    const shopfloor::common::PackingMove done =
         ActionCode == QLatin1String("OUT")
-            ? sfcommon::movePackingOut(s, L, stepToClose, proc, quantity, PackingPart, Module::CurrentUserID)
-            : sfcommon::movePackingIn(
+            ? shopfloor::common::movePackingOut(s, L, stepToClose, proc, quantity, PackingPart, Module::CurrentUserID)
+            : shopfloor::common::movePackingIn(
                   s, {L, ShownLastStep, proc, quantity, PackingPart, ChosenMachine, ChosenOperator, ChosenTerminalIp});
     // A packing lot gone meanwhile: the search that follows says so.
-    if (done == sfcommon::PackingMove::Complete) ui::msgBox(QStringLiteral("This Packing Lot has completed"));
-    if (done == sfcommon::PackingMove::DoneAlready) ui::msgBox(QStringLiteral("This process has been done already"));
+    if (done == shopfloor::common::PackingMove::Complete) ui::msgBox(QStringLiteral("This Packing Lot has completed"));
+    if (done == shopfloor::common::PackingMove::DoneAlready)
+        ui::msgBox(QStringLiteral("This process has been done already"));
 }
 
 // ---- remark and exit ----
@@ -620,8 +622,8 @@ void OPT_PACK_PROC::cmdRemark_Click() {
     try {
         const db::Session s = sf();
         const QString L = lot();
-        if (!sfcommon::packingLotExists(s, L)) return;
-        if (sfcommon::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
+        if (!shopfloor::common::packingLotExists(s, L)) return;
+        if (shopfloor::common::packingLotStatus(s, L).text(0) == QLatin1String("PZ")) {
             ui::msgBox(QStringLiteral("This Packing traveler has completed all process"));
             cmdSearch_Click();
             return;
@@ -653,4 +655,4 @@ void OPT_PACK_PROC::cmdExit_Click() {
     shell::ExitClosingSharedRs(this);
 }
 
-}  // namespace packing
+}  // namespace shopfloor::packing

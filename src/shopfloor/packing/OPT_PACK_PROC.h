@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace packing {
+namespace shopfloor::packing {
 
 class OPT_PACK_PROC : public QWidget {
     Q_OBJECT
@@ -85,4 +85,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace packing
+}  // namespace shopfloor::packing

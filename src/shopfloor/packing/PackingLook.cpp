@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-namespace packing {
+namespace shopfloor::packing {
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -65,4 +65,4 @@ bool leftByUser(const QFocusEvent* e) {
 
 QString localeDateTimeText(const QDateTime& t) { return shell::RegionalDateTimeText(t); }
 
-}  // namespace packing
+}  // namespace shopfloor::packing

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace packing {
+namespace shopfloor::packing {
 
 // A button in bold Arial 9.
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
@@ -34,4 +34,4 @@ bool leftByUser(const QFocusEvent* e);
 // A date and time as the workstation writes it (short date, long time); "" when invalid.
 QString localeDateTimeText(const QDateTime& t);
 
-}  // namespace packing
+}  // namespace shopfloor::packing

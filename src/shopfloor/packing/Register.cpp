@@ -5,7 +5,7 @@
 #include "shopfloor/packing/OPT_PACK.h"
 #include "shopfloor/packing/OPT_PACK_PROC.h"
 
-namespace packing {
+namespace shopfloor::packing {
 
 void registerPackingScreens() {
     shell::registerScreen("OPT_Load_SN", [] { return new OPT_Load_SN; });
@@ -13,4 +13,4 @@ void registerPackingScreens() {
     shell::registerScreen("OPT_PACK_PROC", [] { return new OPT_PACK_PROC; });
 }
 
-}  // namespace packing
+}  // namespace shopfloor::packing

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace packing {
+namespace shopfloor::packing {
 
 // Registers the shop-floor packing windows with the main window.
 void registerPackingScreens();
 
-}  // namespace packing
+}  // namespace shopfloor::packing

@@ -19,9 +19,9 @@
 namespace Module = shell::Module;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
+using namespace shopfloor::common;
 
 void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
@@ -145,4 +145,4 @@ void exitDefectWindow(QWidget* w, bool handBack) {
     shell::ExitClosingSharedRs(w);
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

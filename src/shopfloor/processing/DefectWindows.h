@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-namespace processing {
+namespace shopfloor::processing {
 
 // Geometry in twips.
 void place(QWidget* w, int x, int y, int width, int height);
@@ -78,4 +78,4 @@ void closeOnlyThroughExit(QWidget* w);
 // back and looks the lot up again.
 void exitDefectWindow(QWidget* w, bool handBack);
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -8,7 +8,7 @@
 using shell::kTwipsPerPixel;
 using shell::ShiftControl;
 
-namespace processing {
+namespace shopfloor::processing {
 
 void FrameDrag::drag(QWidget* frame, Qt::MouseButtons buttons, double x, double y) const {
     if (!(buttons & Qt::LeftButton)) return;
@@ -25,4 +25,4 @@ void FrameDrag::keepInside(QWidget* frame, int maxLeft, int maxTop) {
     frame->move(left, top);
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

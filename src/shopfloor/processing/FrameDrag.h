@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace processing {
+namespace shopfloor::processing {
 
 // The drag of a floating frame: remembers where the press was, shifts the frame by the
 // pointer's travel while the left button is held, and on release pulls it back inside
@@ -24,4 +24,4 @@ private:
     double startY_ = 0;
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -24,7 +24,7 @@ using shell::StripeGridRow;
 using shell::ToggleGridCheck;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
 LotHoldScreen::LotHoldScreen(const Look& look, QWidget* parent) : QWidget(parent) {
     setObjectName(look.name);
@@ -136,4 +136,4 @@ void LotHoldScreen::cmdCancel_Click() { loadList(); }
 
 void LotHoldScreen::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -16,7 +16,7 @@ namespace db {
 class Recordset;
 }
 
-namespace processing {
+namespace shopfloor::processing {
 
 class LotHoldScreen : public QWidget {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     QPushButton* write_ = nullptr;
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

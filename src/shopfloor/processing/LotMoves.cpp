@@ -6,9 +6,9 @@
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Routes.h"
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
+using namespace shopfloor::common;
 
 namespace {
 
@@ -157,4 +157,4 @@ bool releaseLot(const db::Session& s, const QString& lotNo, const QString& procI
     return true;
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

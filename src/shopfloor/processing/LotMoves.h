@@ -9,7 +9,7 @@
 
 #include "platform/Session.h"
 
-namespace processing {
+namespace shopfloor::processing {
 
 // Refusals of a move whose lot changed after the screen showed it.
 inline const QString kOnHoldNow = QStringLiteral("This LTCC is on hold now");
@@ -84,4 +84,4 @@ HoldOutcome holdLot(const db::Session& s, const QString& lotNo, const QString& l
 // longer open (released meanwhile).
 bool releaseLot(const db::Session& s, const QString& lotNo, const QString& procId, qint64 seq, const QString& userId);
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -6,7 +6,7 @@
 
 using shell::pixelsToTwips;
 
-namespace processing {
+namespace shopfloor::processing {
 
 namespace {
 double twX(const QMouseEvent* e) { return pixelsToTwips(qRound(e->position().x())); }
@@ -22,4 +22,4 @@ void MovableFrame::mousePressEvent(QMouseEvent* e) { emit mouseDown(e->button(),
 void MovableFrame::mouseMoveEvent(QMouseEvent* e) { emit mouseMove(e->buttons(), twX(e), twY(e)); }
 void MovableFrame::mouseReleaseEvent(QMouseEvent* e) { emit mouseUp(e->button(), twX(e), twY(e)); }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

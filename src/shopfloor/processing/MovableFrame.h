@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-namespace processing {
+namespace shopfloor::processing {
 
 class MovableFrame : public QFrame {
     Q_OBJECT
@@ -22,4 +22,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

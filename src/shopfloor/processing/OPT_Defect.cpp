@@ -33,10 +33,10 @@ using shell::ShowCellEditor;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
-using namespace processing;
+using namespace shopfloor::common;
+using namespace shopfloor::processing;
 
 OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OPT_Defect"));
@@ -504,4 +504,4 @@ void OPT_Defect::cmdMapCancel_Click() {
 
 void OPT_Defect::cmdExit_Click() { exitDefectWindow(this, handBack_ || !LockedProcess.isEmpty()); }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace processing {
+namespace shopfloor::processing {
 
 class OPT_Defect : public QWidget {
     Q_OBJECT
@@ -98,4 +98,4 @@ private:
     QStringList shownChips_;
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

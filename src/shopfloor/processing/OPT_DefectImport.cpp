@@ -40,10 +40,10 @@ using shell::ShowCellEditor;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
-using namespace processing;
+using namespace shopfloor::common;
+using namespace shopfloor::processing;
 
 namespace {
 
@@ -635,4 +635,4 @@ void OPT_DefectImport::cmdExport_Click() {
 
 void OPT_DefectImport::cmdExit_Click() { exitDefectWindow(this, handBack_ || !LockedProcess.isEmpty()); }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace processing {
+namespace shopfloor::processing {
 
 class OPT_DefectImport : public QWidget {
     Q_OBJECT
@@ -92,4 +92,4 @@ private:
     bool handBack_ = false;
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -32,10 +32,10 @@ using shell::StripeGridRow;
 using shell::ToggleGridCheck;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
-using namespace processing;
+using namespace shopfloor::common;
+using namespace shopfloor::processing;
 
 namespace {
 
@@ -423,7 +423,7 @@ void OPT_Process::cmdSearch_Click() {
         txtQTY->setText(QString::number(GoodQty));
 
         // Serial numbers.
-        SerialComplete = sfcommon::IsLotSerialComplete(session(), lot, MaxChips);
+        SerialComplete = shopfloor::common::IsLotSerialComplete(session(), lot, MaxChips);
         if (hasChipMap(ActionCode) && !SerialComplete && isSerialStep(s, lblProc->text())) {
             ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
             cmdMap->setEnabled(false);
@@ -582,8 +582,8 @@ void OPT_Process::RememberDragStart(double x, double y) { drag_.remember(x, y); 
 void OPT_Process::DragFrame(Qt::MouseButtons buttons, double x, double y) { drag_.drag(frameMC, buttons, x, y); }
 
 void OPT_Process::KeepFrameInside() {
-    processing::FrameDrag::keepInside(frameMC, MsfgInfo->width() - frameMC->width(),
-                                      height() - frameMC->height() - cmdOk->height());
+    shopfloor::processing::FrameDrag::keepInside(frameMC, MsfgInfo->width() - frameMC->width(),
+                                                 height() - frameMC->height() - cmdOk->height());
 }
 
 // ---------------- Move In / Move Out ----------------
@@ -601,7 +601,7 @@ void OPT_Process::cmdContinue_Click() {
         const db::Session s = session();
 
         if (hasChipMap(ActionCode)) {
-            SerialComplete = sfcommon::IsLotSerialComplete(session(), lot, MaxChips);
+            SerialComplete = shopfloor::common::IsLotSerialComplete(session(), lot, MaxChips);
             if (!SerialComplete && isSerialStep(s, proc)) {
                 ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
                 cmdMap->setEnabled(false);
@@ -711,4 +711,4 @@ void OPT_Process::cmdExit_Click() {
     shell::ExitClosingSharedRs(this);
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace processing {
+namespace shopfloor::processing {
 
 class OPT_Process : public QWidget {
     Q_OBJECT
@@ -164,8 +164,8 @@ private:
     bool refuseOverLimit(qint64 qty);
     void hideEditor();
 
-    processing::FrameDrag drag_;
-    processing::FrameDrag mapDrag_;
+    shopfloor::processing::FrameDrag drag_;
+    shopfloor::processing::FrameDrag mapDrag_;
     bool inPicker_ = false;
     bool inEditorCheck_ = false;
     bool inBoxCheck_ = false;
@@ -180,4 +180,4 @@ private:
     bool refuseChangedDefects(const QString& refusal);
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -40,10 +40,10 @@ using shell::KeyAsciiFilter;
 using shell::ShowCellEditor;
 using shell::twipsToPixels;
 
-namespace processing {
+namespace shopfloor::processing {
 
-using namespace sfcommon;
-using namespace processing;
+using namespace shopfloor::common;
+using namespace shopfloor::processing;
 
 namespace {
 
@@ -167,8 +167,8 @@ void OPT_Process::buildDefectFrame() {
     connect(frameMap, &MovableFrame::mouseMove, this,
             [this](Qt::MouseButtons b, double x, double y) { mapDrag_.drag(frameMap, b, x, y); });
     connect(frameMap, &MovableFrame::mouseUp, this, [this](Qt::MouseButton, double, double) {
-        processing::FrameDrag::keepInside(frameMap, MsfgInfo->width() - frameMap->width(),
-                                          height() - frameMap->height() - cmdMapSave->height());
+        shopfloor::processing::FrameDrag::keepInside(frameMap, MsfgInfo->width() - frameMap->width(),
+                                                     height() - frameMap->height() - cmdMapSave->height());
     });
 }
 
@@ -744,4 +744,4 @@ void OPT_Process::saveQuantity() {
     }
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

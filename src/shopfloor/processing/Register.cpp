@@ -7,7 +7,7 @@
 #include "shopfloor/processing/Set_Hold.h"
 #include "shopfloor/processing/Set_Release.h"
 
-namespace processing {
+namespace shopfloor::processing {
 
 void registerProcessingScreens() {
     shell::registerScreen("OPT_Process", [] { return new OPT_Process; });
@@ -17,4 +17,4 @@ void registerProcessingScreens() {
     shell::registerScreen("Set_Release", [] { return new Set_Release; });
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace processing {
+namespace shopfloor::processing {
 
 // Registers the shop-floor processing windows with the main window.
 void registerProcessingScreens();
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -14,7 +14,7 @@
 
 namespace Module = shell::Module;
 
-namespace processing {
+namespace shopfloor::processing {
 
 Set_Hold::Set_Hold(QWidget* parent)
     : LotHoldScreen({.name = QStringLiteral("Set_Hold"),
@@ -47,7 +47,7 @@ void Set_Hold::LoadHoldableLotList() {
             "AND c.status <> ? "
             "AND a.out_time IS NOT NULL "
             "ORDER BY a.lot_no",
-            {sfcommon::kLotCompleted}));
+            {shopfloor::common::kLotCompleted}));
     } catch (const db::DbError& e) {
         ui::ShowError(e);
     }
@@ -78,4 +78,4 @@ void Set_Hold::cmdHold_Click() {
     LoadHoldableLotList();
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

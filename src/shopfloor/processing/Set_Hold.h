@@ -4,7 +4,7 @@
 
 #include "shopfloor/processing/LotHoldScreen.h"
 
-namespace processing {
+namespace shopfloor::processing {
 
 class Set_Hold : public LotHoldScreen {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     void LoadHoldableLotList();
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

@@ -13,7 +13,7 @@
 
 namespace Module = shell::Module;
 
-namespace processing {
+namespace shopfloor::processing {
 
 Set_Release::Set_Release(QWidget* parent)
     : LotHoldScreen({.name = QStringLiteral("Set_Release"),
@@ -37,7 +37,7 @@ void Set_Release::LoadHeldLotList() {
         showLots(Module::shopFloor().query("select lot_no,proc_id,proc_seq,in_time,in_qty,ltcc_pn " +
                                                QStringLiteral(" from wip_info ") +
                                                "where status=? and out_time is null " + "order by lot_no",
-                                           {sfcommon::kLotOnHold}));
+                                           {shopfloor::common::kLotOnHold}));
     } catch (const db::DbError& e) {
         ui::ShowError(e);
     }
@@ -71,4 +71,4 @@ void Set_Release::cmdSave_Click() {
     LoadHeldLotList();
 }
 
-}  // namespace processing
+}  // namespace shopfloor::processing

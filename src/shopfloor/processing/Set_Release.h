@@ -3,7 +3,7 @@
 
 #include "shopfloor/processing/LotHoldScreen.h"
 
-namespace processing {
+namespace shopfloor::processing {
 
 class Set_Release : public LotHoldScreen {
     Q_OBJECT
@@ -22,4 +22,4 @@ private:
     void LoadHeldLotList();
 };
 
-}  // namespace processing
+}  // namespace shopfloor::processing

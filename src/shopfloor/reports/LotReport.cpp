@@ -19,7 +19,7 @@
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/LotHistories.h"
 
-namespace reports {
+namespace shopfloor::reports {
 
 using shell::FlexGrid;
 using shell::twipsToPixels;
@@ -30,8 +30,8 @@ void placeTwips(QWidget* w, const QRect& r) {
     w->setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()), twipsToPixels(r.height()));
 }
 
-sfcommon::LotHistories& histories() {
-    sfcommon::LotHistories* h = sfcommon::lotHistories();
+shopfloor::common::LotHistories& histories() {
+    shopfloor::common::LotHistories* h = shopfloor::common::lotHistories();
     if (!h) throw db::DbError(429, QStringLiteral("QY_WIP_MAST cannot be opened"));
     return *h;
 }
@@ -204,7 +204,7 @@ void LotReportWindow::OpenLotHistory() {
             ui::msgBox(QStringLiteral("Cannot found the master lot, please have a check"));
             return;
         }
-        sfcommon::LotHistories& h = histories();
+        shopfloor::common::LotHistories& h = histories();
         h.unload(l.unloadBoth);
         if (!rs.EOF_()) h.showMasterLot(rs.text(0), lot);
         else h.showPartNo(part, lot);
@@ -213,4 +213,4 @@ void LotReportWindow::OpenLotHistory() {
     }
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

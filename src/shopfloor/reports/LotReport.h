@@ -13,7 +13,7 @@
 
 class QFrame;
 
-namespace reports {
+namespace shopfloor::reports {
 
 // Where the pop-up stands, its grid and its drill-down. Places and sizes in twips.
 struct LotFrameLayout {
@@ -72,4 +72,4 @@ private:
     LotFrameLayout lotFrame_;
 };
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -4,7 +4,7 @@
 
 using shell::FlexGrid;
 
-namespace reports {
+namespace shopfloor::reports {
 
 QY_PROCOUTPUT_CHART::QY_PROCOUTPUT_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCOUTPUT_CHART"), QStringLiteral("Enquiry - Process Output Chart"),
@@ -28,4 +28,4 @@ QStringList QY_PROCOUTPUT_CHART::labelsOf(FlexGrid* g) {
     return labels;
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -4,7 +4,7 @@
 
 using shell::FlexGrid;
 
-namespace reports {
+namespace shopfloor::reports {
 
 QY_PROCYIELD_CHART::QY_PROCYIELD_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCYIELD_CHART"), QStringLiteral("Enquiry - Process Yield Chart"),
@@ -19,4 +19,4 @@ QStringList QY_PROCYIELD_CHART::labelsOf(FlexGrid* g) {
     return labels;
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

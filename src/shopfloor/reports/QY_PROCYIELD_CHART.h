@@ -5,7 +5,7 @@
 
 #include "shell/shapes/ChartWindow.h"
 
-namespace reports {
+namespace shopfloor::reports {
 
 class QY_PROCYIELD_CHART : public shell::ChartWindow {
     Q_OBJECT
@@ -17,4 +17,4 @@ protected:
     QStringList labelsOf(shell::FlexGrid* result) override;
 };
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -26,7 +26,7 @@ namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::StripeGridRow;
 
-namespace reports {
+namespace shopfloor::reports {
 
 namespace {
 
@@ -96,8 +96,8 @@ db::Session QY_PROC_OUTPUT::session() const { return Module::shopFloor(); }
 void QY_PROC_OUTPUT::layOutWindow() {
     // Whole texts with any font: the tick box up to the pickers and above the tick
     // grid's caption, the pickers up to the marking list.
-    reports::fitText(chkBox, shell::twipsToPixels(6000 - 120) - 4, Label1->y() - chkBox->y());
-    reports::fitPickers(dtpFr, dtpTo, shell::twipsToPixels(8235 - 6000) - 4);
+    shopfloor::reports::fitText(chkBox, shell::twipsToPixels(6000 - 120) - 4, Label1->y() - chkBox->y());
+    shopfloor::reports::fitPickers(dtpFr, dtpTo, shell::twipsToPixels(8235 - 6000) - 4);
 }
 
 void QY_PROC_OUTPUT::setUpResultHeaders() {
@@ -121,14 +121,14 @@ void QY_PROC_OUTPUT::setUpResultHeaders() {
 void QY_PROC_OUTPUT::LoadOutputSelections() {
     try {
         const db::Session s = session();
-        const db::Recordset parts = sfcommon::reportParts(s, chkBox->isChecked());
+        const db::Recordset parts = shopfloor::common::reportParts(s, chkBox->isChecked());
         if (parts.EOF_()) {
             ui::msgBox(QStringLiteral("No Part No. can be found, this function cannot be used..."));
             return;
         }
-        const QDateTime now = reports::databaseNow(s);
-        setPicker(dtpFr, reports::defaultFrom(now));
-        setPicker(dtpTo, reports::defaultTo(now));
+        const QDateTime now = shopfloor::reports::databaseNow(s);
+        setPicker(dtpFr, shopfloor::reports::defaultFrom(now));
+        setPicker(dtpTo, shopfloor::reports::defaultTo(now));
         FlexGrid* g = tickGrid;
         g->setRows(1);
         for (int i = 0; i < parts.RecordCount(); ++i) {
@@ -138,7 +138,7 @@ void QY_PROC_OUTPUT::LoadOutputSelections() {
             g->setTextMatrix(r, 1, parts.textAt(i, 0));
             g->setTextMatrix(r, 2, parts.textAt(i, 1));
         }
-        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
+        shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
     } catch (const db::DbError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
@@ -151,7 +151,7 @@ bool QY_PROC_OUTPUT::BuildOutputLayout() {
     layout.firstKey = kIncoming;
     layout.firstDesc = QStringLiteral("Lot Incoming");
     const db::Session s = session();
-    layout.elements = [s](const QString& part) { return sfcommon::partRouteWithDesc(s, part); };
+    layout.elements = [s](const QString& part) { return shopfloor::common::partRouteWithDesc(s, part); };
     layout.addRows = [this] {
         FlexGrid* w = msfgw;
         FlexGrid* g = msfgResult;
@@ -171,7 +171,7 @@ bool QY_PROC_OUTPUT::BuildOutputLayout() {
 }
 
 QString QY_PROC_OUTPUT::productionDay(const QDateTime& t) const {
-    const int k = dayIndex(reports::wallTime(t), laidOutDays());
+    const int k = dayIndex(shopfloor::reports::wallTime(t), laidOutDays());
     return k < 0 ? QString() : msfgResult->textMatrix(0, 3 + k);
 }
 
@@ -184,10 +184,10 @@ int QY_PROC_OUTPUT::laidOutDays() const {
     return days;
 }
 
-int QY_PROC_OUTPUT::dayIndex(const reports::WallTime& t, int days) const {
+int QY_PROC_OUTPUT::dayIndex(const shopfloor::reports::WallTime& t, int days) const {
     // Production day k runs from the From time of day on the k-th calendar date after
     // From's to the same time on the next date, as the layout counts its columns.
-    const reports::WallTime from = reports::wallTime(dtpFr->dateTime());
+    const shopfloor::reports::WallTime from = shopfloor::reports::wallTime(dtpFr->dateTime());
     if (days <= 0 || !t.isValid() || !from.isValid()) return -1;
     const qint64 k = shell::periodDayIndex(from.date, from.time, t.date, t.time);
     return k >= 0 && k < days ? int(k) : -1;
@@ -202,9 +202,9 @@ void QY_PROC_OUTPUT::compute() {
     OutputRecords.clear();
     detailRecords.clear();
 
-    const QStringList ticked = reports::tickedPriorities(markingList);
-    const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(reports::marks(int(ticked.size())));
-    const QVariantList priorities = reports::priorityValues(ticked);
+    const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
+    const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(shopfloor::reports::marks(int(ticked.size())));
+    const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
     const int days = laidOutDays();
     QStringList dayHeads;
     for (int k = 0; k < days; ++k) dayHeads << g->textMatrix(0, 3 + k);
@@ -212,7 +212,7 @@ void QY_PROC_OUTPUT::compute() {
     for (int c = 2; c < msfgw->cols(); ++c) {
         const QString part = msfgw->textMatrix(0, c);
         SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
-        const db::Recordset type = sfcommon::partType(s, part);
+        const db::Recordset type = shopfloor::common::partType(s, part);
         db::Recordset rows;
         if (type.EOF_() || type.isNull(0)) {
             QVariantList params{part, from, to};
@@ -233,8 +233,8 @@ void QY_PROC_OUTPUT::compute() {
             const QString proc = rows.text(fProc);
             rec.process = proc == QLatin1String("00000") ? kIncoming : proc;
             rec.lot = rows.text(fLot);
-            const reports::WallTime out = reports::wallTime(rows, fOut);
-            rec.outTime = reports::wallTimeText(out);
+            const shopfloor::reports::WallTime out = shopfloor::reports::wallTime(rows, fOut);
+            rec.outTime = shopfloor::reports::wallTimeText(out);
             rec.outQty = rows.isNull(fQty) ? 0 : rows.value(fQty).toInt();
             const int k = dayIndex(out, days);
             if (k >= 0) rec.day = dayHeads[k];
@@ -345,4 +345,4 @@ void QY_PROC_OUTPUT::fillLotList(int row, int col) {
     showLotFrame();
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

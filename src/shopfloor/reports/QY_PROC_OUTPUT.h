@@ -9,7 +9,7 @@
 #include "shopfloor/reports/LotReport.h"
 #include "shopfloor/reports/ReportLists.h"
 
-namespace reports {
+namespace shopfloor::reports {
 
 class QY_PROC_OUTPUT : public LotReportWindow {
     Q_OBJECT
@@ -53,7 +53,7 @@ private:
     // The day columns laid out (each headed by its date), and the column index from 0 of
     // the production day holding t among them (-1 when none does).
     int laidOutDays() const;
-    int dayIndex(const reports::WallTime& t, int days) const;
+    int dayIndex(const shopfloor::reports::WallTime& t, int days) const;
 };
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -42,7 +42,7 @@ using shell::InitListView;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace reports {
+namespace shopfloor::reports {
 
 namespace {
 
@@ -133,9 +133,11 @@ QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, i
 // then the later move-in, then the row read later.
 bool laterPassage(db::Recordset& rs, int i, int j) {
     rs.setPosition(i);
-    const reports::WallTime outI = reports::wallTime(rs, 5), inI = reports::wallTime(rs, 4);
+    const shopfloor::reports::WallTime outI = shopfloor::reports::wallTime(rs, 5),
+                                       inI = shopfloor::reports::wallTime(rs, 4);
     rs.setPosition(j);
-    const reports::WallTime outJ = reports::wallTime(rs, 5), inJ = reports::wallTime(rs, 4);
+    const shopfloor::reports::WallTime outJ = shopfloor::reports::wallTime(rs, 5),
+                                       inJ = shopfloor::reports::wallTime(rs, 4);
     if (outI.isValid() && outJ.isValid() && outI.seconds() != outJ.seconds()) return outI.seconds() > outJ.seconds();
     if (inI.isValid() && inJ.isValid() && inI.seconds() != inJ.seconds()) return inI.seconds() > inJ.seconds();
     return i > j;
@@ -307,21 +309,21 @@ void QY_PROC_YIELD::resetExtras() {
 void QY_PROC_YIELD::LoadYieldSelections() {
     try {
         const db::Session s = session();
-        const db::Recordset parts = sfcommon::reportParts(s, false);
+        const db::Recordset parts = shopfloor::common::reportParts(s, false);
         if (parts.EOF_()) {
             ui::msgBox(QStringLiteral("No Part No. can be found, this function cannot be used..."));
             return;
         }
-        const QDateTime now = reports::databaseNow(s);
-        setPicker(dtpFr, reports::defaultFrom(now));
-        setPicker(dtpTo, reports::defaultTo(now));
+        const QDateTime now = shopfloor::reports::databaseNow(s);
+        setPicker(dtpFr, shopfloor::reports::defaultFrom(now));
+        setPicker(dtpTo, shopfloor::reports::defaultTo(now));
         {
             const QSignalBlocker b(cboPartNo);
             cboPartNo->clear();
             for (int i = 0; i < parts.RecordCount(); ++i) cboPartNo->addItem(parts.textAt(i, 0));
             cboPartNo->setCurrentIndex(-1);
         }
-        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
+        shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
     } catch (const db::DbError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
@@ -339,17 +341,17 @@ void QY_PROC_YIELD::LoadYieldMasterLots() {
             cboPartNo->setFocus();
             return;
         }
-        const QStringList ticked = reports::tickedPriorities(markingList);
+        const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
         if (ticked.isEmpty()) {
             ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
             markingList->setFocus();
             return;
         }
         QVariantList params{part};
-        params += reports::priorityValues(ticked);
+        params += shopfloor::reports::priorityValues(ticked);
         params << dtpFr->dateTime() << dtpTo->dateTime();
-        const db::Recordset rs =
-            session().query(QString::fromLatin1(kMasterLots).arg(reports::marks(int(ticked.size()))), params);
+        const db::Recordset rs = session().query(
+            QString::fromLatin1(kMasterLots).arg(shopfloor::reports::marks(int(ticked.size()))), params);
         if (rs.EOF_()) {
             ui::msgBox(QStringLiteral("No Master Lot can be for this Part No. within the selected period of time"));
             return;
@@ -391,7 +393,7 @@ bool QY_PROC_YIELD::BuildYieldLayout() {
         cboPartNo->setFocus();
         return false;
     }
-    if (reports::tickedPriorities(markingList).isEmpty()) {
+    if (shopfloor::reports::tickedPriorities(markingList).isEmpty()) {
         ui::msgBox(QStringLiteral("Please select at least 1 marking type for searching..."));
         markingList->setFocus();
         return false;
@@ -408,7 +410,7 @@ bool QY_PROC_YIELD::BuildYieldLayout() {
     g->setTextMatrix(2, 1, QStringLiteral("Lot Incoming"));
     const QSignalBlocker b(lstProc);
     AddListItem(lstProc, {QStringLiteral("1"), kIncoming})->setCheckState(0, Qt::Checked);
-    const db::Recordset route = sfcommon::partRouteWithDesc(session(), part);
+    const db::Recordset route = shopfloor::common::partRouteWithDesc(session(), part);
     for (int i = 0; i < route.RecordCount(); ++i) {
         g->setRows(g->rows() + 1);
         const int r = g->rows() - 1;
@@ -447,9 +449,9 @@ void QY_PROC_YIELD::compute() {
     const int blocks = (g->cols() - 2) / 5;
     const int n = tickCount();
 
-    const QStringList ticked = reports::tickedPriorities(markingList);
-    const QString sql = QString::fromLatin1(kMasterLotRows).arg(reports::marks(int(ticked.size())));
-    const QVariantList priorities = reports::priorityValues(ticked);
+    const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
+    const QString sql = QString::fromLatin1(kMasterLotRows).arg(shopfloor::reports::marks(int(ticked.size())));
+    const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
     const QString part = cboPartNo->currentText();
 
     // Collect: a step counts for a master lot when every one of its lots has finished it.
@@ -499,8 +501,8 @@ void QY_PROC_YIELD::compute() {
             rec.inQty = rs.isNull(2) ? 0 : rs.value(2).toInt();
             rec.outQty = rs.isNull(3) ? 0 : rs.value(3).toInt();
             rec.defectQty = checked(qint64(rec.inQty) - rec.outQty);
-            rec.inTime = reports::wallTimeText(reports::wallTime(rs, 4));
-            rec.outTime = reports::wallTimeText(reports::wallTime(rs, 5));
+            rec.inTime = shopfloor::reports::wallTimeText(shopfloor::reports::wallTime(rs, 4));
+            rec.outTime = shopfloor::reports::wallTimeText(shopfloor::reports::wallTime(rs, 5));
             LotRecords.append(rec);
         }
     }
@@ -792,4 +794,4 @@ void QY_PROC_YIELD::ExportYieldReport() {
     if (failure) ui::ShowError(*failure);
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -11,7 +11,7 @@
 class QComboBox;
 class QLabel;
 
-namespace reports {
+namespace shopfloor::reports {
 
 class QY_PROC_YIELD : public LotReportWindow {
     Q_OBJECT
@@ -68,4 +68,4 @@ private:
     void fillLotList(int row, int col);
 };
 
-}  // namespace reports
+}  // namespace shopfloor::reports

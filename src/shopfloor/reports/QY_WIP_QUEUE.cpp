@@ -31,7 +31,7 @@ using shell::FlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace reports {
+namespace shopfloor::reports {
 
 namespace {
 
@@ -204,7 +204,7 @@ void QY_WIP_QUEUE::resetExtras() {
 void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
     try {
         const db::Session s = session();
-        const db::Recordset parts = sfcommon::reportParts(s, chkBox->isChecked());
+        const db::Recordset parts = shopfloor::common::reportParts(s, chkBox->isChecked());
         FlexGrid* g = tickGrid;
         g->setRows(1);
         for (int i = 0; i < parts.RecordCount(); ++i) {
@@ -216,13 +216,13 @@ void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
             g->setTextMatrix(r, 3, parts.textAt(i, 2));
         }
 
-        reports::fillMarkingList(markingList, sfcommon::reportMarkings(s));
+        shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
     } catch (const db::DbError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
 
-QStringList QY_WIP_QUEUE::tickedPriorities() const { return reports::tickedPriorities(markingList); }
+QStringList QY_WIP_QUEUE::tickedPriorities() const { return shopfloor::reports::tickedPriorities(markingList); }
 
 bool QY_WIP_QUEUE::buildLayout() {
     ClearResult();
@@ -235,7 +235,7 @@ bool QY_WIP_QUEUE::buildLayout() {
     layout.firstKey = kIncoming;
     layout.firstDesc = QStringLiteral("Lot Incoming");
     const db::Session s = session();
-    layout.elements = [s](const QString& part) { return sfcommon::partRouteWithDesc(s, part); };
+    layout.elements = [s](const QString& part) { return shopfloor::common::partRouteWithDesc(s, part); };
     buildMergedItemList(layout, msfgResult);
     if (msfgResult->rows() <= 3) {
         ui::msgBox(QStringLiteral("Process cannot be found"));
@@ -252,13 +252,13 @@ void QY_WIP_QUEUE::compute() {
     const QDateTime cutOff = dtpTo->dateTime();
 
     const QStringList ticked = tickedPriorities();
-    const QVariantList priorities = reports::priorityValues(ticked);
-    const QString ltccSql = QString::fromLatin1(kLtccLots).arg(reports::marks(int(ticked.size())));
+    const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
+    const QString ltccSql = QString::fromLatin1(kLtccLots).arg(shopfloor::reports::marks(int(ticked.size())));
 
     for (int c = 2; c < g->cols(); ++c) {
         const QString part = g->textMatrix(0, c);
         SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
-        const db::Recordset type = sfcommon::partType(s, part);
+        const db::Recordset type = shopfloor::common::partType(s, part);
         const bool ltcc = type.EOF_() || type.isNull(0);
         db::Recordset lots;
         if (ltcc) {
@@ -454,4 +454,4 @@ void QY_WIP_QUEUE::ExportWipReport() {
     if (failure) ui::ShowError(*failure);
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

@@ -8,7 +8,7 @@
 
 #include "shopfloor/reports/LotReport.h"
 
-namespace reports {
+namespace shopfloor::reports {
 
 class QY_WIP_QUEUE : public LotReportWindow {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     void fillLotList(int row, int col);
 };
 
-}  // namespace reports
+}  // namespace shopfloor::reports

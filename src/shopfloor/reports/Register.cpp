@@ -7,7 +7,7 @@
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
 
-namespace reports {
+namespace shopfloor::reports {
 
 void registerReportsScreens() {
     shell::registerScreen("QY_WIP_QUEUE", [] { return new QY_WIP_QUEUE; });
@@ -18,4 +18,4 @@ void registerReportsScreens() {
     shell::registerScreen("QY_PROCOUTPUT_CHART", [] { return new QY_PROCOUTPUT_CHART; });
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

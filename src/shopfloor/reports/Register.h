@@ -1,8 +1,8 @@
 #pragma once
 
-namespace reports {
+namespace shopfloor::reports {
 
 // Registers the shop-floor reports windows with the main window.
 void registerReportsScreens();
 
-}  // namespace reports
+}  // namespace shopfloor::reports

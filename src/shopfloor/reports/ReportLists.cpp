@@ -22,7 +22,7 @@ using shell::AddListItem;
 using shell::FlexGrid;
 using shell::twipsToPixels;
 
-namespace reports {
+namespace shopfloor::reports {
 
 void fillMarkingList(QTreeWidget* list, const db::Recordset& markings) {
     const QSignalBlocker b(list);
@@ -175,4 +175,4 @@ void fitPickers(QWidget* from, QWidget* to, int roomWidth) {
     }
 }
 
-}  // namespace reports
+}  // namespace shopfloor::reports

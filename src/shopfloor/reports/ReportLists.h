@@ -16,7 +16,7 @@ class FlexGrid;
 class QTreeWidget;
 class QWidget;
 
-namespace reports {
+namespace shopfloor::reports {
 
 // One ticked item per marking, numbered from 1: the priority padded to two characters,
 // then "- " and the description (none when NULL). A priority that is empty or longer
@@ -72,4 +72,4 @@ void fitText(QWidget* w, int roomWidth, int roomHeight);
 // The date pickers of a report: plain text, whole within their place and the room after it.
 void fitPickers(QWidget* from, QWidget* to, int roomWidth);
 
-}  // namespace reports
+}  // namespace shopfloor::reports

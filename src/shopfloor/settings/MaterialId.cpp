@@ -1,7 +1,7 @@
 #include "shopfloor/settings/MaterialId.h"
 #include "platform/DbError.h"
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 QString idPrefix(const QDate& day) {
     return QString::number(day.year() % 10) + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0')) +
@@ -35,4 +35,4 @@ bool materialStored(const db::Session& s, const QString& id) {
     return s.scalar("SELECT count(*) FROM component_list WHERE comp_id = ?", {id}).toLongLong() > 0;
 }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -7,7 +7,7 @@
 
 #include "platform/Session.h"
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 // The most materials one prefix can number.
 inline constexpr int kMaxPerPrefix = 9999;
@@ -22,4 +22,4 @@ QString NextMaterialId(const db::Session& s);
 // Whether a material with this id is stored.
 bool materialStored(const db::Session& s, const QString& id);
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -24,7 +24,7 @@
 namespace Module = shell::Module;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 namespace {
 
@@ -237,4 +237,4 @@ void OPT_CHG_Materiel::cmdSave_Click() {
 
 void OPT_CHG_Materiel::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

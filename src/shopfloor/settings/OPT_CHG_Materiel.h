@@ -9,7 +9,7 @@ class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 class OPT_CHG_Materiel : public QWidget {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     QList<QLineEdit*> detailBoxes() const;
 };
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -17,10 +17,10 @@
 namespace Module = shell::Module;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 void LoadProjectList(QComboBox* cboProject) {
-    const db::Recordset rs = sfcommon::projectList(Module::shopFloor());
+    const db::Recordset rs = shopfloor::common::projectList(Module::shopFloor());
     const QSignalBlocker quiet(cboProject);
     cboProject->clear();
     for (int i = 0; i < rs.RecordCount(); ++i) cboProject->addItem(rs.textAt(i, 0));
@@ -36,7 +36,7 @@ void LoadProjectListShowingFailure(QComboBox* cboProject) {
 }
 
 void LoadProjectParts(QComboBox* cboItemName, const QString& project) {
-    const db::Recordset rs = sfcommon::projectParts(Module::shopFloor(), project);
+    const db::Recordset rs = shopfloor::common::projectParts(Module::shopFloor(), project);
     const QSignalBlocker quiet(cboItemName);
     cboItemName->clear();
     cboItemName->addItem(QString());
@@ -102,4 +102,4 @@ QHBoxLayout* saveCancelExit(QWidget* parent, QPushButton*& cmdSave, QPushButton*
     return buttons;
 }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 // Reads the projects, then empties the list and adds each; nothing is chosen.
 // Throws db::DbError (the list keeps what it held).
@@ -37,4 +37,4 @@ QHBoxLayout* projectPartRow(QWidget* parent, QComboBox*& cboProject, QComboBox*&
 // "Save", "Cancel" and "Exit" at the right.
 QHBoxLayout* saveCancelExit(QWidget* parent, QPushButton*& cmdSave, QPushButton*& cmdCancel, QPushButton*& cmdExit);
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

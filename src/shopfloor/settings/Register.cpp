@@ -7,7 +7,7 @@
 #include "shopfloor/settings/Set_Proc_Remind.h"
 #include "shopfloor/settings/Set_Proc_Seq.h"
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 void registerSettingsScreens() {
     shell::registerScreen("Set_Proc_Seq", [] { return new Set_Proc_Seq; });
@@ -17,4 +17,4 @@ void registerSettingsScreens() {
     shell::registerScreen("OPT_CHG_Materiel", [] { return new OPT_CHG_Materiel; });
 }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 // Registers the shop-floor settings windows with the main window.
 void registerSettingsScreens();
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

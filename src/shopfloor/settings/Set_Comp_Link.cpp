@@ -49,7 +49,7 @@ using shell::ListEdit;
 using shell::MatchComboText;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 namespace {
 
@@ -421,7 +421,7 @@ void Set_Comp_Link::write(const QString& mode) {
                               now + ")",
                           {vendor, txtVDdesc->text(), txtVDPN->text(), user});
             } catch (const db::DbError& e) {
-                if (!sfcommon::isKeyCollision(e)) throw;
+                if (!shopfloor::common::isKeyCollision(e)) throw;
                 throw Refused{"Nothing was saved: the vendor " + vendor +
                                   " was added on another workstation meanwhile, with its own description and part "
                                   "number. Leave the Vendor ID box to see them, then save again.",
@@ -641,4 +641,4 @@ void Set_Comp_Link::cmdPrint_Click() {
     ui::msgBox(QStringLiteral("Print successful!"));
 }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

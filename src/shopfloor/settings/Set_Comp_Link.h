@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 class Set_Comp_Link : public shell::ListEdit {
     Q_OBJECT
@@ -91,4 +91,4 @@ private:
     bool sortDescending_ = true;  // the first header click sorts ascending
 };
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -27,7 +27,7 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 namespace {
 
@@ -49,17 +49,17 @@ Set_DT200::Set_DT200(QWidget* parent)
     setGrid(msfgData);
 
     Frame1 = makePanel(QStringLiteral("Frame1"));
-    cboProc = sfsettings::makeDropDown(QStringLiteral("cboProc"), Frame1);
-    cboOperator = sfsettings::makeDropDown(QStringLiteral("cboOperator"), Frame1);
-    cboMC = sfsettings::makeDropDown(QStringLiteral("cboMC"), Frame1);
-    cboGW21 = sfsettings::makeDropDown(QStringLiteral("cboGW21"), Frame1);
+    cboProc = shopfloor::settings::makeDropDown(QStringLiteral("cboProc"), Frame1);
+    cboOperator = shopfloor::settings::makeDropDown(QStringLiteral("cboOperator"), Frame1);
+    cboMC = shopfloor::settings::makeDropDown(QStringLiteral("cboMC"), Frame1);
+    cboGW21 = shopfloor::settings::makeDropDown(QStringLiteral("cboGW21"), Frame1);
     auto* fields = new QGridLayout(Frame1);
     const QList<std::tuple<QString, QComboBox*, int, int>> placed = {{QStringLiteral("Process ID"), cboProc, 0, 0},
                                                                      {QStringLiteral("Operator"), cboOperator, 1, 0},
                                                                      {QStringLiteral("Machine ID"), cboMC, 0, 2},
                                                                      {QStringLiteral("Data Terminal"), cboGW21, 1, 2}};
     for (const auto& [caption, combo, line, column] : placed) {
-        QLabel* l = sfsettings::makeLabel(caption, combo, Frame1);
+        QLabel* l = shopfloor::settings::makeLabel(caption, combo, Frame1);
         l->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
         fields->addWidget(l, line, column);
         fields->addWidget(combo, line, column + 1);
@@ -122,7 +122,7 @@ void Set_DT200::fillList() {
         "LEFT JOIN user_list c ON a.operator = c.user_id ORDER BY a.proc_id, a.mc_id, a.operator"));
     fillGrid(rs, 1);
 
-    const db::Recordset procs = sfcommon::processList(s);
+    const db::Recordset procs = shopfloor::common::processList(s);
     const db::Recordset machines = s.query(QStringLiteral("SELECT DISTINCT mc_id FROM mc_master ORDER BY mc_id"));
     const db::Recordset gateways = s.query(QStringLiteral("SELECT DISTINCT gw21_ip FROM dt200_info ORDER BY gw21_ip"));
     const db::Recordset users = s.query(QStringLiteral("SELECT user_id, user_name FROM user_list ORDER BY user_id"));
@@ -214,7 +214,7 @@ void Set_DT200::write(const QString& mode) {
                       {cboProc->currentText(), cboMC->currentText(), cboGW21->currentText(), chosenOperatorId(),
                        Module::CurrentUserID});
         } catch (const db::DbError& e) {
-            if (sfcommon::isKeyCollision(e)) throw Refused{kAssignedAlready, false, ui::Icon::None};
+            if (shopfloor::common::isKeyCollision(e)) throw Refused{kAssignedAlready, false, ui::Icon::None};
             throw;
         }
     } else if (mode == QLatin1String("Del")) {
@@ -252,4 +252,4 @@ void Set_DT200::cmdExport_Click() {
     if (failure) ui::ShowError(*failure);
 }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -11,7 +11,7 @@
 class QComboBox;
 class QFrame;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 class Set_DT200 : public shell::ListEdit {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     bool assigned(const db::Session& s) const;
 };
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -39,7 +39,7 @@ using shell::ShowCellEditor;
 using shell::ToggleGridCheck;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 namespace {
 
@@ -92,7 +92,7 @@ Set_Proc_Remind::Set_Proc_Remind(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Setting - Process Queue time"));
     shell::setFrame(this, shell::Frame::FixedCloseBox);
 
-    QHBoxLayout* top = sfsettings::projectPartRow(this, cboProject, cboItemName);
+    QHBoxLayout* top = shopfloor::settings::projectPartRow(this, cboProject, cboItemName);
 
     msfgData = new FlexGrid(QStringLiteral("msfgData"), this);
     msfgData->setAccessibleName(QStringLiteral("Route steps of the part"));
@@ -108,7 +108,7 @@ Set_Proc_Remind::Set_Proc_Remind(QWidget* parent) : QWidget(parent) {
     txtValue->installEventFilter(new TimeKeys(txtValue));  // sees the keys first
     txtValue->installEventFilter(this);
 
-    QHBoxLayout* buttons = sfsettings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
+    QHBoxLayout* buttons = shopfloor::settings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
@@ -151,7 +151,7 @@ void Set_Proc_Remind::InitQueueTimeGrid() {
     }
 }
 
-void Set_Proc_Remind::LoadProjectList() { sfsettings::LoadProjectListShowingFailure(cboProject); }
+void Set_Proc_Remind::LoadProjectList() { shopfloor::settings::LoadProjectListShowingFailure(cboProject); }
 
 void Set_Proc_Remind::FormatQueueRow(FlexGrid* grid, int row) {
     grid->setCellFontName(row, kTick, QStringLiteral("Wingdings 2"));
@@ -163,7 +163,7 @@ void Set_Proc_Remind::FormatQueueRow(FlexGrid* grid, int row) {
 // ---- the cascade ----
 
 void Set_Proc_Remind::cboProject_Click() {
-    if (sfsettings::LoadChosenProjectParts(cboProject, cboItemName)) cboItemName_Click();
+    if (shopfloor::settings::LoadChosenProjectParts(cboProject, cboItemName)) cboItemName_Click();
 }
 
 void Set_Proc_Remind::cboItemName_Click() {
@@ -177,8 +177,8 @@ void Set_Proc_Remind::cboItemName_Click() {
     busy.emplace();
     g->setRedraw(false);
     try {
-        const db::Recordset rs = sfcommon::queueTimeSteps(Module::shopFloor(), part);
-        loaded_ = sfcommon::queueTimeSnapshot(rs);
+        const db::Recordset rs = shopfloor::common::queueTimeSteps(Module::shopFloor(), part);
+        loaded_ = shopfloor::common::queueTimeSnapshot(rs);
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const int r = g->rows();
             g->setRows(r + 1);
@@ -277,7 +277,7 @@ void Set_Proc_Remind::cmdSave_Click() {
     const QString part = cboItemName->currentText();
     const QVariant noHours{QMetaType(QMetaType::Double)};
     const QVariant noMinutes{QMetaType(QMetaType::Int)};
-    QVector<sfcommon::QueueTimeRow> rows;
+    QVector<shopfloor::common::QueueTimeRow> rows;
     for (int r = 1; r < g->rows(); ++r) {
         const bool ticked = !g->textMatrix(r, kTick).isEmpty();
         const QString hours = g->textMatrix(r, kStd);
@@ -289,7 +289,7 @@ void Set_Proc_Remind::cmdSave_Click() {
     bool saved = false;
     try {
         // Every row is written, or none: none when the steps are no longer as shown.
-        saved = sfcommon::saveQueueTimes(Module::shopFloor(), part, loaded_, rows, Module::CurrentUserID);
+        saved = shopfloor::common::saveQueueTimes(Module::shopFloor(), part, loaded_, rows, Module::CurrentUserID);
     } catch (const db::DbError& e) {
         busy.reset();
         ui::ShowError(e);
@@ -320,4 +320,4 @@ void Set_Proc_Remind::cmdCancel_Click() {
 
 void Set_Proc_Remind::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -14,7 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 class Set_Proc_Remind : public QWidget {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     QStringList loaded_;
 };
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -31,7 +31,7 @@ using shell::AddListItem;
 using shell::FormatListView;
 using shell::twipsToPixels;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 namespace {
 
@@ -64,10 +64,10 @@ Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Setting - Process Sequence"));
     shell::setFrame(this, shell::Frame::FixedCloseBox);
 
-    QHBoxLayout* top = sfsettings::projectPartRow(this, cboProject, cboItemName);
-    cboSubItem = sfsettings::makeDropDown(QStringLiteral("cboSubItem"), this);
-    cboSubItem->addItems(sfcommon::subItems());
-    lblSubItem_ = sfsettings::makeLabel(QStringLiteral("Sub Item"), cboSubItem, this);
+    QHBoxLayout* top = shopfloor::settings::projectPartRow(this, cboProject, cboItemName);
+    cboSubItem = shopfloor::settings::makeDropDown(QStringLiteral("cboSubItem"), this);
+    cboSubItem->addItems(shopfloor::common::subItems());
+    lblSubItem_ = shopfloor::settings::makeLabel(QStringLiteral("Sub Item"), cboSubItem, this);
     top->addWidget(lblSubItem_);
     top->addWidget(cboSubItem);
     lblSubItem_->setVisible(false);
@@ -110,7 +110,7 @@ Set_Proc_Seq::Set_Proc_Seq(QWidget* parent) : QWidget(parent) {
     lists->addLayout(between);
     lists->addWidget(frameSelected, 1);
 
-    QHBoxLayout* buttons = sfsettings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
+    QHBoxLayout* buttons = shopfloor::settings::saveCancelExit(this, cmdSave, cmdCancel, cmdExit);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
@@ -158,7 +158,7 @@ void Set_Proc_Seq::InitProcessLists() {
 }
 
 void Set_Proc_Seq::LoadProjectList() {
-    sfsettings::LoadProjectListShowingFailure(cboProject);
+    shopfloor::settings::LoadProjectListShowingFailure(cboProject);
     RouteLocked = false;
 }
 
@@ -178,7 +178,7 @@ void Set_Proc_Seq::clearLists() {
 // ---- the cascade ----
 
 void Set_Proc_Seq::cboProject_Click() {
-    if (!sfsettings::LoadChosenProjectParts(cboProject, cboItemName)) return;
+    if (!shopfloor::settings::LoadChosenProjectParts(cboProject, cboItemName)) return;
     if (cboItemName->count() > 0) {
         cboItemName_Click();
     } else {
@@ -201,8 +201,8 @@ void Set_Proc_Seq::cboItemName_Click() {
                                    "WHERE proc_id NOT IN (SELECT proc_id FROM proc_seq WHERE ltcc_pn = ?) "
                                    "AND proc_id <> '00000' ORDER BY proc_id"),
                     {part});
-        const db::Recordset route = sfcommon::routeSteps(s, part, subItem());
-        loadedRoute_ = sfcommon::storedRoute(s, part, subItem());
+        const db::Recordset route = shopfloor::common::routeSteps(s, part, subItem());
+        loadedRoute_ = shopfloor::common::storedRoute(s, part, subItem());
         clearLists();
         for (int i = 0; i < available.RecordCount(); ++i)
             AddListItem(lvProcess, {QString::number(i + 1), available.textAt(i, 0), available.textAt(i, 1)});
@@ -359,8 +359,8 @@ void Set_Proc_Seq::cmdSave_Click() {
     }
     std::optional<ui::BusyCursor> busy;
     busy.emplace();
-    QVector<sfcommon::RouteStepRow> steps;
-    auto outcome = sfcommon::RouteSaveOutcome::Saved;
+    QVector<shopfloor::common::RouteStepRow> steps;
+    auto outcome = shopfloor::common::RouteSaveOutcome::Saved;
     try {
         const db::Session s = Module::shopFloor();
         const long long history =
@@ -380,14 +380,14 @@ void Set_Proc_Seq::cmdSave_Click() {
             const QTreeWidgetItem* it = lvSelectedProcess->topLevelItem(i);
             steps.append({it->text(0).toInt(), it->text(1)});
         }
-        outcome = sfcommon::saveRoute(s, part, subItem(), loadedRoute_, steps, Module::CurrentUserID);
+        outcome = shopfloor::common::saveRoute(s, part, subItem(), loadedRoute_, steps, Module::CurrentUserID);
     } catch (const db::DbError& e) {
         busy.reset();
         ui::ShowError(e);
         return;
     }
     busy.reset();
-    using Outcome = sfcommon::RouteSaveOutcome;
+    using Outcome = shopfloor::common::RouteSaveOutcome;
     switch (outcome) {
     case Outcome::Saved: break;
     case Outcome::HasHistory:
@@ -411,7 +411,8 @@ void Set_Proc_Seq::cmdSave_Click() {
         return;
     }
     loadedRoute_.clear();
-    for (const sfcommon::RouteStepRow& step : steps) loadedRoute_ << QString::number(step.seq) + '|' + step.procId;
+    for (const shopfloor::common::RouteStepRow& step : steps)
+        loadedRoute_ << QString::number(step.seq) + '|' + step.procId;
     ui::msgBox(QStringLiteral("Process Flow Sequence is saved successfully"), ui::Buttons::Ok, ui::Icon::Information,
                QStringLiteral("Information"));
 }
@@ -420,4 +421,4 @@ void Set_Proc_Seq::cmdCancel_Click() { cboItemName_Click(); }
 
 void Set_Proc_Seq::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

@@ -13,7 +13,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace sfsettings {
+namespace shopfloor::settings {
 
 class Set_Proc_Seq : public QWidget {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     QStringList loadedRoute_;
 };
 
-}  // namespace sfsettings
+}  // namespace shopfloor::settings

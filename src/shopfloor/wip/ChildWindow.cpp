@@ -24,7 +24,7 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::twipsToPixels;
 
-namespace wip {
+namespace shopfloor::wip {
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent) {
@@ -80,12 +80,13 @@ void formatRemarkGrid(FlexGrid* r) {
     FormatFlexGrid(r, true);
     r->setRows(1);
     r->setCols(12);
-    wip::setHeadings(r,
-                     {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
-                      QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
-                      QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
-                      QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
-                     {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
+    shopfloor::wip::setHeadings(
+        r,
+        {QString(), QStringLiteral("Lot no"), QStringLiteral("Process"), QStringLiteral("Process Type"),
+         QStringLiteral("Remark"), QStringLiteral("Sample Size"), QStringLiteral("Defect Code"),
+         QStringLiteral("Defect Qty"), QStringLiteral("Location"), QStringLiteral("User ID"),
+         QStringLiteral("Remark By"), QStringLiteral("Remark Time")},
+        {0, 1000, 900, 1100, 3200, 1000, 1000, 900, 1000, 0, 1600, 1600});
     for (int c = 1; c <= 11; ++c) r->setColAlignment(c, Qt::AlignCenter);
     r->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     r->setColAlignment(9, Qt::AlignLeft | Qt::AlignVCenter);
@@ -115,4 +116,4 @@ QString processItem(const QString& procId, const QString& desc) {
 
 QString processIdOf(const QString& item) { return item.left(5).trimmed(); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -15,7 +15,7 @@ namespace shell {
 class FlexGrid;
 }
 
-namespace wip {
+namespace shopfloor::wip {
 
 class ChildWindow : public QWidget {
     Q_OBJECT
@@ -53,4 +53,4 @@ void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click);
 QString processItem(const QString& procId, const QString& desc);
 QString processIdOf(const QString& item);
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -10,7 +10,7 @@
 
 namespace SysConfig = shell::SysConfig;
 
-namespace wip {
+namespace shopfloor::wip {
 
 QFont plainFont() {
     QFont f = shell::makeFont(QStringLiteral("Arial"), 9);
@@ -43,4 +43,4 @@ QVariantList filterParams(const QComboBox* cbo, const QVariant& value) {
     return {on ? 1 : 0, on ? value : QVariant(QString())};
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

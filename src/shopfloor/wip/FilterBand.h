@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QWidget;
 
-namespace wip {
+namespace shopfloor::wip {
 
 // Arial 9, not bold whatever the window's font: the font is set whole, weight included.
 QFont plainFont();
@@ -22,4 +22,4 @@ QComboBox* filterList(const QString& name, int widthTwips, QWidget* parent);
 // and an empty text.
 QVariantList filterParams(const QComboBox* cbo, const QVariant& value);
 
-}  // namespace wip
+}  // namespace shopfloor::wip

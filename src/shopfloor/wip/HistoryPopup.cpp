@@ -28,7 +28,7 @@ using shell::FormatFlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace wip {
+namespace shopfloor::wip {
 
 HistoryPopup::HistoryPopup(const QString& name, const QString& titleText, const QString& gridName,
                            const QString& okName, int widthTwips, int heightTwips, QPointF* dragStart, QWidget* window)
@@ -157,17 +157,17 @@ void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool pro
         d->setRows(r + 1);
         if (striped) StripeGridRow(d, r);
         d->setTextMatrix(r, 0, rs.textAt(i, 0));
-        d->setTextMatrix(r, 1, sfcommon::ProcessText(rs.textAt(i, 1)));
+        d->setTextMatrix(r, 1, shopfloor::common::ProcessText(rs.textAt(i, 1)));
         d->setTextMatrix(r, 2, rs.textAt(i, 2));
         d->setTextMatrix(r, 3, rs.textAt(i, 3));
-        d->setTextMatrix(r, 4, sfcommon::CellText(rs.at(i, 4)));
+        d->setTextMatrix(r, 4, shopfloor::common::CellText(rs.at(i, 4)));
         if (progress) shell::ProgressStep(i + 1);
     }
     d->setRedraw(true);
 }
 
 void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
-    using sfcommon::CellText;
+    using shopfloor::common::CellText;
     g->setRedraw(false);
     g->setRows(1);
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -176,7 +176,7 @@ void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
         g->setRows(r + 1);
         if (striped) StripeGridRow(g, r);
         g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
-        g->setTextMatrix(r, 2, sfcommon::ProcessText(rs.text(QStringLiteral("proc_id"))));
+        g->setTextMatrix(r, 2, shopfloor::common::ProcessText(rs.text(QStringLiteral("proc_id"))));
         g->setTextMatrix(
             r, 3, rs.text(QStringLiteral("status")) == QLatin1String("QA") ? QStringLiteral("QA process") : QString());
         g->setTextMatrix(r, 4, rs.text(QStringLiteral("rmk_info")));
@@ -186,7 +186,7 @@ void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
         g->setTextMatrix(r, 8, rs.text(QStringLiteral("rmk_location")));
         g->setTextMatrix(r, 9, rs.text(QStringLiteral("update_user")));
         g->setTextMatrix(r, 10, rs.text(QStringLiteral("user_name")));
-        g->setTextMatrix(r, 11, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("update_time"))));
+        g->setTextMatrix(r, 11, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("update_time"))));
     }
     g->setRedraw(true);
 }
@@ -194,7 +194,7 @@ void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
 void markRemarkedSteps(FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol) {
     for (int i = 0; i < marks.RecordCount(); ++i) {
         const QString lot = marks.textAt(i, 0);
-        const QString proc = sfcommon::ProcessText(marks.textAt(i, 1));
+        const QString proc = shopfloor::common::ProcessText(marks.textAt(i, 1));
         for (int r = 1; r < history->rows(); ++r)
             if (history->textMatrix(r, lotCol) == lot && history->textMatrix(r, procCol) == proc)
                 history->setTextMatrix(r, procCol, QLatin1Char('#') + proc);
@@ -244,4 +244,4 @@ void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, FlexGrid
     }
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

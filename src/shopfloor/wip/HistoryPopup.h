@@ -25,7 +25,7 @@ namespace spreadsheet {
 class SpreadsheetWriter;
 }
 
-namespace wip {
+namespace shopfloor::wip {
 
 class HistoryPopup : public QFrame {
     Q_OBJECT
@@ -90,4 +90,4 @@ void closeHistoryPopup(HistoryPopup* popup, shell::FlexGrid* history, const std:
 void exportPopupLists(spreadsheet::SpreadsheetWriter& sheet, int first, shell::FlexGrid* defects,
                       shell::FlexGrid* remarks, int lastCol);
 
-}  // namespace wip
+}  // namespace shopfloor::wip

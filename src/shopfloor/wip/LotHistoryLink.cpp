@@ -9,7 +9,7 @@
 #include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool DrillToPartNo(const QString& partNo, const QString& lotNo) {
     });
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

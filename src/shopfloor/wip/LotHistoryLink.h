@@ -9,7 +9,7 @@
 
 class QComboBox;
 
-namespace wip {
+namespace shopfloor::wip {
 
 // "Confirm to retrieve the Lot WIP history? " (Yes/No): true on Yes.
 bool ConfirmLotHistory();
@@ -34,4 +34,4 @@ bool DrillToMasterLot(const QString& masterLot, const QString& lotNo, bool unloa
 // The same into QY_WIP_PARTNO; both windows are unloaded.
 bool DrillToPartNo(const QString& partNo, const QString& lotNo);
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -27,7 +27,7 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
@@ -55,7 +55,7 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
     p->setDateTime(toSecond(t));
 }
 
-QVariantList filter(const QComboBox* cbo) { return wip::filterParams(cbo, cbo->currentText()); }
+QVariantList filter(const QComboBox* cbo) { return shopfloor::wip::filterParams(cbo, cbo->currentText()); }
 
 }  // namespace
 
@@ -64,16 +64,16 @@ QY_CHANGEMATERIEL::QY_CHANGEMATERIEL(QWidget* parent)
                      11736, 7812, parent) {
     dtpFm = picker(QStringLiteral("dtpFm"), Picture1);
     dtpTo = picker(QStringLiteral("dtpTo"), Picture1);
-    cboProc = wip::filterList(QStringLiteral("cboProc"), 3000, Picture1);
-    cboMC = wip::filterList(QStringLiteral("cboMC"), 2265, Picture1);
-    cboPartNo = wip::filterList(QStringLiteral("cboPartNo"), 2265, Picture1);
-    cboComp = wip::filterList(QStringLiteral("cboComp"), 3000, Picture1);
+    cboProc = shopfloor::wip::filterList(QStringLiteral("cboProc"), 3000, Picture1);
+    cboMC = shopfloor::wip::filterList(QStringLiteral("cboMC"), 2265, Picture1);
+    cboPartNo = shopfloor::wip::filterList(QStringLiteral("cboPartNo"), 2265, Picture1);
+    cboComp = shopfloor::wip::filterList(QStringLiteral("cboComp"), 3000, Picture1);
     // Each filter under its label, three to a line.
     QGridLayout* g = panelLayout();
     g->setVerticalSpacing(0);
     g->setHorizontalSpacing(SysConfig::tw(165));
     const auto put = [&](const QString& text, QWidget* w, int row, int col) {
-        g->addWidget(wip::blueCaption(text, w, Picture1), row * 2, col);
+        g->addWidget(shopfloor::wip::blueCaption(text, w, Picture1), row * 2, col);
         g->addWidget(w, row * 2 + 1, col);
     };
     put(QStringLiteral("Change From"), dtpFm, 0, 0);
@@ -196,7 +196,7 @@ void QY_CHANGEMATERIEL::fillResult(const db::Recordset& rs) {
         const int r = g->rows();
         g->setRows(r + 1);
         StripeGridRow(g, r);
-        g->setTextMatrix(r, 1, sfcommon::GeneralDateText(row.dateTime(at[0])));
+        g->setTextMatrix(r, 1, shopfloor::common::GeneralDateText(row.dateTime(at[0])));
         for (int f = 1; f < 9; ++f) g->setTextMatrix(r, f + 1, rs.textAt(i, at[f]));
     }
 }
@@ -214,7 +214,8 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
         ui::BusyCursor busy;
         auto sheet = spreadsheet::createWriter();
         sheet->setText(1, 1, QStringLiteral("Change Materiel info"));
-        sheet->setText(1, 3, QStringLiteral("Export on:") + sfcommon::GeneralDateText(QDateTime::currentDateTime()));
+        sheet->setText(1, 3,
+                       QStringLiteral("Export on:") + shopfloor::common::GeneralDateText(QDateTime::currentDateTime()));
         sheet->freezePanes(4, 1);
         for (int r = 0; r < rows; ++r)
             for (int c = 1; c < cols; ++c) sheet->setText(r + 3, c, g->textMatrix(r, c));
@@ -226,4 +227,4 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
     if (failure) ui::ShowError(*failure);
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -8,7 +8,7 @@
 class QComboBox;
 class QDateTimeEdit;
 
-namespace wip {
+namespace shopfloor::wip {
 
 class QY_CHANGEMATERIEL : public shell::Enquiry {
     Q_OBJECT
@@ -36,4 +36,4 @@ protected:
     void fillResult(const db::Recordset& rs) override;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

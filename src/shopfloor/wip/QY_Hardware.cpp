@@ -31,14 +31,14 @@ using shell::FlexGrid;
 using shell::FormatFlexGrid;
 using shell::StripeGridRow;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
 const QString kAll = QStringLiteral("<ALL>");
 constexpr int kCols = 9;
 
-QComboBox* list(const QString& name, QWidget* parent) { return wip::filterList(name, 2115, parent); }
+QComboBox* list(const QString& name, QWidget* parent) { return shopfloor::wip::filterList(name, 2115, parent); }
 
 }  // namespace
 
@@ -53,13 +53,13 @@ QY_Hardware::QY_Hardware(QWidget* parent)
     QGridLayout* g = panelLayout();
     g->setVerticalSpacing(SysConfig::tw(165));
     g->setHorizontalSpacing(SysConfig::tw(120));
-    g->addWidget(wip::blueCaption(QStringLiteral("Process ID"), cboProc, Picture1), 0, 0);
+    g->addWidget(shopfloor::wip::blueCaption(QStringLiteral("Process ID"), cboProc, Picture1), 0, 0);
     g->addWidget(cboProc, 0, 1);
-    g->addWidget(wip::blueCaption(QStringLiteral("Machine ID"), cboMC, Picture1), 0, 2);
+    g->addWidget(shopfloor::wip::blueCaption(QStringLiteral("Machine ID"), cboMC, Picture1), 0, 2);
     g->addWidget(cboMC, 0, 3);
-    g->addWidget(wip::blueCaption(QStringLiteral("Data Terminal"), cboGW21, Picture1), 1, 0);
+    g->addWidget(shopfloor::wip::blueCaption(QStringLiteral("Data Terminal"), cboGW21, Picture1), 1, 0);
     g->addWidget(cboGW21, 1, 1);
-    g->addWidget(wip::blueCaption(QStringLiteral("Operator"), cboOperator, Picture1), 1, 2);
+    g->addWidget(shopfloor::wip::blueCaption(QStringLiteral("Operator"), cboOperator, Picture1), 1, 2);
     g->addWidget(cboOperator, 1, 3);
     g->setColumnMinimumWidth(2, SysConfig::tw(600));
     g->setColumnStretch(4, 1);
@@ -188,4 +188,4 @@ void QY_Hardware::cmdexport_Click() {
     if (failure) ui::ShowError(*failure);
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

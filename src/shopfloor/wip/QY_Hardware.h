@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-namespace wip {
+namespace shopfloor::wip {
 
 class QY_Hardware : public shell::Enquiry {
     Q_OBJECT
@@ -35,4 +35,4 @@ protected:
     void fillResult(const db::Recordset& rs) override;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -5,7 +5,7 @@
 
 using shell::FlexGrid;
 
-namespace wip {
+namespace shopfloor::wip {
 
 QY_PROCWIP_CHART::QY_PROCWIP_CHART(QWidget* parent)
     : shell::ChartWindow(QStringLiteral("QY_PROCWIP_CHART"), QStringLiteral("Enquiry - Process WIP Chart"),
@@ -38,4 +38,4 @@ QStringList QY_PROCWIP_CHART::CollectLabels(FlexGrid* g) {
 
 QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* result) { return CollectLabels(result); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

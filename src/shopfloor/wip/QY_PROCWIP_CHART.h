@@ -7,7 +7,7 @@
 
 #include "shell/shapes/ChartWindow.h"
 
-namespace wip {
+namespace shopfloor::wip {
 
 class QY_PROCWIP_CHART : public shell::ChartWindow {
     Q_OBJECT
@@ -23,4 +23,4 @@ protected:
     QStringList labelsOf(shell::FlexGrid* result) override;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -36,7 +36,7 @@ using shell::KeyAsciiFilter;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
@@ -60,8 +60,8 @@ int leadingNumber(const QString& text) {
 }  // namespace
 
 QY_QTIME_ALERT::QY_QTIME_ALERT(QWidget* parent)
-    : wip::ChildWindow(QStringLiteral("QY_QTIME_ALERT"), QStringLiteral("Enquiry - Process Queue time Alert"), 12984,
-                       8076, parent) {
+    : shopfloor::wip::ChildWindow(QStringLiteral("QY_QTIME_ALERT"),
+                                  QStringLiteral("Enquiry - Process Queue time Alert"), 12984, 8076, parent) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     auto* title = new QLabel(QStringLiteral("PROCESS ALERT"), this);
@@ -101,9 +101,9 @@ QY_QTIME_ALERT::QY_QTIME_ALERT(QWidget* parent)
     refresh->addWidget(txtRefresh);
     refresh->addWidget(boldLabel(QStringLiteral("Min"), nullptr, this));
     top->addLayout(refresh, 1, 4);
-    cmdShow = wip::makeButton(QStringLiteral("cmdShow"), QStringLiteral("Show"), this);
-    cmdExport = wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this);
-    cmdExit = wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdShow = shopfloor::wip::makeButton(QStringLiteral("cmdShow"), QStringLiteral("Show"), this);
+    cmdExport = shopfloor::wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this);
+    cmdExit = shopfloor::wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdShow, cmdExport, cmdExit}) buttons->addWidget(b);
     top->addLayout(buttons, 0, 5, 2, 1);
@@ -123,7 +123,7 @@ QY_QTIME_ALERT::QY_QTIME_ALERT(QWidget* parent)
     main->addWidget(msfgData, 1);
 
     // Enabled with interval 0: it does not tick before Show.
-    timerWPL = new wip::RefreshTimer(this);
+    timerWPL = new shopfloor::wip::RefreshTimer(this);
     timerWPL->setEnabled(true);
     timerWPL->setInterval(0);
     clock = [this] { return databaseNow(); };
@@ -135,7 +135,7 @@ QY_QTIME_ALERT::QY_QTIME_ALERT(QWidget* parent)
     connect(cmdExport, &QPushButton::clicked, this, &QY_QTIME_ALERT::cmdexport_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QY_QTIME_ALERT::cmdExit_Click);
     connect(msfgData, &FlexGrid::clicked, this, &QY_QTIME_ALERT::msfgData_Click);
-    connect(timerWPL, &wip::RefreshTimer::tick, this, &QY_QTIME_ALERT::timerWPL_Timer);
+    connect(timerWPL, &shopfloor::wip::RefreshTimer::tick, this, &QY_QTIME_ALERT::timerWPL_Timer);
 
     shell::PlaceChildForm(this);
     trapped([this] { InitForm(); });
@@ -159,12 +159,12 @@ void QY_QTIME_ALERT::InitForm() {
     g->setRows(1);
     g->setCols(11);
     g->setMergeCells(FlexGrid::MergeMode::Free);
-    wip::setHeadings(g,
-                     {QStringLiteral("Priority"), QStringLiteral("Lot No"), QStringLiteral("Part No"),
-                      QStringLiteral("Proc ID"), QStringLiteral("Move in"), QStringLiteral("Move out"),
-                      QStringLiteral("Queue time(Hr)"), QStringLiteral("Std Queue time(Hr)"),
-                      QStringLiteral("Remind time(Min)"), QStringLiteral("Exceed time(Hr)"), QString()},
-                     {0, 1400, 1700, 800, 1650, 1650, 1180, 1480, 1350, 1250, 0});
+    shopfloor::wip::setHeadings(g,
+                                {QStringLiteral("Priority"), QStringLiteral("Lot No"), QStringLiteral("Part No"),
+                                 QStringLiteral("Proc ID"), QStringLiteral("Move in"), QStringLiteral("Move out"),
+                                 QStringLiteral("Queue time(Hr)"), QStringLiteral("Std Queue time(Hr)"),
+                                 QStringLiteral("Remind time(Min)"), QStringLiteral("Exceed time(Hr)"), QString()},
+                                {0, 1400, 1700, 800, 1650, 1650, 1180, 1480, 1350, 1250, 0});
     for (int c = 1; c <= 9; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
     const db::Session s = session();
@@ -199,7 +199,7 @@ void QY_QTIME_ALERT::fillProcesses(const QString& part) {
     const int fId = rs.fieldIndex(QStringLiteral("proc_id"));
     const int fDesc = rs.fieldIndex(QStringLiteral("proc_desc"));
     for (int i = 0; i < rs.RecordCount(); ++i)
-        cboProc->addItem(wip::processItem(rs.textAt(i, fId), rs.textAt(i, fDesc)));
+        cboProc->addItem(shopfloor::wip::processItem(rs.textAt(i, fId), rs.textAt(i, fDesc)));
     cboProc->setCurrentIndex(0);
 }
 
@@ -249,7 +249,8 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         const db::SqlDialect& d = s.dialect();
         const QString part = cboPartNo->currentText();
         // '' binds as NULL on the shop floor: no condition on the process.
-        const QString proc = cboProc->currentText() == kAll ? QString() : wip::processIdOf(cboProc->currentText());
+        const QString proc =
+            cboProc->currentText() == kAll ? QString() : shopfloor::wip::processIdOf(cboProc->currentText());
         const QDateTime now = clock ? clock() : databaseNow();
         // Hours since the Move Out, from whole minutes so that a wait of exactly the
         // standard time compares equal on every database.
@@ -261,7 +262,7 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         QString sql;
         QVariantList params;
         if (part != kAll) {
-            const std::optional<QString> type = sfcommon::PartType(s, part);
+            const std::optional<QString> type = shopfloor::common::PartType(s, part);
             if (!type)
                 throw db::DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                        "deleted. Requested operation requires a current record."));
@@ -351,11 +352,12 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
             g->setTextMatrix(r, ColLot, rs.text(QStringLiteral("lot_no")));
             g->setTextMatrix(r, ColPart, rs.text(QStringLiteral("ltcc_pn")));
             g->setTextMatrix(r, ColProc, rs.text(QStringLiteral("proc_id")));
-            g->setTextMatrix(r, ColMoveIn, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
-            g->setTextMatrix(r, ColMoveOut, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
+            g->setTextMatrix(r, ColMoveIn, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
+            g->setTextMatrix(r, ColMoveOut,
+                             shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
             g->setTextMatrix(r, ColQueue, QString::number(rs.value(QStringLiteral("qtime")).toDouble(), 'f', 2));
-            g->setTextMatrix(r, ColStd, sfcommon::CellText(rs.value(QStringLiteral("std_queue_time"))));
-            g->setTextMatrix(r, ColRemind, sfcommon::CellText(rs.value(QStringLiteral("remind_time"))));
+            g->setTextMatrix(r, ColStd, shopfloor::common::CellText(rs.value(QStringLiteral("std_queue_time"))));
+            g->setTextMatrix(r, ColRemind, shopfloor::common::CellText(rs.value(QStringLiteral("remind_time"))));
             g->setTextMatrix(r, ColMaster, rs.text(QStringLiteral("master_lot")));
             const double exceed = rs.value(QStringLiteral("exceedtime")).toDouble();
             QColor colour;
@@ -395,15 +397,15 @@ void QY_QTIME_ALERT::msfgData_Click() {
     const QString lot = g->textMatrix(row, ColLot);
     const QString part = g->textMatrix(row, ColPart);
     const QString master = g->textMatrix(row, ColMaster);
-    if (!wip::ConfirmLotHistory()) return;
+    if (!shopfloor::wip::ConfirmLotHistory()) return;
     trapped([&] {
-        wip::UnloadLotHistories(true);
-        const std::optional<QString> type = sfcommon::PartType(session(), part);
+        shopfloor::wip::UnloadLotHistories(true);
+        const std::optional<QString> type = shopfloor::common::PartType(session(), part);
         if (!type)
             throw db::DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                    "deleted. Requested operation requires a current record."));
-        if (type->isEmpty()) wip::ShowMasterLotHistory(master, lot);
-        else wip::ShowPartNoHistory(part, lot);
+        if (type->isEmpty()) shopfloor::wip::ShowMasterLotHistory(master, lot);
+        else shopfloor::wip::ShowPartNoHistory(part, lot);
     });
 }
 
@@ -455,4 +457,4 @@ void QY_QTIME_ALERT::cmdexport_Click() {
 
 void QY_QTIME_ALERT::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -25,9 +25,9 @@ namespace db {
 class Session;
 }
 
-namespace wip {
+namespace shopfloor::wip {
 
-class QY_QTIME_ALERT : public wip::ChildWindow {
+class QY_QTIME_ALERT : public shopfloor::wip::ChildWindow {
     Q_OBJECT
 public:
     explicit QY_QTIME_ALERT(QWidget* parent = nullptr);
@@ -41,7 +41,7 @@ public:
     QPushButton* cmdExit = nullptr;
     QLabel* lblUpd = nullptr;
     shell::FlexGrid* msfgData = nullptr;
-    wip::RefreshTimer* timerWPL = nullptr;
+    shopfloor::wip::RefreshTimer* timerWPL = nullptr;
 
     int RefreshMinutes = 0;
     int MinutesElapsed = 0;
@@ -87,4 +87,4 @@ private:
     QDateTime databaseNow() const;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

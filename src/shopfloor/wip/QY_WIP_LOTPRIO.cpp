@@ -30,7 +30,7 @@ using shell::FormatFlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
@@ -40,8 +40,8 @@ const QColor kBandBlue(0, 0, 255);
 }  // namespace
 
 QY_WIP_LOTPRIO::QY_WIP_LOTPRIO(QWidget* parent)
-    : wip::ChildWindow(QStringLiteral("QY_WIP_LOTPRIO"), QStringLiteral("Enquiry - Lot traveler Priority List"), 12480,
-                       7800, parent) {
+    : shopfloor::wip::ChildWindow(QStringLiteral("QY_WIP_LOTPRIO"),
+                                  QStringLiteral("Enquiry - Lot traveler Priority List"), 12480, 7800, parent) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     auto* top = new QGridLayout;
@@ -64,9 +64,9 @@ QY_WIP_LOTPRIO::QY_WIP_LOTPRIO(QWidget* parent)
     top->addWidget(cboToPrio, 1, 1);
     top->addWidget(cboPartNo, 1, 2);
     top->addWidget(cboProc, 1, 3);
-    cmdShow = wip::makeButton(QStringLiteral("cmdShow"), QStringLiteral("Show"), this);
-    cmdExport = wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this);
-    cmdExit = wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
+    cmdShow = shopfloor::wip::makeButton(QStringLiteral("cmdShow"), QStringLiteral("Show"), this);
+    cmdExport = shopfloor::wip::makeButton(QStringLiteral("cmdExport"), QStringLiteral("Export"), this);
+    cmdExit = shopfloor::wip::makeButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdShow, cmdExport, cmdExit}) buttons->addWidget(b);
     top->addLayout(buttons, 0, 4, 2, 1);
@@ -99,7 +99,7 @@ QString QY_WIP_LOTPRIO::priorityItem(const QString& priority, const QString& mar
 }
 
 QString QY_WIP_LOTPRIO::processItem(const QString& procId, const QString& desc) {
-    return wip::processItem(procId, desc);
+    return shopfloor::wip::processItem(procId, desc);
 }
 
 int QY_WIP_LOTPRIO::priorityOf(const QString& item) { return item.left(2).trimmed().toInt(); }
@@ -112,11 +112,11 @@ void QY_WIP_LOTPRIO::InitForm() {
     g->setFixedRows(1);
     g->setFixedCols(1);
     g->setMergeCells(FlexGrid::MergeMode::Free);
-    wip::setHeadings(g,
-                     {QStringLiteral("Priority"), QStringLiteral("Lot No"), QStringLiteral("Part No"),
-                      QStringLiteral("Proc ID"), QStringLiteral("Out Qty"), QStringLiteral("Status"),
-                      QStringLiteral("Move in"), QStringLiteral("Move out"), QString()},
-                     {0, 1600, 2000, 1300, 900, 1900, 2000, 2000, 0});
+    shopfloor::wip::setHeadings(g,
+                                {QStringLiteral("Priority"), QStringLiteral("Lot No"), QStringLiteral("Part No"),
+                                 QStringLiteral("Proc ID"), QStringLiteral("Out Qty"), QStringLiteral("Status"),
+                                 QStringLiteral("Move in"), QStringLiteral("Move out"), QString()},
+                                {0, 1600, 2000, 1300, 900, 1900, 2000, 2000, 0});
     g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 2; c <= 7; ++c) g->setColAlignment(c, Qt::AlignCenter);
     g->setColAlignment(8, Qt::AlignLeft | Qt::AlignVCenter);
@@ -196,7 +196,8 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
         const int to = cboToPrio->currentIndex() < 0 ? from : priorityOf(cboToPrio->currentText());
         // '' binds as NULL on the shop floor: no condition on the part or process.
         const QString part = cboPartNo->currentText() == kAll ? QString() : cboPartNo->currentText();
-        const QString proc = cboProc->currentText() == kAll ? QString() : wip::processIdOf(cboProc->currentText());
+        const QString proc =
+            cboProc->currentText() == kAll ? QString() : shopfloor::wip::processIdOf(cboProc->currentText());
         db::Recordset rs = session().query(
             QStringLiteral("SELECT a.priority, a.lot_no, a.master_lot, a.ltcc_pn, a.proc_id, a.in_time, a.out_time, "
                            "a.out_qty, c.marking_id, e.status_desc "
@@ -237,10 +238,10 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
             g->setTextMatrix(r, 2, rs.text(QStringLiteral("ltcc_pn")));
             const QString proc = rs.text(QStringLiteral("proc_id"));
             g->setTextMatrix(r, 3, proc == QLatin1String("00000") ? QStringLiteral("INCOMING") : proc);
-            g->setTextMatrix(r, 4, sfcommon::CellText(rs.value(QStringLiteral("out_qty"))));
+            g->setTextMatrix(r, 4, shopfloor::common::CellText(rs.value(QStringLiteral("out_qty"))));
             g->setTextMatrix(r, 5, rs.text(QStringLiteral("status_desc")));
-            g->setTextMatrix(r, 6, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
-            g->setTextMatrix(r, 7, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
+            g->setTextMatrix(r, 6, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
+            g->setTextMatrix(r, 7, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
             g->setTextMatrix(r, 8, rs.text(QStringLiteral("master_lot")));
             shell::ProgressStep(i + 1);
         }
@@ -260,7 +261,7 @@ void QY_WIP_LOTPRIO::msfgData_Click() {
     const int row = g->rowSel();
     if (g->rows() <= 1 || row < 1 || row >= g->rows() || g->mergeRow(row)) return;
     if (g->colSel() != 1) return;
-    wip::DrillToMasterLot(g->textMatrix(row, 8), g->textMatrix(row, 1));
+    shopfloor::wip::DrillToMasterLot(g->textMatrix(row, 8), g->textMatrix(row, 1));
 }
 
 void QY_WIP_LOTPRIO::cmdexport_Click() {
@@ -315,4 +316,4 @@ void QY_WIP_LOTPRIO::cmdexport_Click() {
 
 void QY_WIP_LOTPRIO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -17,9 +17,9 @@ namespace db {
 class Session;
 }
 
-namespace wip {
+namespace shopfloor::wip {
 
-class QY_WIP_LOTPRIO : public wip::ChildWindow {
+class QY_WIP_LOTPRIO : public shopfloor::wip::ChildWindow {
     Q_OBJECT
 public:
     explicit QY_WIP_LOTPRIO(QWidget* parent = nullptr);
@@ -58,4 +58,4 @@ private:
     void clearList();
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -34,9 +34,6 @@
 #include "shopfloor/wip/HistoryPopup.h"
 
 namespace Module = shell::Module;
-using sfcommon::CellText;
-using sfcommon::GeneralDateText;
-using sfcommon::ProcessText;
 using shell::AddListColumn;
 using shell::AddListItem;
 using shell::FlexGrid;
@@ -44,8 +41,11 @@ using shell::FormatFlexGrid;
 using shell::FormatListView;
 using shell::InitListView;
 using shell::twipsToPixels;
+using shopfloor::common::CellText;
+using shopfloor::common::GeneralDateText;
+using shopfloor::common::ProcessText;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
@@ -59,8 +59,8 @@ void setQuietly(QDateTimeEdit* p, const QDateTime& t) {
 }  // namespace
 
 QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
-    : wip::ChildWindow(QStringLiteral("QY_WIP_MAST"), QStringLiteral("Enquiry - WIP Information by Master Lot"), 13236,
-                       7932, parent) {
+    : shopfloor::wip::ChildWindow(QStringLiteral("QY_WIP_MAST"),
+                                  QStringLiteral("Enquiry - WIP Information by Master Lot"), 13236, 7932, parent) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(4);
@@ -98,7 +98,7 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     top->addWidget(cboMast, 1, 3);
     top->addWidget(cboLot, 1, 4);
 
-    top->addLayout(wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 5, 2, 1);
+    top->addLayout(shopfloor::wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 5, 2, 1);
     top->setColumnStretch(6, 1);
     main->addLayout(top);
 
@@ -124,12 +124,12 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     Msfginfo->setAccessibleName(QStringLiteral("WIP history"));
     main->addWidget(Msfginfo, 1);
 
-    frameDefect =
-        new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
-                              QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5700, 3600, &DragStart, this);
-    frmRemark = new wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
-                                      QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11600, 3600,
-                                      &DragStart, this);
+    frameDefect = new shopfloor::wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
+                                                   QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5700, 3600,
+                                                   &DragStart, this);
+    frmRemark = new shopfloor::wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
+                                                 QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11600,
+                                                 3600, &DragStart, this);
     frameDefect->setBoundingGrid(Msfginfo);
     frmRemark->setBoundingGrid(Msfginfo);
     msfgDefect = frameDefect->grid;
@@ -140,8 +140,8 @@ QY_WIP_MAST::QY_WIP_MAST(QWidget* parent)
     connect(chkInDate, &QCheckBox::clicked, this, &QY_WIP_MAST::chkInDate_Click);
     connect(dtpFr, &QDateTimeEdit::dateTimeChanged, this, &QY_WIP_MAST::dtpFr_Change);
     connect(dtpTo, &QDateTimeEdit::dateTimeChanged, this, &QY_WIP_MAST::dtpTo_Change);
-    wip::onListClick(cboMast, this, [this] { cboMast_Click(); });
-    wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
+    shopfloor::wip::onListClick(cboMast, this, [this] { cboMast_Click(); });
+    shopfloor::wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, &QY_WIP_MAST::cmdSearch_Click);
     connect(cmdReset, &QPushButton::clicked, this, &QY_WIP_MAST::cmdReset_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_WIP_MAST::cmdexport_Click);
@@ -168,7 +168,7 @@ void QY_WIP_MAST::InitGrids() {
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 14, 15, 16}) g->setMergeCol(c, true);
-    wip::setHeadings(
+    shopfloor::wip::setHeadings(
         g,
         {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"), QStringLiteral("IN Qty"),
          QStringLiteral("NG Qty"), QStringLiteral("Yield"), QStringLiteral("Machine"),
@@ -179,9 +179,9 @@ void QY_WIP_MAST::InitGrids() {
         {1220, 500, 950, 690, 900, 900, 1220, 1800, 1700, 1250, 1500, 1400, 1700, 1700, 1250, 1500, 1300, 0, 0});
     for (int c = 0; c <= 16; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
-    wip::formatDefectGrid(msfgDefect, {1120, 1000, 1300, 900, 800});
+    shopfloor::wip::formatDefectGrid(msfgDefect, {1120, 1000, 1300, 900, 800});
 
-    wip::formatRemarkGrid(msfgRemark);
+    shopfloor::wip::formatRemarkGrid(msfgRemark);
 
     frameDefect->hide();
     frmRemark->hide();
@@ -350,7 +350,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
     trapped([&] {
         const db::Session s = session();
         // Panels of an LTCC lot, or the lots packed into a packing lot.
-        const db::Recordset panels = sfcommon::LotPanels(s, lotNo);
+        const db::Recordset panels = shopfloor::common::LotPanels(s, lotNo);
         QString part;
         bool packingRecord = false;
         for (int i = 0; i < panels.RecordCount(); ++i) {
@@ -364,7 +364,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
             part = pn;
         }
         if (panels.isEmpty()) {
-            const db::Recordset packed = sfcommon::PackedLots(s, lotNo);
+            const db::Recordset packed = shopfloor::common::PackedLots(s, lotNo);
             if (!packed.isEmpty()) {
                 packingRecord = true;
                 lvPanel->clear();
@@ -388,7 +388,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
             }
         }
 
-        const db::Recordset history = sfcommon::LotStepHistory(s, lotNo);
+        const db::Recordset history = shopfloor::common::LotStepHistory(s, lotNo);
         // A lot without panels or packing record still shows its steps, under its part.
         if (part.isEmpty() && !history.isEmpty()) {
             part = history.textAt(0, history.fieldIndex(QStringLiteral("ltcc_pn")));
@@ -396,13 +396,13 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
         }
         Msfginfo->setRedraw(false);
         // The heading follows the part's type, not whether the first panel has a marking.
-        const std::optional<QString> type = part.isEmpty() ? std::nullopt : sfcommon::PartType(s, part);
+        const std::optional<QString> type = part.isEmpty() ? std::nullopt : shopfloor::common::PartType(s, part);
         const bool packing = type ? !type->isEmpty() : packingRecord;
         Msfginfo->setTextMatrix(0, ColLot, packing ? QStringLiteral("Packing Lot") : QStringLiteral("LTCC Lot"));
         addHistoryRows(history, lotNo, part);
 
         // Remark marks, by process id: the incoming and completion rows get theirs too.
-        wip::markRemarkedSteps(Msfginfo, sfcommon::RemarkMarks(s, lotNo), ColLot, ColProcess);
+        shopfloor::wip::markRemarkedSteps(Msfginfo, shopfloor::common::RemarkMarks(s, lotNo), ColLot, ColProcess);
     });
 }
 
@@ -433,7 +433,8 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
         g->setTextMatrix(r, ColNgQty, CellText(rs.at(i, fCnt)));
         g->setTextMatrix(r, ColOutQty, CellText(rs.at(i, fOutQty)));
         if (!g->textMatrix(r, ColOutQty).isEmpty())
-            g->setTextMatrix(r, ColYield, sfcommon::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+            g->setTextMatrix(r, ColYield,
+                             shopfloor::common::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
         rs.setPosition(i);
         const QDateTime in = rs.dateTime(fIn);
         const QDateTime out = rs.dateTime(fOut);
@@ -448,7 +449,7 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
         // The material last changed on the machine, looked up by the process id and the
         // lot's own part: in an "<ALL>" search txtPN may still hold the lot before's.
         const QString part = lotPart.isEmpty() ? rs.textAt(i, fPart) : lotPart;
-        db::Recordset chg = sfcommon::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
+        db::Recordset chg = shopfloor::common::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
         if (!chg.isEmpty()) {
             g->setTextMatrix(r, ColCompCode, chg.text(QStringLiteral("comp_code")));
             g->setTextMatrix(r, ColChgTime, GeneralDateText(chg.dateTime(QStringLiteral("chg_time"))));
@@ -462,24 +463,24 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
 
 void QY_WIP_MAST::loadDefects(bool allLots) {
     const db::Session s = session();
-    const db::Recordset rs =
-        allLots ? sfcommon::MasterLotDefects(s, lotListMaster_) : sfcommon::LotDefects(s, cboLot->currentText());
-    wip::fillDefectGrid(msfgDefect, rs, false, !allLots);
+    const db::Recordset rs = allLots ? shopfloor::common::MasterLotDefects(s, lotListMaster_)
+                                     : shopfloor::common::LotDefects(s, cboLot->currentText());
+    shopfloor::wip::fillDefectGrid(msfgDefect, rs, false, !allLots);
 }
 
 void QY_WIP_MAST::loadRemarks(bool allLots) {
     const db::Session s = session();
-    const db::Recordset rs =
-        allLots ? sfcommon::MasterLotRemarks(s, lotListMaster_) : sfcommon::LotRemarks(s, cboLot->currentText());
-    wip::fillRemarkGrid(msfgRemark, rs, false);
+    const db::Recordset rs = allLots ? shopfloor::common::MasterLotRemarks(s, lotListMaster_)
+                                     : shopfloor::common::LotRemarks(s, cboLot->currentText());
+    shopfloor::wip::fillRemarkGrid(msfgRemark, rs, false);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_MAST::msfginfo_DblClick() {
     trapped([this] {
-        wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColNgQty, frmRemark, frameDefect,
-                              [this](bool locked) { lockForPopup(locked); });
+        shopfloor::wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColNgQty, frmRemark, frameDefect,
+                                         [this](bool locked) { lockForPopup(locked); });
     });
 }
 
@@ -490,11 +491,11 @@ void QY_WIP_MAST::lockForPopup(bool locked) {
 }
 
 void QY_WIP_MAST::cmdRemarkOk_Click() {
-    wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
+    shopfloor::wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 void QY_WIP_MAST::cmdOK_Click() {
-    wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
+    shopfloor::wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 // ---- export ----
@@ -541,7 +542,7 @@ void QY_WIP_MAST::cmdexport_Click() {
             shell::ProgressStep(k);
         }
 
-        wip::exportPopupLists(*sheet, H + P + 8, msfgDefect, msfgRemark, C);
+        shopfloor::wip::exportPopupLists(*sheet, H + P + 8, msfgDefect, msfgRemark, C);
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
     });
@@ -551,4 +552,4 @@ void QY_WIP_MAST::cmdexport_Click() {
 
 void QY_WIP_MAST::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -27,11 +27,11 @@ class Recordset;
 class Session;
 }  // namespace db
 
-namespace wip {
+namespace shopfloor::wip {
 
 class HistoryPopup;
 
-class QY_WIP_MAST : public wip::ChildWindow {
+class QY_WIP_MAST : public shopfloor::wip::ChildWindow {
     Q_OBJECT
 public:
     explicit QY_WIP_MAST(QWidget* parent = nullptr);
@@ -49,8 +49,8 @@ public:
     QPushButton* cmdExit = nullptr;
     QLineEdit* txtPN = nullptr;
     QLineEdit* txtMarking = nullptr;
-    wip::HistoryPopup* frameDefect = nullptr;
-    wip::HistoryPopup* frmRemark = nullptr;
+    shopfloor::wip::HistoryPopup* frameDefect = nullptr;
+    shopfloor::wip::HistoryPopup* frmRemark = nullptr;
     shell::FlexGrid* msfgDefect = nullptr;
     shell::FlexGrid* msfgRemark = nullptr;
     QPushButton* cmdOk = nullptr;
@@ -123,4 +123,4 @@ private:
     QString lotListMaster_;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -30,9 +30,6 @@
 #include "shopfloor/wip/HistoryPopup.h"
 
 namespace Module = shell::Module;
-using sfcommon::CellText;
-using sfcommon::GeneralDateText;
-using sfcommon::ProcessText;
 using shell::AddListColumn;
 using shell::AddListItem;
 using shell::FlexGrid;
@@ -41,13 +38,16 @@ using shell::FormatListView;
 using shell::InitListView;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
+using shopfloor::common::CellText;
+using shopfloor::common::GeneralDateText;
+using shopfloor::common::ProcessText;
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
 QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent) {
-    QLabel* l = wip::boldLabel(text, buddy, parent);
+    QLabel* l = shopfloor::wip::boldLabel(text, buddy, parent);
     l->setObjectName(name);
     return l;
 }
@@ -55,8 +55,8 @@ QLabel* boldLabel(const QString& name, const QString& text, QWidget* buddy, QWid
 }  // namespace
 
 QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
-    : wip::ChildWindow(QStringLiteral("QY_WIP_PARTNO"), QStringLiteral("Enquiry - WIP Information by Part no"), 13020,
-                       7896, parent) {
+    : shopfloor::wip::ChildWindow(QStringLiteral("QY_WIP_PARTNO"),
+                                  QStringLiteral("Enquiry - WIP Information by Part no"), 13020, 7896, parent) {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(4);
@@ -76,7 +76,7 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     top->addWidget(lblLotNo, 0, 1);
     top->addWidget(cboPartNo, 1, 0);
     top->addWidget(cboLot, 1, 1);
-    top->addLayout(wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 2, 2, 1);
+    top->addLayout(shopfloor::wip::historyButtons(this, cmdSearch, cmdReset, cmdExport, cmdExit), 0, 2, 2, 1);
     top->setColumnStretch(3, 1);
     main->addLayout(top);
 
@@ -93,12 +93,12 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     hint->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     main->addWidget(hint);
 
-    frameDefect =
-        new wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
-                              QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5500, 3600, &DragStart, this);
-    frmRemark = new wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
-                                      QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11400, 3600,
-                                      &DragStart, this);
+    frameDefect = new shopfloor::wip::HistoryPopup(QStringLiteral("frameDefect"), QStringLiteral("Defect Info"),
+                                                   QStringLiteral("msfgDefect"), QStringLiteral("cmdOk"), 5500, 3600,
+                                                   &DragStart, this);
+    frmRemark = new shopfloor::wip::HistoryPopup(QStringLiteral("frmRemark"), QStringLiteral("Process Remark"),
+                                                 QStringLiteral("msfgRemark"), QStringLiteral("cmdRemarkOk"), 11400,
+                                                 3600, &DragStart, this);
     frameDefect->setBoundingGrid(Msfginfo);
     frmRemark->setBoundingGrid(Msfginfo);
     msfgDefect = frameDefect->grid;
@@ -106,8 +106,8 @@ QY_WIP_PARTNO::QY_WIP_PARTNO(QWidget* parent)
     cmdOk = frameDefect->ok;
     cmdRemarkOk = frmRemark->ok;
 
-    wip::onListClick(cboPartNo, this, [this] { cboPartNo_Click(); });
-    wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
+    shopfloor::wip::onListClick(cboPartNo, this, [this] { cboPartNo_Click(); });
+    shopfloor::wip::onListClick(cboLot, this, [this] { cboLot_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdSearch_Click);
     connect(cmdReset, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdReset_Click);
     connect(cmdExport, &QPushButton::clicked, this, &QY_WIP_PARTNO::cmdexport_Click);
@@ -131,7 +131,7 @@ void QY_WIP_PARTNO::InitGrids() {
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 7, 10, 12, 14, 18}) g->setMergeCol(c, true);
-    wip::setHeadings(
+    shopfloor::wip::setHeadings(
         g,
         {QStringLiteral("Lot No"), QStringLiteral("Seq"), QStringLiteral("Process"), QStringLiteral("In Time"),
          QStringLiteral("In Qty"), QStringLiteral("Out Time"), QStringLiteral("Out Qty"), QStringLiteral("Operator"),
@@ -142,9 +142,9 @@ void QY_WIP_PARTNO::InitGrids() {
         {1220, 500, 950, 1700, 690, 1700, 700, 1250, 900, 900, 1300, 1220, 1100, 1700, 1250, 1400, 1200, 1400, 1500});
     for (int c = 0; c < HistoryCols; ++c) g->setColAlignment(c, Qt::AlignCenter);
 
-    wip::formatDefectGrid(msfgDefect, {1100, 1000, 1000, 900, 800});
+    shopfloor::wip::formatDefectGrid(msfgDefect, {1100, 1000, 1000, 900, 800});
 
-    wip::formatRemarkGrid(msfgRemark);
+    shopfloor::wip::formatRemarkGrid(msfgRemark);
 
     frameDefect->hide();
     frmRemark->hide();
@@ -261,8 +261,9 @@ void QY_WIP_PARTNO::cmdSearch_Click() {
         LoadHistory(cboLot->currentText());
         Msfginfo->setRedraw(true);
 
-        wip::fillDefectGrid(msfgDefect, sfcommon::LotDefects(s, cboLot->currentText()), true, false);
-        wip::fillRemarkGrid(msfgRemark, sfcommon::LotRemarks(s, cboLot->currentText()), true);
+        shopfloor::wip::fillDefectGrid(msfgDefect, shopfloor::common::LotDefects(s, cboLot->currentText()), true,
+                                       false);
+        shopfloor::wip::fillRemarkGrid(msfgRemark, shopfloor::common::LotRemarks(s, cboLot->currentText()), true);
     } catch (const db::DbError& e) {
         Msfginfo->setRedraw(true);
         msfgDefect->setRedraw(true);
@@ -276,19 +277,19 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
     const db::Session s = session();
     const QString part = cboPartNo->currentText();
     if (!CurrentPartType.isEmpty()) {
-        const db::Recordset packed = sfcommon::PackedLots(s, lotNo);
+        const db::Recordset packed = shopfloor::common::PackedLots(s, lotNo);
         for (int i = 0; i < packed.RecordCount(); ++i)
             AddListItem(lvPanel, {packed.textAt(i, packed.fieldIndex(QStringLiteral("lot_no"))),
                                   CellText(packed.at(i, packed.fieldIndex(QStringLiteral("chips_qty"))))});
     } else {
-        const db::Recordset panels = sfcommon::LotPanels(s, lotNo);
+        const db::Recordset panels = shopfloor::common::LotPanels(s, lotNo);
         for (int i = 0; i < panels.RecordCount(); ++i)
             AddListItem(lvPanel, {panels.textAt(i, panels.fieldIndex(QStringLiteral("panel_no"))),
                                   CellText(panels.at(i, panels.fieldIndex(QStringLiteral("chips_qty")))),
                                   panels.textAt(i, panels.fieldIndex(QStringLiteral("marking_desc")))});
     }
 
-    db::Recordset rs = sfcommon::LotStepHistory(s, lotNo);
+    db::Recordset rs = shopfloor::common::LotStepHistory(s, lotNo);
     FlexGrid* g = Msfginfo;
     g->setRedraw(false);
     for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -315,10 +316,11 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
         // The yield and the material change as the master-lot window shows them; a
         // quantity that is not a number leaves the yield empty here.
         try {
-            g->setTextMatrix(r, ColYield, sfcommon::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+            g->setTextMatrix(r, ColYield,
+                             shopfloor::common::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
         } catch (const db::DbError&) {
         }
-        db::Recordset chg = sfcommon::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
+        db::Recordset chg = shopfloor::common::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
         if (!chg.isEmpty()) {
             g->setTextMatrix(r, ColLinkId, chg.text(QStringLiteral("comp_id")));
             g->setTextMatrix(r, ColChgTime, GeneralDateText(chg.dateTime(QStringLiteral("chg_time"))));
@@ -330,15 +332,15 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
     }
 
     // Remark marks by process id, so the incoming and completion steps carry theirs.
-    wip::markRemarkedSteps(g, sfcommon::RemarkMarks(s, lotNo), ColLot, ColProcess);
+    shopfloor::wip::markRemarkedSteps(g, shopfloor::common::RemarkMarks(s, lotNo), ColLot, ColProcess);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_PARTNO::msfginfo_DblClick() {
     trapped([this] {
-        wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColDefectQty, frmRemark, frameDefect,
-                              [this](bool locked) { lockForPopup(locked); });
+        shopfloor::wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColDefectQty, frmRemark, frameDefect,
+                                         [this](bool locked) { lockForPopup(locked); });
     });
 }
 
@@ -350,11 +352,11 @@ void QY_WIP_PARTNO::lockForPopup(bool locked) {
 }
 
 void QY_WIP_PARTNO::cmdRemarkOk_Click() {
-    wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
+    shopfloor::wip::closeHistoryPopup(frmRemark, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 void QY_WIP_PARTNO::cmdOK_Click() {
-    wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
+    shopfloor::wip::closeHistoryPopup(frameDefect, Msfginfo, [this](bool locked) { lockForPopup(locked); });
 }
 
 // ---- export ----
@@ -402,7 +404,7 @@ void QY_WIP_PARTNO::cmdexport_Click() {
                 if (!packing) sheet->setValue(H + 6 + k, 3, it->text(2));
                 shell::ProgressStep(k);
             }
-            wip::exportPopupLists(*sheet, H + N + 8, msfgDefect, msfgRemark, 19);
+            shopfloor::wip::exportPopupLists(*sheet, H + N + 8, msfgDefect, msfgRemark, 19);
         }
         sheet->setWrapText(sheet->usedRange(), false);
         sheet->show();
@@ -413,4 +415,4 @@ void QY_WIP_PARTNO::cmdexport_Click() {
 
 void QY_WIP_PARTNO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

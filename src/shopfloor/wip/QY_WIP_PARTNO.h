@@ -24,11 +24,11 @@ namespace db {
 class Session;
 }
 
-namespace wip {
+namespace shopfloor::wip {
 
 class HistoryPopup;
 
-class QY_WIP_PARTNO : public wip::ChildWindow {
+class QY_WIP_PARTNO : public shopfloor::wip::ChildWindow {
     Q_OBJECT
 public:
     explicit QY_WIP_PARTNO(QWidget* parent = nullptr);
@@ -43,8 +43,8 @@ public:
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdExit = nullptr;
-    wip::HistoryPopup* frameDefect = nullptr;
-    wip::HistoryPopup* frmRemark = nullptr;
+    shopfloor::wip::HistoryPopup* frameDefect = nullptr;
+    shopfloor::wip::HistoryPopup* frmRemark = nullptr;
     shell::FlexGrid* msfgDefect = nullptr;
     shell::FlexGrid* msfgRemark = nullptr;
     QPushButton* cmdOk = nullptr;
@@ -101,4 +101,4 @@ private:
     void lockForPopup(bool locked);
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

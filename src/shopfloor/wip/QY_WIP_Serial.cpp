@@ -14,7 +14,7 @@ namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::StripeGridRow;
 
-namespace wip {
+namespace shopfloor::wip {
 
 QY_WIP_Serial::QY_WIP_Serial(QWidget* parent)
     : shell::Enquiry(QStringLiteral("QY_WIP_Serial"), QStringLiteral("Enquiry - WIP by Serial"), 12210, 7350, parent) {
@@ -91,8 +91,8 @@ void QY_WIP_Serial::fillResult(const db::Recordset& result) {
             g->setTextMatrix(r, 3, rs.text(QStringLiteral("panel_no")));
             const QString shown = rs.text(QStringLiteral("proc_id"));
             g->setTextMatrix(r, 4, shown);
-            g->setTextMatrix(r, 6, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
-            g->setTextMatrix(r, 7, sfcommon::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
+            g->setTextMatrix(r, 6, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
+            g->setTextMatrix(r, 7, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
             g->setTextMatrix(r, 8, rs.text(QStringLiteral("mc_id")));
             g->setTextMatrix(r, 9, rs.text(QStringLiteral("user_name")));
             const QString procId = shown == QLatin1String("INCOMING") ? QStringLiteral("00000") : shown;
@@ -136,7 +136,7 @@ void QY_WIP_Serial::msfginfo_DblClick() {
     const int row = g->rowSel();
     if (g->rows() <= 1 || row < 1 || row >= g->rows()) return;
     if (g->colSel() != 2) return;
-    wip::DrillToMasterLot(g->textMatrix(row, 1), g->textMatrix(row, 2));
+    shopfloor::wip::DrillToMasterLot(g->textMatrix(row, 1), g->textMatrix(row, 2));
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -8,7 +8,7 @@
 
 class QLineEdit;
 
-namespace wip {
+namespace shopfloor::wip {
 
 class QY_WIP_Serial : public shell::Enquiry {
     Q_OBJECT
@@ -33,4 +33,4 @@ protected:
     QList<shell::KeyCell> exportKeyCells() const override;
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 bool g_manual = false;
@@ -63,4 +63,4 @@ void RefreshTimer::pass(int ms) {
     }
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

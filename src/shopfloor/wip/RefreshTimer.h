@@ -5,7 +5,7 @@
 
 class QTimer;
 
-namespace wip {
+namespace shopfloor::wip {
 
 // The alert's refresh clock: ticks every interval while it is enabled and its interval is
 // above 0. On the manual clock (tests) nothing runs by itself: advance() moves the
@@ -39,4 +39,4 @@ private:
     QTimer* timer_ = nullptr;  // null on the manual clock
 };
 
-}  // namespace wip
+}  // namespace shopfloor::wip

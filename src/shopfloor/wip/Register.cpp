@@ -12,12 +12,12 @@
 #include "shopfloor/wip/QY_WIP_PARTNO.h"
 #include "shopfloor/wip/QY_WIP_Serial.h"
 
-namespace wip {
+namespace shopfloor::wip {
 
 namespace {
 
 // The drill-down of the screens outside this library.
-class WipLotHistories final : public sfcommon::LotHistories {
+class WipLotHistories final : public shopfloor::common::LotHistories {
 public:
     void unload(bool both) override { UnloadLotHistories(both); }
     void showMasterLot(const QString& masterLot, const QString& lotNo) override {
@@ -39,7 +39,7 @@ void registerWipScreens() {
     // No command of its own: the process loading analysis's View Chart shows it.
     shell::registerScreen("QY_PROCWIP_CHART", [] { return new QY_PROCWIP_CHART; });
     static WipLotHistories histories;
-    sfcommon::setLotHistories(&histories);
+    shopfloor::common::setLotHistories(&histories);
 }
 
-}  // namespace wip
+}  // namespace shopfloor::wip

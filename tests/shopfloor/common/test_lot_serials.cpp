@@ -24,20 +24,20 @@ private slots:
                         {panel, m, QStringLiteral("%1%2").arg(panel).arg(m)});
         }
         db.exec("INSERT INTO lot_master (lot_no, panel_no, status) VALUES ('L2', 'P9', 'LP')");
-        QVERIFY(sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 3));
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 0));
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "", 4));
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L2", 4));  // no chip rows
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "l1", 4));  // lot numbers compare exactly
+        QVERIFY(shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 3));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 0));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "", 4));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L2", 4));  // no chip rows
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "l1", 4));  // lot numbers compare exactly
         // One chip without its serial number.
         db.exec("UPDATE panel_info SET sn_no = NULL WHERE panel_no = 'P2' AND map_id = 3");
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
         db.exec("UPDATE panel_info SET sn_no = 'P23' WHERE panel_no = 'P2' AND map_id = 3");
-        QVERIFY(sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
+        QVERIFY(shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
         // One chip row missing.
         db.exec("DELETE FROM panel_info WHERE panel_no = 'P1' AND map_id = 4");
-        QVERIFY(!sfcommon::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
+        QVERIFY(!shopfloor::common::IsLotSerialComplete(Module::shopFloor(), "L1", 4));
     }
 };
 

@@ -9,10 +9,10 @@
 #include "shopfloor/masterdata/Mtc_Status.h"
 #include "support/Drive.h"
 
-using masterdata::Mtc_Defect;
-using masterdata::Mtc_PGRP;
-using masterdata::Mtc_Process;
-using masterdata::Mtc_Status;
+using shopfloor::masterdata::Mtc_Defect;
+using shopfloor::masterdata::Mtc_PGRP;
+using shopfloor::masterdata::Mtc_Process;
+using shopfloor::masterdata::Mtc_Status;
 
 using namespace mdkit;
 

@@ -6,8 +6,8 @@
 #include "shopfloor/masterdata/Register.h"
 #include "support/MenuCommand.h"
 
-using masterdata::registerMasterdataScreens;
 using shell::frmMain;
+using shopfloor::masterdata::registerMasterdataScreens;
 
 class TestMasterDataCommands : public QObject {
     Q_OBJECT

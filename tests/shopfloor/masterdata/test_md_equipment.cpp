@@ -7,9 +7,9 @@
 #include "shopfloor/masterdata/Mtc_Line.h"
 #include "shopfloor/masterdata/Mtc_Machine.h"
 
-using masterdata::Mtc_DT200;
-using masterdata::Mtc_Line;
-using masterdata::Mtc_Machine;
+using shopfloor::masterdata::Mtc_DT200;
+using shopfloor::masterdata::Mtc_Line;
+using shopfloor::masterdata::Mtc_Machine;
 
 using namespace mdkit;
 

@@ -7,8 +7,8 @@
 #include "MasterDataKit.h"
 #include "shopfloor/masterdata/Mtc_Part.h"
 
-using masterdata::Mtc_Part;
 using shell::FlexGrid;
+using shopfloor::masterdata::Mtc_Part;
 
 using namespace mdkit;
 

@@ -6,7 +6,7 @@
 #include "shopfloor/masterdata/Register.h"
 #include "support/RecordingSpreadsheet.h"
 
-using masterdata::registerMasterdataScreens;
+using shopfloor::masterdata::registerMasterdataScreens;
 
 using namespace mdkit;
 

@@ -6,8 +6,8 @@
 #include "shopfloor/masterdata/Mtc_Marking.h"
 #include "shopfloor/masterdata/Mtc_Project.h"
 
-using masterdata::Mtc_Marking;
-using masterdata::Mtc_Project;
+using shopfloor::masterdata::Mtc_Marking;
+using shopfloor::masterdata::Mtc_Project;
 
 using namespace mdkit;
 

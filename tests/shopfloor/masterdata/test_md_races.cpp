@@ -16,12 +16,12 @@ using namespace mdkit;
 namespace {
 
 std::unique_ptr<QWidget> openWindow(const QString& name) {
-    if (name == "machine") return open<masterdata::Mtc_Machine>();
-    if (name == "terminal") return open<masterdata::Mtc_DT200>();
-    if (name == "defect") return open<masterdata::Mtc_Defect>();
-    if (name == "marking") return open<masterdata::Mtc_Marking>();
-    if (name == "process") return open<masterdata::Mtc_Process>();
-    return open<masterdata::Mtc_Part>();
+    if (name == "machine") return open<shopfloor::masterdata::Mtc_Machine>();
+    if (name == "terminal") return open<shopfloor::masterdata::Mtc_DT200>();
+    if (name == "defect") return open<shopfloor::masterdata::Mtc_Defect>();
+    if (name == "marking") return open<shopfloor::masterdata::Mtc_Marking>();
+    if (name == "process") return open<shopfloor::masterdata::Mtc_Process>();
+    return open<shopfloor::masterdata::Mtc_Part>();
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void TestMdRaces::partEditAgainstProduction() {
     QFETCH(QString, desc);
     Fixture f;
     f.standardRows();
-    auto w = open<masterdata::Mtc_Part>();
+    auto w = open<shopfloor::masterdata::Mtc_Part>();
     clickCell(grid(w.get()), gridColumn(grid(w.get()), 1).indexOf("A") + 1);
     press(w.get(), "cmdEdit");
     QVERIFY(box(w.get(), "txtRows")->isEnabled());  // not in production: the panel may change

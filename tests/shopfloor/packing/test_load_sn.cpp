@@ -11,7 +11,7 @@
 #include "shopfloor/packing/OPT_Load_SN.h"
 #include "support/Workstations.h"
 
-using packing::OPT_Load_SN;
+using shopfloor::packing::OPT_Load_SN;
 
 using namespace pkit;
 
@@ -460,9 +460,11 @@ private slots:
         OtherWorkstation ws(f.db);
         const QStringList theirs = {"6B2100051", "6B2100052", "6B2100053"};
         f.prompt.onMessage = onceOn("Confirm", [&] {
-            const sfcommon::PanelSerials other{
-                "L1", "T", otherPanel, "OTHER", 3, sfcommon::panelChipRows(ws.shopFloor(), otherPanel), theirs};
-            QCOMPARE(int(sfcommon::savePanelSerials(ws.shopFloor(), other).outcome), int(sfcommon::SerialSave::Saved));
+            const shopfloor::common::PanelSerials other{
+                "L1",  "T", otherPanel, "OTHER", 3, shopfloor::common::panelChipRows(ws.shopFloor(), otherPanel),
+                theirs};
+            QCOMPARE(int(shopfloor::common::savePanelSerials(ws.shopFloor(), other).outcome),
+                     int(shopfloor::common::SerialSave::Saved));
         });
         f.prompt.clear();
         press(w.cmdSave);

@@ -10,7 +10,7 @@
 #include "support/Workstations.h"
 
 namespace Module = shell::Module;
-using packing::OPT_PACK;
+using shopfloor::packing::OPT_PACK;
 
 using namespace pkit;
 
@@ -413,10 +413,10 @@ private slots:
         OtherWorkstation ws(f.db);
         f.prompt.onMessage = onceOn("confirm to continue", [&] {
             const qint64 goods = lot == "L1" ? 30 : lot == "L2" ? 20 : 7;
-            const sfcommon::PackingSave other{number, "PK", "PR1", "OTHER", goods, {{lot, goods, goods, lot == "L3"}},
-                                              false};
-            QCOMPARE(int(sfcommon::savePackingLot(ws.shopFloor(), other).result),
-                     int(sfcommon::PackingSaveResult::Saved));
+            const shopfloor::common::PackingSave other{
+                number, "PK", "PR1", "OTHER", goods, {{lot, goods, goods, lot == "L3"}}, false};
+            QCOMPARE(int(shopfloor::common::savePackingLot(ws.shopFloor(), other).result),
+                     int(shopfloor::common::PackingSaveResult::Saved));
         });
         f.prompt.clear();
         press(w.cmdSave);

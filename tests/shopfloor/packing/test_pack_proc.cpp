@@ -10,7 +10,7 @@
 #include "shopfloor/packing/OPT_PACK_PROC.h"
 #include "support/Workstations.h"
 
-using packing::OPT_PACK_PROC;
+using shopfloor::packing::OPT_PACK_PROC;
 
 using namespace pkit;
 
@@ -309,12 +309,14 @@ private slots:
         const db::Session o = ws.shopFloor();
         f.prompt.onMessage = onceOn("Confirm", [&] {
             if (other.startsWith("in Q1"))
-                QCOMPARE(sfcommon::movePackingIn(o, {"PT1", 1, "Q1", 35, "PK", "M1", "OP1", "10.0.0.1"}),
-                         sfcommon::PackingMove::Moved);
+                QCOMPARE(shopfloor::common::movePackingIn(o, {"PT1", 1, "Q1", 35, "PK", "M1", "OP1", "10.0.0.1"}),
+                         shopfloor::common::PackingMove::Moved);
             if (other.endsWith("out Q1"))
-                QCOMPARE(sfcommon::movePackingOut(o, "PT1", 2, "Q1", 35, "PK", "OTHER"), sfcommon::PackingMove::Moved);
+                QCOMPARE(shopfloor::common::movePackingOut(o, "PT1", 2, "Q1", 35, "PK", "OTHER"),
+                         shopfloor::common::PackingMove::Moved);
             if (other == "out Q2")
-                QCOMPARE(sfcommon::movePackingOut(o, "PT1", 3, "Q2", 35, "PK", "OTHER"), sfcommon::PackingMove::Moved);
+                QCOMPARE(shopfloor::common::movePackingOut(o, "PT1", 3, "Q2", 35, "PK", "OTHER"),
+                         shopfloor::common::PackingMove::Moved);
         });
         f.prompt.clear();
         press(w.cmdContinue);

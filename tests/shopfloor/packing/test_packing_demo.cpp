@@ -15,11 +15,11 @@
 #include "shopfloor/packing/Register.h"
 #include "support/MenuCommand.h"
 
-using packing::OPT_Load_SN;
-using packing::OPT_PACK;
-using packing::OPT_PACK_PROC;
-using packing::registerPackingScreens;
 using shell::frmMain;
+using shopfloor::packing::OPT_Load_SN;
+using shopfloor::packing::OPT_PACK;
+using shopfloor::packing::OPT_PACK_PROC;
+using shopfloor::packing::registerPackingScreens;
 
 using namespace pkit;
 

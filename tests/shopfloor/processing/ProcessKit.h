@@ -166,18 +166,18 @@ struct Fixture {
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
 };
 
-inline std::unique_ptr<processing::OPT_Process> openScreen() {
-    auto w = std::make_unique<processing::OPT_Process>();
+inline std::unique_ptr<shopfloor::processing::OPT_Process> openScreen() {
+    auto w = std::make_unique<shopfloor::processing::OPT_Process>();
     showActive(*w);
     return w;
 }
 
 // Types the lot as the keyboard does and presses Enter.
-inline void lookup(processing::OPT_Process* w, const QString& lot) { retypeEnter(w->txtLot, lot); }
+inline void lookup(shopfloor::processing::OPT_Process* w, const QString& lot) { retypeEnter(w->txtLot, lot); }
 
 // The decision the screen shows: direction and process (when shown), the quantity,
 // and the controls a user can use, e.g. "Move In P10 | qty 6 | txtMC cmdContinue".
-inline QString state(processing::OPT_Process* w) {
+inline QString state(shopfloor::processing::OPT_Process* w) {
     QStringList parts;
     QString head = w->lblStatus->isHidden() ? QStringLiteral("-") : w->lblStatus->text();
     head += ' ';
@@ -193,7 +193,7 @@ inline QString state(processing::OPT_Process* w) {
 }
 
 // Ticks a machine row with the mouse and presses Ok.
-inline void pickMachine(processing::OPT_Process* w, int row) {
+inline void pickMachine(shopfloor::processing::OPT_Process* w, int row) {
     clickCell(w->msfgMC, row, 1);
     press(w->cmdOk);
 }

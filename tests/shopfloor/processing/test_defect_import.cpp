@@ -21,10 +21,10 @@
 #include "support/Workstations.h"
 
 namespace Module = shell::Module;
-using processing::OPT_DefectImport;
-using processing::registerProcessingScreens;
 using shell::FlexGrid;
 using shell::frmMain;
+using shopfloor::processing::OPT_DefectImport;
+using shopfloor::processing::registerProcessingScreens;
 
 using namespace pkit;
 
@@ -57,11 +57,11 @@ QString steps(Fixture& f, const QString& lot) {
 QString importRow(FlexGrid* g, int r) {
     const QColor back = g->cellBackColor(r, OPT_DefectImport::kSerial);
     QString colour = "?";
-    if (back == sfcommon::kCurrentProcessBack) colour = "yellow";
-    else if (back == sfcommon::kMarkedChipBack) colour = "cyan";
-    else if (back == sfcommon::kOtherProcessBack) colour = "red";
+    if (back == shopfloor::common::kCurrentProcessBack) colour = "yellow";
+    else if (back == shopfloor::common::kMarkedChipBack) colour = "cyan";
+    else if (back == shopfloor::common::kOtherProcessBack) colour = "red";
     QString code = g->textMatrix(r, OPT_DefectImport::kCode);
-    if (g->cellBackColor(r, OPT_DefectImport::kCode) == sfcommon::kOtherProcessBack) code += " [red]";
+    if (g->cellBackColor(r, OPT_DefectImport::kCode) == shopfloor::common::kOtherProcessBack) code += " [red]";
     return QStringList{g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2) + " [" + colour + "]", code,
                        g->textMatrix(r, 4)}
         .join(" | ");
@@ -321,7 +321,7 @@ void TestDefectImport::twoWorkstationsSave() {
     OtherWorkstation elsewhere(f.db);
     f.prompt.onMessage = onceOn("Confirm", [&] {
         const db::Session s = elsewhere.shopFloor();
-        if (other == "chip") sfcommon::writeSerialDefect(s, "L1101", "P40", "D2", "LEE");
+        if (other == "chip") shopfloor::common::writeSerialDefect(s, "L1101", "P40", "D2", "LEE");
         if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
     });
     press(w->cmdSave);

@@ -18,11 +18,11 @@
 #include "support/Workstations.h"
 
 namespace Module = shell::Module;
-using processing::OPT_Defect;
-using processing::OPT_DefectImport;
-using processing::OPT_Process;
-using processing::registerProcessingScreens;
 using shell::FlexGrid;
+using shopfloor::processing::OPT_Defect;
+using shopfloor::processing::OPT_DefectImport;
+using shopfloor::processing::OPT_Process;
+using shopfloor::processing::registerProcessingScreens;
 
 using namespace pkit;
 
@@ -54,9 +54,9 @@ QString steps(Fixture& f, const QString& lot) {
 QString cell(FlexGrid* g, int r, int c) {
     const QColor back = g->cellBackColor(r, c);
     QString colour;
-    if (back == sfcommon::kCurrentProcessBack) colour = "yellow";
-    else if (back == sfcommon::kOtherProcessBack) colour = "red";
-    else if (back == sfcommon::kMarkedChipBack) colour = "cyan";
+    if (back == shopfloor::common::kCurrentProcessBack) colour = "yellow";
+    else if (back == shopfloor::common::kOtherProcessBack) colour = "red";
+    else if (back == shopfloor::common::kMarkedChipBack) colour = "cyan";
     return colour.isEmpty() ? g->textMatrix(r, c) : g->textMatrix(r, c) + " [" + colour + "]";
 }
 
@@ -180,11 +180,11 @@ void TestDefects::rebalance() {
     QFETCH(QString, defects);
     QFETCH(int, from);
     QFETCH(QStringList, written);
-    QVector<sfcommon::StepQuantity> h;
+    QVector<shopfloor::common::StepQuantity> h;
     for (const QString& row : history) {
         const QStringList p = row.split(' ');
         const QStringList q = p[2].split('/');
-        sfcommon::StepQuantity s;
+        shopfloor::common::StepQuantity s;
         s.seq = p[0].toLongLong();
         s.procId = p[1];
         s.inQty = q[0].toLongLong();
@@ -195,7 +195,7 @@ void TestDefects::rebalance() {
     for (const QString& d : defects.split(' ', Qt::SkipEmptyParts))
         counts[d.section('=', 0, 0)] = d.section('=', 1).toLongLong();
     QStringList out;
-    for (const auto& s : sfcommon::rebalancedSteps(h, counts, from))
+    for (const auto& s : shopfloor::common::rebalancedSteps(h, counts, from))
         out << QString::number(s.seq) + ' ' + QString::number(*s.inQty) + '/' +
                    (s.outQty ? QString::number(*s.outQty) : QString("-"));
     QCOMPARE(out, written);
@@ -413,12 +413,12 @@ void TestDefects::serialSaveRaces_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("panel");  // panel L1-1 afterwards
     QTest::addColumn<bool>("frameOpen");
-    QTest::newRow("same chip") << "chip" << processing::kPanelChanged
+    QTest::newRow("same chip") << "chip" << shopfloor::processing::kPanelChanged
                                << "1:D3/P20/1 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << true;
     QTest::newRow("lot held") << "hold"
                               << "This LTCC is on hold now"
                               << "1:-/-/0 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << false;
-    QTest::newRow("step moved out") << "move out" << processing::kMovedMeanwhile
+    QTest::newRow("step moved out") << "move out" << shopfloor::processing::kMovedMeanwhile
                                     << "1:-/-/0 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0" << false;
 }
 
@@ -436,10 +436,10 @@ void TestDefects::serialSaveRaces() {
     OtherWorkstation elsewhere(f.db);
     f.prompt.onMessage = onceOn("Confirm", [&] {
         const db::Session s = elsewhere.shopFloor();
-        if (other == "chip") sfcommon::writeChipDefect(s, "L1-1", 1, "P20", "D3", "LEE");
+        if (other == "chip") shopfloor::common::writeChipDefect(s, "L1-1", 1, "P20", "D3", "LEE");
         if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
         if (other == "move out")
-            QVERIFY(processing::writeMoveOut(s, {"L1", "P20", 3, 11, "CHIP", "LEE", "M-1"}).written());
+            QVERIFY(shopfloor::processing::writeMoveOut(s, {"L1", "P20", 3, 11, "CHIP", "LEE", "M-1"}).written());
     });
     press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", message}));
@@ -605,7 +605,7 @@ void TestDefects::modificationRaces_data() {
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("panel");  // panel L1-1 afterwards
-    QTest::newRow("same panel") << "chip" << processing::kPanelChanged
+    QTest::newRow("same panel") << "chip" << shopfloor::processing::kPanelChanged
                                 << "1:D3/P10/1 2:D1/P10/1 3:-/-/0 4:-/-/0 5:-/-/0 6:-/-/0";
     QTest::newRow("lot held") << "hold"
                               << "This Lot No is on hold now"
@@ -627,7 +627,7 @@ void TestDefects::modificationRaces() {
     OtherWorkstation elsewhere(f.db);
     f.prompt.onMessage = onceOn("Confirm", [&] {
         const db::Session s = elsewhere.shopFloor();
-        if (other == "chip") sfcommon::writeChipDefect(s, "L1-1", 1, "P10", "D3", "LEE");
+        if (other == "chip") shopfloor::common::writeChipDefect(s, "L1-1", 1, "P10", "D3", "LEE");
         if (other == "hold") s.execute("UPDATE lot_master SET status = 'LH' WHERE lot_no = 'L1'");
     });
     press(d->cmdMapSave);
@@ -773,7 +773,8 @@ void TestDefects::quantityRaces() {
     OtherWorkstation elsewhere(f.db);
     f.prompt.onMessage = onceOn("Confirm", [&] {
         const QStringList o = other.split(' ');
-        sfcommon::writePanelDefectQuantity(elsewhere.shopFloor(), "L1-1", o[0], o[1], o[2].toLongLong(), "LEE");
+        shopfloor::common::writePanelDefectQuantity(elsewhere.shopFloor(), "L1-1", o[0], o[1], o[2].toLongLong(),
+                                                    "LEE");
     });
     press(w->cmdMapSave);
     QCOMPARE(shown(f.prompt), (QStringList{"Confirm to Save? [yes/no]", message}));

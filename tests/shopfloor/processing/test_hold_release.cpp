@@ -14,10 +14,10 @@
 #include "support/Workstations.h"
 
 namespace Module = shell::Module;
-using processing::registerProcessingScreens;
-using processing::Set_Hold;
-using processing::Set_Release;
 using shell::frmMain;
+using shopfloor::processing::registerProcessingScreens;
+using shopfloor::processing::Set_Hold;
+using shopfloor::processing::Set_Release;
 
 using namespace mdkit;
 
@@ -415,12 +415,13 @@ void TestHoldRelease::twoWorkstationsPressTogether() {
     OtherWorkstation elsewhere(f.db);
     auto act = [&] {
         const db::Session s = elsewhere.shopFloor();
-        if (other == "hold") QCOMPARE(processing::holdLot(s, lot, "2", "LEE"), processing::HoldOutcome::Held);
+        if (other == "hold")
+            QCOMPARE(shopfloor::processing::holdLot(s, lot, "2", "LEE"), shopfloor::processing::HoldOutcome::Held);
         if (other == "move in")
             s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "
                       "VALUES ('L1', 3, 'S2', 98, 'LP', 'LEE')");
         if (other == "pack") s.execute("UPDATE lot_master SET status = 'LZ' WHERE lot_no = 'L1'");
-        if (other == "release") QVERIFY(processing::releaseLot(s, lot, "HOLD", 3, "LEE"));
+        if (other == "release") QVERIFY(shopfloor::processing::releaseLot(s, lot, "HOLD", 3, "LEE"));
     };
     f.prompt.onMessage = onceOn("Confirm", act);
     std::unique_ptr<QWidget> w;

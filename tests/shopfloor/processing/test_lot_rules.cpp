@@ -9,12 +9,12 @@
 #include "shopfloor/processing/LotMoves.h"
 
 namespace Module = shell::Module;
-using sfcommon::goodQuantity;
-using sfcommon::historyDefectQty;
 using shell::FlexGrid;
+using shopfloor::common::goodQuantity;
+using shopfloor::common::historyDefectQty;
 
 using namespace pkit;
-using sfcommon::RouteStep;
+using shopfloor::common::RouteStep;
 
 class TestLotRules : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ void TestLotRules::columnLetters_data() {
 void TestLotRules::columnLetters() {
     QFETCH(int, col);
     QFETCH(QString, letters);
-    QCOMPARE(sfcommon::chipColumnLetters(col), letters);
+    QCOMPARE(shopfloor::common::chipColumnLetters(col), letters);
 }
 
 void TestLotRules::chipPositions_data() {
@@ -83,23 +83,24 @@ void TestLotRules::chipPositions() {
     QFETCH(int, gridRow);
     QFETCH(int, gridCol);
     QFETCH(QString, label);
-    const sfcommon::ChipCell cell = sfcommon::chipCell(mapId, cols);
+    const shopfloor::common::ChipCell cell = shopfloor::common::chipCell(mapId, cols);
     QCOMPARE(cell.row, gridRow);
     QCOMPARE(cell.col, gridCol);
-    QCOMPARE(sfcommon::chipMapId(gridRow, gridCol, cols), mapId);
-    QCOMPARE(QString::number(sfcommon::chipRowLabel(gridRow, rows)) + " " + sfcommon::chipColumnLetters(gridCol),
+    QCOMPARE(shopfloor::common::chipMapId(gridRow, gridCol, cols), mapId);
+    QCOMPARE(QString::number(shopfloor::common::chipRowLabel(gridRow, rows)) + " " +
+                 shopfloor::common::chipColumnLetters(gridCol),
              label);
 }
 
 void TestLotRules::panelMapGrid() {
     FlexGrid g("msfgMap");
-    sfcommon::BuildPanelMapGrid(&g, 0, 5, 30);  // no chips: the grid stays as it was
+    shopfloor::common::BuildPanelMapGrid(&g, 0, 5, 30);  // no chips: the grid stays as it was
     QCOMPARE(g.rows(), 2);
 
     g.setRows(4);
     g.setTextMatrix(2, 1, "left over");
     g.setCellBackColor(2, 1, Qt::red);
-    sfcommon::BuildPanelMapGrid(&g, 150, 5, 30);
+    shopfloor::common::BuildPanelMapGrid(&g, 150, 5, 30);
     QCOMPARE(g.rows(), 6);
     QCOMPARE(g.cols(), 31);
     QCOMPARE(g.fixedRows(), 1);
@@ -118,7 +119,7 @@ void TestLotRules::panelMapGrid() {
 
 void TestLotRules::defectListGrid() {
     FlexGrid g("msfgMap");
-    sfcommon::BuildDefectListGrid(&g);
+    shopfloor::common::BuildDefectListGrid(&g);
     QCOMPARE(g.rows(), 1);
     QStringList headers;
     for (int c = 0; c < g.cols(); ++c) headers << g.textMatrix(0, c);
@@ -160,7 +161,7 @@ void TestLotRules::nextStep() {
     QFETCH(QString, next);
     const QVector<RouteStep> route{
         {"P10", "1.SMT phase"}, {"P20", "1.SMT phase"}, {"P30", "1.SMT phase"}, {"T10", "2.Test"}, {"T20", "2.Test"}};
-    const RouteStep s = sfcommon::nextRouteStep(route, history, subItem);
+    const RouteStep s = shopfloor::common::nextRouteStep(route, history, subItem);
     QCOMPARE(s.procId + "/" + s.subItem, next);
 }
 
@@ -170,14 +171,14 @@ void TestLotRules::routeOrderAndLastStep() {
     f.route("DUO", "1.SMT phase", {"P10", "P20"});
     const db::Session s = Module::shopFloor();
     QStringList order;
-    for (const RouteStep& r : sfcommon::partRoute(s, "DUO")) order << r.procId;
+    for (const RouteStep& r : shopfloor::common::partRoute(s, "DUO")) order << r.procId;
     QCOMPARE(order, (QStringList{"P10", "P20", "T10", "T20"}));
-    QCOMPARE(sfcommon::lastRouteProcess(s, "DUO"), QString("T20"));
-    QCOMPARE(sfcommon::lastRouteProcess(s, "NONE"), QString());
-    QCOMPARE(sfcommon::routeSubItemOf(s, "DUO", "T10").value_or("-"), QString("2.Test"));
-    QVERIFY(!sfcommon::routeSubItemOf(s, "DUO", "INCOMING"));
-    QVERIFY(sfcommon::routeHasProcess(s, "DUO", "P20"));
-    QVERIFY(!sfcommon::routeHasProcess(s, "duo", "P20"));  // shop-floor texts compare as stored
+    QCOMPARE(shopfloor::common::lastRouteProcess(s, "DUO"), QString("T20"));
+    QCOMPARE(shopfloor::common::lastRouteProcess(s, "NONE"), QString());
+    QCOMPARE(shopfloor::common::routeSubItemOf(s, "DUO", "T10").value_or("-"), QString("2.Test"));
+    QVERIFY(!shopfloor::common::routeSubItemOf(s, "DUO", "INCOMING"));
+    QVERIFY(shopfloor::common::routeHasProcess(s, "DUO", "P20"));
+    QVERIFY(!shopfloor::common::routeHasProcess(s, "duo", "P20"));  // shop-floor texts compare as stored
 }
 
 void TestLotRules::goodQuantity_data() {
@@ -212,7 +213,7 @@ void TestLotRules::goodQuantity() {
     }
     const db::Session s = Module::shopFloor();
     const QString action = part == QLatin1String("NOMAP") ? "NN" : "LU";
-    const auto q = sfcommon::goodQuantity(s, "L1", action);
+    const auto q = shopfloor::common::goodQuantity(s, "L1", action);
     QCOMPARE(q ? QString::number(*q) : QString("none"), good);
 }
 
@@ -233,7 +234,7 @@ void TestLotRules::historyDefectQty() {
     QFETCH(QVariant, in);
     QFETCH(QVariant, out);
     QFETCH(QString, shown);
-    QCOMPARE(sfcommon::historyDefectQty(cnt, in, out), shown);
+    QCOMPARE(shopfloor::common::historyDefectQty(cnt, in, out), shown);
 }
 
 void TestLotRules::historyLeavesOutUnknownStatuses() {
@@ -244,7 +245,7 @@ void TestLotRules::historyLeavesOutUnknownStatuses() {
     f.step("L1", 3, "P20", 6, 6, "YY");
     f.step("L1", 4, "P10", 6, kNull);  // a process passed twice
     f.defect("L1-1", 2, "P10", "D1");
-    const db::Recordset rs = sfcommon::lotHistory(Module::shopFloor(), "L1");
+    const db::Recordset rs = shopfloor::common::lotHistory(Module::shopFloor(), "L1");
     QStringList rows;
     for (int i = 0; i < rs.RecordCount(); ++i)
         rows << rs.textAt(i, 0) + " " + rs.textAt(i, 2) + " " + rs.textAt(i, 11) + " " + rs.textAt(i, 9);
@@ -256,9 +257,9 @@ void TestLotRules::statusOfALotWithoutMasterLot() {
     f.lot("L1", "CHIP", 2, true, kNull, "1.SMT phase", "LH");
     f.lot("L2", "CHIP", 1, true, "M-2", "1.SMT phase", "LZ");
     const db::Session s = Module::shopFloor();
-    QCOMPARE(sfcommon::lotStatus(s, "L1", ""), QString("LH"));
-    QCOMPARE(sfcommon::lotStatus(s, "L2", "M-2"), QString("LZ"));
-    QCOMPARE(sfcommon::lotStatus(s, "L2", "M-9"), QString());
+    QCOMPARE(shopfloor::common::lotStatus(s, "L1", ""), QString("LH"));
+    QCOMPARE(shopfloor::common::lotStatus(s, "L2", "M-2"), QString("LZ"));
+    QCOMPARE(shopfloor::common::lotStatus(s, "L2", "M-9"), QString());
 }
 
 void TestLotRules::hostileTextIsJustAValue() {
@@ -267,11 +268,11 @@ void TestLotRules::hostileTextIsJustAValue() {
     f.step("L1", 1, "00000", 6, 6);
     const db::Session s = Module::shopFloor();
     const QString hostile = "L1' OR 'A'='A";
-    QVERIFY(!sfcommon::lotHeader(s, hostile).found);
-    QVERIFY(sfcommon::lotHistory(s, hostile).isEmpty());
-    QCOMPARE(sfcommon::lotStatus(s, hostile, "x' OR 'A'='A"), QString());
-    QVERIFY(!sfcommon::goodQuantity(s, hostile, "LU"));
-    processing::writeMoveOut(s, {hostile, "P10", 1, 0, "CHIP", "ADMIN", ""});
+    QVERIFY(!shopfloor::common::lotHeader(s, hostile).found);
+    QVERIFY(shopfloor::common::lotHistory(s, hostile).isEmpty());
+    QCOMPARE(shopfloor::common::lotStatus(s, hostile, "x' OR 'A'='A"), QString());
+    QVERIFY(!shopfloor::common::goodQuantity(s, hostile, "LU"));
+    shopfloor::processing::writeMoveOut(s, {hostile, "P10", 1, 0, "CHIP", "ADMIN", ""});
     QCOMPARE(f.row("SELECT out_qty FROM wip_info"), QString("6"));
 }
 
@@ -309,11 +310,11 @@ void TestLotRules::movesLandWhole() {
     bool failed = false;
     try {
         if (move == QLatin1String("in")) {
-            processing::MoveIn m{"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "ADMIN"};
-            processing::writeMoveIn(s, m);
+            shopfloor::processing::MoveIn m{"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "ADMIN"};
+            shopfloor::processing::writeMoveIn(s, m);
         } else {
-            processing::MoveOut m{"L1", proc, 2, 5, "CHIP", "ADMIN", "M-1"};
-            processing::writeMoveOut(s, m);
+            shopfloor::processing::MoveOut m{"L1", proc, 2, 5, "CHIP", "ADMIN", "M-1"};
+            shopfloor::processing::writeMoveOut(s, m);
         }
     } catch (const db::DbError&) {
         failed = true;
@@ -328,14 +329,16 @@ void TestLotRules::numbersBeyondSixteenBits() {
     f.lot("L1", "NOMAP");
     f.step("L1", 40000, "00000", 70000, 70000, "LP", "NOMAP");
     const db::Session s = Module::shopFloor();
-    QVERIFY(processing::writeMoveIn(s, {"L1", "P10", 40001, 69000, "NOMAP", "", "M1", "OP1", "10.0.0.1", "ADMIN"})
+    QVERIFY(shopfloor::processing::writeMoveIn(
+                s, {"L1", "P10", 40001, 69000, "NOMAP", "", "M1", "OP1", "10.0.0.1", "ADMIN"})
                 .written());
     QCOMPARE(f.row("SELECT proc_seq, in_qty, master_lot FROM wip_info WHERE proc_id = 'P10'"), QString("40001|69000|"));
-    const processing::MoveResult out = processing::writeMoveOut(s, {"L1", "P10", 40001, 68000, "NOMAP", "ADMIN", ""});
+    const shopfloor::processing::MoveResult out =
+        shopfloor::processing::writeMoveOut(s, {"L1", "P10", 40001, 68000, "NOMAP", "ADMIN", ""});
     QVERIFY(out.written() && !out.completed);
     QCOMPARE(f.row("SELECT out_qty FROM wip_info WHERE proc_seq = 40001"), QString("68000"));
     QCOMPARE(f.row("SELECT proc_seq, in_qty, out_qty FROM lot_info"), QString("40001|69000|68000"));
-    QCOMPARE(sfcommon::goodQuantity(s, "L1", "NN").value_or(-1), qint64(70000));
+    QCOMPARE(shopfloor::common::goodQuantity(s, "L1", "NN").value_or(-1), qint64(70000));
 }
 
 QTEST_MAIN(TestLotRules)

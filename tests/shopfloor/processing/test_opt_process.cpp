@@ -13,10 +13,10 @@
 #include "support/Workstations.h"
 
 namespace Module = shell::Module;
-using processing::OPT_Process;
-using processing::registerProcessingScreens;
 using shell::FlexGrid;
 using shell::frmMain;
+using shopfloor::processing::OPT_Process;
+using shopfloor::processing::registerProcessingScreens;
 
 using namespace pkit;
 
@@ -573,7 +573,8 @@ void TestOptProcess::twoWorkstationsPressTogether_data() {
                                           << "Move Out HOLD";
     QTest::newRow("step number taken by another writer")
         << "between"
-        << "unlisted step" << false << processing::kMovedMeanwhile << "1 00000 6 -,2 P10 -1 LEE / 00000 1 -1 - / LP"
+        << "unlisted step" << false << shopfloor::processing::kMovedMeanwhile
+        << "1 00000 6 -,2 P10 -1 LEE / 00000 1 -1 - / LP"
         << "Move In P10";
 }
 
@@ -597,11 +598,13 @@ void TestOptProcess::twoWorkstationsPressTogether() {
     auto act = [&] {
         const db::Session s = elsewhere.shopFloor();
         if (other == "move in")
-            QVERIFY(processing::writeMoveIn(s, {"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "LEE"})
+            QVERIFY(shopfloor::processing::writeMoveIn(
+                        s, {"L1", "P10", 2, 6, "CHIP", "M-1", "M1", "OP1", "10.0.0.1", "LEE"})
                         .written());
         if (other == "move out")
-            QVERIFY(processing::writeMoveOut(s, {"L1", "P10", 2, 4, "CHIP", "LEE", "M-1"}).written());
-        if (other == "hold") QCOMPARE(processing::holdLot(s, "L1", "1", "LEE"), processing::HoldOutcome::Held);
+            QVERIFY(shopfloor::processing::writeMoveOut(s, {"L1", "P10", 2, 4, "CHIP", "LEE", "M-1"}).written());
+        if (other == "hold")
+            QCOMPARE(shopfloor::processing::holdLot(s, "L1", "1", "LEE"), shopfloor::processing::HoldOutcome::Held);
         // A writer that files its step under a status the lot screen does not show.
         if (other == "unlisted step")
             s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "

@@ -18,9 +18,9 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
-using reports::QY_PROC_OUTPUT;
-using reports::registerReportsScreens;
 using shell::FlexGrid;
+using shopfloor::reports::QY_PROC_OUTPUT;
+using shopfloor::reports::registerReportsScreens;
 
 using support::clickCell;
 using wipfx::at;
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, firstValue);
         Output t;
-        wip::registerWipScreens();
+        shopfloor::wip::registerWipScreens();
         support::press(t.w->chkPart());
         t.generate({"A", "PKA"});
         const QPointer<QWidget> before = shell::showScreen(window);

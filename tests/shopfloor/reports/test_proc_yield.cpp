@@ -19,9 +19,9 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
-using reports::QY_PROC_YIELD;
-using reports::registerReportsScreens;
 using shell::FlexGrid;
+using shopfloor::reports::QY_PROC_YIELD;
+using shopfloor::reports::registerReportsScreens;
 
 using support::clickCell;
 using wipfx::at;
@@ -293,7 +293,7 @@ private slots:
     void drillDown() {
         QFETCH(bool, inMasterLot);
         Yield t({"L1 P1 10 9", "L2 P1 10 10"});
-        wip::registerWipScreens();
+        shopfloor::wip::registerWipScreens();
         t.generate({"MA"});
         const QPointer<QWidget> before = shell::showScreen("QY_WIP_MAST");
         QVERIFY(before);

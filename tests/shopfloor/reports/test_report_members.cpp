@@ -28,11 +28,11 @@
 #include "support/TestDb.h"
 #include "worktime/QY_TURN_OUT_FOR_SUM_WORKTIME.h"
 
-using reports::QY_PROC_OUTPUT;
-using reports::QY_PROC_YIELD;
-using reports::QY_WIP_QUEUE;
-using reports::registerReportsScreens;
 using shell::FlexGrid;
+using shopfloor::reports::QY_PROC_OUTPUT;
+using shopfloor::reports::QY_PROC_YIELD;
+using shopfloor::reports::QY_WIP_QUEUE;
+using shopfloor::reports::registerReportsScreens;
 using worktime::QY_TURN_OUT_FOR_SUM_WORKTIME;
 
 using support::clickCell;

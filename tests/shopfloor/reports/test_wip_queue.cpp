@@ -26,11 +26,11 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
 
-using reports::QY_WIP_QUEUE;
-using reports::registerReportsScreens;
 using shell::FlexGrid;
 using shell::twipsToPixels;
-using wip::QY_PROCWIP_CHART;
+using shopfloor::reports::QY_WIP_QUEUE;
+using shopfloor::reports::registerReportsScreens;
+using shopfloor::wip::QY_PROCWIP_CHART;
 
 using support::clickCell;
 using support::doubleClickCell;
@@ -452,7 +452,7 @@ private slots:
         QFETCH(QStringList, searches);
         QFETCH(QString, error);
         Wip t;
-        wip::registerWipScreens();
+        shopfloor::wip::registerWipScreens();
         support::press(t.w->chkPart());
         t.generate({"A", "B", "PKA"}, at(2, 12));
         clickCell(t.w->msfgResult, t.rowOf(process), partCol);

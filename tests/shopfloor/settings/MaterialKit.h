@@ -29,7 +29,7 @@ struct MaterialFixture : Fixture {
     QString todayPrefix() {
         const QDateTime now =
             db.personnel().query("SELECT " + db.conn().dialect().now() + db.conn().dialect().fromDual()).dateTime(0);
-        return sfsettings::idPrefix(now.date());
+        return shopfloor::settings::idPrefix(now.date());
     }
 };
 

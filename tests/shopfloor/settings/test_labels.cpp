@@ -10,7 +10,7 @@
 #include "platform/Settings.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
 
-using sfsettings::Set_Comp_Link;
+using shopfloor::settings::Set_Comp_Link;
 
 using namespace matkit;
 

@@ -10,7 +10,7 @@
 #include "support/Drive.h"
 #include "support/Workstations.h"
 
-using sfsettings::OPT_CHG_Materiel;
+using shopfloor::settings::OPT_CHG_Materiel;
 
 using namespace matkit;
 

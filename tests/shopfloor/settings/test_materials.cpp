@@ -13,10 +13,10 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/Workstations.h"
 
-using sfsettings::OPT_CHG_Materiel;
-using sfsettings::registerSettingsScreens;
-using sfsettings::Set_Comp_Link;
 using shell::frmMain;
+using shopfloor::settings::OPT_CHG_Materiel;
+using shopfloor::settings::registerSettingsScreens;
+using shopfloor::settings::Set_Comp_Link;
 
 using namespace matkit;
 
@@ -98,12 +98,12 @@ void TestMaterials::idRule() {
     QFETCH(QDate, day);
     QFETCH(QString, highest);
     QFETCH(QString, id);
-    QCOMPARE(sfsettings::idAfter(sfsettings::idPrefix(day), highest), id);
+    QCOMPARE(shopfloor::settings::idAfter(shopfloor::settings::idPrefix(day), highest), id);
 }
 
 void TestMaterials::idRuleStopsAfter9999() {
     // A tenth character would not fit the id.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, sfsettings::idAfter("70814", "708149999"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, shopfloor::settings::idAfter("70814", "708149999"));
 }
 
 void TestMaterials::newNumbersByTheDatabaseDay() {

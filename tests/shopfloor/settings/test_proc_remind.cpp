@@ -8,7 +8,7 @@
 #include "support/Drive.h"
 #include "support/Workstations.h"
 
-using sfsettings::Set_Proc_Remind;
+using shopfloor::settings::Set_Proc_Remind;
 
 using namespace setkit;
 
@@ -333,13 +333,14 @@ void TestProcRemind::racesWithAnotherWorkstation() {
             // The same button there, on the steps as both read them.
             const QVariant none{QMetaType(QMetaType::Int)};
             const QVariant noHours{QMetaType(QMetaType::Double)};
-            const QStringList read = sfcommon::queueTimeSnapshot(sfcommon::queueTimeSteps(s, "A"));
-            QVERIFY(sfcommon::saveQueueTimes(
+            const QStringList read = shopfloor::common::queueTimeSnapshot(shopfloor::common::queueTimeSteps(s, "A"));
+            QVERIFY(shopfloor::common::saveQueueTimes(
                 s, "A", read,
                 {{1, "P2", false, noHours, none}, {1, "P4", false, noHours, none}, {2, "P1", true, 8.0, 10}}, "LEE"));
         } else if (other == "route") {
-            QCOMPARE(sfcommon::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P2"}, {2, "P1"}}, "LEE"),
-                     sfcommon::RouteSaveOutcome::Saved);
+            QCOMPARE(
+                shopfloor::common::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P2"}, {2, "P1"}}, "LEE"),
+                shopfloor::common::RouteSaveOutcome::Saved);
         }
     });
     press(w.get(), "cmdSave");

@@ -7,7 +7,7 @@
 #include "shopfloor/settings/Set_Proc_Seq.h"
 #include "support/Workstations.h"
 
-using sfsettings::Set_Proc_Seq;
+using shopfloor::settings::Set_Proc_Seq;
 
 using namespace setkit;
 
@@ -412,8 +412,9 @@ void TestProcSeq::racesWithAnotherWorkstation() {
     f.prompt.onMessage = onceOn("Confirm to Save?", [&] {
         if (other == "route") {
             // The same button there, on the route as both read it.
-            QCOMPARE(sfcommon::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P1"}, {2, "P2"}}, "LEE"),
-                     sfcommon::RouteSaveOutcome::Saved);
+            QCOMPARE(
+                shopfloor::common::saveRoute(s, "A", "1.SMT phase", {"1|P2", "2|P1"}, {{1, "P1"}, {2, "P2"}}, "LEE"),
+                shopfloor::common::RouteSaveOutcome::Saved);
         } else if (other == "lot") {
             s.execute("INSERT INTO lot_info (lot_no, ltcc_pn) VALUES ('L9', 'A')");
         } else if (other == "packing") {

@@ -12,11 +12,11 @@
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
 
-using sfsettings::registerSettingsScreens;
-using sfsettings::Set_DT200;
-using sfsettings::Set_Proc_Remind;
-using sfsettings::Set_Proc_Seq;
 using shell::frmMain;
+using shopfloor::settings::registerSettingsScreens;
+using shopfloor::settings::Set_DT200;
+using shopfloor::settings::Set_Proc_Remind;
+using shopfloor::settings::Set_Proc_Seq;
 
 class TestSettingsCommands : public QObject {
     Q_OBJECT
@@ -155,7 +155,7 @@ private slots:
                  0);
         // The serial-number step of the LTCC part is the route's fourth.
         const db::Session s(db_->conn(), db::Side::ShopFloor);
-        QCOMPARE(sfcommon::lastRouteProcess(s, "LF2012-A100"), QString("40100"));
+        QCOMPARE(shopfloor::common::lastRouteProcess(s, "LF2012-A100"), QString("40100"));
         QCOMPARE(db_->scalar("SELECT p.proc_type FROM proc_seq s JOIN proc_list p ON p.proc_id = s.proc_id "
                              "WHERE s.ltcc_pn = 'LF2012-A100' AND s.proc_seq = 4")
                      .toString(),

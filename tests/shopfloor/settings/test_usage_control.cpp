@@ -7,7 +7,7 @@
 #include "support/RecordingSpreadsheet.h"
 #include "support/Workstations.h"
 
-using sfsettings::Set_DT200;
+using shopfloor::settings::Set_DT200;
 
 using namespace setkit;
 

@@ -16,7 +16,7 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_CHANGEMATERIEL;
+using shopfloor::wip::QY_CHANGEMATERIEL;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_Hardware;
+using shopfloor::wip::QY_Hardware;
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 using shell::FlexGrid;
 using shell::frmMain;
-using wip::QY_PROCWIP_CHART;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_PROCWIP_CHART;
+using shopfloor::wip::registerWipScreens;
 
 namespace {
 

@@ -24,10 +24,10 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_QTIME_ALERT;
-using wip::QY_WIP_MAST;
-using wip::QY_WIP_PARTNO;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_QTIME_ALERT;
+using shopfloor::wip::QY_WIP_MAST;
+using shopfloor::wip::QY_WIP_PARTNO;
+using shopfloor::wip::registerWipScreens;
 
 namespace {
 
@@ -55,7 +55,7 @@ class TestQtimeAlert : public QObject {
 private slots:
     void initTestCase() {
         registerWipScreens();
-        wip::RefreshTimer::useManualClock(true);
+        shopfloor::wip::RefreshTimer::useManualClock(true);
     }
     void init() {
         db_ = std::make_unique<TestDb>();
@@ -208,7 +208,7 @@ private slots:
         now_ = at(5, 0, 0);
         w.show();
         QApplication::setActiveWindow(&w);
-        wip::RefreshTimer::advance(600000);
+        shopfloor::wip::RefreshTimer::advance(600000);
         QCOMPARE(loads_, 0);
         support::retype(w.txtRefresh, "2");
         support::press(w.cmdShow);
@@ -217,23 +217,23 @@ private slots:
         QCOMPARE(w.timerWPL->interval(), 60000);
         w.cboProc->setFocus();
         QCOMPARE(QApplication::focusWidget(), w.cboProc);
-        wip::RefreshTimer::advance(60000);
+        shopfloor::wip::RefreshTimer::advance(60000);
         QCOMPARE(loads_, 1);
         QCOMPARE(w.MinutesElapsed, 1);
         db_->exec("UPDATE lot_info SET status = 'LZ' WHERE lot_no = 'L2'");
-        wip::RefreshTimer::advance(60000);
+        shopfloor::wip::RefreshTimer::advance(60000);
         QCOMPARE(loads_, 2);
         QCOMPARE(w.msfgData->rows(), 1);
         QCOMPARE(QApplication::focusWidget(), w.cboProc);
-        wip::RefreshTimer::advance(4 * 60000);
+        shopfloor::wip::RefreshTimer::advance(4 * 60000);
         QCOMPARE(loads_, 4);
         // Typing alone changes nothing; Show with 0 stops without a load.
         support::retype(w.txtRefresh, "0");
-        wip::RefreshTimer::advance(2 * 60000);
+        shopfloor::wip::RefreshTimer::advance(2 * 60000);
         QCOMPARE(loads_, 5);
         support::press(w.cmdShow);
         QVERIFY(!w.timerWPL->isRunning());
-        wip::RefreshTimer::advance(10 * 60000);
+        shopfloor::wip::RefreshTimer::advance(10 * 60000);
         QCOMPARE(loads_, 5);
         QCOMPARE(p.texts(), QStringList());
     }

@@ -20,9 +20,9 @@
 #include "support/TestDb.h"
 
 using shell::frmMain;
-using wip::QY_CHANGEMATERIEL;
-using wip::QY_Hardware;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_CHANGEMATERIEL;
+using shopfloor::wip::QY_Hardware;
+using shopfloor::wip::registerWipScreens;
 
 class TestWipDemo : public QObject {
     Q_OBJECT

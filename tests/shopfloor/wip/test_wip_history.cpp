@@ -8,7 +8,7 @@
 
 namespace Module = shell::Module;
 
-using namespace sfcommon;
+using namespace shopfloor::common;
 
 class TestWipHistory : public QObject {
     Q_OBJECT

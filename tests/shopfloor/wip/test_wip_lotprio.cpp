@@ -18,9 +18,9 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_WIP_LOTPRIO;
-using wip::QY_WIP_MAST;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_WIP_LOTPRIO;
+using shopfloor::wip::QY_WIP_MAST;
+using shopfloor::wip::registerWipScreens;
 
 class TestWipLotPrio : public QObject {
     Q_OBJECT

@@ -25,8 +25,8 @@
 namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::twipsToPixels;
-using wip::QY_WIP_MAST;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_WIP_MAST;
+using shopfloor::wip::registerWipScreens;
 
 namespace {
 
@@ -338,7 +338,7 @@ private slots:
         RecordingPrompt p;
         QY_WIP_MAST w;
         w.show();
-        wip::HistoryPopup* f = w.frameDefect;
+        shopfloor::wip::HistoryPopup* f = w.frameDefect;
         f->open(3000, 2500);
         f->pressAt(QPointF(10, 10));
         f->moveTo(QPointF(-400, -300), Qt::LeftButton);

@@ -22,8 +22,8 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_WIP_PARTNO;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_WIP_PARTNO;
+using shopfloor::wip::registerWipScreens;
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 namespace Module = shell::Module;
 using shell::FlexGrid;
-using wip::QY_WIP_MAST;
-using wip::QY_WIP_Serial;
-using wip::registerWipScreens;
+using shopfloor::wip::QY_WIP_MAST;
+using shopfloor::wip::QY_WIP_Serial;
+using shopfloor::wip::registerWipScreens;
 
 class TestWipSerial : public QObject {
     Q_OBJECT
