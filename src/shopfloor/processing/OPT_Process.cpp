@@ -39,21 +39,10 @@ using namespace shopfloor::processing;
 
 namespace {
 
-const QString kMoveIn = QStringLiteral("Move In");
-const QString kMoveOut = QStringLiteral("Move Out");
-
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-// A whole number typed or shown in a box; the error box's "Type mismatch" otherwise.
-qint64 wholeNumber(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok) throw db::DbError(13, QStringLiteral("Type mismatch"));
-    return n;
 }
 
 }  // namespace
@@ -264,12 +253,43 @@ bool OPT_Process::eventFilter(QObject* o, QEvent* e) {
 }
 
 void OPT_Process::txtLot_Change() {
-    txtQTY->clear();
-    txtMasterLot->clear();
+    showQuantity(std::nullopt);
+    showMasterLot(QString());
     txtMC->clear();
-    lblSubItem->clear();
-    lblProcItem->clear();
+    showSubItem(QString());
+    showProcessItem(QString());
     MsfgInfo->setRows(1);
+    shown_.last.reset();
+}
+
+void OPT_Process::showMasterLot(const QString& masterLot) {
+    shown_.masterLot = masterLot;
+    txtMasterLot->setText(masterLot);
+}
+
+void OPT_Process::showSubItem(const QString& subItem) {
+    shown_.subItem = subItem;
+    lblSubItem->setText(subItem);
+}
+
+void OPT_Process::showProcess(const QString& process) {
+    shown_.process = process;
+    lblProc->setText(process);
+}
+
+void OPT_Process::showProcessItem(const QString& item) {
+    shown_.processItem = item;
+    lblProcItem->setText(item);
+}
+
+void OPT_Process::showQuantity(std::optional<qint64> qty) {
+    shown_.quantity = qty;
+    txtQTY->setText(qty ? QString::number(*qty) : QString());
+}
+
+void OPT_Process::setProcessShown(bool on) {
+    shown_.processShown = on;
+    lblProc->setVisible(on);
 }
 
 void OPT_Process::txtLot_LostFocus() {
@@ -292,12 +312,13 @@ void OPT_Process::setHeaderEnabled(bool on) {
 // ---------------- the lot lookup ----------------
 
 void OPT_Process::cmdSearch_Click() {
-    lblProc->hide();
+    setProcessShown(false);
     lblStatus->hide();
     const int topRow = MsfgInfo->rows() > 1 ? MsfgInfo->topRow() : 1;
     const int rowSel = MsfgInfo->rowSel();
     SerialComplete = false;
     MsfgInfo->setRows(1);
+    shown_.last.reset();
 
     const QString lot = txtLot->text().trimmed();
     if (lot.isEmpty()) {
@@ -313,15 +334,15 @@ void OPT_Process::cmdSearch_Click() {
         const LotHeader header = lotHeader(s, lot);
         if (!header.found) {
             ui::msgBox(QStringLiteral("No such Lot No."));
-            txtQTY->clear();
-            txtMasterLot->clear();
+            showQuantity(std::nullopt);
+            showMasterLot(QString());
             txtMC->clear();
             txtLot->clear();
             txtLot->setFocus();
             return;
         }
-        txtMasterLot->setText(header.masterLot);
-        lblSubItem->setText(header.subItem);
+        showMasterLot(header.masterLot);
+        showSubItem(header.subItem);
 
         // Part.
         const LotPart part = lotPart(s, lot);
@@ -346,85 +367,87 @@ void OPT_Process::cmdSearch_Click() {
         cmdContinue->setEnabled(true);
         cmdImport->setEnabled(hasChipMap(ActionCode));
 
-        // History.
+        // History, status and route: the next move.
+        LotRecords records;
+        records.subItem = header.subItem;
         const db::Recordset history = lotHistory(s, lot);
-        if (history.isEmpty()) {
+        records.history = historySteps(history);
+        if (!records.history.isEmpty()) {
+            fillHistory(history);
+            shown_.last = records.history.last();
+            const int shown = MsfgInfo->rows() - 1;
+            MsfgInfo->setTopRow(qBound(1, topRow, shown));
+            const int sel = qMin(rowSel, shown);
+            MsfgInfo->setRow(sel > 1 ? sel - 1 : 0);
+            MsfgInfo->setCol(2);
+            MsfgInfo->setRowSel(sel);
+            records.status = lotStatus(s, lot, shown_.masterLot);
+            if (records.status != QLatin1String(kLotCompleted))
+                records.route = partRoute(s, records.history.last().ltccPn);
+        }
+        const NextMove next = nextMove(records);
+        if (next.refusal == MoveRefusal::NoHistory) {
             ui::msgBox(QStringLiteral("No data can be found"));
             txtLot->setFocus();
             return;
         }
-        fillHistory(history);
-        const int shown = MsfgInfo->rows() - 1;
-        MsfgInfo->setTopRow(qBound(1, topRow, shown));
-        const int sel = qMin(rowSel, shown);
-        MsfgInfo->setRow(sel > 1 ? sel - 1 : 0);
-        MsfgInfo->setCol(2);
-        MsfgInfo->setRowSel(sel);
-
-        // Status.
-        if (lotStatus(s, lot, txtMasterLot->text()) == QLatin1String(kLotCompleted)) {
-            lblProc->setText(QString::fromLatin1(kCompleteText));
-            lblProc->show();
+        if (next.refusal == MoveRefusal::Completed) {
+            // The captions keep the direction the lookup before decided.
+            const QString caption = MoveDirection ? moveCaption(*MoveDirection) : QString();
+            showProcess(next.process);
+            setProcessShown(true);
             cmdContinue->setEnabled(false);
-            cmdContinue->setText(MoveDirection);
-            lblStatus->setText(MoveDirection);
+            cmdContinue->setText(caption);
+            lblStatus->setText(caption);
             txtQTY->setEnabled(false);
             ui::msgBox(QStringLiteral("This Lot has completed"), ui::Buttons::Ok, ui::Icon::Information);
             return;
         }
 
-        // Decision on the last shown row.
-        const int last = history.RecordCount() - 1;
-        const QString lastProc = processShown(history.textAt(last, 2));
-        const QString lastPart = history.textAt(last, 1);
-        if (history.at(last, 5).isNull()) {
-            MoveDirection = kMoveOut;
-            lblProc->setText(lastProc);
-            if (const auto item = routeSubItemOf(s, lastPart, lastProc)) lblProcItem->setText(*item);
-            GoodQty = history.at(last, 4).toLongLong();
-            txtQTY->setEnabled(true);
-            cmdMap->setEnabled(true);
-            cmdRemark->setEnabled(true);
-            cmdImport->setEnabled(hasChipMap(ActionCode));
-            txtMC->setEnabled(false);
-        } else {
-            MoveDirection = kMoveIn;
-            lblProc->clear();
-            lblProcItem->clear();
-            GoodQty = history.at(last, 6).toLongLong();
-            txtQTY->setEnabled(false);
+        // The decision.
+        MoveDirection = next.direction;
+        showProcess(next.process);
+        if (next.processItem) showProcessItem(*next.processItem);
+        GoodQty = next.stepQty;
+        const bool moveOut = next.direction == Move::Out;
+        txtQTY->setEnabled(moveOut);
+        cmdMap->setEnabled(moveOut);
+        cmdRemark->setEnabled(moveOut);
+        cmdImport->setEnabled(moveOut && hasChipMap(ActionCode));
+        txtMC->setEnabled(!moveOut);
+        if (next.refusal == MoveRefusal::NoRoute) {
+            ui::msgBox(QStringLiteral("Please setup the Process Sequence for Part No ") + next.last->ltccPn +
+                       QStringLiteral(" first"));
             cmdMap->setEnabled(false);
             cmdRemark->setEnabled(false);
             cmdImport->setEnabled(false);
-            txtMC->setEnabled(true);
-            const QVector<RouteStep> route = partRoute(s, lastPart);
-            if (route.isEmpty()) {
-                ui::msgBox(QStringLiteral("Please setup the Process Sequence for Part No ") + lastPart +
-                           QStringLiteral(" first"));
-                cmdMap->setEnabled(false);
-                cmdRemark->setEnabled(false);
-                cmdImport->setEnabled(false);
-                cmdContinue->setEnabled(false);
-                return;
-            }
-            QStringList shownProcs;
-            for (int r = 1; r < MsfgInfo->rows(); ++r) shownProcs << MsfgInfo->textMatrix(r, 2);
-            const RouteStep next = nextRouteStep(route, shownProcs, lblSubItem->text());
-            lblProc->setText(next.procId);
-            lblProcItem->setText(next.subItem);
+            cmdContinue->setEnabled(false);
+            return;
         }
 
         // Show the decision.
-        lblProc->show();
-        lblStatus->setText(MoveDirection);
+        setProcessShown(true);
+        lblStatus->setText(moveCaption(*MoveDirection));
         lblStatus->show();
         cmdContinue->setEnabled(true);
-        cmdContinue->setText(MoveDirection);
-        txtQTY->setText(QString::number(GoodQty));
+        cmdContinue->setText(moveCaption(*MoveDirection));
+        showQuantity(GoodQty);
 
-        // Serial numbers.
-        SerialComplete = shopfloor::common::IsLotSerialComplete(session(), lot, MaxChips);
-        if (hasChipMap(ActionCode) && !SerialComplete && isSerialStep(s, lblProc->text())) {
+        // What the step asks of the lot: its serial numbers, its good quantity, a machine.
+        StepFacts facts;
+        facts.chipMap = hasChipMap(ActionCode);
+        SerialComplete = facts.serialComplete = shopfloor::common::IsLotSerialComplete(session(), lot, MaxChips);
+        facts.serialStep = facts.chipMap && !facts.serialComplete && isSerialStep(s, next.process);
+        if (!serialsMissing(facts)) {
+            txtMC->clear();
+            clearMachineChoice();
+            GoodQty = 0;
+            facts.goodQty = goodQuantity(s, lot, ActionCode);
+            if (facts.goodQty && next.direction == Move::In)
+                facts.hasMachines = !machinesOfProcess(s, next.process).isEmpty();
+        }
+        const NextMove checked = checkStep(next, facts);
+        if (checked.refusal == MoveRefusal::SerialsMissing) {
             ui::msgBox(QStringLiteral("Please generate the Serial No. first"));
             cmdMap->setEnabled(false);
             cmdRemark->setEnabled(false);
@@ -433,23 +456,14 @@ void OPT_Process::cmdSearch_Click() {
             txtMC->setEnabled(false);
             return;
         }
-
-        txtMC->clear();
-        clearMachineChoice();
-        GoodQty = 0;
-
-        // Good quantity: what the next move writes.
-        const std::optional<qint64> good = goodQuantity(s, lot, ActionCode);
-        if (!good) {
+        if (checked.refusal == MoveRefusal::NoChipRows) {
             ui::msgBox(QStringLiteral("Panel ID cannot be found, please call IT"));
             return;
         }
-        GoodQty = *good;
-        txtQTY->setText(QString::number(GoodQty));
-
-        // Machines of the next process.
-        if (MoveDirection == kMoveIn) {
-            if (machinesOfProcess(s, lblProc->text()).isEmpty()) {
+        GoodQty = checked.quantity();
+        showQuantity(GoodQty);
+        if (checked.direction == Move::In) {
+            if (checked.refusal == MoveRefusal::NoMachine) {
                 ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
                 cmdContinue->setEnabled(false);
             } else {
@@ -487,14 +501,14 @@ void OPT_Process::fillHistory(const db::Recordset& rs) {
 
 void OPT_Process::ShowMachinePicker() {
     if (inPicker_) return;
-    const QString proc = lblProc->text();
+    const QString proc = shown_.process;
     // The lot as the lookup found it, without the blanks typed around it.
     const QString lot = txtLot->text().trimmed();
     if (lot.isEmpty() || proc.isEmpty()) return;
     inPicker_ = true;
     try {
         if (!Module::DistinctValueExists(session(), lot, QStringLiteral("lot_master"), QStringLiteral("lot_no")) ||
-            MoveDirection != kMoveIn) {
+            MoveDirection != Move::In) {
             inPicker_ = false;
             return;
         }
@@ -596,7 +610,7 @@ void OPT_Process::cmdContinue_Click() {
         txtLot->setFocus();
         return;
     }
-    const QString proc = lblProc->text();
+    const QString proc = shown_.process;
     try {
         const db::Session s = session();
 
@@ -614,7 +628,7 @@ void OPT_Process::cmdContinue_Click() {
         }
 
         // Another workstation may have held or completed the lot since the lookup.
-        const QString status = lotStatus(s, lot, txtMasterLot->text());
+        const QString status = lotStatus(s, lot, shown_.masterLot);
         if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
             ui::msgBox(status == QLatin1String(kLotOnHold) ? kOnHoldNow : kCompletedAll);
             cmdSearch_Click();
@@ -622,11 +636,12 @@ void OPT_Process::cmdContinue_Click() {
             return;
         }
 
-        if (MoveDirection == kMoveIn && (MachineID.isEmpty() || OperatorID.isEmpty() || txtMC->text().isEmpty())) {
+        const bool moveIn = MoveDirection == Move::In;
+        if (moveIn && (MachineID.isEmpty() || OperatorID.isEmpty() || txtMC->text().isEmpty())) {
             ShowMachinePicker();
             return;
         }
-        if (lblProc->isHidden() || proc.isEmpty()) {
+        if (!shown_.processShown || proc.isEmpty()) {
             ui::msgBox(QStringLiteral("The Next Process cannot be found"));
             return;
         }
@@ -638,8 +653,8 @@ void OPT_Process::cmdContinue_Click() {
             ui::msgBox(QStringLiteral("This LTCC has completed all process."));
             return;
         }
-        if (lblProcItem->text() != lblSubItem->text()) {
-            ui::msgBox(QStringLiteral("This Lot No. can be used for ") + lblSubItem->text() + QStringLiteral(" only"));
+        if (shown_.processItem != shown_.subItem) {
+            ui::msgBox(QStringLiteral("This Lot No. can be used for ") + shown_.subItem + QStringLiteral(" only"));
             return;
         }
         if (!Module::CheckProcessGrant(proc)) return;
@@ -652,30 +667,32 @@ void OPT_Process::cmdContinue_Click() {
             ui::msgBox(kNoStepInProcess);
             return;
         }
-        if (open.procId == proc && MoveDirection == kMoveIn) {
+        if (open.procId == proc && moveIn) {
             ui::msgBox(kDoneAlready);
             return;
         }
-        if (open.procId != proc && MoveDirection == kMoveOut) {
+        if (open.procId != proc && MoveDirection == Move::Out) {
             ui::msgBox(kDataMismatch);
             return;
         }
         if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
 
-        const int last = MsfgInfo->rows() - 1;
-        const QString lastPart = MsfgInfo->textMatrix(last, 1);
-        const qint64 qty = wholeNumber(txtQTY->text());
+        // Retyping the lot empties its quantity and history: nothing to write then.
+        if (!shown_.quantity || !shown_.last) throw db::DbError(13, QStringLiteral("Type mismatch"));
+        const qint64 qty = *shown_.quantity;
+        const qint64 lastStep = shown_.last->seq;
+        const QString lastPart = shown_.last->ltccPn;
         // The write checks the lot again under its lock: another workstation may have
         // moved, held or completed it since the checks above.
         MoveResult result;
-        if (MoveDirection == kMoveIn) {
+        if (moveIn) {
             MoveIn m;
             m.lotNo = lot;
             m.procId = proc;
-            m.stepNo = nextStepNumber(wholeNumber(MsfgInfo->textMatrix(last, 0)));
+            m.stepNo = nextStepNumber(lastStep);
             m.qty = qty;
             m.ltccPn = lastPart;
-            m.masterLot = txtMasterLot->text();
+            m.masterLot = shown_.masterLot;
             m.machineId = MachineID;
             m.operatorId = OperatorID;
             m.gatewayIp = GatewayIP;
@@ -689,7 +706,7 @@ void OPT_Process::cmdContinue_Click() {
             m.qty = qty;
             m.ltccPn = lastPart;
             m.userId = Module::CurrentUserID;
-            m.masterLot = txtMasterLot->text();
+            m.masterLot = shown_.masterLot;
             result = writeMoveOut(s, m);
         }
         if (!result.written()) {

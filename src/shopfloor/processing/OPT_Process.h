@@ -7,9 +7,11 @@
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "platform/Recordset.h"
 #include "platform/Session.h"
+#include "shopfloor/common/NextMove.h"
 #include "shopfloor/processing/FrameDrag.h"
 #include "shopfloor/processing/MovableFrame.h"
 
@@ -46,7 +48,7 @@ public:
     QPushButton* cmdImport = nullptr;
     QPushButton* cmdContinue = nullptr;
     QPushButton* cmdExit = nullptr;
-    // Values carried between the lookup and the actions (never shown).
+    // The lot's sub item and the route sub item of lblProc (never shown).
     QLabel* lblSubItem = nullptr;
     QLabel* lblProcItem = nullptr;
 
@@ -86,8 +88,8 @@ public:
     QString PartNo;
     QString ActionCode;
     bool SerialComplete = false;
-    // "Move In" or "Move Out"; empty until a lookup decides.
-    QString MoveDirection;
+    // None until a lookup decides.
+    std::optional<shopfloor::common::Move> MoveDirection;
     qint64 GoodQty = 0;
     // The machine choice of the picker.
     QString MachineID;
@@ -98,6 +100,20 @@ public:
     int EditRow = 0;
     int EditCol = 0;
     QString EditOldText;
+
+    // The lot as the screen shows it: what the lookup left in the hidden labels, the
+    // master lot box, the quantity box and the history's last row. The actions read
+    // it here, never from those controls.
+    struct ShownLot {
+        QString masterLot;
+        QString subItem;
+        QString process;  // lblProc
+        bool processShown = false;
+        QString processItem;  // lblProcItem
+        std::optional<shopfloor::common::HistoryStep> last;
+        std::optional<qint64> quantity;
+    };
+    const ShownLot& shownLot() const { return shown_; }
 
     db::Session session() const;
     // Whether the frame is in quantity mode (a part without chip map).
@@ -146,6 +162,13 @@ protected:
 private:
     void InitProcessScreen();
     void fillHistory(const db::Recordset& rs);
+    // Each shows a value of the lot and keeps it in shown_.
+    void showMasterLot(const QString& masterLot);
+    void showSubItem(const QString& subItem);
+    void showProcess(const QString& process);
+    void showProcessItem(const QString& item);
+    void showQuantity(std::optional<qint64> qty);
+    void setProcessShown(bool on);
     // Enables or disables the controls the picker and the defect screens lock.
     void setHeaderEnabled(bool on);
     void clearMachineChoice();
@@ -164,6 +187,7 @@ private:
     bool refuseOverLimit(qint64 qty);
     void hideEditor();
 
+    ShownLot shown_;
     shopfloor::processing::FrameDrag drag_;
     shopfloor::processing::FrameDrag mapDrag_;
     bool inPicker_ = false;

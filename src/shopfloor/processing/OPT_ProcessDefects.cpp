@@ -179,7 +179,7 @@ bool OPT_Process::defectGate(bool import) {
     if (lot.isEmpty()) return false;
     const db::Session s = session();
     if (!Module::DistinctValueExists(s, lot, QStringLiteral("lot_master"), QStringLiteral("lot_no"))) return false;
-    const QString status = lotStatus(s, lot, txtMasterLot->text());
+    const QString status = lotStatus(s, lot, shown_.masterLot);
     if (status == QLatin1String(kLotOnHold) || status == QLatin1String(kLotCompleted)) {
         ui::msgBox(status == QLatin1String(kLotOnHold) ? QStringLiteral("This LTCC is on hold now")
                                                        : QStringLiteral("This LTCC has completed all process"));
@@ -187,8 +187,8 @@ bool OPT_Process::defectGate(bool import) {
         return false;
     }
     if (!import && MaxChips == 0) return false;
-    const QString proc = lblProc->text();
-    if (proc.isEmpty() || lblProc->isHidden()) {
+    const QString proc = shown_.process;
+    if (proc.isEmpty() || !shown_.processShown) {
         ui::msgBox(QStringLiteral("Next Porcess cannot be found"));
         return false;
     }
@@ -200,8 +200,8 @@ bool OPT_Process::defectGate(bool import) {
         ui::msgBox(QStringLiteral("This LTCC has completed all process already"));
         return false;
     }
-    if (lblSubItem->text() != lblProcItem->text()) {
-        ui::msgBox(QStringLiteral("This Lot No can be used for ") + lblSubItem->text() + QStringLiteral(" only"));
+    if (shown_.subItem != shown_.processItem) {
+        ui::msgBox(QStringLiteral("This Lot No can be used for ") + shown_.subItem + QStringLiteral(" only"));
         return false;
     }
     if (!routeHasProcess(s, PartNo, proc)) {
@@ -233,7 +233,7 @@ void OPT_Process::cmdMap_Click() {
             return;
         }
         w->txtLot->setText(txtLot->text().trimmed());
-        w->sSearchResult(lblProc->text());
+        w->sSearchResult(shown_.process);
         w->activateWindow();
         w->setFocus();
         return;
@@ -256,7 +256,7 @@ void OPT_Process::cmdImport_Click() {
         return;
     }
     w->txtLot->setText(txtLot->text().trimmed());
-    w->sSearchResult(lblProc->text(), QString());
+    w->sSearchResult(shown_.process, QString());
     w->activateWindow();
     w->setFocus();
 }
@@ -329,7 +329,7 @@ void OPT_Process::txtSerial_LostFocus() {
                 refusal = QStringLiteral("This Serial No cannot be matched");
             } else {
                 const QString defect = rs.text(2);
-                if (rs.text(3) == lblProc->text() || defect.isEmpty()) {
+                if (rs.text(3) == shown_.process || defect.isEmpty()) {
                     txtPanel->setText(rs.text(0));
                     ShowSerialPanelMap(rs.text(0), serial);
                     return;
@@ -360,7 +360,7 @@ void OPT_Process::ShowSerialPanelMap(const QString& panelNo, const QString& seri
     const db::Recordset rs = panelChips(session(), panelNo);
     shownPanel_ = panelNo;
     shownChips_ = panelSnapshot(session(), panelNo);
-    const QString proc = lblProc->text();
+    const QString proc = shown_.process;
     // Chip rows beyond the map's cells or the part's chip count have no cell to show.
     const int positions = std::min({rs.RecordCount(), PanelRows * PanelCols, MaxChips});
     msfgMap->setRedraw(false);
@@ -452,7 +452,7 @@ void OPT_Process::saveSerialMap() {
     hideEditor();
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
     const db::Session s = session();
-    const QString proc = lblProc->text();
+    const QString proc = shown_.process;
     const QString panel = txtPanel->text();
     const QString lot = txtLot->text().trimmed();
     try {
@@ -482,7 +482,7 @@ void OPT_Process::saveSerialMap() {
             // The lot still in the step and the panel as it was shown, checked under the lot's lock.
             db::Transaction t(s);
             lockLot(s, lot);
-            refusal = inStepRefusal(s, lot, txtMasterLot->text(), proc);
+            refusal = inStepRefusal(s, lot, shown_.masterLot, proc);
             if (refusal.isEmpty() && (panel != shownPanel_ || panelSnapshot(s, panel) != shownChips_))
                 refusal = kPanelChanged;
             if (refusal.isEmpty()) {
@@ -539,7 +539,7 @@ void OPT_Process::LoadPanelDefectList() {
     FlexGrid* g = msfgMap;
     g->setRedraw(false);
     g->setRows(1);
-    const db::Recordset rs = lotDefectQuantities(session(), txtLot->text().trimmed(), lblProc->text());
+    const db::Recordset rs = lotDefectQuantities(session(), txtLot->text().trimmed(), shown_.process);
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const int r = g->rows();
         g->setRows(r + 1);
@@ -569,7 +569,7 @@ bool OPT_Process::checkPanelBox() {
 }
 
 qint64 OPT_Process::markedSum() {
-    return markedQuantity(session(), txtPanel->text(), lblProc->text(), txtDefectcode->text());
+    return markedQuantity(session(), txtPanel->text(), shown_.process, txtDefectcode->text());
 }
 
 bool OPT_Process::refuseOverLimit(qint64 qty) {
@@ -679,14 +679,14 @@ void OPT_Process::saveQuantity() {
         if (refuseOverLimit(qty)) return;
 
         const QString panel = txtPanel->text();
-        const QString proc = lblProc->text();
+        const QString proc = shown_.process;
         const QString code = txtDefectcode->text();
         const QString lot = txtLot->text().trimmed();
         // What the confirmation relied on, checked again under the lot's lock: the lot in
         // the step, the panel's quantities (another workstation may have marked it).
         auto recheck = [&]() -> QString {
             lockLot(s, lot);
-            if (QString r = inStepRefusal(s, lot, txtMasterLot->text(), proc); !r.isEmpty()) return r;
+            if (QString r = inStepRefusal(s, lot, shown_.masterLot, proc); !r.isEmpty()) return r;
             if (qty == 0) return panelDefectRows(s, panel, proc, code) == 0 ? kPanelChanged : QString();
             if (const qint64 sum = markedQuantity(s, panel, proc, code); sum > 0) return alreadyMarked(sum);
             const qint64 total = panelDefectTotal(s, panel);

@@ -15,6 +15,7 @@
 namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::frmMain;
+using shopfloor::common::Move;
 using shopfloor::processing::OPT_Process;
 using shopfloor::processing::registerProcessingScreens;
 
@@ -476,7 +477,7 @@ void TestOptProcess::moveRefusals() {
     auto w = openScreen();
     lookup(w.get(), "L1");
     QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(shown(f.prompt).join('\n')));
-    if (w->MoveDirection == "Move In") chooseMachine(w.get());
+    if (w->MoveDirection == Move::In) chooseMachine(w.get());
 
     if (setup == "held elsewhere") f.db.exec("UPDATE lot_master SET status = 'LH'");
     if (setup == "completed elsewhere") f.db.exec("UPDATE lot_master SET status = 'LZ'");
@@ -612,7 +613,7 @@ void TestOptProcess::twoWorkstationsPressTogether() {
     };
     auto w = openScreen();
     lookup(w.get(), "L1");
-    if (w->MoveDirection == "Move In") chooseMachine(w.get());
+    if (w->MoveDirection == Move::In) chooseMachine(w.get());
     if (early) act();
     else f.prompt.onMessage = onceOn("Confirm", act);
     press(w->cmdContinue);
@@ -703,9 +704,9 @@ void TestOptProcess::demoLotThroughItsRoute() {
     // A2401001 from its incoming step through every route step.
     lookup(w.get(), "A2401001");
     QStringList steps;
-    for (int i = 0; i < 12 && w->MoveDirection != QString() && !w->lblStatus->isHidden(); ++i) {
-        steps << w->MoveDirection + " " + w->lblProc->text();
-        if (w->MoveDirection == "Move In") chooseMachine(w.get());
+    for (int i = 0; i < 12 && w->MoveDirection && !w->lblStatus->isHidden(); ++i) {
+        steps << shopfloor::common::moveCaption(*w->MoveDirection) + " " + w->lblProc->text();
+        if (w->MoveDirection == Move::In) chooseMachine(w.get());
         press(w->cmdContinue);
     }
     QCOMPARE(steps,
