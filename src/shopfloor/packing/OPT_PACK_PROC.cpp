@@ -23,7 +23,9 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Packing.h"
+#include "shopfloor/common/Routes.h"
 #include "shopfloor/packing/PackingLook.h"
 
 namespace Module = shell::Module;
@@ -36,6 +38,8 @@ using shell::ToggleGridCheck;
 using shell::twipsToPixels;
 
 namespace shopfloor::packing {
+
+using shopfloor::common::Move;
 
 namespace {
 
@@ -56,6 +60,9 @@ db::Recordset usageRows(const QString& procId) {
 }
 
 QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+
+// The move as the action box shows it.
+QString actionText(Move move) { return move == Move::In ? QStringLiteral("IN") : QStringLiteral("OUT"); }
 
 }  // namespace
 
@@ -257,10 +264,26 @@ QString OPT_PACK_PROC::lot() const { return txtLot->text().trimmed(); }
 // ---- lot box ----
 
 void OPT_PACK_PROC::txtLot_Change() {
-    for (QLineEdit* e : {txtAction, txtProcID, txtQTY, txtMC, txtPart_No}) e->clear();
-    lblSubItem->clear();
-    lblProcItem->clear();
+    for (QLineEdit* e : {txtAction, txtQTY, txtMC, txtPart_No}) e->clear();
+    showProc(QString());
+    showSubItem(QString());
+    showProcItem(QString());
     MsfgInfo->setRows(1);
+}
+
+void OPT_PACK_PROC::showProc(const QString& proc) {
+    ProcID = proc;
+    txtProcID->setText(proc);
+}
+
+void OPT_PACK_PROC::showProcItem(const QString& item) {
+    ProcItem = item;
+    lblProcItem->setText(item);
+}
+
+void OPT_PACK_PROC::showSubItem(const QString& item) {
+    SubItem = item;
+    lblSubItem->setText(item);
 }
 
 void OPT_PACK_PROC::txtLot_LostFocus() {
@@ -272,7 +295,7 @@ void OPT_PACK_PROC::txtLot_LostFocus() {
 void OPT_PACK_PROC::cmdSearch_Click() {
     try {
         txtAction->clear();
-        txtProcID->clear();
+        showProc(QString());
         FlexGrid* g = MsfgInfo;
         const int topRow = g->topRow();
         const int rowSel = g->rowSel();
@@ -300,7 +323,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
 
         // A packing part without a route stops here, in the error box.
         const db::Recordset route = routeOf(PackingPart);
-        lblSubItem->setText(route.text(QStringLiteral("sub_item")));
+        showSubItem(route.text(QStringLiteral("sub_item")));
 
         const db::Recordset part =
             s.query(QStringLiteral("SELECT max_chips, ltcc_pn FROM ltcc_master WHERE ltcc_pn = ?"), {PackingPart});
@@ -349,7 +372,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
 
         const db::Recordset status = shopfloor::common::packingLotStatus(s, L);
         if (!status.isEmpty() && status.text(0) == QLatin1String("PZ")) {
-            txtProcID->setText(QStringLiteral("Complete"));
+            showProc(QString::fromLatin1(shopfloor::common::kCompleteText));
             txtMC->setEnabled(false);
             cmdContinue->setEnabled(false);
             cmdRemark->setEnabled(false);
@@ -361,19 +384,19 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         const int last = hist.RecordCount() - 1;
         hist.setPosition(last);
         if (hist.isNull(5)) {
-            ActionCode = QStringLiteral("OUT");
-            txtProcID->setText(hist.textAt(last, 2));
+            ActionCode = Move::Out;
+            showProc(hist.textAt(last, 2));
             const db::Recordset item =
                 s.query(QStringLiteral("SELECT sub_item FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?"),
                         {hist.textAt(last, 1), hist.textAt(last, 2)});
-            if (!item.isEmpty()) lblProcItem->setText(item.text(0));
+            if (!item.isEmpty()) showProcItem(item.text(0));
             CarriedQty = hist.at(last, 4).toLongLong();
             txtMC->setEnabled(false);
             cmdRemark->setEnabled(true);
         } else {
-            ActionCode = QStringLiteral("IN");
-            txtProcID->clear();
-            lblProcItem->clear();
+            ActionCode = Move::In;
+            showProc(QString());
+            showProcItem(QString());
             CarriedQty = hist.at(last, 6).toLongLong();
             txtMC->setEnabled(true);
             cmdRemark->setEnabled(false);
@@ -387,10 +410,10 @@ void OPT_PACK_PROC::cmdSearch_Click() {
             }
             findNextStep(shownProcs, lastPart);
         }
-        txtAction->setText(ActionCode);
+        txtAction->setText(actionText(*ActionCode));
         txtQTY->setText(QString::number(CarriedQty));
-        if (ActionCode == QLatin1String("IN")) {
-            if (usageRows(txtProcID->text()).isEmpty()) {
+        if (ActionCode == Move::In) {
+            if (usageRows(ProcID).isEmpty()) {
                 ui::msgBox(QStringLiteral("Please assign a Machine for this Process first"));
                 cmdContinue->setEnabled(false);
             } else {
@@ -408,30 +431,10 @@ void OPT_PACK_PROC::cmdSearch_Click() {
 }
 
 void OPT_PACK_PROC::findNextStep(const QStringList& historyProcs, const QString& part) {
-    const db::Recordset R = routeOf(part);
-    const int n = R.RecordCount();
-    // The latest history row whose process is on the route decides.
-    for (int h = historyProcs.size() - 1; h >= 0 && txtProcID->text().isEmpty(); --h) {
-        for (int i = 0; i < n; ++i) {
-            if (R.textAt(i, 0) != historyProcs[h]) continue;
-            if (i == n - 1) {
-                txtProcID->setText(QStringLiteral("Complete"));
-                lblProcItem->setText(QStringLiteral("Complete"));
-            } else {
-                txtProcID->setText(R.textAt(i + 1, 0));
-                lblProcItem->setText(R.textAt(i + 1, 1));
-            }
-            break;
-        }
-    }
-    if (!txtProcID->text().isEmpty()) return;
-    // A new packing lot starts at the first step of its sub item.
-    for (int i = 0; i < n; ++i)
-        if (R.textAt(i, 1) == lblSubItem->text()) {
-            txtProcID->setText(R.textAt(i, 0));
-            lblProcItem->setText(R.textAt(i, 1));
-            return;
-        }
+    const shopfloor::common::RouteStep next =
+        shopfloor::common::nextRouteStep(shopfloor::common::partRoute(sf(), part), historyProcs, SubItem);
+    showProc(next.procId);
+    showProcItem(next.subItem);
 }
 
 // ---- machine picker ----
@@ -446,18 +449,18 @@ void OPT_PACK_PROC::pickerOpen(bool open) {
 }
 
 void OPT_PACK_PROC::txtMC_LostFocus() {
-    if (txtLot->text().isEmpty() || txtProcID->text().isEmpty()) return;
+    if (txtLot->text().isEmpty() || ProcID.isEmpty()) return;
     try {
         const db::Session s = sf();
         if (!shopfloor::common::packingLotExists(s, lot())) return;
-        if (ActionCode != QLatin1String("IN")) return;
+        if (ActionCode != Move::In) return;
         if (!ChosenMachine.isEmpty() && !ChosenOperator.isEmpty() &&
             s.scalar(QStringLiteral("SELECT count(*) FROM equip_list WHERE mc_id = ?"), {txtMC->text()}).toLongLong() >
                 0) {
             cmdContinue->setEnabled(true);
             return;
         }
-        const db::Recordset rs = usageRows(txtProcID->text());
+        const db::Recordset rs = usageRows(ProcID);
         FlexGrid* m = msfgMC;
         m->setRows(1);
         for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -546,13 +549,13 @@ void OPT_PACK_PROC::cmdContinue_Click() {
             cmdContinue->setEnabled(false);
             return;
         }
-        const bool moveIn = ActionCode == QLatin1String("IN");
+        const bool moveIn = ActionCode == Move::In;
         if (moveIn && (ChosenMachine.isEmpty() || ChosenOperator.isEmpty() || txtMC->text().isEmpty())) {
             ui::msgBox(QStringLiteral("Please enter the Machine ID"));
             txtMC_LostFocus();
             return;
         }
-        const QString proc = txtProcID->text();
+        const QString proc = ProcID;
         if (proc.isEmpty()) {
             ui::msgBox(QStringLiteral("The Next Process cannot be found"));
             return;
@@ -561,9 +564,8 @@ void OPT_PACK_PROC::cmdContinue_Click() {
             ui::msgBox(QStringLiteral("This Packing Lot has completed"));
             return;
         }
-        if (lblSubItem->text() != lblProcItem->text()) {
-            ui::msgBox(QStringLiteral("This Packing Lot can be used for ") + lblSubItem->text() +
-                       QStringLiteral(" only"));
+        if (SubItem != ProcItem) {
+            ui::msgBox(QStringLiteral("This Packing Lot can be used for ") + SubItem + QStringLiteral(" only"));
             return;
         }
         if (!Module::CheckProcessGrant(proc)) return;
@@ -601,11 +603,11 @@ void OPT_PACK_PROC::cmdContinue_Click() {
 void OPT_PACK_PROC::writeMove(qint64 stepToClose) {
     const db::Session s = sf();
     const QString L = lot();
-    const QString proc = txtProcID->text();
-    const qint64 quantity = txtQTY->text().trimmed().toLongLong();
+    const QString proc = ProcID;
+    const qint64 quantity = CarriedQty;
     // A Move In's step number follows the lot's whole history, shown or not.
     const shopfloor::common::PackingMove done =
-        ActionCode == QLatin1String("OUT")
+        ActionCode == Move::Out
             ? shopfloor::common::movePackingOut(s, L, stepToClose, proc, quantity, PackingPart, Module::CurrentUserID)
             : shopfloor::common::movePackingIn(
                   s, {L, ShownLastStep, proc, quantity, PackingPart, ChosenMachine, ChosenOperator, ChosenTerminalIp});
@@ -628,7 +630,7 @@ void OPT_PACK_PROC::cmdRemark_Click() {
             cmdSearch_Click();
             return;
         }
-        const QString proc = txtProcID->text();
+        const QString proc = ProcID;
         if (proc.isEmpty()) {
             ui::msgBox(QStringLiteral("Next Porcess cannot be found"));
             return;
@@ -638,7 +640,7 @@ void OPT_PACK_PROC::cmdRemark_Click() {
             return;
         }
         if (s.query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ? AND proc_id = ?"),
-                    {txtPart_No->text(), proc})
+                    {PackingPart, proc})
                 .isEmpty()) {
             ui::msgBox(QStringLiteral("This Process ID cannot be found"));
             return;

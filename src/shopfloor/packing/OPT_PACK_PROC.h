@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
+
+#include "shopfloor/common/NextMove.h"
 
 namespace shell {
 class FlexGrid;
@@ -43,7 +46,7 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    QString actionCode() const { return ActionCode; }
+    std::optional<shopfloor::common::Move> actionCode() const { return ActionCode; }
     QString chosenMachine() const { return ChosenMachine; }
     QString chosenOperator() const { return ChosenOperator; }
 
@@ -67,13 +70,23 @@ private:
     void InitTravelerGrids();
     QString lot() const;
     void findNextStep(const QStringList& historyProcs, const QString& part);
+    // Each shows a value of the lot and keeps it: the actions read the value.
+    void showProc(const QString& proc);
+    void showProcItem(const QString& item);
+    void showSubItem(const QString& item);
     void pickerOpen(bool open);
     // Writes the due Move In or Move Out. A lot found moved or completed meanwhile is
     // told in words and nothing is written; the search that follows shows it afresh.
     void writeMove(qint64 stepToClose);
 
-    QString ActionCode;
+    // None until a search decides; the action box shows "IN" or "OUT".
+    std::optional<shopfloor::common::Move> ActionCode;
     QString PackingPart;
+    // The step the move is about (txtProcID), its route sub item (lblProcItem) and the
+    // packing lot's own sub item (lblSubItem).
+    QString ProcID;
+    QString ProcItem;
+    QString SubItem;
     qint64 CarriedQty = 0;
     // The lot's highest step number when the search showed it.
     qint64 ShownLastStep = 0;
