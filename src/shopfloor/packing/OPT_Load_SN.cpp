@@ -251,6 +251,9 @@ void OPT_Load_SN::InitSerialMapGrid(int rows, int cols) {
     }
     g->setColWidth(0, 500);
     for (int j = 0; j <= cols; ++j) g->setColAlignment(j, Qt::AlignCenter);
+    MapCols = qMax(cols, 0);
+    MapSerials = QStringList();
+    for (int k = 0; k < qMax(rows, 0) * MapCols; ++k) MapSerials.append(QString());
     ClearMap(true);
 }
 
@@ -258,7 +261,7 @@ void OPT_Load_SN::ClearMap(bool resetColours) {
     FlexGrid* g = msfgMap;
     for (int r = 1; r < g->rows(); ++r)
         for (int c = 1; c < g->cols(); ++c) {
-            g->setTextMatrix(r, c, QString());
+            setMapCell(r, c, QString());
             if (resetColours) {
                 g->setCellBackColor(r, c, g->backColor());
                 g->setCellForeColor(r, c, QColor(0, 0, 0));
@@ -268,16 +271,22 @@ void OPT_Load_SN::ClearMap(bool resetColours) {
 }
 
 bool OPT_Load_SN::AllCellsFilled() const {
-    for (int r = 1; r < msfgMap->rows(); ++r)
-        for (int c = 1; c < msfgMap->cols(); ++c)
-            if (msfgMap->textMatrix(r, c).isEmpty()) return false;
+    for (const QString& serial : MapSerials)
+        if (serial.isEmpty()) return false;
     return true;
 }
 
-QString OPT_Load_SN::cellText(int k) const {
-    const int cols = msfgMap->cols() - 1;
-    if (cols <= 0) return QString();
-    return msfgMap->textMatrix((k - 1) / cols + 1, (k - 1) % cols + 1);
+void OPT_Load_SN::setMapCell(int row, int col, const QString& serial) {
+    msfgMap->setTextMatrix(row, col, serial);
+    const int k = (row - 1) * MapCols + (col - 1);
+    if (col >= 1 && col <= MapCols && k >= 0 && k < MapSerials.size()) MapSerials[k] = serial;
+}
+
+void OPT_Load_SN::showLotPart(const QString& chips, const QString& part) {
+    ShownChips = chips.trimmed().toInt();
+    ShownPart = part;
+    txtMax->setText(chips);
+    txtPartNo->setText(part);
 }
 
 void OPT_Load_SN::ResetSerialEntry() {
@@ -326,8 +335,7 @@ void OPT_Load_SN::LoadLotForSerial() {
     }
     txtSN->clear();
     ClearMap(true);
-    txtMax->clear();
-    txtPartNo->clear();
+    showLotPart(QString(), QString());
     if (txtLot->text().trimmed().isEmpty()) return;
 
     const QString lot = txtLot->text();
@@ -392,8 +400,7 @@ void OPT_Load_SN::LoadLotForSerial() {
         {
             const QSignalBlocker block(cboPanel);
             for (int i = 0; i < rs.RecordCount(); ++i) {
-                txtMax->setText(rs.textAt(i, 4));
-                txtPartNo->setText(rs.textAt(i, 3));
+                showLotPart(rs.textAt(i, 4), rs.textAt(i, 3));
                 cboPanel->addItem(rs.textAt(i, 2));
             }
             cboPanel->setCurrentIndex(-1);
@@ -430,7 +437,7 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
             if (k < 1 || k > cellCount()) continue;
             const int r = int((k - 1) / PanelCols) + 1;
             const int c = int((k - 1) % PanelCols) + 1;
-            if (!placed[k]) msfgMap->setTextMatrix(r, c, rs.textAt(i, 2));
+            if (!placed[k]) setMapCell(r, c, rs.textAt(i, 2));
             placed[k] = true;
             if (!rs.at(i, 1).isNull()) {
                 msfgMap->setCellBackColor(r, c, kDefectBack);
@@ -459,7 +466,7 @@ void OPT_Load_SN::cmdGenerate_Click() {
     }
     std::unique_ptr<ui::BusyCursor> busy;
     try {
-        if (serialsLocked(txtLot->text(), txtPartNo->text())) {
+        if (serialsLocked(txtLot->text(), ShownPart)) {
             ui::msgBox(QStringLiteral("Serial No. cannot be changed for this Lot No."), ui::Buttons::Ok,
                        ui::Icon::Critical);
             ResetSerialEntry();
@@ -467,8 +474,8 @@ void OPT_Load_SN::cmdGenerate_Click() {
             cboPanel->clear();
             return;
         }
-        const db::Recordset numbering = sf().query(
-            QStringLiteral("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = ?"), {txtPartNo->text()});
+        const db::Recordset numbering =
+            sf().query(QStringLiteral("SELECT action1, action2 FROM ltcc_master WHERE ltcc_pn = ?"), {ShownPart});
         if (numbering.isEmpty() || numbering.isNull(0) || numbering.isNull(1)) {
             ui::msgBox(QStringLiteral("Please setup the Part No. Numbering first"));
             return;
@@ -479,7 +486,7 @@ void OPT_Load_SN::cmdGenerate_Click() {
             return;
         }
         ClearMap(false);
-        const int count = txtMax->text().trimmed().toInt();
+        const int count = ShownChips;
         GeneratedSerials = QStringList();
         for (int i = 0; i < qMax(count, ChipCount); ++i) GeneratedSerials.append(QString());
 
@@ -529,7 +536,7 @@ void OPT_Load_SN::FillMapByNumbering(const QString& code) {
     msfgMap->setRedraw(false);
     const QVector<QPoint> order = numberingOrder(code, msfgMap->rows() - 1, msfgMap->cols() - 1);
     for (int k = 0; k < order.size() && k < GeneratedSerials.size(); ++k)
-        msfgMap->setTextMatrix(order[k].x(), order[k].y(), GeneratedSerials[k]);
+        setMapCell(order[k].x(), order[k].y(), GeneratedSerials[k]);
     msfgMap->setRedraw(true);
     msfgMap->setFocus();
     cmdSave->setEnabled(AllCellsFilled());
@@ -558,7 +565,7 @@ void OPT_Load_SN::cmdSave_Click() {
     }
     const QString panel = cboPanel->currentText();
     try {
-        if (serialsLocked(txtLot->text(), txtPartNo->text())) {
+        if (serialsLocked(txtLot->text(), ShownPart)) {
             ui::msgBox(QStringLiteral("Serial No. cannot be changed for this Lot No."), ui::Buttons::Ok,
                        ui::Icon::Critical);
             ResetSerialEntry();
@@ -577,15 +584,14 @@ void OPT_Load_SN::cmdSave_Click() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
 
-    shopfloor::common::PanelSerials serials{txtLot->text(), txtPartNo->text(), panel, Module::CurrentUserID,
-                                            ChipCount,      ShownChipRows,     {}};
-    const int cells = (msfgMap->rows() - 1) * (msfgMap->cols() - 1);
-    for (int k = 1; k <= cells; ++k) serials.cells << cellText(k);
+    shopfloor::common::PanelSerials serials{txtLot->text(), ShownPart,     panel, Module::CurrentUserID,
+                                            ChipCount,      ShownChipRows, {}};
+    serials.cells = MapSerials;
     shopfloor::common::SerialSaved saved;
     std::optional<db::DbError> failure;
     {
         ui::BusyCursor busy;
-        shell::ProgressStart(txtMax->text().trimmed().toInt() + 1);
+        shell::ProgressStart(ShownChips + 1);
         try {
             saved = shopfloor::common::savePanelSerials(sf(), serials, [](int k) { shell::ProgressStep(k); });
         } catch (const db::DbError& e) {
@@ -645,8 +651,7 @@ void OPT_Load_SN::cmdReset_Click() {
         const QSignalBlocker block(cboPanel);
         cboPanel->clear();
     }
-    txtMax->clear();
-    txtPartNo->clear();
+    showLotPart(QString(), QString());
     InitSerialMapGrid(1, 1);
 }
 

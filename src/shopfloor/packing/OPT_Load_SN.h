@@ -69,8 +69,10 @@ private:
     bool serialsLocked(const QString& lot, const QString& part) const;
     // Refuses a held or completed lot with its message; true when refused.
     bool refuseByStatus(const QString& lot);
-    // Text of map position k (row-major from 1).
-    QString cellText(int k) const;
+    // Shows a serial number at a map cell and keeps it.
+    void setMapCell(int row, int col, const QString& serial);
+    // Shows the lot's chip count and part, and keeps them.
+    void showLotPart(const QString& chips, const QString& part);
     int cellCount() const { return PanelRows * PanelCols; }
 
     int ChipCount = 0;
@@ -80,6 +82,12 @@ private:
     // The panel's chip rows as last shown; a save refuses a panel changed since.
     QStringList ShownChipRows;
     QStringList GeneratedSerials;
+    // What the map shows, row-major: the serial numbers a save writes.
+    int MapCols = 0;
+    QStringList MapSerials;
+    // The chip count and part the boxes show, as the lookup found them.
+    int ShownChips = 0;
+    QString ShownPart;
     bool checking_ = false;
     bool shown_ = false;
 };
