@@ -50,8 +50,6 @@ db::Session sf() { return Module::shopFloor(); }
 // A quantity cell as a number (an empty cell reads 0).
 qint64 qty(const QString& text) { return text.trimmed().toLongLong(); }
 
-QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
-
 // The hand-over row of the packing lot, in place of any row of that number.
 void writeHandOver(const db::Session& link, const shopfloor::common::HandOver& h) {
     db::Transaction tx(link);
@@ -249,7 +247,20 @@ bool OPT_PACK::PackingLotExists() const { return shopfloor::common::packingLotEx
 
 bool OPT_PACK::IsLtccLotNo() const { return shopfloor::common::isLtccLotNo(sf(), txtLot->text().trimmed()); }
 
-void OPT_PACK::cutToHeader(FlexGrid* g) { g->setRows(1); }
+void OPT_PACK::cutToHeader(FlexGrid* g) {
+    g->setRows(1);
+    if (g == MsfgInfo) OfferedLots.clear();
+    if (g == msfgSel) ChosenLots.clear();
+}
+
+void OPT_PACK::showLot(FlexGrid* g, int row, const PackableLot& lot) {
+    const QString goods = lot.goods ? QString::number(*lot.goods) : QString();
+    g->setTextMatrix(row, 1, lot.lotNo);
+    g->setTextMatrix(row, 2, lot.outTime);
+    g->setTextMatrix(row, 3, goods);
+    g->setTextMatrix(row, 4, QString::number(lot.order));
+    if (g->cols() > 5) g->setTextMatrix(row, 5, goods);
+}
 
 // ---- the packing lot number ----
 
@@ -288,6 +299,7 @@ void OPT_PACK::cboProj_Click() {
 
 void OPT_PACK::cboPackPart_Click() {
     txtQTY->clear();
+    PresetQty = 0;
     cutToHeader(MsfgInfo);
     cutToHeader(msfgSel);
     txtPackQty->hide();
@@ -301,7 +313,8 @@ void OPT_PACK::cboPackPart_Click() {
             EnablePackHeader(false);
             return;
         }
-        txtQTY->setText(preset.isNull(0) ? QStringLiteral("0") : numberText(preset.value(0)));
+        PresetQty = preset.isNull(0) ? 0 : preset.value(0).toLongLong();
+        txtQTY->setText(QString::number(PresetQty));
         const db::Recordset route =
             sf().query(QStringLiteral("SELECT proc_id FROM proc_seq WHERE ltcc_pn = ?"), {part});
         if (route.isEmpty()) {
@@ -338,23 +351,25 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
             remnants.setPosition(i);
             const QDateTime updated = remnants.dateTime(1);
             const int r = MsfgInfo->rows();
+            const PackableLot lot{
+                remnants.textAt(i, 0),
+                updated.isValid() ? updated.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString(),
+                remnants.at(i, 2).toLongLong(), r};
+            OfferedLots.append(lot);
             MsfgInfo->setRows(r + 1);
-            MsfgInfo->setTextMatrix(r, 1, remnants.textAt(i, 0));
-            MsfgInfo->setTextMatrix(
-                r, 2, updated.isValid() ? updated.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString());
-            MsfgInfo->setTextMatrix(r, 3, numberText(remnants.at(i, 2)));
-            MsfgInfo->setTextMatrix(r, 4, QString::number(r));
+            showLot(MsfgInfo, r, lot);
             RemnantLots.append(remnants.textAt(i, 0));
         }
         db::Recordset completed = shopfloor::common::completedLotsToPack(s, packingPart);
         for (int i = 0; i < completed.RecordCount(); ++i) {
             completed.setPosition(i);
             const int r = MsfgInfo->rows();
+            PackableLot lot{completed.textAt(i, 0), shopfloor::packing::localeDateTimeText(completed.dateTime(1)),
+                            std::nullopt, r};
+            if (!completed.at(i, 2).isNull()) lot.goods = completed.at(i, 2).toLongLong();
+            OfferedLots.append(lot);
             MsfgInfo->setRows(r + 1);
-            MsfgInfo->setTextMatrix(r, 1, completed.textAt(i, 0));
-            MsfgInfo->setTextMatrix(r, 2, shopfloor::packing::localeDateTimeText(completed.dateTime(1)));
-            MsfgInfo->setTextMatrix(r, 3, numberText(completed.at(i, 2)));
-            MsfgInfo->setTextMatrix(r, 4, QString::number(r));
+            showLot(MsfgInfo, r, lot);
         }
         MsfgInfo->show();
         if (MsfgInfo->rows() > 1) cmdSave->setEnabled(true);
@@ -369,33 +384,30 @@ void OPT_PACK::msfginfo_DblClick() {
     FlexGrid* g = MsfgInfo;
     if (g->rows() <= 1) return;
     const int r = g->mouseRow();
-    if (r < 1 || r >= g->rows()) return;
+    if (r < 1 || r >= g->rows() || r > OfferedLots.size()) return;
     g->setRow(r);
+    const PackableLot lot = OfferedLots.takeAt(r - 1);
     const int s = msfgSel->rows();
     msfgSel->setRows(s + 1);
-    for (int c = 1; c <= 4; ++c) msfgSel->setTextMatrix(s, c, g->textMatrix(r, c));
-    msfgSel->setTextMatrix(s, 5, g->textMatrix(r, 3));
+    showLot(msfgSel, s, lot);
+    ChosenLots.append(lot);
     g->removeItem(r);
 }
 
 void OPT_PACK::msfgSel_DblClick() {
     FlexGrid* g = msfgSel;
     const int r = g->mouseRow();
-    if (g->mouseCol() != 1 || r < 1 || r >= g->rows()) return;
+    if (g->mouseCol() != 1 || r < 1 || r >= g->rows() || r > ChosenLots.size()) return;
     txtPackQty->hide();
     // Back to its place in the load order.
-    QVector<QStringList> rows;
-    for (int i = 1; i < MsfgInfo->rows(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < MsfgInfo->cols(); ++c) cells << MsfgInfo->textMatrix(i, c);
-        rows.append(cells);
+    OfferedLots.append(ChosenLots.takeAt(r - 1));
+    std::stable_sort(OfferedLots.begin(), OfferedLots.end(),
+                     [](const PackableLot& a, const PackableLot& b) { return a.order < b.order; });
+    MsfgInfo->setRows(int(OfferedLots.size()) + 1);
+    for (int i = 0; i < OfferedLots.size(); ++i) {
+        MsfgInfo->setTextMatrix(i + 1, 0, QString());
+        showLot(MsfgInfo, i + 1, OfferedLots[i]);
     }
-    rows.append({QString(), g->textMatrix(r, 1), g->textMatrix(r, 2), g->textMatrix(r, 3), g->textMatrix(r, 4)});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const QStringList& a, const QStringList& b) { return a[4].toDouble() < b[4].toDouble(); });
-    MsfgInfo->setRows(rows.size() + 1);
-    for (int i = 0; i < rows.size(); ++i)
-        for (int c = 0; c < rows[i].size(); ++c) MsfgInfo->setTextMatrix(i + 1, c, rows[i][c]);
     g->removeItem(r);
 }
 
@@ -404,11 +416,12 @@ void OPT_PACK::msfgSel_DblClick() {
 void OPT_PACK::msfgSel_Click() {
     FlexGrid* g = msfgSel;
     const int r = g->mouseRow();
-    if (g->mouseCol() != 5 || r < 1 || r >= g->rows()) return;
+    if (g->mouseCol() != 5 || r < 1 || r >= g->rows() || r > ChosenLots.size()) return;
     PackEditRow = r;
     g->setCurrentCell(r, 5);
     // Room for every digit of the lot's quantity.
-    txtPackQty->setMaxLength(qMax(4, int(g->textMatrix(r, 3).trimmed().size())));
+    const std::optional<qint64> goods = ChosenLots[r - 1].goods;
+    txtPackQty->setMaxLength(qMax(4, goods ? int(QString::number(*goods).size()) : 0));
     ShowCellEditor(g, txtPackQty);
     if (txtPackQty->text().isEmpty()) txtPackQty->setText(QStringLiteral("0"));
     txtPackQty->selectAll();
@@ -421,14 +434,15 @@ void OPT_PACK::txtPackQty_LostFocus() {
         bool& f;
         ~Done() { f = false; }
     } done{editing_};
-    if (PackEditRow < 1 || PackEditRow >= msfgSel->rows()) {
+    if (PackEditRow < 1 || PackEditRow >= msfgSel->rows() || PackEditRow > ChosenLots.size()) {
         txtPackQty->hide();
         return;
     }
-    const QString goods = msfgSel->textMatrix(PackEditRow, 3);
+    const std::optional<qint64> goods = ChosenLots[PackEditRow - 1].goods;
     QString t = txtPackQty->text();
-    if (!t.isEmpty() && qty(t) > qty(goods)) {
-        ui::msgBox(QStringLiteral("Packing qty cannot exceed ") + goods.trimmed() + QStringLiteral(" ..."));
+    if (!t.isEmpty() && qty(t) > goods.value_or(0)) {
+        ui::msgBox(QStringLiteral("Packing qty cannot exceed ") + (goods ? QString::number(*goods) : QString()) +
+                   QStringLiteral(" ..."));
         txtPackQty->setFocus();
         return;
     }
@@ -461,13 +475,15 @@ void OPT_PACK::cmdSave_Click() {
         return;
     }
     shopfloor::common::PackingSave save{P, K, project, Module::CurrentUserID, 0, {}, ShopFloorConnected};
-    for (int r = 1; r < msfgSel->rows(); ++r) {
+    for (int r = 1; r < msfgSel->rows() && r <= ChosenLots.size(); ++r) {
+        // The packed quantity as typed; the lot as it was offered.
         const qint64 q = qty(msfgSel->textMatrix(r, 5));
         save.total += q;
-        const QString lot = msfgSel->textMatrix(r, 1).trimmed();
+        const PackableLot& chosen = ChosenLots[r - 1];
+        const QString lot = chosen.lotNo.trimmed();
         bool remnant = false;
         for (const QString& l : RemnantLots) remnant = remnant || l.trimmed() == lot;
-        if (q > 0) save.lots.append({lot, qty(msfgSel->textMatrix(r, 3)), q, remnant});
+        if (q > 0) save.lots.append({lot, chosen.goods.value_or(0), q, remnant});
     }
     try {
         if (PackingLotExists()) {
@@ -489,7 +505,7 @@ void OPT_PACK::cmdSave_Click() {
         msfgSel->view()->setFocus();
         return;
     }
-    if (save.total != qty(txtQTY->text()) &&
+    if (save.total != PresetQty &&
         !ui::confirm(QStringLiteral("Total selected qty is not equal to the preset packing qty, confirm to continue?")))
         return;
 
@@ -640,6 +656,7 @@ void OPT_PACK::cmdReset_Click() {
         txtLot->clear();
     }
     txtQTY->clear();
+    PresetQty = 0;
     txtLot->setFocus();
 }
 

@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
+#include <optional>
 
 namespace shell {
 class FlexGrid;
@@ -74,7 +76,18 @@ private:
     bool PackingLotExists() const;
     bool IsLtccLotNo() const;
     void LoadPackableLots(const QString& packingPart);
+    // Empties a list of lots: the grid and the lots it shows.
     void cutToHeader(shell::FlexGrid* g);
+    // A lot offered for packing as the lists show it.
+    struct PackableLot {
+        QString lotNo;
+        QString outTime;              // as shown
+        std::optional<qint64> goods;  // the goods quantity; none when unknown
+        int order = 0;                // its place in the load order
+    };
+    // Shows a lot in a row of a list (MsfgInfo: columns 1 to 4; msfgSel: 1 to 5, the
+    // packed quantity starting at the goods quantity).
+    static void showLot(shell::FlexGrid* g, int row, const PackableLot& lot);
     // Writes the hand-over row and drops its record; the error text when it could not.
     QString sendHandOver(const shopfloor::common::HandOver& h);
     void showResend();
@@ -83,6 +96,11 @@ private:
 
     bool ShopFloorConnected = false;
     QStringList RemnantLots;
+    // The lots MsfgInfo and msfgSel show, by row; the packing part's preset quantity
+    // (txtQTY, 0 when none shows).
+    QVector<PackableLot> OfferedLots;
+    QVector<PackableLot> ChosenLots;
+    qint64 PresetQty = 0;
     int PackEditRow = 0;
     bool shown_ = false;
     bool editing_ = false;
