@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
         QY_PROC_OUTPUT::setPicker(w.dtpTo, from.addDays(30).addSecs(-1));
         const bench::Anchored o = measure(
             "output, 10 parts x 30 days", 1.3, [&w] { w.cmdGenerate_Click(); },
-            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); }, runs);
+            [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, runs);
         ok = ok && o.toFloor() <= 1.3;
     }
 
@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
         bench::resetPeak();
         const bench::Anchored y = measure(
             "output, one part over a year", 2.0, [&w] { w.cmdGenerate_Click(); },
-            [&w] { return QStringLiteral("%1 move-outs").arg(w.OutputRecords.size()); }, qMin(runs, 3));
+            [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, qMin(runs, 3));
         const long peakKb = bench::statusKb("VmHWM:");
         std::printf("  peak memory %.1f MB, %.1f MB above the start\n", peakKb / 1024.0, (peakKb - startKb) / 1024.0);
         ok = ok && y.toFloor() <= 2.0;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <sql.h>
@@ -409,11 +410,49 @@ struct Reset {
     }
 };
 
-Recordset querySqlite(sqlite3* h, StatementCache& cache, const QString& text, const QVariantList& values) {
-    sqlite3_stmt* s = cache.take(h, text.toUtf8());
-    const Reset reset{s};
-    for (int i = 0; i < values.size(); ++i) bindSqlite(h, s, i + 1, values[i]);
+}  // namespace
 
+// Where a result's rows go as they are read: into one store (a query), or a block at a
+// time to a reader that does not hold them all (queryBlocks).
+class RowSink {
+public:
+    // each: the reader of the blocks, null for one store; blockRows: rows a block.
+    RowSink(const std::function<bool(const Recordset&)>* each, int blockRows) : each_(each), blockRows_(blockRows) {}
+    void start(const QStringList& names) {
+        names_ = names;
+        store_ = std::make_shared<Recordset::Store>(names_);
+    }
+    Recordset::Store& store() { return *store_; }
+    // After each row: a full block goes to the reader; false once the reader wants no more.
+    bool rowDone() { return !each_ || store_->rows() < blockRows_ || handOn(); }
+    // The rows left: the whole result of a query, or the last block handed on.
+    Recordset finish() {
+        if (!store_) start({});
+        if (!each_) return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store_)));
+        if (!stopped_ && store_->rows() > 0) handOn();
+        return {};
+    }
+    bool handed() const { return handed_; }
+    bool stopped() const { return stopped_; }
+
+private:
+    bool handOn() {
+        auto full = std::exchange(store_, std::make_shared<Recordset::Store>(names_));
+        handed_ = true;
+        stopped_ = !(*each_)(Recordset(std::shared_ptr<const Recordset::Store>(std::move(full))));
+        return !stopped_;
+    }
+    const std::function<bool(const Recordset&)>* each_;
+    int blockRows_;
+    QStringList names_;
+    std::shared_ptr<Recordset::Store> store_;
+    bool handed_ = false, stopped_ = false;
+};
+
+namespace {
+
+// Steps a bound statement to its end (or until the reader stops), its rows into the sink.
+void readSqlite(sqlite3* h, sqlite3_stmt* s, RowSink& sink) {
     // The columns are named after the first step: a statement kept from before a change
     // of the schema is prepared again there, and may then have other columns.
     int rc = sqlite3_step(s);
@@ -421,30 +460,51 @@ Recordset querySqlite(sqlite3* h, StatementCache& cache, const QString& text, co
     QStringList names;
     names.reserve(n);
     for (int i = 0; i < n; ++i) names.append(QString::fromUtf8(sqlite3_column_name(s, i)).remove(QLatin1Char('"')));
-    auto store = std::make_shared<Recordset::Store>(names);
+    sink.start(names);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
-        store->beginRow();
+        Recordset::Store& store = sink.store();
+        store.beginRow();
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER: store->addInt64(sqlite3_column_int64(s, i)); break;
-            case SQLITE_FLOAT: store->addReal(sqlite3_column_double(s, i)); break;
-            case SQLITE_NULL: store->addNull(); break;
+            case SQLITE_INTEGER: store.addInt64(sqlite3_column_int64(s, i)); break;
+            case SQLITE_FLOAT: store.addReal(sqlite3_column_double(s, i)); break;
+            case SQLITE_NULL: store.addNull(); break;
             case SQLITE_BLOB: {
                 const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-                store->addBytes(p, size_t(sqlite3_column_bytes(s, i)));
+                store.addBytes(p, size_t(sqlite3_column_bytes(s, i)));
                 break;
             }
             default: {
                 const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                store->addText(p ? p : "", size_t(sqlite3_column_bytes(s, i)));
+                store.addText(p ? p : "", size_t(sqlite3_column_bytes(s, i)));
                 break;
             }
             }
         }
-        store->endRow();
+        store.endRow();
+        if (!sink.rowDone()) return;
     }
     if (rc != SQLITE_DONE) throw sqliteError(h, rc);
-    return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
+}
+
+void querySqlite(sqlite3* h, StatementCache& cache, const QString& text, const QVariantList& values, RowSink& sink) {
+    sqlite3_stmt* s = cache.take(h, text.toUtf8());
+    const Reset reset{s};
+    for (int i = 0; i < values.size(); ++i) bindSqlite(h, s, i + 1, values[i]);
+    readSqlite(h, s, sink);
+}
+
+// A statement read a block at a time runs apart from the kept ones: while its reader
+// works, other statements may run on the connection, and the same shape again.
+void querySqliteApart(sqlite3* h, const QString& text, const QVariantList& values, RowSink& sink) {
+    const QByteArray sql = text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, &sqlite3_finalize);
+    if (rc != SQLITE_OK) throw sqliteError(h, rc);
+    if (!s) throw DbError(SQLITE_MISUSE, QStringLiteral("No statement to run"));
+    for (int i = 0; i < values.size(); ++i) bindSqlite(h, s, i + 1, values[i]);
+    readSqlite(h, s, sink);
 }
 
 // A write through a kept statement; the rows it changed, as the driver counts them. A
@@ -509,7 +569,7 @@ SQLRETURN setStmtNumber(SQLHSTMT st, SQLINTEGER attribute, SQLULEN value) {
     return SQLSetStmtAttr(st, attribute, reinterpret_cast<SQLPOINTER>(value), 0);  // NOLINT(performance-no-int-to-ptr)
 }
 
-bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store) {
+bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, RowSink& sink) {
     const QVariant h = q.result()->handle();
     if (!h.isValid() || !h.constData()) return false;
     const auto st = *static_cast<const SQLHSTMT*>(h.constData());
@@ -572,6 +632,7 @@ bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store
                 unbind();
                 throw e;
             }
+            Recordset::Store& store = sink.store();
             store.beginRow();
             for (const OdbcColumn& c : cols) {
                 const SQLLEN ind = c.ind[row];
@@ -637,6 +698,10 @@ bool readOdbcBlocks(QSqlQuery& q, const QSqlRecord& rec, Recordset::Store& store
                 }
             }
             store.endRow();
+            if (!sink.rowDone()) {
+                unbind();
+                return true;
+            }
         }
     }
     if (r != SQL_NO_DATA) {
@@ -700,36 +765,66 @@ auto Connection::guarded(bool resendable, F&& run) const -> decltype(run()) {
     }
 }
 
+void Connection::read(const QString& sql, const QVariantList& params, Side side, RowSink& sink, bool apart) const {
+    sqlite3* h = nullptr;
+    if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
+        h = sqliteHandle(QSqlDatabase::database(name_, false));
+    if (h) {
+        Prepared p;
+        checkStatement(name_, sql, params, side, &p);
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
+        if (apart) querySqliteApart(h, p.text, values, sink);
+        else querySqlite(h, statementCaches()[name_], p.text, values, sink);
+        return;
+    }
+    QSqlQuery q =
+        prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Read); });
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i) names.append(rec.fieldName(i));
+    sink.start(names);
+    if (!readOdbcBlocks(q, rec, sink)) {
+        while (q.next()) {
+            Recordset::Store& store = sink.store();
+            store.beginRow();
+            for (int i = 0; i < n; ++i) store.addVariant(q.value(i));
+            store.endRow();
+            if (!sink.rowDone()) return;
+        }
+    }
+    if (q.lastError().isValid()) throw toError(q.lastError());
+}
+
 Recordset Connection::query(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(true, [&] {
-        sqlite3* h = nullptr;
-        if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
-            h = sqliteHandle(QSqlDatabase::database(name_, false));
-        if (h) {
-            Prepared p;
-            checkStatement(name_, sql, params, side, &p);
-            QVariantList values;
-            values.reserve(params.size());
-            for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
-            return querySqlite(h, statementCaches()[name_], p.text, values);
+        RowSink sink(nullptr, 0);
+        read(sql, params, side, sink, false);
+        return sink.finish();
+    });
+}
+
+void Connection::queryBlocks(const QString& sql, const QVariantList& params, Side side, int blockRows,
+                             const std::function<bool(const Recordset&)>& each) const {
+    bool handed = false;
+    guarded(true, [&] {
+        // Rows the reader has had are not handed on twice: a statement sent again after a
+        // lost connection was opened again would repeat them.
+        if (handed)
+            throw DbError(kConnectionLostNumber,
+                          QStringLiteral("The connection to the database server was lost while the rows were "
+                                         "read and has been opened again. Please try again."));
+        RowSink sink(&each, qMax(1, blockRows));
+        try {
+            read(sql, params, side, sink, true);
+            sink.finish();
+        } catch (const DbError&) {
+            handed = sink.handed();
+            throw;
         }
-        QSqlQuery q =
-            prepareAndRun(name_, sql, params, side, [&](const QVariant& v) { return bindValue(v, side, Use::Read); });
-        const QSqlRecord rec = q.record();
-        const int n = rec.count();
-        QStringList names;
-        names.reserve(n);
-        for (int i = 0; i < n; ++i) names.append(rec.fieldName(i));
-        auto store = std::make_shared<Recordset::Store>(names);
-        if (!readOdbcBlocks(q, rec, *store)) {
-            while (q.next()) {
-                store->beginRow();
-                for (int i = 0; i < n; ++i) store->addVariant(q.value(i));
-                store->endRow();
-            }
-        }
-        if (q.lastError().isValid()) throw toError(q.lastError());
-        return Recordset(std::shared_ptr<const Recordset::Store>(std::move(store)));
     });
 }
 

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/Recordset.h"
 #include "platform/SqlDialect.h"
 
 namespace db {
+
+class RowSink;
 
 // Which database's meaning a statement was written for.
 enum class Side {
@@ -69,6 +72,13 @@ private:
     // a count of values other than the count of marks throws DbError. On the
     // shop-floor side a '' literal in the text is sent as NULL, like a bound ''.
     Recordset query(const QString& sql, const QVariantList& params, Side side) const;
+    // Runs a query and hands its rows on a block at a time (at most blockRows rows each,
+    // in order) without holding the whole result; `each` returns false to read no more.
+    // The statement runs apart from the kept ones, so `each` may run others meanwhile.
+    void queryBlocks(const QString& sql, const QVariantList& params, Side side, int blockRows,
+                     const std::function<bool(const Recordset&)>& each) const;
+    // A query's rows into the sink (apart: not through the kept statements).
+    void read(const QString& sql, const QVariantList& params, Side side, RowSink& sink, bool apart) const;
     // Runs a write; returns the number of rows affected.
     int execute(const QString& sql, const QVariantList& params, Side side) const;
     // First field of the first row (e.g. a count); NULL when there is no row.

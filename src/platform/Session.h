@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
@@ -16,6 +17,12 @@ public:
     Session(Connection& c, Side side) : c_(&c), side_(side) {}
 
     Recordset query(const QString& sql, const QVariantList& params = {}) const { return c_->query(sql, params, side_); }
+    // A query read a block at a time (at most blockRows rows each), for a reader that
+    // keeps what it needs of each and not the rows; `each` returns false to stop.
+    void queryBlocks(const QString& sql, const QVariantList& params, int blockRows,
+                     const std::function<bool(const Recordset&)>& each) const {
+        c_->queryBlocks(sql, params, side_, blockRows, each);
+    }
     int execute(const QString& sql, const QVariantList& params = {}) const { return c_->execute(sql, params, side_); }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const {
         return c_->scalar(sql, params, side_);

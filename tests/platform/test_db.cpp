@@ -479,6 +479,41 @@ private slots:
         QCOMPARE(hr().query(byId, {"LEE"}).textAt(0, 0), "Lee Wai Man");
     }
 
+    // A result read a block at a time: its rows in order, in blocks of the size asked. The
+    // reader may run statements meanwhile (the same one too) and may stop reading.
+    void blocks() {
+        const QString sql = "SELECT user_id, user_name FROM user_list WHERE user_id <> ? ORDER BY user_id";
+        QList<QStringList> blocks;
+        int during = -1;
+        hr().queryBlocks(sql, {"NOBODY"}, 2, [&](const Recordset& b) {
+            QStringList ids;
+            for (int r = 0; r < b.RecordCount(); ++r) ids << b.textAt(r, 0);
+            blocks << ids;
+            during = hr().query(sql, {"ADMIN"}).RecordCount();
+            return true;
+        });
+        QCOMPARE(blocks, (QList<QStringList>{{"ADMIN", "CHAN"}, {"LEE"}}));
+        QCOMPARE(during, 2);
+
+        blocks.clear();
+        hr().queryBlocks(sql, {"NOBODY"}, 1, [&](const Recordset& b) {
+            blocks << QStringList{b.textAt(0, 1)};
+            return false;
+        });
+        QCOMPARE(blocks, (QList<QStringList>{{"Administrator"}}));
+
+        int calls = 0;
+        hr().queryBlocks(sql, {"%"}, 2, [&](const Recordset&) { return ++calls > 0; });
+        QCOMPARE(calls, 2);  // three rows, again whole after the stop
+        calls = 0;
+        hr().queryBlocks("SELECT user_id FROM user_list WHERE user_id = ?", {"NOBODY"}, 2,
+                         [&](const Recordset&) { return ++calls > 0; });
+        QCOMPARE(calls, 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().queryBlocks("SELECT no_such_column FROM user_list", {}, 2,
+                                                           [](const Recordset&) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(DbError, hr().queryBlocks(sql, {}, 2, [](const Recordset&) { return true; }));
+    }
+
     // Dates stored as text read as the same local date-times, however they are written.
     void datesFromText_data() {
         QTest::addColumn<QString>("text");

@@ -324,19 +324,26 @@ void ReportWindow::cmdGenerate_Click() {
         return;
     }
     if (!laidOut) return;
-    const bool ok = trapped([this] {
-        compute();
+    bool stopped = false;
+    const bool ok = trapped([&] {
+        try {
+            compute();
+        } catch (const GenerateStopped&) {
+            stopped = true;
+            return;
+        }
         SetStatusText(QStringLiteral("Ready"));
         if (texts_.viewChartWithData) cmdViewChart->setEnabled(msfgResult->rows() > 2);
         cmdExport->setEnabled(msfgResult->rows() > 2);
         msfgResult->show();
     });
-    if (!ok) {
-        // A run that failed half-way leaves no half-computed result behind.
+    if (!ok || stopped) {
+        // A run that failed or was stopped half-way leaves no half-computed result behind.
         ResetOutputResult();
         cmdViewChart->setEnabled(false);
         cmdExport->setEnabled(false);
         msfgResult->show();
+        if (stopped) SetStatusText(QStringLiteral("Stopped"));
     }
 }
 
@@ -520,7 +527,7 @@ bool ReportWindow::HasChartData() {
     for (int c = texts_.chartFirstCol; c < msfgResult->cols() && ChartDataState == 1; ++c) {
         for (int r = 2; r < msfgResult->rows(); ++r) {
             if (!texts_.chartCountsHiddenRows && msfgResult->rowHidden(r)) continue;
-            const QString t = msfgResult->textMatrix(r, c);
+            const QString t = resultText(r, c);
             if (t.isEmpty()) continue;
             if (texts_.chartPassesDashes && t == QLatin1String("--")) continue;
             // Percentages are no quantity to chart.
@@ -586,20 +593,20 @@ void ReportWindow::ExportOutputReport() {
             if (it->checkState(0) == Qt::Checked) sheet->setText(3, i + 1, it->text(1).trimmed());
         }
         sheet->freezePanes(6, 1);
-        for (int c = 0; c < cols; ++c) sheet->setValue(5, c + 1, g->textMatrix(0, c));
+        for (int c = 0; c < cols; ++c) sheet->setValue(5, c + 1, resultText(0, c));
 
         int n = 0;
         for (int r = 2; r < g->rows(); ++r) {
-            if (!g->rowHidden(r) && cellValue(g->textMatrix(r, cols - 1)) > 0) {
+            if (!g->rowHidden(r) && cellValue(resultText(r, cols - 1)) > 0) {
                 ++n;
-                for (int c = 0; c < cols; ++c) sheet->setValue(5 + n, c + 1, g->textMatrix(r, c));
+                for (int c = 0; c < cols; ++c) sheet->setValue(5 + n, c + 1, resultText(r, c));
             }
             ProgressStep(r);
         }
         sheet->autofitColumns(Range(1, 1, n + 5, cols));
 
         // Every record behind the result is listed, a single one too.
-        if (!detailRecords.isEmpty()) {
+        if (hasDetail()) {
             sheet->setText(n + 7, 1, QStringLiteral("Output Detail"));
             const QStringList heads = {"Process", "Part No", "Date", "Lot No", "Out Time", "Out QTY"};
             for (int c = 0; c < heads.size(); ++c) sheet->setText(n + 8, c + 1, heads[c]);
@@ -607,8 +614,7 @@ void ReportWindow::ExportOutputReport() {
             int row = n + 8;
             for (int r = 2; r < g->rows(); ++r) {
                 if (g->rowHidden(r)) continue;
-                for (const ReportDetail& d : detailRecords) {
-                    if (d.process != g->textMatrix(r, 0) || d.part != g->textMatrix(r, 2)) continue;
+                detailOf(r, [&](const ReportDetail& d) {
                     ++row;
                     sheet->setValue(row, 1, d.process);
                     sheet->setValue(row, 2, d.part);
@@ -616,7 +622,7 @@ void ReportWindow::ExportOutputReport() {
                     sheet->setValue(row, 4, d.lot);
                     sheet->setValue(row, 5, d.outTime);
                     sheet->setValue(row, 6, d.qty);
-                }
+                });
                 ProgressStep(r);
             }
             sheet->autofitColumns(Range(1, 1, row, cols <= 6 ? 6 : cols));
@@ -651,5 +657,7 @@ void ReportWindow::ExportOutputReport() {
 }
 
 db::Session ReportWindow::session() const { return Module::personnel(); }
+
+QString ReportWindow::resultText(int row, int col) const { return msfgResult->textMatrix(row, col); }
 
 }  // namespace shell

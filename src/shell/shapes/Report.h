@@ -94,6 +94,9 @@ struct ReportDetail {
     QString process, part, date, lot, outTime, qty;
 };
 
+// What a computation throws when the user stopped it (Stop or Esc on its progress).
+struct GenerateStopped {};
+
 // The production day of a time in a period: production day k runs from From's time of
 // day on the k-th calendar date after From's date to the same time on the next date;
 // negative before From.
@@ -127,8 +130,6 @@ public:
     FlexGrid* msfgw = nullptr;
 
     qint16 ChartDataState = 1;
-    // Per-lot records for the export's detail section (none in most reports).
-    QVector<ReportDetail> detailRecords;
 
     const ReportTexts& texts() const { return texts_; }
     int tickCount() const;
@@ -185,8 +186,16 @@ protected:
     virtual void selectionChanged() { ResetOutputResult(); }
     // The layout step of Generate; false stops Generate (its message already shown).
     virtual bool buildLayout() = 0;
-    // The computation between the layout and Generate's finish.
+    // The computation between the layout and Generate's finish. One the user stops throws
+    // GenerateStopped: Generate then leaves the result empty and says so.
     virtual void compute() {}
+    // A result cell as the report holds it: the grid's text, unless the report keeps its
+    // result as a value. The chart-data test and the export read it.
+    virtual QString resultText(int row, int col) const;
+    // The export's detail section: whether the report has one, and the per-lot records
+    // behind one result row, in order (none in most reports).
+    virtual bool hasDetail() const { return false; }
+    virtual void detailOf(int /*row*/, const std::function<void(const ReportDetail&)>& /*each*/) {}
 
     // The layout of a period report (merged item list, then the day columns).
     struct PeriodLayout {

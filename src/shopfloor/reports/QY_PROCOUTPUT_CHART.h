@@ -12,8 +12,8 @@ public:
     explicit QY_PROCOUTPUT_CHART(QWidget* parent = nullptr);
 
 protected:
-    // Column 2 of every visible data row with a value above 0 in a column from 3 to
-    // Cols - 2.
+    // The part number of every shown row with a quantity above 0 on some day of the
+    // period (the TOTAL column is not looked at).
     QStringList labelsOf(shell::FlexGrid* result) override;
 };
 

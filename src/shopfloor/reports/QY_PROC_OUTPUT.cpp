@@ -1,11 +1,12 @@
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHash>
 #include <QLabel>
-#include <QPair>
 #include <QTreeWidget>
 #include <limits>
 
@@ -16,6 +17,7 @@
 #include "platform/Session.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/frame/StopProgress.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
@@ -31,7 +33,6 @@ namespace shopfloor::reports {
 namespace {
 
 const QString kIncoming = QStringLiteral("INCOMING");
-const QString kComplete = QStringLiteral("ZZZZZ");
 
 shell::ReportTexts outputTexts() {
     shell::ReportTexts t;
@@ -71,17 +72,57 @@ LotFrameLayout outputLotFrame() {
 
 // The move-outs of a part in the period: an LTCC lot counts when its priority is ticked,
 // a packing part's move-outs when their lot is a packing lot. Joined rather than
-// filtered through a list of lots, so that the part's move-outs in the period lead.
-const char* const kLtccMoveOuts =
-    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty, w.proc_seq FROM wip_info w, lot_info l "
-    "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+// filtered through a list of lots, so that the part's move-outs in the period lead; in
+// time order, as the period's index gives them, so that they come as they are found
+// and the progress follows the period.
+const char* const kLtccMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty FROM wip_info w, lot_info l "
+                                  "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+                                  "AND l.lot_no = w.lot_no AND l.priority IN (%1) "
+                                  "ORDER BY w.out_time";
+const char* const kPackingMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty FROM wip_info w, pt_list q "
+                                     "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+                                     "AND q.pt_no = w.lot_no "
+                                     "ORDER BY w.out_time";
+// The same move-outs of one process (its id as stored, and as shown), listed.
+const char* const kLtccMoveOutsOf =
+    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty FROM wip_info w, lot_info l "
+    "WHERE w.ltcc_pn = ? AND w.proc_id IN (?, ?) AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
     "AND l.lot_no = w.lot_no AND l.priority IN (%1) "
     "ORDER BY w.proc_id, w.out_time, w.lot_no";
-const char* const kPackingMoveOuts =
-    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty, w.proc_seq FROM wip_info w, pt_list q "
-    "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
+const char* const kPackingMoveOutsOf =
+    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty FROM wip_info w, pt_list q "
+    "WHERE w.ltcc_pn = ? AND w.proc_id IN (?, ?) AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
     "AND q.pt_no = w.lot_no "
     "ORDER BY w.proc_id, w.out_time, w.lot_no";
+
+// A number of n digits at p; -1 when one is no digit.
+int number(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// A move-out time: SQLite's text ("yyyy-MM-dd hh:mm:ss") read in place, any other form
+// as the data layer reads it.
+shopfloor::reports::WallTime timeAt(db::Recordset& rows, int r, int field) {
+    db::Recordset::NumberText buf;
+    QByteArrayView t;
+    if (rows.utf8At(r, field, buf, &t) && t.size() == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' &&
+        t[13] == ':' && t[16] == ':') {
+        const char* p = t.data();
+        const int y = number(p, 4), mo = number(p + 5, 2), d = number(p + 8, 2);
+        const int h = number(p + 11, 2), mi = number(p + 14, 2), se = number(p + 17, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0) {
+            const shopfloor::reports::WallTime w{QDate(y, mo, d), QTime(h, mi, se)};
+            if (w.isValid()) return w;
+        }
+    }
+    rows.setPosition(r);
+    return shopfloor::reports::wallTime(rows, field);
+}
 
 }  // namespace
 
@@ -152,146 +193,129 @@ bool QY_PROC_OUTPUT::BuildOutputLayout() {
     layout.firstDesc = QStringLiteral("Lot Incoming");
     const db::Session s = session();
     layout.elements = [s](const QString& part) { return shopfloor::common::partRouteWithDesc(s, part); };
+    // The rows follow the merged route in the work grid: a part's row wherever its route
+    // holds the process. The table is laid out on the same rows.
     layout.addRows = [this] {
         FlexGrid* w = msfgw;
         FlexGrid* g = msfgResult;
+        const QDateTime from = dtpFr->dateTime();
+        layout_.fromDate = from.date();
+        layout_.fromTime = from.time();
+        layout_.days = shell::periodDayCount(from, dtpTo->dateTime());
+        for (int c = 2; c < w->cols(); ++c) source_.parts << w->textMatrix(0, c);
         for (int k = 2; k < w->rows(); ++k) {
             for (int c = 2; c < w->cols(); ++c) {
                 if (!w->textMatrix(k, c).isEmpty()) continue;
+                const shopfloor::common::OutputRow row{w->textMatrix(k, 0), w->textMatrix(k, 1), w->textMatrix(0, c)};
+                layout_.rows << row;
                 g->setRows(g->rows() + 1);
                 const int r = g->rows() - 1;
-                g->setTextMatrix(r, 0, w->textMatrix(k, 0));
-                g->setTextMatrix(r, 1, w->textMatrix(k, 1));
-                g->setTextMatrix(r, 2, w->textMatrix(0, c));
+                g->setTextMatrix(r, 0, row.process);
+                g->setTextMatrix(r, 1, row.description);
+                g->setTextMatrix(r, 2, row.part);
             }
+            layout_.processes << w->textMatrix(k, 0);
             filterCombo->addItem(w->textMatrix(k, 0));
         }
     };
     return buildPeriodLayout(layout);
 }
 
+void QY_PROC_OUTPUT::resetExtras() {
+    LotReportWindow::resetExtras();
+    layout_ = {};
+    table_ = {};
+    source_ = {};
+}
+
 QString QY_PROC_OUTPUT::productionDay(const QDateTime& t) const {
-    const int k = dayIndex(shopfloor::reports::wallTime(t), laidOutDays());
-    return k < 0 ? QString() : msfgResult->textMatrix(0, 3 + k);
-}
-
-int QY_PROC_OUTPUT::laidOutDays() const {
-    // The day columns run from column 3 as long as each is headed by its own date.
-    const QDateTime from = dtpFr->dateTime();
-    int days = 0;
-    for (int c = 3; c < msfgResult->cols(); ++c, ++days)
-        if (msfgResult->textMatrix(0, c) != from.addDays(c - 3).toString(QStringLiteral("MM/dd/yyyy"))) break;
-    return days;
-}
-
-int QY_PROC_OUTPUT::dayIndex(const shopfloor::reports::WallTime& t, int days) const {
-    // Production day k runs from the From time of day on the k-th calendar date after
-    // From's to the same time on the next date, as the layout counts its columns.
-    const shopfloor::reports::WallTime from = shopfloor::reports::wallTime(dtpFr->dateTime());
-    if (days <= 0 || !t.isValid() || !from.isValid()) return -1;
-    const qint64 k = shell::periodDayIndex(from.date, from.time, t.date, t.time);
-    return k >= 0 && k < days ? int(k) : -1;
+    const int k = shopfloor::common::outputDay(layout_, t.date(), t.time());
+    return k < 0 ? QString() : layout_.fromDate.addDays(k).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 void QY_PROC_OUTPUT::compute() {
     ui::BusyCursor busy;
-    FlexGrid* g = msfgResult;
     const db::Session s = session();
-    const QDateTime from = dtpFr->dateTime();
-    const QDateTime to = dtpTo->dateTime();
-    OutputRecords.clear();
-    detailRecords.clear();
-
+    source_.from = dtpFr->dateTime();
+    source_.to = dtpTo->dateTime();
     const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
+    source_.priorities = shopfloor::reports::priorityValues(ticked);
     const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(shopfloor::reports::marks(int(ticked.size())));
-    const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
-    const int days = laidOutDays();
-    QStringList dayHeads;
-    for (int k = 0; k < days; ++k) dayHeads << g->textMatrix(0, 3 + k);
 
-    for (int c = 2; c < msfgw->cols(); ++c) {
-        const QString part = msfgw->textMatrix(0, c);
-        SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
+    // The progress of a part is how far into the period its move-outs, read in time
+    // order, have come.
+    const qint64 start = shopfloor::reports::wallTime(source_.from).seconds();
+    const double span = double(qMax<qint64>(1, shopfloor::reports::wallTime(source_.to).seconds() - start));
+    shell::StopProgress progress(this, windowTitle());
+    shopfloor::common::OutputTally tally(layout_);
+    const auto parts = int(source_.parts.size());
+    for (int i = 0; i < parts; ++i) {
+        const QString part = source_.parts[i];
+        QString status = QStringLiteral("Loading data from Part No ") + part + QStringLiteral("...");
+        SetStatusText(status);
         const db::Recordset type = shopfloor::common::partType(s, part);
-        db::Recordset rows;
-        if (type.EOF_() || type.isNull(0)) {
-            QVariantList params{part, from, to};
-            params += priorities;
-            rows = s.query(ltccSql, params);
-        } else {
-            rows = s.query(QString::fromLatin1(kPackingMoveOuts), {part, from, to});
-        }
-        SetStatusText(part + QStringLiteral(" loaded, calculating data... "));
-        const int fProc = rows.fieldIndex(QStringLiteral("proc_id"));
-        const int fLot = rows.fieldIndex(QStringLiteral("lot_no"));
-        const int fOut = rows.fieldIndex(QStringLiteral("out_time"));
-        const int fQty = rows.fieldIndex(QStringLiteral("out_qty"));
-        OutputRecords.reserve(OutputRecords.size() + rows.RecordCount());
-        for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {
-            OutputRecord rec;
-            rec.part = part;
-            const QString proc = rows.text(fProc);
-            rec.process = proc == QLatin1String("00000") ? kIncoming : proc;
-            rec.lot = rows.text(fLot);
-            const shopfloor::reports::WallTime out = shopfloor::reports::wallTime(rows, fOut);
-            rec.outTime = shopfloor::reports::wallTimeText(out);
-            rec.outQty = rows.isNull(fQty) ? 0 : rows.value(fQty).toInt();
-            const int k = dayIndex(out, days);
-            if (k >= 0) rec.day = dayHeads[k];
-            OutputRecords.append(rec);
-        }
+        const bool packing = !type.EOF_() && !type.isNull(0);
+        source_.packing << packing;
+        QVariantList params{part, source_.from, source_.to};
+        if (!packing) params += source_.priorities;
+        bool opened = false;
+        const auto open = [&] {
+            if (opened) return;
+            opened = true;
+            status = part + QStringLiteral(" loaded, calculating data... ");
+            SetStatusText(status);
+        };
+        tally.beginPart(part);
+        s.queryBlocks(packing ? QString::fromLatin1(kPackingMoveOuts) : ltccSql, params, readBlock,
+                      [&](const db::Recordset& block) {
+                          open();
+                          db::Recordset rows = block;
+                          db::Recordset::NumberText buf;
+                          shopfloor::reports::WallTime out;
+                          for (int r = 0; r < rows.RecordCount(); ++r) {
+                              QByteArrayView proc;
+                              QByteArray procText;
+                              if (!rows.utf8At(r, 0, buf, &proc)) {
+                                  procText = rows.stringAt(r, 0).toUtf8();
+                                  proc = procText;
+                              }
+                              out = timeAt(rows, r, 1);
+                              tally.add(proc, out.date, out.time, rows.at(r, 2).toInt());
+                          }
+                          const double into = out.isValid() ? double(out.seconds() - start) / span : 0;
+                          return progress.step(int(1000 * (i + qBound(0.0, into, 1.0)) / parts), status);
+                      });
+        open();
+        if (!progress.step(1000 * (i + 1) / parts, status)) throw shell::GenerateStopped();
     }
 
-    if (!OutputRecords.isEmpty()) {
-        SetStatusText(QStringLiteral("Adding data now..."));
-        // Where each day and each process of a part is, looked up once: the first column
-        // and row that match, as a search from the left and from the top finds them.
-        QHash<QString, int> colOf;
-        for (int c = g->cols() - 1; c >= 3; --c) colOf.insert(g->textMatrix(0, c), c);
-        QHash<QPair<QString, QString>, int> rowOf;
-        const auto mapRows = [&] {
-            rowOf.clear();
-            for (int r = g->rows() - 1; r >= 2; --r) rowOf.insert({g->textMatrix(r, 0), g->textMatrix(r, 2)}, r);
-        };
-        mapRows();
-        // A move-out of a process the part's route no longer holds gets a row of its own
-        // at the end of the part's rows, so that it is counted somewhere. The completion
-        // mark is no process and counts nowhere.
-        QList<QPair<QString, QString>> offRoute;
-        for (const OutputRecord& rec : std::as_const(OutputRecords)) {
-            const QPair<QString, QString> key{rec.process, rec.part};
-            if (rec.process != kComplete && !rowOf.contains(key) && !offRoute.contains(key)) offRoute << key;
-        }
-        for (const auto& [process, part] : std::as_const(offRoute)) {
-            const db::Recordset d =
-                s.query(QStringLiteral("SELECT proc_desc FROM proc_list WHERE proc_id = ?"), {process});
-            int last = g->rows() - 1;
-            while (last >= 2 && g->textMatrix(last, 2) != part) --last;
-            const QString item =
-                process + QLatin1Char('\t') + (d.EOF_() ? QString() : d.text(0)) + QLatin1Char('\t') + part;
-            g->addItem(item, last >= 2 && last + 1 < g->rows() ? last + 1 : -1);
-            if (filterCombo->findText(process, Qt::MatchExactly) < 0) filterCombo->addItem(process);
-        }
-        if (!offRoute.isEmpty()) mapRows();
-        // Sums kept apart and written once; each starts from what its cell held.
-        QHash<QPair<int, int>, qint64> sums;
-        detailRecords.reserve(OutputRecords.size());
-        for (const OutputRecord& rec : OutputRecords) {
-            const int col = colOf.value(rec.day, -1);
-            const int row = rowOf.value({rec.process, rec.part}, -1);
-            detailRecords.append({rec.process, rec.part, rec.day, rec.lot, rec.outTime, QString::number(rec.outQty)});
-            if (col < 0 || row < 0) continue;
-            auto it = sums.find({row, col});
-            if (it == sums.end()) {
-                qint64 v = 0;
-                quantityOf(g->textMatrix(row, col), &v);
-                it = sums.insert({row, col}, v);
-            }
-            it.value() = checkedSum(it.value() + rec.outQty);
-        }
-        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            g->setTextMatrix(it.key().first, it.key().second, QString::number(it.value()));
+    if (tally.moveOuts() > 0) SetStatusText(QStringLiteral("Adding data now..."));
+    // A move-out of a process the part's route no longer holds gets a row of its own at
+    // the end of the part's rows, so that it is counted somewhere.
+    QHash<QString, QString> descriptions;
+    for (const auto& [process, part] : tally.offRoute()) {
+        if (descriptions.contains(process)) continue;
+        const db::Recordset d = s.query(QStringLiteral("SELECT proc_desc FROM proc_list WHERE proc_id = ?"), {process});
+        descriptions.insert(process, d.EOF_() ? QString() : d.text(0));
     }
+    table_ = tally.finish(descriptions);
+    fillResult();
+}
+
+void QY_PROC_OUTPUT::fillResult() {
+    FlexGrid* g = msfgResult;
+    const shopfloor::common::OutputTable& t = table_;
+    // The laid-out rows, with a row of its own for a process off a part's route.
+    g->setRows(2 + int(t.rows.size()));
+    for (int r = 0; r < t.rows.size(); ++r) {
+        g->setTextMatrix(r + 2, 0, t.rows[r].process);
+        g->setTextMatrix(r + 2, 1, t.rows[r].description);
+        g->setTextMatrix(r + 2, 2, t.rows[r].part);
+        for (int d = 0; d < t.dayCount(); ++d)
+            if (t.cell(r, d)) g->setTextMatrix(r + 2, 3 + d, t.cellText(r, d));
+    }
+    for (const QString& process : t.processes)
+        if (filterCombo->findText(process, Qt::MatchExactly) < 0) filterCombo->addItem(process);
 
     g->setCols(g->cols() + 1);
     const int total = g->cols() - 1;
@@ -299,15 +323,57 @@ void QY_PROC_OUTPUT::compute() {
     g->setCellFontBold(0, total, true);
     g->setColAlignment(total, Qt::AlignCenter);
     g->setColWidth(total, 970);
-    for (int r = 2; r < g->rows(); ++r) {
-        qint64 sum = 0;
-        for (int c = 3; c < total; ++c) {
-            qint64 v = 0;
-            if (quantityOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
-        }
-        g->setTextMatrix(r, total, QString::number(sum));
-        g->setCellFontBold(r, total, true);
+    for (int r = 0; r < t.rows.size(); ++r) {
+        g->setTextMatrix(r + 2, total, t.totalText(r));
+        g->setCellFontBold(r + 2, total, true);
     }
+}
+
+QString QY_PROC_OUTPUT::resultText(int row, int col) const {
+    const int r = row - 2;
+    if (r < 0 || r >= table_.rows.size()) return LotReportWindow::resultText(row, col);
+    const shopfloor::common::OutputRow& key = table_.rows[r];
+    const int day = col - 3;
+    if (col == 0) return key.process;
+    if (col == 1) return key.description;
+    if (col == 2) return key.part;
+    if (day >= 0 && day < table_.dayCount()) return table_.cellText(r, day);
+    if (day == table_.dayCount()) return table_.totalText(r);
+    return LotReportWindow::resultText(row, col);
+}
+
+void QY_PROC_OUTPUT::moveOutsOf(int row, int day, const std::function<void(const shell::ReportDetail&)>& each) const {
+    const int r = row - 2;
+    if (r < 0 || r >= table_.rows.size()) return;
+    const shopfloor::common::OutputRow& key = table_.rows[r];
+    const auto i = int(source_.parts.indexOf(key.part));
+    if (i < 0) return;
+    const bool packing = source_.packing.value(i);
+    // The incoming step is stored as "00000" and shown as "INCOMING".
+    const QString stored = key.process == kIncoming ? QStringLiteral("00000") : key.process;
+    QVariantList params{key.part, stored, key.process, source_.from, source_.to};
+    QString sql = QString::fromLatin1(kPackingMoveOutsOf);
+    if (!packing) {
+        params += source_.priorities;
+        sql = QString::fromLatin1(kLtccMoveOutsOf).arg(shopfloor::reports::marks(int(source_.priorities.size())));
+    }
+    session().queryBlocks(sql, params, readBlock, [&](const db::Recordset& block) {
+        db::Recordset rows = block;
+        for (int k = 0; k < rows.RecordCount(); ++k) {
+            const QString process = shopfloor::common::outputProcess(rows.textAt(k, 0));
+            if (process != key.process) continue;
+            const shopfloor::reports::WallTime out = timeAt(rows, k, 2);
+            const int d = shopfloor::common::outputDay(layout_, out.date, out.time);
+            if (day >= 0 && d != day) continue;
+            each({process, key.part, d >= 0 ? table_.dayHeads[d] : QString(), rows.textAt(k, 1),
+                  shopfloor::reports::wallTimeText(out), QString::number(rows.at(k, 3).toInt())});
+        }
+        return true;
+    });
+}
+
+void QY_PROC_OUTPUT::detailOf(int row, const std::function<void(const shell::ReportDetail&)>& each) {
+    moveOutsOf(row, -1, each);
 }
 
 void QY_PROC_OUTPUT::msfgResult_Click() {
@@ -315,7 +381,7 @@ void QY_PROC_OUTPUT::msfgResult_Click() {
     FlexGrid* g = msfgResult;
     int row = 0, col = 0;
     if (!clickedDataCell(g, 3, &row, &col)) return;  // headings, processes and parts list nothing
-    const QString text = g->textMatrix(row, col);
+    const QString text = resultText(row, col);
     qint64 v = 0;
     if (text.isEmpty() || (quantityOf(text, &v) && v == 0)) return;
     try {
@@ -328,18 +394,19 @@ void QY_PROC_OUTPUT::msfgResult_Click() {
 }
 
 void QY_PROC_OUTPUT::fillLotList(int row, int col) {
-    FlexGrid* g = msfgResult;
     ui::BusyCursor busy;
-    const QString part = g->textMatrix(row, 2);
-    const QString process = g->textMatrix(row, 0);
-    const QString head = g->textMatrix(0, col);
-    const bool total = head == QLatin1String("TOTAL");
-    shell::ProgressStart(int(OutputRecords.size()) + 1);
-    for (int i = 0; i < OutputRecords.size(); ++i) {
-        const OutputRecord& r = OutputRecords[i];
-        if (r.part.trimmed() == part && r.process == process && (total || r.day == head))
-            addLotLine({r.process, part, r.day, r.lot, r.outTime, QString::number(r.outQty)});
-        shell::ProgressStep(i + 1);
+    const shopfloor::common::OutputRow& key = table_.rows[row - 2];
+    const int day = col - 3;
+    const bool total = day == table_.dayCount();
+    // The listing scans the move-outs of the period.
+    shell::ProgressStart(int(qMin<qint64>(table_.moveOuts, std::numeric_limits<int>::max() - 1)) + 1);
+    int listed = 0;
+    // A part number that ends in blanks matches no move-out here.
+    if (key.part.trimmed() == key.part) {
+        moveOutsOf(row, total ? -1 : day, [&](const shell::ReportDetail& d) {
+            addLotLine({d.process, d.part, d.date, d.lot, d.outTime, d.qty});
+            shell::ProgressStep(++listed);
+        });
     }
     shell::ProgressEnd();
     showLotFrame();

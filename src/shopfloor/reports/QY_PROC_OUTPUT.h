@@ -3,9 +3,17 @@
 // process and part (the parts' routes merged) and one column per production day, with
 // a TOTAL column. The process filter shows one process; a cell's move-outs show in the
 // lot pop-up; Export writes the rows with output, the move-outs and a column chart.
+//
+// Generate tallies the move-outs into the table as they are read, a block at a time,
+// showing its progress; Stop or Esc ends it with the result empty. The pop-up and the
+// export read the move-outs behind a row again, as the last Generate read them.
 
-#include <QVector>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 
+#include "shopfloor/common/OutputTable.h"
 #include "shopfloor/reports/LotReport.h"
 #include "shopfloor/reports/ReportLists.h"
 
@@ -15,17 +23,6 @@ class QY_PROC_OUTPUT : public LotReportWindow {
     Q_OBJECT
 public:
     explicit QY_PROC_OUTPUT(QWidget* parent = nullptr);
-
-    // One move-out read by the last Generate.
-    struct OutputRecord {
-        QString part;
-        QString process;  // proc_id, "INCOMING" for the incoming step
-        QString day;      // heading of the day column whose production day holds the move-out
-        QString lot;
-        QString outTime;  // "MM/dd/yyyy HH:mm:ss"
-        qint32 outQty = 0;
-    };
-    QVector<OutputRecord> OutputRecords;
 
     QCheckBox* chkPart() const { return chkBox; }
     shell::FlexGrid* msfgPartNo() const { return tickGrid; }
@@ -37,6 +34,15 @@ public:
     bool BuildOutputLayout();
     void msfgResult_Click();
 
+    // The result of the last Generate (empty after a reset); result row r is its row r - 2.
+    const shopfloor::common::OutputTable& outputTable() const { return table_; }
+    // The move-outs behind a result row (of one production day; all when day is -1), read
+    // again as the last Generate read them, in the order of process, move-out time and lot
+    // number: what the lot pop-up and the export list.
+    void moveOutsOf(int row, int day, const std::function<void(const shell::ReportDetail&)>& each) const;
+    // Move-outs read at a time while Generate tallies them.
+    int readBlock = 4096;
+
     // The heading of the day column whose production day holds t; empty when none does.
     QString productionDay(const QDateTime& t) const;
 
@@ -47,13 +53,25 @@ protected:
     void setUpResultHeaders() override;
     bool buildLayout() override { return BuildOutputLayout(); }
     void compute() override;
+    void resetExtras() override;
+    QString resultText(int row, int col) const override;
+    bool hasDetail() const override { return table_.moveOuts > 0; }
+    void detailOf(int row, const std::function<void(const shell::ReportDetail&)>& each) override;
 
 private:
+    // What the last Generate read: its parts (with their kind), period and markings.
+    struct Source {
+        QStringList parts;
+        QVector<bool> packing;
+        QDateTime from, to;
+        QVariantList priorities;
+    };
     void fillLotList(int row, int col);
-    // The day columns laid out (each headed by its date), and the column index from 0 of
-    // the production day holding t among them (-1 when none does).
-    int laidOutDays() const;
-    int dayIndex(const shopfloor::reports::WallTime& t, int days) const;
+    void fillResult();
+
+    shopfloor::common::OutputLayout layout_;
+    shopfloor::common::OutputTable table_;
+    Source source_;
 };
 
 }  // namespace shopfloor::reports

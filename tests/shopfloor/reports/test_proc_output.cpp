@@ -2,12 +2,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "WipFixture.h"
 #include "shell/frame/Shell.h"
+#include "shell/frame/StopProgress.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
@@ -83,12 +85,59 @@ private slots:
         QCOMPARE(g->textMatrix(0, 6), QString("TOTAL"));
         QCOMPARE(t.rows(), (QStringList{"INCOMING|A|30|||30", "INCOMING|B|3|||3", "P1|A|27|||27", "P1|B||||0",
                                         "P3|B||||0", "P2|A||20||20", "P4|A|||20|20", "P4|B||||0", "P5|B||||0"}));
-        QCOMPARE(t.w->OutputRecords.size(), 7);
+        QCOMPARE(t.w->outputTable().moveOuts, qint64(7));
         QStringList procs;
         for (int i = 0; i < t.w->cboProc()->count(); ++i) procs << t.w->cboProc()->itemText(i);
         QCOMPARE(procs, (QStringList{"<ALL>", "INCOMING", "P1", "P3", "P2", "P4", "P5"}));
         QVERIFY(!t.w->cmdViewChart->isEnabled());
         QVERIFY(t.w->cmdExport->isEnabled());
+    }
+
+    // Generate shows how far it is and stops on Stop or Esc: nothing of the run stays, the
+    // window says so and works as before.
+    void stopMidRun_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stopMidRun() {
+        QFETCH(bool, escape);
+        Output t;
+        t.w->readBlock = 1;  // a step after every move-out
+        struct Unhook {
+            ~Unhook() { shell::StopProgress::stepHook() = nullptr; }
+        } unhook;
+        int steps = 0, value = -1;
+        bool shown = false;
+        QString label;
+        shell::StopProgress::stepHook() = [&](shell::StopProgress& p) {
+            ++steps;
+            shown = p.box() && p.box()->isVisible();
+            if (!shown || steps < 3) return;
+            value = p.box()->value();
+            label = p.box()->labelText();
+            if (escape) QTest::keyClick(p.box(), Qt::Key_Escape);
+            else support::press(p.box()->findChild<QPushButton*>());
+        };
+        t.generate({"A", "B"});
+        QCOMPARE(steps, 3);
+        QVERIFY(shown);
+        QCOMPARE(label, QString("A loaded, calculating data... "));
+        QVERIFY(value > 0 && value < 500);  // part-way through A, the first of two parts
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(t.w->findChildren<QProgressDialog*>().isEmpty());
+        QCOMPARE(t.w->msfgResult->rows(), 2);
+        QVERIFY(t.w->outputTable().rows.isEmpty());
+        QVERIFY(!t.w->cmdExport->isEnabled());
+        QVERIFY(!t.w->cmdViewChart->isEnabled());
+        QCOMPARE(shell::statusText(), QString("Stopped"));
+        QVERIFY(t.prompt.messages.isEmpty());
+
+        shell::StopProgress::stepHook() = nullptr;
+        support::press(t.w->cmdGenerate);
+        QCOMPARE(t.rows(), (QStringList{"INCOMING|A|30|||30", "INCOMING|B|3|||3", "P1|A|27|||27", "P1|B||||0",
+                                        "P3|B||||0", "P2|A||20||20", "P4|A|||20|20", "P4|B||||0", "P5|B||||0"}));
+        QCOMPARE(shell::statusText(), QString("Ready"));
     }
 
     // The day columns start at From's time of day.
@@ -175,8 +224,11 @@ private slots:
         t.generate({"A", "PKA"});
         QCOMPARE(t.rows(), (QStringList{"INCOMING|A|20|||20", "INCOMING|PKA||4||4", "P5|PKA||||0", "P1|A|20|||20",
                                         "P2|A||20||20", "P4|A|||20|20"}));
+        QCOMPARE(t.w->outputTable().moveOuts, qint64(5));
         QStringList lots;
-        for (const auto& r : std::as_const(t.w->OutputRecords)) lots << r.part + "/" + r.lot;
+        for (int r = 2; r < t.w->msfgResult->rows(); ++r)
+            t.w->moveOutsOf(r, -1, [&](const shell::ReportDetail& d) { lots << d.part + "/" + d.lot; });
+        lots.sort();
         QCOMPARE(lots, (QStringList{"A/L2", "A/L2", "A/L2", "A/L2", "PKA/PT1"}));
     }
 
@@ -278,7 +330,7 @@ private slots:
         RecordingSpreadsheet book;
         Output t;
         t.generate({"B"});
-        QCOMPARE(t.w->OutputRecords.size(), 1);
+        QCOMPARE(t.w->outputTable().moveOuts, qint64(1));
         support::press(t.w->cmdExport);
         QCOMPARE(book.cell(8, 1), QString("Output Detail"));
         QCOMPARE(book.rowTexts(10), (QStringList{"INCOMING", "B", "03/01/2024", "M1", "03/01/2024 08:30:00", "3"}));
