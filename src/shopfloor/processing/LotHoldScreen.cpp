@@ -82,6 +82,7 @@ LotHoldScreen::LotHoldScreen(const Look& look, QWidget* parent) : QWidget(parent
 }
 
 void LotHoldScreen::showLots(const db::Recordset& rs) {
+    listed_ = rs;
     msfgInfo->setRows(1);
     msfgInfo->hide();
     for (int r = 0; r < rs.RecordCount(); ++r) {

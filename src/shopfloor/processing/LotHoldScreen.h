@@ -5,16 +5,14 @@
 #include <QVector>
 #include <QWidget>
 
+#include "platform/Recordset.h"
+
 namespace shell {
 class FlexGrid;
 }
 
 class QLineEdit;
 class QPushButton;
-
-namespace db {
-class Recordset;
-}
 
 namespace shopfloor::processing {
 
@@ -50,12 +48,15 @@ protected:
     void showLots(const db::Recordset& rs);
     // The data rows ticked, top to bottom.
     QVector<int> tickedRows() const;
+    // The lots as listed: grid row r shows result row r - 1. The writes read them here.
+    const db::Recordset& listedLots() const { return listed_; }
     // The password typed again and checked for the logged-in user; false stops the write.
     bool passwordConfirmed();
     QPushButton* writeButton() const { return write_; }
 
 private:
     QPushButton* write_ = nullptr;
+    db::Recordset listed_;
 };
 
 }  // namespace shopfloor::processing

@@ -103,7 +103,7 @@ MoveResult writeMoveOut(const db::Session& s, const MoveOut& m) {
     return result;
 }
 
-HoldOutcome holdLot(const db::Session& s, const QString& lotNo, const QString& listedSeq, const QString& userId) {
+HoldOutcome holdLot(const db::Session& s, const QString& lotNo, qint64 listedSeq, const QString& userId) {
     const QString now = s.dialect().now();
     try {
         db::Transaction t(s);
@@ -115,9 +115,7 @@ HoldOutcome holdLot(const db::Session& s, const QString& lotNo, const QString& l
                                            {lotNo});
         if (last.isEmpty()) return HoldOutcome::NoHistory;
         const qint64 seq = last.at(0, 1).toLongLong();
-        bool ok = false;
-        const qint64 listed = listedSeq.trimmed().toLongLong(&ok);
-        if (!ok || listed != seq) return HoldOutcome::Moved;
+        if (listedSeq != seq) return HoldOutcome::Moved;
         // Held or completed since the list was read (a completion keeps the step number).
         if (!statusRefusal(s, lotNo, QString()).isEmpty()) return HoldOutcome::Moved;
         const db::Recordset step = s.query(QStringLiteral("SELECT out_qty, ltcc_pn, out_time "

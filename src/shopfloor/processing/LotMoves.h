@@ -77,7 +77,7 @@ enum class HoldOutcome { Held, NoHistory, Moved };
 // complete: a 'HOLD' row and the status 'LH' on every panel row. NoHistory: the lot has
 // no step rows (passed over). Moved: the lot changed since the list was read (a key
 // collision included); nothing written.
-HoldOutcome holdLot(const db::Session& s, const QString& lotNo, const QString& listedSeq, const QString& userId);
+HoldOutcome holdLot(const db::Session& s, const QString& lotNo, qint64 listedSeq, const QString& userId);
 
 // Closes the lot's hold row as the list showed it (out quantity = in quantity) and
 // sets the lot in process again; false, with nothing written, when that row is no

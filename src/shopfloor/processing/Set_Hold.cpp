@@ -62,8 +62,9 @@ void Set_Hold::cmdHold_Click() {
     try {
         for (int r : tickedRows()) {
             // Each lot is held whole or not at all, after checking it still stands as listed.
+            const db::Recordset& listed = listedLots();
             const HoldOutcome held =
-                holdLot(s, msfgInfo->textMatrix(r, 1), msfgInfo->textMatrix(r, 3), Module::CurrentUserID);
+                holdLot(s, listed.textAt(r - 1, 0), listed.at(r - 1, 2).toLongLong(), Module::CurrentUserID);
             if (held == HoldOutcome::Moved) {
                 stopped = true;
                 break;

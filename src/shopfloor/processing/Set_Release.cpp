@@ -51,12 +51,12 @@ void Set_Release::cmdSave_Click() {
     int released = 0;
     QStringList gone;
     try {
+        const db::Recordset& listed = listedLots();
         for (int r : tickedRows()) {
-            const QString lot = msfgInfo->textMatrix(r, 1);
+            const QString lot = listed.textAt(r - 1, 0);
             // Only a hold row still open is closed: another workstation may have
             // released the lot since the list was read.
-            if (releaseLot(s, lot, msfgInfo->textMatrix(r, 2), msfgInfo->textMatrix(r, 3).toLongLong(),
-                           Module::CurrentUserID))
+            if (releaseLot(s, lot, listed.textAt(r - 1, 1), listed.at(r - 1, 2).toLongLong(), Module::CurrentUserID))
                 ++released;
             else gone << lot;
         }

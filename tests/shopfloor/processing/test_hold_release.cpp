@@ -416,7 +416,7 @@ void TestHoldRelease::twoWorkstationsPressTogether() {
     auto act = [&] {
         const db::Session s = elsewhere.shopFloor();
         if (other == "hold")
-            QCOMPARE(shopfloor::processing::holdLot(s, lot, "2", "LEE"), shopfloor::processing::HoldOutcome::Held);
+            QCOMPARE(shopfloor::processing::holdLot(s, lot, 2, "LEE"), shopfloor::processing::HoldOutcome::Held);
         if (other == "move in")
             s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "
                       "VALUES ('L1', 3, 'S2', 98, 'LP', 'LEE')");

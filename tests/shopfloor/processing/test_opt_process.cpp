@@ -605,7 +605,7 @@ void TestOptProcess::twoWorkstationsPressTogether() {
         if (other == "move out")
             QVERIFY(shopfloor::processing::writeMoveOut(s, {"L1", "P10", 2, 4, "CHIP", "LEE", "M-1"}).written());
         if (other == "hold")
-            QCOMPARE(shopfloor::processing::holdLot(s, "L1", "1", "LEE"), shopfloor::processing::HoldOutcome::Held);
+            QCOMPARE(shopfloor::processing::holdLot(s, "L1", 1, "LEE"), shopfloor::processing::HoldOutcome::Held);
         // A writer that files its step under a status the lot screen does not show.
         if (other == "unlisted step")
             s.execute("INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_qty, status, update_user) "
