@@ -71,15 +71,6 @@ bool sortsBefore(const LotKey& a, const LotKey& b) {
     return *a.text < *b.text;
 }
 
-struct ImportRow {
-    QString lot;
-    QString proc;
-    QString serial;
-    QString code;
-    QString refused;
-    int kind = 0;  // 0 nonexistent, 1 this lot, 2 other lot
-};
-
 }  // namespace
 
 OPT_DefectImport::OPT_DefectImport(QWidget* parent) : QWidget(parent) {
@@ -255,6 +246,7 @@ void OPT_DefectImport::ResetImportScreen() {
     cmdSave->setEnabled(false);
     cmdExport->setEnabled(false);
     msfgImport->setRows(1);
+    imported_.clear();
     msfgImport->setEnabled(false);
     hideEditor();
 }
@@ -381,6 +373,7 @@ void OPT_DefectImport::cmdNew_Click() {
 
 void OPT_DefectImport::markCode(int row, const QString& refusal) {
     FlexGrid* g = msfgImport;
+    if (row >= 1 && row <= imported_.size()) imported_[row - 1].refused = refusal;
     g->setTextMatrix(row, kRefused, refusal);
     if (refusal.isEmpty()) {
         g->setCellBackColor(row, kCode, g->backColor());
@@ -393,9 +386,15 @@ void OPT_DefectImport::markCode(int row, const QString& refusal) {
     }
 }
 
+void OPT_DefectImport::setCode(const QString& code) {
+    if (EditRow >= 1 && EditRow <= imported_.size()) imported_[EditRow - 1].code = code;
+    msfgImport->setTextMatrix(EditRow, EditCol, code);
+}
+
 void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
     FlexGrid* g = msfgImport;
     g->setRows(1);
+    imported_.clear();
     // Cut back to the lot and process columns; the others come back with the first row.
     g->setCols(2);
     g->setColWidth(0, 1000);
@@ -469,6 +468,7 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
         g->setColWidth(kCode, 1020);
         g->setColWidth(kRefused, 2200);
     }
+    imported_ = rows;
     g->setRows(int(rows.size()) + 1);
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow& row = rows[i];
@@ -498,10 +498,10 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
 void OPT_DefectImport::msfgImport_Click() {
     FlexGrid* g = msfgImport;
     const int r = g->row();
-    if (g->rows() <= 1 || r < 1 || r >= g->rows()) return;
-    if (g->textMatrix(r, kSerial).isEmpty() || g->col() != kCode) return;
-    const QColor serialBack = g->cellBackColor(r, kSerial);
-    if (serialBack == kOtherProcessBack || serialBack == kMarkedChipBack) return;
+    if (g->rows() <= 1 || r < 1 || r >= g->rows() || r > imported_.size()) return;
+    // Only the codes of this lot's chips are edited.
+    const ImportRow& row = imported_[r - 1];
+    if (row.serial.isEmpty() || g->col() != kCode || row.kind != 1) return;
     EditRow = r;
     EditCol = kCode;
     QScopedValueRollback<bool> guard(inEditorCheck_, true);
@@ -515,7 +515,7 @@ void OPT_DefectImport::txtValue_LostFocus() {
     QScopedValueRollback<bool> guard(inEditorCheck_, true);
     try {
         if (isDefectCode(session(), code)) {
-            msfgImport->setTextMatrix(EditRow, EditCol, code);
+            setCode(code);
             markCode(EditRow, QString());
             // The grid takes the focus before the editor goes, so that the focus does
             // not pass on to the next box.
@@ -525,7 +525,7 @@ void OPT_DefectImport::txtValue_LostFocus() {
             return;
         }
         // Emptied: the chip's defect is cleared at the save.
-        msfgImport->setTextMatrix(EditRow, EditCol, QString());
+        setCode(QString());
         markCode(EditRow, QString());
         ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
         txtValue->clear();
@@ -553,12 +553,11 @@ void OPT_DefectImport::cmdSave_Click() {
     try {
         const db::Session s = session();
         const QSet<QString> codes = defectCodes(s);
-        QVector<int> writes;
-        for (int r = 1; r < g->rows(); ++r) {
-            if (g->textMatrix(r, kLot) != lot || !g->textMatrix(r, kRefused).isEmpty()) continue;
-            const QString code = g->textMatrix(r, kCode);
-            if (code.isEmpty() || codes.contains(code)) writes << r;
-            else ui::msgBox(QStringLiteral("This Defect code '") + code + QStringLiteral("' cannot be found"));
+        QVector<ImportRow> writes;
+        for (const ImportRow& row : std::as_const(imported_)) {
+            if (row.lot != lot || !row.refused.isEmpty()) continue;
+            if (row.code.isEmpty() || codes.contains(row.code)) writes << row;
+            else ui::msgBox(QStringLiteral("This Defect code '") + row.code + QStringLiteral("' cannot be found"));
         }
         ui::BusyCursor busy;
         // The chips and the quantities that follow from them land together, once the lot
@@ -572,19 +571,18 @@ void OPT_DefectImport::cmdSave_Click() {
         else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");
         if (refusal.isEmpty()) {
             const QHash<QString, QString> now = lotSerials(s, lot);
-            for (int r : writes) {
-                const auto it = now.constFind(g->textMatrix(r, kSerial));
-                if (it == now.constEnd() || processShown(it.value()) != g->textMatrix(r, kProc)) {
+            for (const ImportRow& row : writes) {
+                const auto it = now.constFind(row.serial);
+                if (it == now.constEnd() || processShown(it.value()) != row.proc) {
                     refusal = kChipsChanged;
                     break;
                 }
             }
         }
         if (refusal.isEmpty()) {
-            for (int r : writes) {
-                const QString code = g->textMatrix(r, kCode);
-                if (code.isEmpty()) clearSerialDefect(s, g->textMatrix(r, kSerial), Module::CurrentUserID);
-                else writeSerialDefect(s, g->textMatrix(r, kSerial), proc, code, Module::CurrentUserID);
+            for (const ImportRow& row : writes) {
+                if (row.code.isEmpty()) clearSerialDefect(s, row.serial, Module::CurrentUserID);
+                else writeSerialDefect(s, row.serial, proc, row.code, Module::CurrentUserID);
             }
             if (const auto incoming = incomingStep(s, lot)) rebalanceStepQuantities(s, lot, *incoming);
             t.commit();

@@ -83,9 +83,24 @@ private:
     void InitImportGrids();
     void ResetImportScreen();
     void LoadDefectWorkbook(const QString& path);
+    // Shows why a row is not written ("" when it is) and keeps it with the row.
     void markCode(int row, const QString& refusal);
+    // The code of the row under the editor, shown and kept.
+    void setCode(const QString& code);
     void hideEditor();
     void setHeaderOpen(bool on);
+
+    // A workbook row as msfgImport shows it (grid row r is imported_[r - 1]).
+    struct ImportRow {
+        QString lot;
+        QString proc;
+        QString serial;
+        QString code;
+        QString refused;
+        int kind = 0;  // 0 nonexistent, 1 this lot, 2 other lot
+    };
+    // The save writes these, with the codes as corrected in the grid's editor.
+    QVector<ImportRow> imported_;
 
     bool inEditorCheck_ = false;
     // Opened by the lot screen with a lot to work on: Exit hands the lot back.
