@@ -230,7 +230,7 @@ void OPT_Process::InitProcessScreen() {
     SerialComplete = false;
     ActionCode.clear();
     cmdContinue->setEnabled(false);
-    BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    buildPanelMap();
 }
 
 bool OPT_Process::eventFilter(QObject* o, QEvent* e) {

@@ -4,6 +4,7 @@
 // picker) or out of the step it is in. After the Move Out of the route's last step
 // the lot is complete. The defect screens hand the lot back through cmdSearch_Click.
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -196,6 +197,18 @@ private:
     bool serialMapShown_ = false;
     // Positions (map_id) whose cell took a code or was emptied since the panel was shown.
     QSet<int> editedCells_;
+    // What a cell of the serial map shows, by map_id: its text, and whose defect its
+    // chip holds (its colour). A cell not listed is empty, without a chip row.
+    enum class ChipMark { None, ThisStep, OtherStep, TypedSerial };
+    struct MapCell {
+        QString text;
+        ChipMark mark = ChipMark::None;
+    };
+    QHash<int, MapCell> mapCells_;
+    // The empty chip map of the lot's part (the map stays as it is without chips).
+    void buildPanelMap();
+    // A code typed into a cell (or its text given back), shown and kept.
+    void setMapText(int row, int col, const QString& text);
     // The panel on the map and its chip rows as they were shown.
     QString shownPanel_;
     QStringList shownChips_;

@@ -269,14 +269,25 @@ void OPT_Process::giveControlsBack() {
     MsfgInfo->setEnabled(true);
 }
 
+void OPT_Process::buildPanelMap() {
+    BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    if (MaxChips > 0) mapCells_.clear();
+}
+
+void OPT_Process::setMapText(int row, int col, const QString& text) {
+    msfgMap->setTextMatrix(row, col, text);
+    mapCells_[chipMapId(row, col, PanelCols)].text = text;
+}
+
 void OPT_Process::openDefectFrame() {
     const bool qty = quantityMode();
     try {
         if (qty) {
             BuildDefectListGrid(msfgMap);
+            mapCells_.clear();
             LoadPanelDefectList();
         } else {
-            BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+            buildPanelMap();
         }
     } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
@@ -340,6 +351,7 @@ void OPT_Process::txtSerial_LostFocus() {
         }
         ui::msgBox(refusal);
         ClearPanelMap(msfgMap);
+        mapCells_.clear();
         serialMapShown_ = false;
         editedCells_.clear();
         txtSerial->clear();
@@ -354,7 +366,7 @@ void OPT_Process::ShowSerialPanelMap(const QString& panelNo, const QString& seri
     if (panelNo.isEmpty() || serialNo.isEmpty() || MaxChips <= 0) return;
     cmdMapSave->setEnabled(false);
     cmdMapCancel->setEnabled(false);
-    BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    buildPanelMap();
     serialMapShown_ = false;
     editedCells_.clear();
     const db::Recordset rs = panelChips(session(), panelNo);
@@ -368,21 +380,26 @@ void OPT_Process::ShowSerialPanelMap(const QString& panelNo, const QString& seri
         const ChipCell cell = chipCell(i + 1, PanelCols);
         const QString defect = rs.textAt(i, 1);
         const QString serial = rs.textAt(i, 3);
-        msfgMap->setTextMatrix(cell.row, cell.col, defect.isEmpty() ? serial : serial + ',' + defect);
+        MapCell shown{defect.isEmpty() ? serial : serial + ',' + defect, ChipMark::None};
+        msfgMap->setTextMatrix(cell.row, cell.col, shown.text);
         QColor back = msfgMap->backColor();
         QColor fore = Qt::black;
         if (!defect.isEmpty()) {
             if (rs.textAt(i, 2) == proc) {
                 back = kCurrentProcessBack;
+                shown.mark = ChipMark::ThisStep;
             } else {
                 back = kOtherProcessBack;
                 fore = Qt::white;
+                shown.mark = ChipMark::OtherStep;
             }
         }
         if (serial == serialNo) {
             back = kMarkedChipBack;
             fore = Qt::black;
+            shown.mark = ChipMark::TypedSerial;
         }
+        mapCells_.insert(i + 1, shown);
         msfgMap->setCellBackColor(cell.row, cell.col, back);
         msfgMap->setCellForeColor(cell.row, cell.col, fore);
     }
@@ -403,10 +420,10 @@ void OPT_Process::msfgMap_Click() {
     const int c = g->col();
     if (g->rows() <= 1 || r < 1 || c < 1 || r >= g->rows() || c >= g->cols()) return;
     if (txtSerial->text().isEmpty()) return;
-    const QString text = g->textMatrix(r, c);
-    const QColor back = g->cellBackColor(r, c);
-    const bool marked = back == kMarkedChipBack;
-    if (!text.isEmpty() && !marked && back != kCurrentProcessBack) return;
+    const MapCell cell = mapCells_.value(chipMapId(r, c, PanelCols));
+    const QString text = cell.text;
+    const bool marked = cell.mark == ChipMark::TypedSerial;
+    if (!text.isEmpty() && !marked && cell.mark != ChipMark::ThisStep) return;
     EditRow = r;
     EditCol = c;
     {
@@ -423,7 +440,7 @@ void OPT_Process::txtValue_LostFocus() {
     QScopedValueRollback<bool> guard(inEditorCheck_, true);
     try {
         if (isDefectCode(session(), code)) {
-            msfgMap->setTextMatrix(EditRow, EditCol, code);
+            setMapText(EditRow, EditCol, code);
             editedCells_.insert(chipMapId(EditRow, EditCol, PanelCols));
             // The grid takes the focus before the editor goes, so that the focus does
             // not pass on to the next box.
@@ -432,7 +449,7 @@ void OPT_Process::txtValue_LostFocus() {
             txtValue->hide();
             return;
         }
-        msfgMap->setTextMatrix(EditRow, EditCol, EditOldText);
+        setMapText(EditRow, EditCol, EditOldText);
         // The typed serial's cell is left empty: its defect is removed at the save.
         if (EditOldText.isEmpty()) editedCells_.insert(chipMapId(EditRow, EditCol, PanelCols));
         ui::msgBox(QStringLiteral("Defect code cannot be found"));
@@ -462,10 +479,10 @@ void OPT_Process::saveSerialMap() {
             for (int c = 1; c < msfgMap->cols(); ++c) {
                 // Only cells edited since the panel was shown are written.
                 if (!editedCells_.contains(chipMapId(r, c, PanelCols))) continue;
-                const QString text = msfgMap->textMatrix(r, c);
-                const QColor back = msfgMap->cellBackColor(r, c);
+                const MapCell cell = mapCells_.value(chipMapId(r, c, PanelCols));
+                const QString& text = cell.text;
                 const QString where = chipPlace(r, c, PanelRows);
-                if (back != kMarkedChipBack && back != kCurrentProcessBack) {
+                if (cell.mark != ChipMark::TypedSerial && cell.mark != ChipMark::ThisStep) {
                     // A code typed on a position without a chip row.
                     if (!text.isEmpty()) unwritten << where;
                     continue;
@@ -517,7 +534,7 @@ bool OPT_Process::refuseChangedDefects(const QString& refusal) {
 
 void OPT_Process::cmdMapCancel_Click() {
     const bool qty = quantityMode();
-    if (!qty) BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    if (!qty) buildPanelMap();
     serialMapShown_ = false;
     editedCells_.clear();
     hideEditor();
