@@ -1,11 +1,15 @@
 // Export of a large text grid to .xlsx: the list screens' grid export itself (a filled
 // grid through ExportGridToExcel), the spreadsheet writer driven the same way (title row
-// in 14 points, frozen below it, column A left-aligned, columns fitted, wrap off), side
+// in 14 points, frozen below it, column A left-aligned, columns fitted, wrap off; once
+// top to bottom, once with the title row after the rows and column A aligned cell by
+// cell, as the exports that revisit cells fill it), side
 // by side with bare libxlsxwriter programs writing the same cells with the same formats. Each run is a child process,
 // so that its peak memory (VmHWM) is its own; each is run a few times, interleaved, and the fastest time kept.
 //
 //   bench_export [rows] [columns] [runs] [big rows]   (default 100000 x 12, 3 runs, 1000000)
 //   bench_export 1 [columns] 1 [big rows] grid|enquiry|bare     (one big run alone, for a profiler)
+//   bench_export [rows] [columns] 1 0 writer|revisiting|bare-rows (one writer run, or bare
+//                                                   constant memory, alone)
 //
 // Then the big runs: a grid filled from a result of [big rows] rows (as the enquiries
 // fill theirs), through the grid export and the enquiry export, against bare
@@ -76,6 +80,32 @@ void throughWriter(const QString& path) {
             w.setText(r + 1, c, QString::fromUtf8(buf, n));
         }
     w.setHorizontalAlignment(Range(1, 1, lastRow, 1), spreadsheet::HAlign::Left);
+    w.autofitColumns(Range(1, 1, lastRow, g_cols));
+    w.setWrapText(w.usedRange(), false);
+    w.saveAs(path);
+}
+
+// The same workbook filled as the reports and lists that revisit cells fill theirs: the
+// title row after the rows, column A aligned cell by cell as each row is written.
+void throughWriterRevisiting(const QString& path) {
+    spreadsheet::XlsxSpreadsheetWriter w;
+    using spreadsheet::Range;
+    const int lastRow = g_rows + 1;
+    w.freezePanes(2, 1);
+    char buf[64];
+    for (int r = 1; r <= g_rows; ++r) {
+        for (int c = 1; c <= g_cols; ++c) {
+            const int n = cellText(r, c, buf, sizeof buf);
+            w.setText(r + 1, c, QString::fromUtf8(buf, n));
+        }
+        w.setHorizontalAlignment(Range::cell(r + 1, 1), spreadsheet::HAlign::Left);
+    }
+    for (int c = 1; c <= g_cols; ++c) {
+        const int n = cellText(0, c, buf, sizeof buf);
+        w.setText(1, c, QString::fromUtf8(buf, n));
+    }
+    w.setHorizontalAlignment(Range::cell(1, 1), spreadsheet::HAlign::Left);
+    w.setFontSize(Range(1, 1, 1, g_cols), 14);
     w.autofitColumns(Range(1, 1, lastRow, g_cols));
     w.setWrapText(w.usedRange(), false);
     w.saveAs(path);
@@ -321,10 +351,13 @@ int main(int argc, char** argv) {
         g_cpu0 = cpuSeconds();
         if (job == "grid" || job == "enquiry") throughResultExport(path, job == "enquiry");
         else if (job == "bare") bareBig(path);
+        else if (job == "writer") throughWriter(path);
+        else if (job == "revisiting") throughWriterRevisiting(path);
+        else if (job == "bare-rows") bare(path, true);
         else return 2;
-        std::printf("%s: %.3f s, CPU %.3f s, kept as %s\n", argv[5],
+        std::printf("%s: %.3f s, CPU %.3f s, peak %.1f MB, kept as %s\n", argv[5],
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count(),
-                    cpuSeconds() - g_cpu0, qPrintable(path));
+                    cpuSeconds() - g_cpu0, double(vmHwmKb()) / 1024.0, qPrintable(path));
         return 0;
     }
     const QString pw = dir + "/bench_export_writer.xlsx";
@@ -334,7 +367,7 @@ int main(int argc, char** argv) {
 
     std::printf("export of %d rows x %d columns of text (plus a title row), best of %d runs\n\n", g_rows, g_cols,
                 g_runs);
-    Result g, w, b, c;
+    Result g, w, v, b, c;
     bool failed = false;
     auto keep = [&](Result& best, const Result& r) {
         if (r.seconds < 0) {
@@ -350,6 +383,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < g_runs; ++i) {
         keep(g, runChild([&] { throughGridExport(pg); }, pg));
         keep(w, runChild([&] { throughWriter(pw); }, pw));
+        keep(v, runChild([&] { throughWriterRevisiting(pw); }, pw));
         keep(b, runChild([&] { bare(pb, false); }, pb));
         keep(c, runChild([&] { bare(pc, true); }, pc));
     }
@@ -361,6 +395,7 @@ int main(int argc, char** argv) {
     };
     line("grid export (grid already filled)", g);
     line("spreadsheet writer", w);
+    line("writer, title after the rows", v);
     line("bare libxlsxwriter", b);
     line("bare libxlsxwriter, constant memory", c);
     if (failed) {
@@ -369,7 +404,6 @@ int main(int argc, char** argv) {
     }
     const double best = std::min(b.seconds, c.seconds);
     const double bestCpu = std::min(b.cpu, c.cpu);
-    const double ratio = w.seconds / best;
     const double gridRatio = g.seconds / best;
     // The CPU ratios next to the wall-time ones: on a loaded machine the wall times
     // spread, the CPU times much less.
@@ -377,8 +411,13 @@ int main(int argc, char** argv) {
     std::printf("grid export / faster bare:     %5.2fx %5.2fx\n", gridRatio, g.cpu / bestCpu);
     std::printf("writer / bare:                 %5.2fx %5.2fx\n", w.seconds / b.seconds, w.cpu / b.cpu);
     std::printf("writer / bare constant memory: %5.2fx %5.2fx\n", w.seconds / c.seconds, w.cpu / c.cpu);
-    std::printf("target: within 1.3x of the faster bare run (%.2fx) %s; under 50 MB peak (%.1f MB) %s\n", ratio,
-                ratio <= 1.3 ? "met" : "MISSED", w.peakKb / 1024.0, w.peakKb < 50 * 1024 ? "met" : "MISSED");
+    std::printf("writer, title after / faster:  %5.2fx %5.2fx\n", v.seconds / best, v.cpu / bestCpu);
+    for (const auto& [name, r] : {std::pair<const char*, Result>{"writer", w}, {"writer, title after the rows", v}}) {
+        const double wall = r.seconds / best;
+        std::printf("%s: within 1.3x of the faster bare run (%.2fx; CPU %.2fx) %s; under 50 MB peak (%.1f MB) %s\n",
+                    name, wall, r.cpu / bestCpu, wall <= 1.3 ? "met" : "MISSED", r.peakKb / 1024.0,
+                    r.peakKb < 50 * 1024 ? "met" : "MISSED");
+    }
     std::printf("grid export: within 1.3x (%.2fx) %s; under 50 MB above the filled grid (%.1f MB) %s\n", gridRatio,
                 gridRatio <= 1.3 ? "met" : "MISSED", g.peakKb / 1024.0, g.peakKb < 50 * 1024 ? "met" : "MISSED");
     if (g_bigRows == 0) return 0;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,59 +19,92 @@
 #include "platform/OwnerOnly.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "platform/SpreadsheetCellStore.h"
 #include "platform/SpreadsheetWriterFactory.h"
 
 namespace spreadsheet {
 
 namespace {
 
-constexpr uint32_t kNoCell = 0xFFFFFFFFu;
-constexpr uint32_t kNumberFlag = 0x80000000u;
 const char* const kSheetName = "Sheet1";
 
-// Texts live in 1 MB blocks that never move; a cell holds block and offset in 32 bits.
-class TextArena {
-public:
-    static constexpr int kBlockBits = 20;
-    static constexpr uint32_t kBlockSize = 1u << kBlockBits;
-    static constexpr size_t kMaxBlocks = 4096;
+enum class Attr : uint8_t { FontName, FontSize, Bold, Align, Wrap, FontColor, Fill };
+constexpr int kAttrs = 7;
+constexpr uint32_t kNoColor = 0xFFFFFFFFu;
 
-    // Room for n bytes (n <= kBlockSize); becomes used by commit().
-    uint32_t reserve(uint32_t n) {
-        if (used_ + n > kBlockSize) {
-            if (blocks_.size() >= kMaxBlocks) throw Error(kErrWriter, QStringLiteral("The workbook is too large"));
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-            used_ = 0;
+// The formatting of ranges, one list per property (properties do not touch each other,
+// so only the order within a list counts). A range joins an earlier one of the same
+// value when the two make one rectangle and nothing between them says otherwise: a
+// format set cell by cell over a grid stays a few ranges.
+class FormatOps {
+public:
+    struct Op {
+        Range range;
+        uint32_t value;  // font: index into the font names; size: into sizes(); bool and
+                         // enum as numbers; colours as 0xRRGGBB or kNoColor
+    };
+    static constexpr int kLookBack = 8;
+
+    void add(Attr attr, const Range& range, uint32_t value) {
+        ++generation_;
+        auto& list = lists_[size_t(attr)];
+        Op op{range, value};
+        for (;;) {
+            size_t into = list.size();
+            const size_t stop = list.size() > kLookBack ? list.size() - kLookBack : 0;
+            for (size_t j = list.size(); j-- > stop;) {
+                if (list[j].value == op.value) {
+                    if (oneRectangle(list[j].range, op.range)) {
+                        into = j;
+                        break;
+                    }
+                } else if (overlap(list[j].range, op.range)) {
+                    break;  // the range must stay after this one
+                }
+            }
+            if (into == list.size()) {
+                list.push_back(op);
+                return;
+            }
+            list[into].range = spanning(list[into].range, op.range);
+            if (into + 1 != list.size()) return;
+            // The grown range is the latest: it may join an earlier one in turn.
+            op = list.back();
+            list.pop_back();
         }
-        return uint32_t(blocks_.size() - 1) << kBlockBits | used_;
     }
-    void commit(uint32_t n) { used_ += n; }
-    char* at(uint32_t off) { return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1)); }
-    const char* at(uint32_t off) const { return blocks_[off >> kBlockBits].get() + (off & (kBlockSize - 1)); }
+    uint32_t sizeValue(double points) {
+        auto it = std::find(sizes_.begin(), sizes_.end(), points);
+        if (it == sizes_.end()) it = sizes_.insert(sizes_.end(), points);
+        return uint32_t(it - sizes_.begin());
+    }
+    double size(uint32_t value) const { return sizes_[value]; }
+    const std::vector<Op>& list(int attr) const { return lists_[size_t(attr)]; }
+    size_t count() const {
+        size_t n = 0;
+        for (const auto& l : lists_) n += l.size();
+        return n;
+    }
+    // Changes with every operation, joined or not.
+    uint64_t generation() const { return generation_; }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    uint32_t used_ = kBlockSize;
-};
+    static bool overlap(const Range& a, const Range& b) {
+        return a.row1 <= b.row2 && b.row1 <= a.row2 && a.col1 <= b.col2 && b.col1 <= a.col2;
+    }
+    static bool oneRectangle(const Range& a, const Range& b) {
+        if (a.row1 == b.row1 && a.row2 == b.row2) return a.col1 <= b.col2 + 1 && b.col1 <= a.col2 + 1;
+        if (a.col1 == b.col1 && a.col2 == b.col2) return a.row1 <= b.row2 + 1 && b.row1 <= a.row2 + 1;
+        return spanning(a, b) == a || spanning(a, b) == b;  // one holds the other
+    }
+    static Range spanning(const Range& a, const Range& b) {
+        return Range(std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
+                     std::max(a.col2, b.col2));
+    }
 
-struct CellRef {
-    uint32_t off = kNoCell;
-    uint32_t len = 0;  // bytes of text without the closing NUL, or kNumberFlag
-    bool empty() const { return off == kNoCell; }
-    bool isNumber() const { return len == kNumberFlag; }
-};
-
-struct Row {
-    std::vector<CellRef> cells;  // by column - 1
-};
-
-enum class Attr : uint8_t { FontName, FontSize, Bold, Align, Wrap, FontColor, Fill };
-
-struct FormatOp {
-    Range range;
-    Attr attr;
-    double value;  // font: index into fontNames; bool and enum as numbers; colours as
-                   // 0xRRGGBB, -1 for none
+    std::array<std::vector<Op>, kAttrs> lists_;
+    std::vector<double> sizes_;
+    uint64_t generation_ = 0;
 };
 
 struct Style {
@@ -100,15 +134,16 @@ private:
     std::map<Style, int> index_;
 };
 
-void apply(Style& s, const FormatOp& op) {
-    switch (op.attr) {
-    case Attr::FontName: s.font = int(op.value); break;
-    case Attr::FontSize: s.size = op.value; break;
-    case Attr::Bold: s.bold = op.value != 0; break;
-    case Attr::Align: s.align = HAlign(int(op.value)); break;
-    case Attr::Wrap: s.wrap = op.value != 0; break;
-    case Attr::FontColor: s.fontColor = int(op.value); break;
-    case Attr::Fill: s.fill = int(op.value); break;
+void apply(Style& s, Attr attr, uint32_t value, const FormatOps& ops) {
+    const int color = value == kNoColor ? -1 : int(value);
+    switch (attr) {
+    case Attr::FontName: s.font = int(value); break;
+    case Attr::FontSize: s.size = ops.size(value); break;
+    case Attr::Bold: s.bold = value != 0; break;
+    case Attr::Align: s.align = HAlign(int(value)); break;
+    case Attr::Wrap: s.wrap = value != 0; break;
+    case Attr::FontColor: s.fontColor = color; break;
+    case Attr::Fill: s.fill = color; break;
     }
 }
 
@@ -117,31 +152,32 @@ void apply(Style& s, const FormatOp& op) {
 // the current row are looked at, and a column's answer is kept until that set changes.
 class StyleSweep {
 public:
-    StyleSweep(const std::vector<FormatOp>& ops, StyleTable& table) : ops_(ops), table_(table) {
-        order_.resize(ops.size());
-        for (size_t i = 0; i < ops.size(); ++i) order_[i] = int(i);
+    StyleSweep(const FormatOps& ops, StyleTable& table) : ops_(ops), table_(table) {
+        order_.reserve(ops.count());
+        for (int a = 0; a < kAttrs; ++a)
+            for (size_t i = 0; i < ops.list(a).size(); ++i) order_.push_back(uint32_t(a) << kIndexBits | uint32_t(i));
         std::stable_sort(order_.begin(), order_.end(),
-                         [&](int a, int b) { return ops_[a].range.row1 < ops_[b].range.row1; });
+                         [&](uint32_t a, uint32_t b) { return op(a).range.row1 < op(b).range.row1; });
     }
 
     // Rows must come in increasing order.
     void seek(int row) {
         bool changed = false;
         const auto end =
-            std::remove_if(active_.begin(), active_.end(), [&](int i) { return ops_[i].range.row2 < row; });
+            std::remove_if(active_.begin(), active_.end(), [&](uint32_t i) { return op(i).range.row2 < row; });
         if (end != active_.end()) {
             active_.erase(end, active_.end());
             changed = true;
         }
-        while (next_ < order_.size() && ops_[order_[next_]].range.row1 <= row) {
-            const int i = order_[next_++];
-            if (ops_[i].range.row2 >= row) {
+        while (next_ < order_.size() && op(order_[next_]).range.row1 <= row) {
+            const uint32_t i = order_[next_++];
+            if (op(i).range.row2 >= row) {
                 active_.push_back(i);
                 changed = true;
             }
         }
         if (changed) {
-            std::sort(active_.begin(), active_.end());
+            std::sort(active_.begin(), active_.end());  // each property's own order
             ++version_;
         }
     }
@@ -153,9 +189,9 @@ public:
         }
         if (cacheVersion_[col] == version_) return cache_[col];
         Style s;
-        for (int i : active_) {
-            const FormatOp& op = ops_[i];
-            if (col >= op.range.col1 && col <= op.range.col2) apply(s, op);
+        for (uint32_t i : active_) {
+            const FormatOps::Op& o = op(i);
+            if (col >= o.range.col1 && col <= o.range.col2) apply(s, Attr(i >> kIndexBits), o.value, ops_);
         }
         cache_[col] = table_.intern(s);
         cacheVersion_[col] = version_;
@@ -163,11 +199,16 @@ public:
     }
 
 private:
-    const std::vector<FormatOp>& ops_;
+    static constexpr int kIndexBits = 28;
+    const FormatOps::Op& op(uint32_t id) const {
+        return ops_.list(int(id >> kIndexBits))[id & ((1u << kIndexBits) - 1)];
+    }
+
+    const FormatOps& ops_;
     StyleTable& table_;
-    std::vector<int> order_;
+    std::vector<uint32_t> order_;
     size_t next_ = 0;
-    std::vector<int> active_;
+    std::vector<uint32_t> active_;
     uint32_t version_ = 1;
     std::vector<int> cache_;
     std::vector<uint32_t> cacheVersion_;
@@ -297,12 +338,10 @@ uint8_t alignOf(HAlign a) {
 }  // namespace
 
 struct XlsxSpreadsheetWriter::Impl {
-    TextArena arena;
-    std::vector<Row> rows;
-    int widthHint = 0;  // cells reserved for a new row: the widest column so far
+    CellStore cells;
     int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
 
-    std::vector<FormatOp> ops;
+    FormatOps ops;
     std::vector<QString> fontNames;
     StyleTable styles;
 
@@ -322,67 +361,30 @@ struct XlsxSpreadsheetWriter::Impl {
         }
     }
 
-    void put(int row, int col, CellRef ref) {
-        if (rows.size() < size_t(row)) rows.resize(size_t(row));
-        auto& cells = rows[size_t(row - 1)].cells;
-        if (cells.size() < size_t(col)) {
-            if (cells.capacity() < size_t(col)) cells.reserve(size_t(std::max(col, widthHint)));
-            cells.resize(size_t(col));
+    // A text of len bytes kept for the cell, escaped where it must be; an empty one
+    // empties the cell.
+    void keepText(int row, int col, const char* utf8, size_t len) {
+        if (len == 0) {
+            cells.putText(row, col, nullptr, 0);
+            return;
         }
-        cells[size_t(col - 1)] = ref;
-        if (ref.empty()) return;
-        widthHint = std::max(widthHint, col);
+        if (needsUnderscoreEscape(utf8, len)) {
+            const std::string esc = escapeUnderscores(utf8, len);
+            cells.putText(row, col, esc.data(), esc.size());
+        } else {
+            cells.putText(row, col, utf8, len);
+        }
         bound(row, col);
     }
 
-    CellRef storeText(const QString& text) {
-        const qsizetype n = text.size();
-        const uint32_t room = uint32_t(n) * 3 + 1;
-        const uint32_t off = arena.reserve(room);
-        return storeUtf8(off, toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, arena.at(off)));
+    void keepNumber(int row, int col, double value) {
+        cells.putNumber(row, col, value);
+        bound(row, col);
     }
 
-    CellRef storeText(const char* utf8, size_t n) {
-        const uint32_t off = arena.reserve(uint32_t(n) + 1);
-        if (n) std::memcpy(arena.at(off), utf8, n);
-        return storeUtf8(off, n);
+    static int units(const StoredCell& cell) {
+        return cell.isNumber ? numberUnits(cell.number) : displayUnits(cell.text, cell.size);
     }
-
-    // The text of len bytes just put at off, escaped where it must be, made used.
-    CellRef storeUtf8(uint32_t off, size_t len) {
-        char* p = arena.at(off);
-        if (len == 0) return {};
-        if (needsUnderscoreEscape(p, len)) {
-            const std::string esc = escapeUnderscores(p, len);
-            off = arena.reserve(uint32_t(esc.size() + 1));
-            p = arena.at(off);
-            std::memcpy(p, esc.data(), esc.size());
-            len = esc.size();
-        }
-        p[len] = '\0';
-        arena.commit(uint32_t(len + 1));
-        return {off, uint32_t(len)};
-    }
-
-    CellRef storeNumber(double v) {
-        const uint32_t off = arena.reserve(sizeof v);
-        std::memcpy(arena.at(off), &v, sizeof v);
-        arena.commit(sizeof v);
-        return {off, kNumberFlag};
-    }
-
-    double number(CellRef ref) const {
-        double v;
-        std::memcpy(&v, arena.at(ref.off), sizeof v);
-        return v;
-    }
-
-    int units(CellRef ref) const {
-        if (ref.isNumber()) return numberUnits(number(ref));
-        return displayUnits(arena.at(ref.off), ref.len);
-    }
-
-    void addOp(const Range& r, Attr attr, double value) { ops.push_back({r, attr, value}); }
 
     // The length of the number as "%.11g" writes it; whole numbers of up to eleven
     // digits (most of what a grid holds) counted without the printf.
@@ -407,21 +409,16 @@ struct XlsxSpreadsheetWriter::Impl {
 
     void autofit(const Range& range) {
         const int lastCol = std::min(range.col2, maxCol);
-        const int lastRow = std::min(range.row2, int(rows.size()));
         if (lastCol < range.col1) return;
         std::vector<double> best(size_t(lastCol - range.col1 + 1), -1);
         StyleSweep sweep(ops, styles);
-        for (int r = range.row1; r <= lastRow; ++r) {
-            const auto& cells = rows[size_t(r - 1)].cells;
-            const int end = std::min(lastCol, int(cells.size()));
-            if (end < range.col1) continue;
-            sweep.seek(r);
-            for (int c = range.col1; c <= end; ++c) {
-                const CellRef ref = cells[size_t(c - 1)];
-                if (ref.empty()) continue;
-                double& b = best[size_t(c - range.col1)];
-                b = std::max(b, fitWidth(styles[sweep.styleAt(c)], units(ref)));
-            }
+        CellStore::Cursor cursor(cells, range.row1, range.row2);
+        int row = 0;
+        for (StoredCell cell; cursor.next(cell);) {
+            if (cell.col < range.col1 || cell.col > lastCol) continue;
+            if (cell.row != row) sweep.seek(row = cell.row);
+            double& b = best[size_t(cell.col - range.col1)];
+            b = std::max(b, fitWidth(styles[sweep.styleAt(cell.col)], units(cell)));
         }
         setWidths(range, best);
     }
@@ -438,7 +435,7 @@ struct XlsxSpreadsheetWriter::Impl {
     // Streaming: each cell goes out as it comes; autofits collect their widths meanwhile.
     bool streaming = false;
     std::unique_ptr<StyleSweep> sweep;
-    size_t sweepOps = 0;
+    uint64_t sweepOps = 0;  // the formatting's generation the sweep was made for
     int sweepRow = 0;
     struct Fit {
         Range range;
@@ -480,19 +477,17 @@ Range XlsxSpreadsheetWriter::usedRange() const {
 }
 
 void XlsxSpreadsheetWriter::doSetText(int row, int col, const QString& text) {
-    if (!d->streaming) {
-        d->put(row, col, d->storeText(text));
-        return;
-    }
     const qsizetype n = text.size();
     if (d->buf.size() < size_t(n) * 3 + 1) d->buf.resize(size_t(n) * 3 + 1);
-    d->streamText(row, col, toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data()));
+    const size_t len = toUtf8(reinterpret_cast<const char16_t*>(text.utf16()), n, d->buf.data());
+    if (d->streaming) d->streamText(row, col, len);
+    else d->keepText(row, col, d->buf.data(), len);
 }
 
 void XlsxSpreadsheetWriter::doSetTextUtf8(int row, int col, const char* utf8, qsizetype size) {
     const size_t n = size_t(size);
     if (!d->streaming) {
-        d->put(row, col, d->storeText(utf8, n));
+        d->keepText(row, col, utf8, n);
         return;
     }
     if (d->buf.size() < n + 1) d->buf.resize(n + 1);
@@ -514,33 +509,33 @@ void XlsxSpreadsheetWriter::Impl::streamText(int row, int col, size_t len) {
 
 void XlsxSpreadsheetWriter::doSetNumber(int row, int col, double value) {
     if (d->streaming) d->streamCell(row, col, nullptr, 0, &value);
-    else d->put(row, col, d->storeNumber(value));
+    else d->keepNumber(row, col, value);
 }
 
 void XlsxSpreadsheetWriter::doSetFontName(const Range& range, const QString& name) {
     auto it = std::find(d->fontNames.begin(), d->fontNames.end(), name);
     if (it == d->fontNames.end()) it = d->fontNames.insert(d->fontNames.end(), name);
-    d->addOp(range, Attr::FontName, double(it - d->fontNames.begin()));
+    d->ops.add(Attr::FontName, range, uint32_t(it - d->fontNames.begin()));
 }
 
 void XlsxSpreadsheetWriter::doSetFontSize(const Range& range, double points) {
-    d->addOp(range, Attr::FontSize, points);
+    d->ops.add(Attr::FontSize, range, d->ops.sizeValue(points));
 }
 
-void XlsxSpreadsheetWriter::doSetBold(const Range& range, bool bold) { d->addOp(range, Attr::Bold, bold); }
+void XlsxSpreadsheetWriter::doSetBold(const Range& range, bool bold) { d->ops.add(Attr::Bold, range, bold); }
 
 void XlsxSpreadsheetWriter::doSetHorizontalAlignment(const Range& range, HAlign align) {
-    d->addOp(range, Attr::Align, double(int(align)));
+    d->ops.add(Attr::Align, range, uint32_t(align));
 }
 
-void XlsxSpreadsheetWriter::doSetWrapText(const Range& range, bool wrap) { d->addOp(range, Attr::Wrap, wrap); }
+void XlsxSpreadsheetWriter::doSetWrapText(const Range& range, bool wrap) { d->ops.add(Attr::Wrap, range, wrap); }
 
 void XlsxSpreadsheetWriter::doSetFontColor(const Range& range, const QColor& color) {
-    d->addOp(range, Attr::FontColor, color.isValid() ? double(color.rgb() & 0xFFFFFF) : -1.0);
+    d->ops.add(Attr::FontColor, range, color.isValid() ? uint32_t(color.rgb() & 0xFFFFFF) : kNoColor);
 }
 
 void XlsxSpreadsheetWriter::doSetFillColor(const Range& range, const QColor& color) {
-    d->addOp(range, Attr::Fill, color.isValid() ? double(color.rgb() & 0xFFFFFF) : -1.0);
+    d->ops.add(Attr::Fill, range, color.isValid() ? uint32_t(color.rgb() & 0xFFFFFF) : kNoColor);
 }
 
 void XlsxSpreadsheetWriter::doFreezePanes(int row, int col) {
@@ -578,6 +573,9 @@ void XlsxSpreadsheetWriter::doStreamRows() {
     d->open(newExportFile());
     d->streaming = true;
 }
+
+void XlsxSpreadsheetWriter::setCellMemory(size_t bytes) { d->cells.setMemory(bytes); }
+size_t XlsxSpreadsheetWriter::spilledRuns() const { return d->cells.runCount(); }
 
 void XlsxSpreadsheetWriter::saveAs(const QString& path) {
     if (!d->streaming) {
@@ -629,25 +627,29 @@ lxw_format* XlsxSpreadsheetWriter::Impl::formatOf(int styleIndex) {
 void XlsxSpreadsheetWriter::Impl::writeStored() {
     if (!ws) return;
     StyleSweep rowSweep(ops, styles);
-    for (size_t r = 0; r < rows.size() && err == LXW_NO_ERROR; ++r) {
-        const auto& cells = rows[r].cells;
-        if (cells.empty()) continue;
-        rowSweep.seek(int(r + 1));
-        for (size_t c = 0; c < cells.size(); ++c) {
-            const CellRef ref = cells[c];
-            if (ref.empty()) continue;
-            lxw_format* f = formatOf(rowSweep.styleAt(int(c + 1)));
-            if (ref.isNumber()) check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number(ref), f));
-            else check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), arena.at(ref.off), f));
+    CellStore::Cursor cursor(cells, 1, kMaxRows);
+    int row = 0;
+    for (StoredCell cell; err == LXW_NO_ERROR && cursor.next(cell);) {
+        if (cell.row != row) rowSweep.seek(row = cell.row);
+        lxw_format* f = formatOf(rowSweep.styleAt(cell.col));
+        const auto r = lxw_row_t(cell.row - 1);
+        const auto c = lxw_col_t(cell.col - 1);
+        if (cell.isNumber) {
+            check(worksheet_write_number(ws, r, c, cell.number, f));
+            continue;
         }
+        if (buf.size() < cell.size + 1) buf.resize(cell.size + 1);
+        std::memcpy(buf.data(), cell.text, cell.size);
+        buf[cell.size] = '\0';
+        check(worksheet_write_string(ws, r, c, buf.data(), f));
     }
 }
 
 void XlsxSpreadsheetWriter::Impl::streamCell(int row, int col, const char* text, size_t len, const double* value) {
     if (!wb) throw Error(kErrWriter, QStringLiteral("The workbook is already written"));
-    if (!sweep || sweepOps != ops.size()) {
+    if (!sweep || sweepOps != ops.generation()) {
         sweep = std::make_unique<StyleSweep>(ops, styles);
-        sweepOps = ops.size();
+        sweepOps = ops.generation();
         sweepRow = 0;
     }
     if (row != sweepRow) {

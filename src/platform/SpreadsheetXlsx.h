@@ -1,11 +1,13 @@
 #pragma once
 // The spreadsheet writer on libxlsxwriter.
 //
-// Cells and formatting are kept in a compact store (UTF-8 texts in large blocks, eight
-// bytes per cell) and written out in one pass, row by row, in libxlsxwriter's
-// constant-memory mode; each distinct combination of font and alignment becomes one
-// format, made once. So the export may fill the sheet in any order and set formats
-// before or after the values, while a 100,000-row sheet stays small in memory.
+// Cells are kept as compact records (SpreadsheetCellStore.h): a few megabytes in memory,
+// the rest in sorted runs in a temporary file, so that a sheet of any size takes the same
+// memory. Formats are kept as ranges, one list per property, where a format set cell by
+// cell joins its neighbours. At the save the cells come back merged in the sheet's order
+// and go out in one pass, in libxlsxwriter's constant-memory mode; each distinct
+// combination of font and alignment becomes one format, made once. So the export may fill
+// the sheet in any order and set formats before or after the values.
 //
 // When the rows stream (streamRows()), nothing is kept: the workbook is open on its
 // file from then on and each cell goes to libxlsxwriter as it comes, with the widths of
@@ -38,6 +40,10 @@ public:
 
     // Writes the workbook to a file (tests and benchmarks; the exports never save).
     void saveAs(const QString& path);
+    // The bytes of cells kept in memory before they go to the temporary file (tests: a
+    // small size, so that a few cells spill), and the sorted runs there so far.
+    void setCellMemory(size_t bytes);
+    size_t spilledRuns() const;
 
 protected:
     void doSetText(int row, int col, const QString& text) override;

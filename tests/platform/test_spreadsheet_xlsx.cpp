@@ -1,5 +1,6 @@
 // The libxlsxwriter writer: what it writes reads back from the .xlsx package.
 #include <QColor>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -9,6 +10,134 @@
 #include "support/XlsxReadBack.h"
 
 using namespace spreadsheet;
+
+namespace {
+
+const QStringList kTexts = {
+    u"张三 車間"_qs,        "_x0041_", "  x  ", "<a & b>", "12", "007", "-12.5", "", u"a😀b"_qs, "0.25",
+    "Line A Process Output"};
+QString textAt(int r, int c) { return kTexts[(r * 7 + c * 3) % kTexts.size()]; }
+
+// The exports that revisit cells, in small: the writer is filled as each of them fills it.
+void fillLayout(XlsxSpreadsheetWriter& w, const QString& layout) {
+    if (layout == "header after the rows") {
+        for (int r = 2; r <= 400; ++r)
+            for (int c = 1; c <= 6; ++c) w.setValue(r, c, textAt(r, c));
+        for (int c = 1; c <= 6; ++c) w.setText(1, c, QStringLiteral("Column %1").arg(c));
+        w.setFontSize(Range(1, 1, 1, 6), 14);
+        w.setBold(Range::rows(1, 1), true);
+        w.freezePanes(2, 1);
+        w.autofitColumns(w.usedRange());
+        w.setWrapText(w.usedRange(), false);
+    } else if (layout == "cells changed after") {
+        for (int r = 1; r <= 400; ++r)
+            for (int c = 1; c <= 5; ++c) w.setValue(r, c, textAt(r, c));
+        for (int r = 1; r <= 400; r += 7) w.setText(r, 2, QStringLiteral("changed in row %1").arg(r));
+        for (int r = 3; r <= 400; r += 11) w.setText(r, 3, QString());
+        for (int r = 5; r <= 400; r += 13) w.setNumber(r, 1, r / 8.0);
+        w.setText(1, 1, "first");
+        w.autofitColumns(Range(1, 1, 400, 5));
+        w.setText(2, 4, "written after the fit, wider than the column");  // not fitted
+    } else if (layout == "rows out of order and a chart") {
+        // Two header rows filled beside each row below them, then blocks below.
+        w.setText(1, 1, "Process Yield");
+        w.freezePanes(7, 1);
+        w.setText(6, 1, "Master Lot");
+        int L = 6;
+        for (int block = 0; block < 60; ++block) {
+            w.setValue(++L, 1, QStringLiteral("P%1").arg(block));
+            for (int col = 2; col <= 9; ++col) {
+                w.setNumber(L, col, (block * col % 100) / 100.0);
+                w.setValue(5, col, QStringLiteral("M%1").arg(col));
+                w.setValue(6, col, textAt(block, col));
+            }
+        }
+        w.autofitColumns(Range(1, 1, L, 9));
+        w.setText(L + 2, 1, "Detail");
+        for (int k = 1; k <= 200; ++k)
+            for (int c = 1; c <= 4; ++c) w.setValue(L + 2 + k, c, textAt(k, c));
+        w.setText(6, 1, QString());
+        Chart chart;
+        chart.type = ChartType::Line;
+        chart.series = seriesFromRange(Range(6, 1, L, 9), PlotBy::Columns);
+        chart.title = "Process Yield Chart";
+        chart.valueAxis.numberFormat = "0%";
+        w.addChart(chart);
+        w.setWrapText(w.usedRange(), false);
+    } else if (layout == "formats cell by cell") {
+        // The priority list: a title, a header, each cell centred, a band row bold and blue.
+        w.setValue(1, 2, "Lot traveler Priority List");
+        w.setBold(Range::cell(1, 2), true);
+        w.freezePanes(4, 2);
+        for (int c = 1; c <= 6; ++c) w.setValue(3, c, QStringLiteral("Head %1").arg(c));
+        w.setHorizontalAlignment(Range(3, 1, 3, 6), HAlign::Center);
+        for (int r = 4; r <= 400; ++r) {
+            for (int c = 1; c <= 6; ++c) {
+                const bool band = r % 37 == 0;
+                w.setValue(r, c, band ? QStringLiteral("Priority %1").arg(r) : textAt(r, c));
+                w.setHorizontalAlignment(Range::cell(r, c), HAlign::Center);
+                if (r % 5 == 0 && (c == 1 || c == 4)) w.setFillColor(Range::cell(r, c), QColor(255, 0, 0));
+                if (band) {
+                    w.setBold(Range::cell(r, c), true);
+                    w.setFontColor(Range::cell(r, c), QColor(0, 0, 255));
+                    break;
+                }
+            }
+        }
+        const Range used = w.usedRange();
+        w.setWrapText(used, false);
+        w.autofitColumns(used);
+        w.setFontName(used, "Tahoma");
+        w.setFontSize(used, 9);
+    } else if (layout == "a report with a chart sheet") {
+        w.setText(1, 1, "Process Output");
+        for (int c = 1; c <= 8; ++c)
+            w.setValue(5, c, c <= 3 ? QStringLiteral("H%1").arg(c) : QStringLiteral("1/%1/24").arg(c));
+        for (int r = 6; r <= 120; ++r)
+            for (int c = 1; c <= 8; ++c) w.setValue(r, c, c <= 3 ? textAt(r, c) : QString::number(r * c % 97));
+        w.freezePanes(6, 1);
+        w.autofitColumns(Range(1, 1, 120, 8));
+        for (int r = 122; r <= 300; ++r)
+            for (int c = 1; c <= 6; ++c) w.setValue(r, c, textAt(r, c));
+        w.autofitColumns(Range(1, 1, 300, 8));
+        Chart chart;
+        chart.series = seriesFromRange(Range(5, 3, 120, 8), PlotBy::Rows);
+        chart.title = "Output Chart";
+        chart.legend = LegendPosition::Bottom;
+        chart.categoryAxis.numberFormat = "m/d/yy";
+        chart.borderColor = QColor(0, 0, 0);
+        w.addChart(chart);
+        w.setWrapText(w.usedRange(), false);
+    }
+}
+
+// Two workbooks alike cell for cell: values, styles, column widths, pane and charts.
+void compareWorkbooks(const XlsxReadBack& a, const XlsxReadBack& b) {
+    QVERIFY(a.ok());
+    QVERIFY(b.ok());
+    QCOMPARE(b.cells.size(), a.cells.size());
+    for (auto it = a.cells.cbegin(); it != a.cells.cend(); ++it) {
+        const int r = it.key().first, c = it.key().second;
+        const QByteArray where = QStringLiteral("%1:%2").arg(r).arg(c).toUtf8();
+        QVERIFY2(b.cells.contains(it.key()), where.constData());
+        QVERIFY2(b.cell(r, c) == it->text, where.constData());
+        QVERIFY2(b.cells.value(it.key()).isNumber == it->isNumber, where.constData());
+        const ReadStyle sa = a.style(r, c), sb = b.style(r, c);
+        QVERIFY2(sb.fontName == sa.fontName && sb.fontSize == sa.fontSize && sb.bold == sa.bold &&
+                     sb.horizontal == sa.horizontal && sb.wrap == sa.wrap && sb.fill == sa.fill &&
+                     sb.fontColor == sa.fontColor,
+                 where.constData());
+    }
+    QCOMPARE(b.widths, a.widths);
+    QCOMPARE(b.paneTopLeft, a.paneTopLeft);
+    QCOMPARE(b.paneRows, a.paneRows);
+    QCOMPARE(b.parts(), a.parts());
+    for (const QString& part : a.parts())
+        if (part.startsWith("xl/charts/") || part.startsWith("xl/chartsheets/") || part.startsWith("xl/drawings/"))
+            QCOMPARE(b.part(part), a.part(part));
+}
+
+}  // namespace
 
 class TestSpreadsheetXlsx : public QObject {
     Q_OBJECT
@@ -223,6 +352,93 @@ private slots:
         QCOMPARE(b.style(301, 2).fontName, QString("Arial"));
         QCOMPARE(b.style(300, 1).horizontal, QString("left"));
         QVERIFY(b.widths.value(1) > 0);
+    }
+
+    // Cells past the writer's memory go to a temporary file in sorted runs: the workbook
+    // is the one the same cells make kept in memory, for the layouts that revisit cells.
+    void spilledCellsMakeTheSameWorkbook_data() {
+        QTest::addColumn<QString>("layout");
+        for (const char* layout : {"header after the rows", "cells changed after", "rows out of order and a chart",
+                                   "formats cell by cell", "a report with a chart sheet"})
+            QTest::newRow(layout) << QString::fromLatin1(layout);
+    }
+    void spilledCellsMakeTheSameWorkbook() {
+        QFETCH(QString, layout);
+        XlsxSpreadsheetWriter kept, spilled;
+        spilled.setCellMemory(2048);
+        fillLayout(kept, layout);
+        fillLayout(spilled, layout);
+        QCOMPARE(kept.spilledRuns(), size_t(0));
+        QVERIFY(spilled.spilledRuns() > 3);
+        QCOMPARE(spilled.usedRange(), kept.usedRange());
+        kept.saveAs(path("kept.xlsx"));
+        spilled.saveAs(path("spilled.xlsx"));
+        compareWorkbooks(XlsxReadBack(path("kept.xlsx")), XlsxReadBack(path("spilled.xlsx")));
+    }
+
+    // Formats set over cells, rows and blocks in any order: each cell reads with the last
+    // setting of each property that covered it, however the settings were joined.
+    void formatsReadAsTheirLastSettingPerCell() {
+        constexpr int kRows = 9, kCols = 7;
+        struct Expected {
+            bool bold = false;
+            QString horizontal;
+            QString fill;
+            double size = kDefaultFontSize;
+        };
+        Expected model[kRows + 1][kCols + 1];
+        XlsxSpreadsheetWriter w;
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kCols; ++c) w.setText(r, c, "x");
+        QRandomGenerator rng(11);
+        int r = 1, c = 1;
+        for (int i = 0; i < 3000; ++i) {
+            // Mostly a walk from cell to neighbouring cell, as the exports format; now and
+            // then a block or a whole row.
+            const int step = int(rng.bounded(10));
+            if (step < 4) c = c % kCols + 1;
+            else if (step < 7) r = r % kRows + 1;
+            else r = 1 + int(rng.bounded(kRows)), c = 1 + int(rng.bounded(kCols));
+            Range range = Range::cell(r, c);
+            if (step == 8) range = Range(r, c, std::min(kRows, r + 2), std::min(kCols, c + 1));
+            if (step == 9) range = Range(r, 1, r, kCols);
+            const int choice = int(rng.bounded(2));
+            auto each = [&](auto set) {
+                for (int y = range.row1; y <= range.row2; ++y)
+                    for (int x = range.col1; x <= range.col2; ++x) set(model[y][x]);
+            };
+            switch (rng.bounded(4)) {
+            case 0:
+                w.setBold(range, choice == 1);
+                each([&](Expected& e) { e.bold = choice == 1; });
+                break;
+            case 1:
+                w.setHorizontalAlignment(range, choice ? HAlign::Center : HAlign::General);
+                each([&](Expected& e) { e.horizontal = choice ? "center" : ""; });
+                break;
+            case 2:
+                w.setFillColor(range, choice ? QColor(255, 0, 0) : QColor());
+                each([&](Expected& e) { e.fill = choice ? "FFFF0000" : ""; });
+                break;
+            default:
+                w.setFontSize(range, choice ? 10.5 : 14);
+                each([&](Expected& e) { e.size = choice ? 10.5 : 14; });
+                break;
+            }
+        }
+        w.saveAs(path("formats.xlsx"));
+        XlsxReadBack x(path("formats.xlsx"));
+        QVERIFY(x.ok());
+        for (int y = 1; y <= kRows; ++y)
+            for (int xc = 1; xc <= kCols; ++xc) {
+                const QByteArray where = QStringLiteral("%1:%2").arg(y).arg(xc).toUtf8();
+                const ReadStyle s = x.style(y, xc);
+                const Expected& e = model[y][xc];
+                QVERIFY2(s.bold == e.bold, where.constData());
+                QVERIFY2(s.horizontal == e.horizontal, where.constData());
+                QVERIFY2(s.fill == e.fill, where.constData());
+                QVERIFY2(s.fontSize == e.size, where.constData());
+            }
     }
 
     // A streamed workbook given up before it is shown leaves no file behind.
