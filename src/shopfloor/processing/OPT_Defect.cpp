@@ -171,6 +171,7 @@ void OPT_Defect::InitDefectScreen() {
     }
     BuildPanelMapGrid(msfgMap, 1, 1, 1);
     msfgMap->setRows(1);
+    mapCells_.clear();
     txtLot->setEnabled(true);
     cmdSearch->setEnabled(true);
     msfgPanel->setEnabled(true);
@@ -198,6 +199,7 @@ void OPT_Defect::txtLot_Change() {
     cboProc->clear();
     msfgPanel->setRows(1);
     msfgMap->setRows(1);
+    mapCells_.clear();
     txtLot->setEnabled(true);
     cmdSearch->setEnabled(true);
     msfgPanel->setEnabled(true);
@@ -270,6 +272,7 @@ void OPT_Defect::sSearchResult(const QString& procId) {
 void OPT_Defect::LoadLotPanels(const QString& lotNo) {
     if (lotNo.isEmpty() || MaxChips <= 0) return;
     BuildPanelMapGrid(msfgMap, MaxChips, PanelRows, PanelCols);
+    mapCells_.clear();
     msfgPanel->setEnabled(true);
     msfgMap->setEnabled(false);
     cmdMapSave->setEnabled(false);
@@ -339,17 +342,21 @@ void OPT_Defect::drawMap() {
         for (int c = 1; c < msfgMap->cols(); ++c) {
             const int k = chipMapId(r, c, PanelCols);
             const auto cell = k < PanelCells.size() ? PanelCells[k] : QPair<QString, QString>();
+            MapCell shown{cell.first, CodeOwner::None};
             msfgMap->setTextMatrix(r, c, cell.first);
             QColor back = msfgMap->backColor();
             QColor fore = Qt::black;
             if (!cell.first.isEmpty()) {
                 if (!proc.isEmpty() && cell.second == proc) {
                     back = kCurrentProcessBack;
+                    shown.owner = CodeOwner::ThisStep;
                 } else {
                     back = kOtherProcessBack;
                     fore = Qt::white;
+                    shown.owner = CodeOwner::OtherStep;
                 }
             }
+            mapCells_.insert(k, shown);
             msfgMap->setCellBackColor(r, c, back);
             msfgMap->setCellForeColor(r, c, fore);
             msfgMap->setCellFontBold(r, c, true);
@@ -380,7 +387,8 @@ void OPT_Defect::msfgMap_Click() {
     const int c = g->col();
     if (g->rows() <= 1 || r < 1 || c < 1 || r >= g->rows() || c >= g->cols()) return;
     if (chosenProcess().isEmpty()) return;
-    if (!g->textMatrix(r, c).isEmpty() && g->cellBackColor(r, c) == kOtherProcessBack) return;
+    const MapCell cell = mapCells_.value(chipMapId(r, c, PanelCols));
+    if (!cell.code.isEmpty() && cell.owner == CodeOwner::OtherStep) return;
     EditRow = r;
     EditCol = c;
     QScopedValueRollback<bool> guard(inEditorCheck_, true);
@@ -394,6 +402,7 @@ void OPT_Defect::txtValue_LostFocus() {
     QScopedValueRollback<bool> guard(inEditorCheck_, true);
     try {
         if (isDefectCode(session(), code)) {
+            mapCells_[chipMapId(EditRow, EditCol, PanelCols)].code = code;
             msfgMap->setTextMatrix(EditRow, EditCol, code);
             // The grid takes the focus before the editor goes, so that the focus does
             // not pass on to the next box.
@@ -402,6 +411,7 @@ void OPT_Defect::txtValue_LostFocus() {
             txtValue->hide();
             return;
         }
+        mapCells_[chipMapId(EditRow, EditCol, PanelCols)].code.clear();
         msfgMap->setTextMatrix(EditRow, EditCol, QString());
         ui::msgBox(QStringLiteral("This Defect Code cannot be found"));
         txtValue->clear();
@@ -430,14 +440,14 @@ void OPT_Defect::cmdMapSave_Click() {
         QVector<ChipWrite> writes;
         for (int r = 1; r < msfgMap->rows(); ++r) {
             for (int c = 1; c < msfgMap->cols(); ++c) {
-                const QString text = msfgMap->textMatrix(r, c);
-                const QColor back = msfgMap->cellBackColor(r, c);
-                if (back == kOtherProcessBack) continue;
+                const MapCell cell = mapCells_.value(chipMapId(r, c, PanelCols));
+                const QString& text = cell.code;
+                if (cell.owner == CodeOwner::OtherStep) continue;
                 const ChipWrite w{chipMapId(r, c, PanelCols), text, chipPlace(r, c, PanelRows)};
                 if (!text.isEmpty()) {
                     if (isDefectCode(s, text)) writes << w;
                     else ui::msgBox(QStringLiteral("This Defect code '") + text + QStringLiteral("' cannot be found"));
-                } else if (back == kCurrentProcessBack) {
+                } else if (cell.owner == CodeOwner::ThisStep) {
                     writes << w;
                 }
             }

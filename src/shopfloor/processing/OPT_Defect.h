@@ -4,6 +4,7 @@
 // defect counts from that step on. Free use from the main window; locked use (lot
 // and process fixed) from the lot screen's "Defect" button.
 
+#include <QHash>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
@@ -96,6 +97,14 @@ private:
     // The panel on the map and its chip rows as they were shown.
     QString shownPanel_;
     QStringList shownChips_;
+    // What a cell of the map shows, by map_id: its code, and whether the code is the
+    // chosen step's or another step's (its colour). A cell not listed is empty.
+    enum class CodeOwner { None, ThisStep, OtherStep };
+    struct MapCell {
+        QString code;
+        CodeOwner owner = CodeOwner::None;
+    };
+    QHash<int, MapCell> mapCells_;
 };
 
 }  // namespace shopfloor::processing
