@@ -69,16 +69,19 @@ bool keepGrantedStep(QComboBox* combo) {
     return granted;
 }
 
-bool openDefectLot(const db::Session& s, const QString& lot, QLineEdit* lotBox, QLineEdit* masterLotBox) {
+bool openDefectLot(const db::Session& s, const QString& lot, QLineEdit* lotBox, QLineEdit* masterLotBox,
+                   QString& masterLot) {
     const LotHeader header = lotHeader(s, lot);
     if (!header.found) {
         ui::msgBox(QStringLiteral("This Lot No cannot be found"), ui::Buttons::Ok, ui::Icon::Critical);
+        masterLot.clear();
         masterLotBox->clear();
         lotBox->clear();
         lotBox->setFocus();
         return false;
     }
-    masterLotBox->setText(header.masterLot);
+    masterLot = header.masterLot;
+    masterLotBox->setText(masterLot);
     const QString status = lotStatus(s, lot, header.masterLot);
     if (status == QLatin1String(kLotCompleted)) {
         ui::msgBox(QStringLiteral("This Lot No has completed all Processes already"), ui::Buttons::Ok,

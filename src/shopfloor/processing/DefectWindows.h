@@ -43,10 +43,11 @@ bool keepGrantedStep(QComboBox* combo);
 
 // ---- the lot ----
 
-// Looks a defect window's lot up: its master lot into masterLotBox. False after the
-// message when the lot is unknown (both boxes emptied, the focus back in lotBox),
-// complete or on hold.
-bool openDefectLot(const db::Session& s, const QString& lot, QLineEdit* lotBox, QLineEdit* masterLotBox);
+// Looks a defect window's lot up: its master lot into masterLot, shown in masterLotBox.
+// False after the message when the lot is unknown (both boxes emptied, the focus back
+// in lotBox), complete or on hold.
+bool openDefectLot(const db::Session& s, const QString& lot, QLineEdit* lotBox, QLineEdit* masterLotBox,
+                   QString& masterLot);
 
 // ---- the chip map ----
 

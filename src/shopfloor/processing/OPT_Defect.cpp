@@ -196,6 +196,7 @@ bool OPT_Defect::eventFilter(QObject* o, QEvent* e) {
 void OPT_Defect::txtLot_Change() {
     txtQTY->clear();
     txtMasterLot->clear();
+    MasterLot.clear();
     cboProc->clear();
     msfgPanel->setRows(1);
     msfgMap->setRows(1);
@@ -227,7 +228,7 @@ void OPT_Defect::sSearchResult(const QString& procId) {
     }
     try {
         const db::Session s = session();
-        if (!openDefectLot(s, lotNo, txtLot, txtMasterLot)) return;
+        if (!openDefectLot(s, lotNo, txtLot, txtMasterLot, MasterLot)) return;
 
         // One entry per history row, with its step number: a process passed twice is
         // two entries, and each stands for its own step.
@@ -459,7 +460,7 @@ void OPT_Defect::cmdMapSave_Click() {
             // the lot and the panel are checked again under the lot's lock.
             db::Transaction t(s);
             lockLot(s, lotNo);
-            const QString status = lotStatus(s, lotNo, txtMasterLot->text());
+            const QString status = lotStatus(s, lotNo, MasterLot);
             if (status == QLatin1String(kLotCompleted))
                 refusal = QStringLiteral("This Lot No has completed all Processes already");
             else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");

@@ -55,6 +55,8 @@ public:
     int PanelCols = 0;
     // The process given by the lot screen; empty in free use.
     QString LockedProcess;
+    // The lot's master lot as txtMasterLot shows it.
+    QString MasterLot;
     // Position k: its loaded defect code and the process that recorded it.
     QVector<QPair<QString, QString>> PanelCells;
     int EditRow = 0;

@@ -234,6 +234,7 @@ void OPT_DefectImport::setHeaderOpen(bool on) { frmHeader->setEnabled(on); }
 
 void OPT_DefectImport::ResetImportScreen() {
     txtMasterLot->clear();
+    MasterLot.clear();
     {
         QSignalBlocker block(cboProc);
         cboProc->clear();
@@ -274,7 +275,7 @@ void OPT_DefectImport::sSearchResult(const QString& procId, const QString& resel
     }
     try {
         const db::Session s = session();
-        if (!openDefectLot(s, lot, txtLot, txtMasterLot)) return;
+        if (!openDefectLot(s, lot, txtLot, txtMasterLot, MasterLot)) return;
         const LotPart part = lotPart(s, lot);
         if (!part.found) {
             ui::msgBox(QStringLiteral("Please check the LTCC Part No setting!"));
@@ -565,7 +566,7 @@ void OPT_DefectImport::cmdSave_Click() {
         // have recorded defects on them since the workbook was loaded.
         db::Transaction t(s);
         lockLot(s, lot);
-        const QString status = lotStatus(s, lot, txtMasterLot->text());
+        const QString status = lotStatus(s, lot, MasterLot);
         if (status == QLatin1String(kLotCompleted))
             refusal = QStringLiteral("This Lot No has completed all Processes already");
         else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");

@@ -53,6 +53,8 @@ public:
     enum ImportColumn { kLot = 0, kProc = 1, kSerial = 2, kCode = 3, kRefused = 4 };
 
     QString LockedProcess;
+    // The lot's master lot as txtMasterLot shows it.
+    QString MasterLot;
     int EditRow = 0;
     int EditCol = 0;
 
