@@ -199,6 +199,7 @@ void OPT_Defect::txtLot_Change() {
     MasterLot.clear();
     cboProc->clear();
     msfgPanel->setRows(1);
+    ListedPanels.clear();
     msfgMap->setRows(1);
     mapCells_.clear();
     txtLot->setEnabled(true);
@@ -280,6 +281,7 @@ void OPT_Defect::LoadLotPanels(const QString& lotNo) {
     cmdMapCancel->setEnabled(false);
     const db::Recordset rs = lotPanelGoodCounts(session(), lotNo);
     msfgPanel->setRows(1);
+    ListedPanels.clear();
     if (rs.isEmpty()) {
         ui::msgBox(QStringLiteral("No available Panel Mapping can be found"));
         return;
@@ -290,6 +292,7 @@ void OPT_Defect::LoadLotPanels(const QString& lotNo) {
         const int r = msfgPanel->rows();
         msfgPanel->setRows(r + 1);
         StripeGridRow(msfgPanel, r);
+        ListedPanels.append(rs.textAt(i, 0));
         msfgPanel->setTextMatrix(r, 1, rs.textAt(i, 0));
         msfgPanel->setTextMatrix(r, 2, rs.at(i, 1).isNull() ? QStringLiteral("0") : rs.textAt(i, 1));
         total += rs.at(i, 1).toLongLong();
@@ -306,13 +309,15 @@ void OPT_Defect::msfgPanel_DblClick() { showPanel(true); }
 
 void OPT_Defect::showPanel(bool editing) {
     const int r = msfgPanel->row();
-    if (msfgPanel->rows() <= 1 || r < 1 || r >= msfgPanel->rows() || !msfgPanel->isEnabled()) return;
+    if (msfgPanel->rows() <= 1 || r < 1 || r >= msfgPanel->rows() || r > ListedPanels.size() || !msfgPanel->isEnabled())
+        return;
     try {
         PanelCells = QVector<QPair<QString, QString>>(std::max(MaxChips, 0) + 1);
-        const db::Recordset rs = panelChips(session(), msfgPanel->textMatrix(r, 1));
+        const QString panel = ListedPanels[r - 1];
+        const db::Recordset rs = panelChips(session(), panel);
         for (int k = 1; k <= rs.RecordCount() && k <= MaxChips; ++k)
             PanelCells[k] = {rs.textAt(k - 1, 1), rs.textAt(k - 1, 2)};
-        shownPanel_ = msfgPanel->textMatrix(r, 1);
+        shownPanel_ = panel;
         shownChips_ = panelSnapshot(session(), shownPanel_);
         drawMap();
     } catch (const platform::NumberedError& e) {
@@ -434,7 +439,7 @@ void OPT_Defect::cmdMapSave_Click() {
     }
     if (!ui::confirm(QStringLiteral("Confirm to Save?"))) return;
     const QString lotNo = lot();
-    const QString panel = msfgPanel->textMatrix(msfgPanel->row(), 1);
+    const QString panel = ListedPanels.value(msfgPanel->row() - 1);
     const qint64 fromSeq = cboProc->currentData().toLongLong();
     try {
         const db::Session s = session();

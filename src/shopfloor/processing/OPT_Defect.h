@@ -57,6 +57,8 @@ public:
     QString LockedProcess;
     // The lot's master lot as txtMasterLot shows it.
     QString MasterLot;
+    // The panels msfgPanel lists, by data row (row r is ListedPanels[r - 1]).
+    QStringList ListedPanels;
     // Position k: its loaded defect code and the process that recorded it.
     QVector<QPair<QString, QString>> PanelCells;
     int EditRow = 0;
