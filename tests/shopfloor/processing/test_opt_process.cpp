@@ -61,6 +61,7 @@ private slots:
     void lookupOutcomes();
     void completedLotKeepsTheCaption();
     void typingClearsTheLotsValues();
+    void retypedLotWritesNothing();
     void historyGrid();
 
     void moveInWithThePickerThenMoveOut();
@@ -248,6 +249,28 @@ void TestOptProcess::typingClearsTheLotsValues() {
     w->cmdSearch->setFocus(Qt::TabFocusReason);
     QCOMPARE(w->MsfgInfo->rows(), 3);
     QVERIFY(f.prompt.messages.isEmpty());
+}
+
+// A lot retyped without a lookup has no quantity or history on the screen: the move
+// fails in the error box and writes nothing of the lot shown before.
+void TestOptProcess::retypedLotWritesNothing() {
+    Fixture f;
+    f.lot("L1", "CHIP");
+    f.step("L1", 1, "00000", 6, 6);
+    f.step("L1", 2, "P10", 6, kNull);
+    f.defect("L1-1", 3, "P10", "D1");
+    auto w = openScreen();
+    lookup(w.get(), "L1");
+    QCOMPARE(pkit::state(w.get()), QString("Move Out P10 | qty 5 | txtQTY cmdMap cmdRemark cmdImport cmdContinue"));
+    const QString before = written(f);
+    QTest::keyClick(w->txtLot, Qt::Key_Backspace);
+    QTest::keyClick(w->txtLot, '1');
+    QVERIFY(w->txtLot->hasFocus());  // not left: no lookup
+    w->cmdContinue_Click();
+    QCOMPARE(f.prompt.messages.size(), 2);
+    QCOMPARE(f.prompt.messages[0].text, QString("Confirm to Continue?"));
+    QVERIFY2(isErrorBox(f.prompt.messages[1]), qPrintable(describe(f.prompt.messages[1])));
+    QCOMPARE(written(f), before);
 }
 
 void TestOptProcess::historyGrid() {
