@@ -4,11 +4,10 @@
 #include <array>
 #include <exception>
 
-#include "platform/BusyCursor.h"
-#include "platform/Prompt.h"
 #include "platform/SpreadsheetRange.h"
 #include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
 
 namespace shell {
@@ -44,34 +43,26 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
     const int rows = grid->rows();
     const int cols = grid->cols();
 
-    if (rows <= 1) {
-        if (choices.emptyGrid == ExportChoices::EmptyGrid::Announce) {
-            ui::msgBox("No data can be found", ui::Buttons::Ok, ui::Icon::Information);
-            return;
-        }
-        if (choices.emptyGrid == ExportChoices::EmptyGrid::Silent) return;
-    }
+    ExportFrame frame;
+    frame.empty = rows <= 1 && choices.emptyGrid != ExportChoices::EmptyGrid::GoOn;
+    if (choices.emptyGrid == ExportChoices::EmptyGrid::Silent) frame.emptyText.clear();
+    frame.confirmText = choices.confirmText;
 
-    if (!ui::confirm(choices.confirmText)) return;
-
-    // The hourglass ends before an error box shows.
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
+    ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
         // Formats first, then the rows top to bottom: a grid of any length goes out
         // row by row.
-        sheet->streamRows();
+        sheet.streamRows();
         const int firstCol = choices.fromColumn0 ? 0 : 1;
         const int shift = choices.fromColumn0 ? 1 : 0;  // grid column -> sheet column
         const int lastSheetCol = (cols - 1) + shift;
 
         if (rows > 1) {
-            if (choices.titleFontSize > 0) sheet->setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
-            sheet->freezePanes(2, 1);
+            if (choices.titleFontSize > 0) sheet.setFontSize(spreadsheet::Range(1, 1, 1, cols), choices.titleFontSize);
+            sheet.freezePanes(2, 1);
             if (choices.alignColumnA)
-                sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
-            if (lastSheetCol >= 1) sheet->autofitColumns(spreadsheet::Range(1, 1, rows, lastSheetCol));
-            sheet->setWrapText(spreadsheet::Range(1, 1, rows, std::max(lastSheetCol, 1)), false);
+                sheet.setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
+            if (lastSheetCol >= 1) sheet.autofitColumns(spreadsheet::Range(1, 1, rows, lastSheetCol));
+            sheet.setWrapText(spreadsheet::Range(1, 1, rows, std::max(lastSheetCol, 1)), false);
 
             ExportProgress progress(choices.progress, rows);
             std::array<char, 24> number{};
@@ -79,19 +70,17 @@ void ExportGridToExcel(FlexGrid* grid, const ExportChoices& choices) {
             for (int r = 0; r < rows; ++r) {
                 for (int c = firstCol; c < cols; ++c) {
                     if (choices.barcodeKey && r >= 1 && c == firstCol)
-                        sheet->setValue(r + 1, c + shift, QLatin1Char('*') + grid->textMatrix(r, c) + QLatin1Char('*'));
+                        sheet.setValue(r + 1, c + shift, QLatin1Char('*') + grid->textMatrix(r, c) + QLatin1Char('*'));
                     else if (grid->textMatrixUtf8(r, c, number, &utf8))
-                        sheet->setValueUtf8(r + 1, c + shift, utf8.data(), utf8.size());
-                    else sheet->setValue(r + 1, c + shift, grid->textMatrix(r, c));
+                        sheet.setValueUtf8(r + 1, c + shift, utf8.data(), utf8.size());
+                    else sheet.setValue(r + 1, c + shift, grid->textMatrix(r, c));
                 }
                 progress.rowDone(r);
             }
         } else {
-            sheet->setWrapText(sheet->usedRange(), false);
+            sheet.setWrapText(sheet.usedRange(), false);
         }
-        sheet->show();
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shell

@@ -26,8 +26,8 @@
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ChartWindow.h"
 #include "shell/shapes/ScreenKit.h"
@@ -562,70 +562,68 @@ void ReportWindow::cmdExit_Click() { ExitClosingSharedRs(this); }
 void ReportWindow::ExportOutputReport() {
     using spreadsheet::Range;
     FlexGrid* g = msfgResult;
-    if (g->rows() < 3) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!HasChartData()) {
-        ui::msgBox(QStringLiteral("No data can be found"));
-        return;
-    }
-    if (g->cols() > 256) {
-        ui::msgBox(QStringLiteral("Excel cannot receive more than 252 days datas..."));
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-
-    ProgressStart(g->rows() + 1);
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
+    ExportFrame frame;
+    frame.empty = g->rows() < 3;
+    frame.ready = [&] {
+        if (!HasChartData()) {
+            ui::msgBox(QStringLiteral("No data can be found"));
+            return false;
+        }
+        if (g->cols() > 256) {
+            ui::msgBox(QStringLiteral("Excel cannot receive more than 252 days datas..."));
+            return false;
+        }
+        return true;
+    };
+    frame.progress = true;
+    ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        ProgressStart(g->rows() + 1);
         const int cols = g->cols();
         const QDateTime from = dtpFr->dateTime();
         const QDateTime to = dtpTo->dateTime();
 
-        sheet->setText(1, 1, texts_.exportTitle);
-        sheet->setText(2, 1, QStringLiteral("Move Out From ") + from.toString(kPickerFormat));
-        sheet->setText(2, 2, QStringLiteral("To ") + to.toString(kPickerFormat));
+        sheet.setText(1, 1, texts_.exportTitle);
+        sheet.setText(2, 1, QStringLiteral("Move Out From ") + from.toString(kPickerFormat));
+        sheet.setText(2, 2, QStringLiteral("To ") + to.toString(kPickerFormat));
         // A ticked marking goes to the column of its list position.
         for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
             QTreeWidgetItem* it = markingList->topLevelItem(i);
-            if (it->checkState(0) == Qt::Checked) sheet->setText(3, i + 1, it->text(1).trimmed());
+            if (it->checkState(0) == Qt::Checked) sheet.setText(3, i + 1, it->text(1).trimmed());
         }
-        sheet->freezePanes(6, 1);
-        for (int c = 0; c < cols; ++c) sheet->setValue(5, c + 1, resultText(0, c));
+        sheet.freezePanes(6, 1);
+        for (int c = 0; c < cols; ++c) sheet.setValue(5, c + 1, resultText(0, c));
 
         int n = 0;
         for (int r = 2; r < g->rows(); ++r) {
             if (!g->rowHidden(r) && cellValue(resultText(r, cols - 1)) > 0) {
                 ++n;
-                for (int c = 0; c < cols; ++c) sheet->setValue(5 + n, c + 1, resultText(r, c));
+                for (int c = 0; c < cols; ++c) sheet.setValue(5 + n, c + 1, resultText(r, c));
             }
             ProgressStep(r);
         }
-        sheet->autofitColumns(Range(1, 1, n + 5, cols));
+        sheet.autofitColumns(Range(1, 1, n + 5, cols));
 
         // Every record behind the result is listed, a single one too.
         if (hasDetail()) {
-            sheet->setText(n + 7, 1, QStringLiteral("Output Detail"));
+            sheet.setText(n + 7, 1, QStringLiteral("Output Detail"));
             const QStringList heads = {"Process", "Part No", "Date", "Lot No", "Out Time", "Out QTY"};
-            for (int c = 0; c < heads.size(); ++c) sheet->setText(n + 8, c + 1, heads[c]);
+            for (int c = 0; c < heads.size(); ++c) sheet.setText(n + 8, c + 1, heads[c]);
             ProgressStart(g->rows());
             int row = n + 8;
             for (int r = 2; r < g->rows(); ++r) {
                 if (g->rowHidden(r)) continue;
                 detailOf(r, [&](const ReportDetail& d) {
                     ++row;
-                    sheet->setValue(row, 1, d.process);
-                    sheet->setValue(row, 2, d.part);
-                    sheet->setValue(row, 3, d.date);
-                    sheet->setValue(row, 4, d.lot);
-                    sheet->setValue(row, 5, d.outTime);
-                    sheet->setValue(row, 6, d.qty);
+                    sheet.setValue(row, 1, d.process);
+                    sheet.setValue(row, 2, d.part);
+                    sheet.setValue(row, 3, d.date);
+                    sheet.setValue(row, 4, d.lot);
+                    sheet.setValue(row, 5, d.outTime);
+                    sheet.setValue(row, 6, d.qty);
                 });
                 ProgressStep(r);
             }
-            sheet->autofitColumns(Range(1, 1, row, cols <= 6 ? 6 : cols));
+            sheet.autofitColumns(Range(1, 1, row, cols <= 6 ? 6 : cols));
         }
 
         if (cmdViewChart->isEnabled()) {
@@ -647,13 +645,10 @@ void ReportWindow::ExportOutputReport() {
             chart.borderWidth = 0.75;
             chart.onChartSheet = true;
             // A selection without a series row draws nothing; no chart sheet is added then.
-            if (!chart.series.isEmpty()) sheet->addChart(chart);
+            if (!chart.series.isEmpty()) sheet.addChart(chart);
         }
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
+        sheet.setWrapText(sheet.usedRange(), false);
     });
-    ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 db::Session ReportWindow::session() const { return Module::personnel(); }

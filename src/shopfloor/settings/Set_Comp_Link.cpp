@@ -18,7 +18,6 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/LabelPrinter.h"
 #include "platform/LabelPrinterError.h"
@@ -33,8 +32,8 @@
 #include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
 #include "shopfloor/settings/MaterialId.h"
@@ -554,28 +553,22 @@ void Set_Comp_Link::cboProcID_LostFocus() {
 // ---- export ----
 
 void Set_Comp_Link::cmdExport_Click() {
-    if (!hasRows()) return;
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([this] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
+    shell::ExportSheet({.empty = !hasRows(), .emptyText = QString()}, [this](spreadsheet::SpreadsheetWriter& sheet) {
         constexpr int kColumns = 14;
         const QTreeWidgetItem* header = LvData->headerItem();
-        for (int c = 1; c <= kColumns; ++c) sheet->setValue(1, c, header->text(c));
+        for (int c = 1; c <= kColumns; ++c) sheet.setValue(1, c, header->text(c));
         const int items = LvData->topLevelItemCount();
         for (int i = 0; i < items; ++i) {
             const QTreeWidgetItem* it = LvData->topLevelItem(i);
             // The material id prints as a Code 39 bar code.
-            sheet->setValue(i + 2, 1, QLatin1Char('*') + it->text(1) + QLatin1Char('*'));
-            for (int c = 2; c <= kColumns; ++c) sheet->setValue(i + 2, c, it->text(c));
+            sheet.setValue(i + 2, 1, QLatin1Char('*') + it->text(1) + QLatin1Char('*'));
+            for (int c = 2; c <= kColumns; ++c) sheet.setValue(i + 2, c, it->text(c));
         }
-        sheet->freezePanes(2, 1);
+        sheet.freezePanes(2, 1);
         const spreadsheet::Range all(1, 1, items + 1, kColumns + 1);
-        sheet->setHorizontalAlignment(all, spreadsheet::HAlign::Left);
-        sheet->autofitColumns(all);
-        sheet->show();
+        sheet.setHorizontalAlignment(all, spreadsheet::HAlign::Left);
+        sheet.autofitColumns(all);
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 // ---- labels ----

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/BusyCursor.h"
 #include "platform/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
@@ -14,8 +13,8 @@
 #include "platform/SpreadsheetRange.h"
 #include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Module.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/Lots.h"
@@ -233,23 +232,14 @@ void Set_DT200::afterWriteFailed(const QString& mode) {
 
 void Set_DT200::cmdExport_Click() {
     FlexGrid* g = msfgData;
-    if (g->rows() <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([g] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setText(1, 1, QStringLiteral("Hardware configure"));
+    shell::ExportSheet({.empty = g->rows() <= 1}, [g](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setText(1, 1, QStringLiteral("Hardware configure"));
         const int rows = g->rows();
         for (int r = 0; r < rows; ++r)
-            for (int c = 1; c <= 8; ++c) sheet->setValue(r + 2, c, g->textMatrix(r, c));
-        sheet->freezePanes(3, 1);
-        sheet->autofitColumns(spreadsheet::Range(2, 1, rows + 1, 8));
-        sheet->show();
+            for (int c = 1; c <= 8; ++c) sheet.setValue(r + 2, c, g->textMatrix(r, c));
+        sheet.freezePanes(3, 1);
+        sheet.autofitColumns(spreadsheet::Range(2, 1, rows + 1, 8));
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shopfloor::settings

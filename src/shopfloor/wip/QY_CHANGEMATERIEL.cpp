@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
@@ -14,8 +13,8 @@
 #include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
@@ -205,26 +204,18 @@ void QY_CHANGEMATERIEL::cmdexport_Click() {
     FlexGrid* g = msfginfo;
     const int rows = g->rows();
     const int cols = g->cols();
-    if (rows <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found to export"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setText(1, 1, QStringLiteral("Change Materiel info"));
-        sheet->setText(1, 3,
-                       QStringLiteral("Export on:") + shopfloor::common::GeneralDateText(QDateTime::currentDateTime()));
-        sheet->freezePanes(4, 1);
+    const shell::ExportFrame frame{.empty = rows <= 1, .emptyText = QStringLiteral("No data can be found to export")};
+    shell::ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setText(1, 1, QStringLiteral("Change Materiel info"));
+        sheet.setText(1, 3,
+                      QStringLiteral("Export on:") + shopfloor::common::GeneralDateText(QDateTime::currentDateTime()));
+        sheet.freezePanes(4, 1);
         for (int r = 0; r < rows; ++r)
-            for (int c = 1; c < cols; ++c) sheet->setText(r + 3, c, g->textMatrix(r, c));
-        sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows + 2, 1), spreadsheet::HAlign::Left);
-        sheet->autofitColumns(spreadsheet::Range(1, 1, rows + 2, cols - 1));
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
+            for (int c = 1; c < cols; ++c) sheet.setText(r + 3, c, g->textMatrix(r, c));
+        sheet.setHorizontalAlignment(spreadsheet::Range(1, 1, rows + 2, 1), spreadsheet::HAlign::Left);
+        sheet.autofitColumns(spreadsheet::Range(1, 1, rows + 2, cols - 1));
+        sheet.setWrapText(sheet.usedRange(), false);
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shopfloor::wip

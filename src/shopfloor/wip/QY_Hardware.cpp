@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "platform/BusyCursor.h"
 #include "platform/Prompt.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
@@ -18,8 +17,8 @@
 #include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/SysConfig.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ListEdit.h"
 #include "shell/shapes/ScreenKit.h"
@@ -167,25 +166,16 @@ void QY_Hardware::cmdexport_Click() {
     FlexGrid* g = msfginfo;
     const int rows = g->rows();
     const int cols = g->cols();
-    if (rows <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setFontSize(spreadsheet::Range::rows(1, 1), 14);
-        sheet->freezePanes(2, 1);
+    shell::ExportSheet({.empty = rows <= 1}, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setFontSize(spreadsheet::Range::rows(1, 1), 14);
+        sheet.freezePanes(2, 1);
         // Hidden columns too, column 0 left out; the texts as they stand.
         for (int r = 0; r < rows; ++r)
-            for (int c = 1; c < cols; ++c) sheet->setText(r + 1, c, g->textMatrix(r, c));
-        sheet->setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
-        sheet->autofitColumns(spreadsheet::Range(1, 1, rows, cols - 1));
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
+            for (int c = 1; c < cols; ++c) sheet.setText(r + 1, c, g->textMatrix(r, c));
+        sheet.setHorizontalAlignment(spreadsheet::Range(1, 1, rows, 1), spreadsheet::HAlign::Left);
+        sheet.autofitColumns(spreadsheet::Range(1, 1, rows, cols - 1));
+        sheet.setWrapText(sheet.usedRange(), false);
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shopfloor::wip

@@ -22,8 +22,8 @@
 #include "shell/controls/KeyFilter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
@@ -414,45 +414,39 @@ void QY_QTIME_ALERT::msfgData_Click() {
 void QY_QTIME_ALERT::cmdexport_Click() {
     using spreadsheet::Range;
     FlexGrid* g = msfgData;
-    if (g->rows() <= 1) return;
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setValue(1, 2, QStringLiteral("Process Queue time Alert Information"));
-        sheet->setBold(Range::cell(1, 2), true);
-        sheet->setFontColor(Range::cell(1, 2), kBlue);
-        sheet->setFontSize(Range::cell(1, 2), 10);
-        sheet->setText(1, 4, lblUpd->text());
-        sheet->freezePanes(4, 2);
+    shell::ExportSheet({.empty = g->rows() <= 1, .emptyText = QString()}, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setValue(1, 2, QStringLiteral("Process Queue time Alert Information"));
+        sheet.setBold(Range::cell(1, 2), true);
+        sheet.setFontColor(Range::cell(1, 2), kBlue);
+        sheet.setFontSize(Range::cell(1, 2), 10);
+        sheet.setText(1, 4, lblUpd->text());
+        sheet.freezePanes(4, 2);
         QList<int> visible;
         for (int c = 0; c < g->cols(); ++c)
             if (g->colWidth(c) > 0) visible << c;
-        for (int i = 0; i < visible.size(); ++i) sheet->setValue(3, i + 1, g->textMatrix(0, visible[i]));
+        for (int i = 0; i < visible.size(); ++i) sheet.setValue(3, i + 1, g->textMatrix(0, visible[i]));
         if (!visible.isEmpty()) {
-            sheet->setBold(Range(3, 1, 3, int(visible.size())), true);
-            sheet->setHorizontalAlignment(Range(3, 1, 3, int(visible.size())), spreadsheet::HAlign::Center);
+            sheet.setBold(Range(3, 1, 3, int(visible.size())), true);
+            sheet.setHorizontalAlignment(Range(3, 1, 3, int(visible.size())), spreadsheet::HAlign::Center);
         }
         int sheetRow = 3;
         for (int r = 1; r < g->rows(); ++r) {
             if (g->rowHeight(r) == 0) continue;
             ++sheetRow;
             for (int i = 0; i < visible.size(); ++i) {
-                sheet->setValue(sheetRow, i + 1, g->textMatrix(r, visible[i]));
+                sheet.setValue(sheetRow, i + 1, g->textMatrix(r, visible[i]));
                 const Range cell = Range::cell(sheetRow, i + 1);
-                sheet->setHorizontalAlignment(cell, spreadsheet::HAlign::Center);
+                sheet.setHorizontalAlignment(cell, spreadsheet::HAlign::Center);
                 const QColor fore = g->cellForeColor(r, visible[i]);
-                if (fore == kRed || fore == kYellow || fore == kGreen) sheet->setFillColor(cell, fore);
+                if (fore == kRed || fore == kYellow || fore == kGreen) sheet.setFillColor(cell, fore);
             }
         }
-        const Range used = sheet->usedRange();
-        sheet->setWrapText(used, false);
-        sheet->autofitColumns(used);
-        sheet->setFontName(used, QStringLiteral("Tahoma"));
-        sheet->setFontSize(used, 9);
-        sheet->show();
+        const Range used = sheet.usedRange();
+        sheet.setWrapText(used, false);
+        sheet.autofitColumns(used);
+        sheet.setFontName(used, QStringLiteral("Tahoma"));
+        sheet.setFontSize(used, 9);
     });
-    if (failure) ui::ShowError(*failure);
 }
 
 void QY_QTIME_ALERT::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

@@ -17,8 +17,8 @@
 #include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
@@ -267,23 +267,20 @@ void QY_WIP_LOTPRIO::msfgData_Click() {
 void QY_WIP_LOTPRIO::cmdexport_Click() {
     using spreadsheet::Range;
     FlexGrid* g = MsfgData;
-    if (g->rows() < 2) return;
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setValue(1, 2, QStringLiteral("Lot traveler Priority List"));
-        sheet->setBold(Range::cell(1, 2), true);
-        sheet->setFontColor(Range::cell(1, 2), kBandBlue);
-        sheet->setText(1, 4, QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
-        sheet->freezePanes(4, 2);
+    const shell::ExportFrame frame{.empty = g->rows() < 2, .emptyText = QString(), .progress = true};
+    shell::ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setValue(1, 2, QStringLiteral("Lot traveler Priority List"));
+        sheet.setBold(Range::cell(1, 2), true);
+        sheet.setFontColor(Range::cell(1, 2), kBandBlue);
+        sheet.setText(1, 4, QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
+        sheet.freezePanes(4, 2);
         QList<int> visible;
         for (int c = 0; c < g->cols(); ++c)
             if (g->colWidth(c) > 0) visible << c;
-        for (int i = 0; i < visible.size(); ++i) sheet->setValue(3, i + 1, g->textMatrix(0, visible[i]));
+        for (int i = 0; i < visible.size(); ++i) sheet.setValue(3, i + 1, g->textMatrix(0, visible[i]));
         if (!visible.isEmpty()) {
-            sheet->setBold(Range(3, 1, 3, int(visible.size())), true);
-            sheet->setHorizontalAlignment(Range(3, 1, 3, int(visible.size())), spreadsheet::HAlign::Center);
+            sheet.setBold(Range(3, 1, 3, int(visible.size())), true);
+            sheet.setHorizontalAlignment(Range(3, 1, 3, int(visible.size())), spreadsheet::HAlign::Center);
         }
         shell::ProgressStart(g->rows());
         int sheetRow = 3;
@@ -292,26 +289,23 @@ void QY_WIP_LOTPRIO::cmdexport_Click() {
             ++sheetRow;
             for (int i = 0; i < visible.size(); ++i) {
                 const QString text = g->textMatrix(r, visible[i]);
-                sheet->setValue(sheetRow, i + 1, text);
-                sheet->setHorizontalAlignment(Range::cell(sheetRow, i + 1), spreadsheet::HAlign::Center);
+                sheet.setValue(sheetRow, i + 1, text);
+                sheet.setHorizontalAlignment(Range::cell(sheetRow, i + 1), spreadsheet::HAlign::Center);
                 if (text.startsWith(QLatin1String("Priority"))) {
                     // A band becomes one bold blue cell.
-                    sheet->setBold(Range::cell(sheetRow, i + 1), true);
-                    sheet->setFontColor(Range::cell(sheetRow, i + 1), kBandBlue);
+                    sheet.setBold(Range::cell(sheetRow, i + 1), true);
+                    sheet.setFontColor(Range::cell(sheetRow, i + 1), kBandBlue);
                     break;
                 }
             }
             shell::ProgressStep(r);
         }
-        const Range used = sheet->usedRange();
-        sheet->setWrapText(used, false);
-        sheet->autofitColumns(used);
-        sheet->setFontName(used, QStringLiteral("Tahoma"));
-        sheet->setFontSize(used, 9);
-        sheet->show();
+        const Range used = sheet.usedRange();
+        sheet.setWrapText(used, false);
+        sheet.autofitColumns(used);
+        sheet.setFontName(used, QStringLiteral("Tahoma"));
+        sheet.setFontSize(used, 9);
     });
-    shell::ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_LOTPRIO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

@@ -25,8 +25,8 @@
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
@@ -507,47 +507,37 @@ void QY_WIP_MAST::cmdexport_Click() {
     FlexGrid* g = Msfginfo;
     const int H = g->rows();
     const int C = g->cols();
-    if (H <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
     const bool packing = isPackingResult();
     const int P = lvPanel->topLevelItemCount();
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setValue(1, 1, QStringLiteral("WIP info"));
-        sheet->setValue(1, 2, QStringLiteral("Master Lot: ") + cboMast->currentText());
-        sheet->setValue(
+    shell::ExportSheet({.empty = H <= 1, .progress = true}, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setValue(1, 1, QStringLiteral("WIP info"));
+        sheet.setValue(1, 2, QStringLiteral("Master Lot: ") + cboMast->currentText());
+        sheet.setValue(
             1, 4, (packing ? QStringLiteral("Packing Lot: ") : QStringLiteral("LTCC Lot: ")) + cboLot->currentText());
-        sheet->setValue(2, 2, QStringLiteral("LTCC Part No: ") + txtPN->text());
-        sheet->setValue(2, 4, QStringLiteral("Marking: ") + txtMarking->text());
+        sheet.setValue(2, 2, QStringLiteral("LTCC Part No: ") + txtPN->text());
+        sheet.setValue(2, 4, QStringLiteral("Marking: ") + txtMarking->text());
 
         shell::ProgressStart(H);
-        sheet->freezePanes(5, 1);
+        sheet.freezePanes(5, 1);
         for (int r = 0; r < H; ++r) {
-            for (int c = 0; c <= C - 3; ++c) sheet->setValue(r + 4, c + 1, g->textMatrix(r, c));
+            for (int c = 0; c <= C - 3; ++c) sheet.setValue(r + 4, c + 1, g->textMatrix(r, c));
             shell::ProgressStep(r);
         }
-        sheet->autofitColumns(Range(4, 3, H + 3, C - 2));
+        sheet.autofitColumns(Range(4, 3, H + 3, C - 2));
 
-        sheet->setValue(H + 5, 1, packing ? QStringLiteral("Packing info") : QStringLiteral("Panel info"));
+        sheet.setValue(H + 5, 1, packing ? QStringLiteral("Packing info") : QStringLiteral("Panel info"));
         const QTreeWidgetItem* head = lvPanel->headerItem();
-        for (int c = 0; c < 5 && c < lvPanel->columnCount(); ++c) sheet->setValue(H + 6, c + 1, head->text(c));
+        for (int c = 0; c < 5 && c < lvPanel->columnCount(); ++c) sheet.setValue(H + 6, c + 1, head->text(c));
         shell::ProgressStart(P);
         for (int k = 1; k <= P; ++k) {
             const QTreeWidgetItem* it = lvPanel->topLevelItem(k - 1);
-            for (int c = 0; c < 5; ++c) sheet->setValue(H + 6 + k, c + 1, it->text(c));
+            for (int c = 0; c < 5; ++c) sheet.setValue(H + 6 + k, c + 1, it->text(c));
             shell::ProgressStep(k);
         }
 
-        shopfloor::wip::exportPopupLists(*sheet, H + P + 8, msfgDefect, msfgRemark, C);
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
+        shopfloor::wip::exportPopupLists(sheet, H + P + 8, msfgDefect, msfgRemark, C);
+        sheet.setWrapText(sheet.usedRange(), false);
     });
-    shell::ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_MAST::cmdExit_Click() { shell::ExitClosingSharedRs(this); }

@@ -22,8 +22,8 @@
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
-#include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/History.h"
@@ -365,52 +365,41 @@ void QY_WIP_PARTNO::cmdexport_Click() {
     using spreadsheet::Range;
     FlexGrid* g = Msfginfo;
     const int H = g->rows();
-    if (H <= 1) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
     const bool packing = !CurrentPartType.isEmpty();
     const int N = lvPanel->topLevelItemCount();
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
-        sheet->setValue(1, 1, QStringLiteral("WIP info"));
-        sheet->setValue(1, 4, lblLotNo->text() + QStringLiteral(": ") + cboLot->currentText());
-        sheet->setValue(2, 1, QStringLiteral("Part No: ") + cboPartNo->currentText());
+    shell::ExportSheet({.empty = H <= 1, .progress = true}, [&](spreadsheet::SpreadsheetWriter& sheet) {
+        sheet.setValue(1, 1, QStringLiteral("WIP info"));
+        sheet.setValue(1, 4, lblLotNo->text() + QStringLiteral(": ") + cboLot->currentText());
+        sheet.setValue(2, 1, QStringLiteral("Part No: ") + cboPartNo->currentText());
         // An LTCC lot without panels has no marking: written empty, as the master-lot
         // window writes it.
         if (!packing)
-            sheet->setValue(2, 4,
-                            QStringLiteral("Marking: ") + (N > 0 ? lvPanel->topLevelItem(0)->text(2) : QString()));
+            sheet.setValue(2, 4, QStringLiteral("Marking: ") + (N > 0 ? lvPanel->topLevelItem(0)->text(2) : QString()));
         shell::ProgressStart(H);
-        sheet->freezePanes(5, 1);
+        sheet.freezePanes(5, 1);
         for (int r = 0; r < H; ++r) {
-            for (int c = 0; c < HistoryCols; ++c) sheet->setValue(r + 4, c + 1, g->textMatrix(r, c));
+            for (int c = 0; c < HistoryCols; ++c) sheet.setValue(r + 4, c + 1, g->textMatrix(r, c));
             shell::ProgressStep(r);
         }
-        sheet->autofitColumns(Range(4, 3, H + 3, 19));
+        sheet.autofitColumns(Range(4, 3, H + 3, 19));
         if (N >= 1) {
-            sheet->setValue(H + 5, 1, packing ? QStringLiteral("Packing info") : QStringLiteral("Panel info"));
+            sheet.setValue(H + 5, 1, packing ? QStringLiteral("Packing info") : QStringLiteral("Panel info"));
             const QStringList heads = packing ? QStringList{QStringLiteral("LTCC Lot No"), QStringLiteral("Packed Qty")}
                                               : QStringList{QStringLiteral("Panel No"), QStringLiteral("Chips Qty"),
                                                             QStringLiteral("Marking")};
-            for (int c = 0; c < heads.size(); ++c) sheet->setValue(H + 6, c + 1, heads[c]);
+            for (int c = 0; c < heads.size(); ++c) sheet.setValue(H + 6, c + 1, heads[c]);
             shell::ProgressStart(N);
             for (int k = 1; k <= N; ++k) {
                 const QTreeWidgetItem* it = lvPanel->topLevelItem(k - 1);
-                sheet->setValue(H + 6 + k, 1, it->text(0));
-                sheet->setValue(H + 6 + k, 2, it->text(1));
-                if (!packing) sheet->setValue(H + 6 + k, 3, it->text(2));
+                sheet.setValue(H + 6 + k, 1, it->text(0));
+                sheet.setValue(H + 6 + k, 2, it->text(1));
+                if (!packing) sheet.setValue(H + 6 + k, 3, it->text(2));
                 shell::ProgressStep(k);
             }
-            shopfloor::wip::exportPopupLists(*sheet, H + N + 8, msfgDefect, msfgRemark, 19);
+            shopfloor::wip::exportPopupLists(sheet, H + N + 8, msfgDefect, msfgRemark, 19);
         }
-        sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
+        sheet.setWrapText(sheet.usedRange(), false);
     });
-    shell::ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 void QY_WIP_PARTNO::cmdExit_Click() { shell::ExitClosingSharedRs(this); }
