@@ -124,9 +124,7 @@ void ReportWindow::buildControls() {
     // Each change the user makes is held within the data, then resets the result; code
     // sets the pickers quietly.
     period_ = new PeriodPickers(
-        dtpFr, dtpTo, [this] { return session(); }, texts_.dateTable, texts_.dateColumn,
-        texts_.toBound == QLatin1String("MIN") ? PeriodPickers::ToBound::Earliest : PeriodPickers::ToBound::Latest,
-        this);
+        dtpFr, dtpTo, [this] { return session(); }, texts_.dateTable, texts_.dateColumn, texts_.toBound, this);
     connect(period_, &PeriodPickers::changed, this, [this] { selectionChanged(); });
 
     filterCombo = new QComboBox(this);

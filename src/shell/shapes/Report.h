@@ -48,7 +48,7 @@ struct ReportTexts {
     QString filterName;     // cboGroup, cboProc
     QString markingName;    // lstGroup, lstMarking
     QString markingHeader;
-    // The period clamp keeps the pickers within MIN/MAX of this column.
+    // The period clamp keeps the pickers within the earliest and latest of this column.
     QString dateTable;
     QString dateColumn;
     // The chart window View Chart opens.
@@ -71,9 +71,9 @@ struct ReportTexts {
     bool fromPicker = true;
     QString fromCaption = QStringLiteral("Move Out From");
     QString toCaption = QStringLiteral("To");
-    // The To picker's data bound: "MAX" keeps it at or before the latest time, "MIN"
-    // (a cut-off) at or after the earliest. From is always kept at or after the MIN.
-    QString toBound = QStringLiteral("MAX");
+    // The To picker's data bound: at or before the latest time, or (a cut-off) at or
+    // after the earliest. From is always kept at or after the earliest.
+    PeriodPickers::ToBound toBound = PeriodPickers::ToBound::Latest;
     // The filter combo is in use.
     bool filterInUse = true;
     // Columns of the result grid after a reset.

@@ -1,6 +1,7 @@
 #include "shopfloor/reports/QY_PROCYIELD_CHART.h"
 
 #include "shell/grid/FlexGrid.h"
+#include "shopfloor/reports/QY_PROC_YIELD.h"
 
 using shell::FlexGrid;
 
@@ -14,8 +15,12 @@ QY_PROCYIELD_CHART::QY_PROCYIELD_CHART(QWidget* parent)
 
 QStringList QY_PROCYIELD_CHART::labelsOf(FlexGrid* g) {
     QStringList labels;
-    for (int r = 2; r < g->rows(); ++r)
-        if (!g->rowHidden(r)) labels << g->textMatrix(r, 0);
+    const QY_PROC_YIELD* report = nullptr;
+    for (QWidget* w = g; w && !report; w = w->parentWidget()) report = qobject_cast<const QY_PROC_YIELD*>(w);
+    if (!report) return labels;
+    const shopfloor::common::YieldTable& t = report->yieldTable();
+    for (int s = 0; s < t.steps.size(); ++s)
+        if (report->stepShown(s)) labels << t.steps[s].process;
     return labels;
 }
 

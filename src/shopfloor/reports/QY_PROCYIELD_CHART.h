@@ -1,7 +1,7 @@
 #pragma once
 // Enquiry - Process Yield Chart: the chart window of the process yield report. It
-// collects the process ids of the shown rows of the report's result grid
-// (QY_PROC_YIELD) and draws nothing; the chart is drawn by the export.
+// collects the process ids of the steps the report (QY_PROC_YIELD) shows and draws
+// nothing; the chart is drawn by the export.
 
 #include "shell/shapes/ChartWindow.h"
 
@@ -13,7 +13,7 @@ public:
     explicit QY_PROCYIELD_CHART(QWidget* parent = nullptr);
 
 protected:
-    // Column 0 of every shown row from row 2.
+    // The process of every step the report shows, from its result.
     QStringList labelsOf(shell::FlexGrid* result) override;
 };
 

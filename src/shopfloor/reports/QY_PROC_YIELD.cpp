@@ -7,13 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPair>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <cmath>
-#include <limits>
 
 #include "platform/BusyCursor.h"
 #include "platform/DbError.h"
@@ -41,6 +38,8 @@ using shell::FormatFlexGrid;
 using shell::InitListView;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
+using shopfloor::common::YieldTable;
+using Column = shopfloor::common::YieldTable::Column;
 
 namespace shopfloor::reports {
 
@@ -48,7 +47,7 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 const QString kIncoming = QStringLiteral("INCOMING");
-const QStringList kBlockHeads = {"Input", "Output", "Defect", "Yield", "Assembly"};
+constexpr int kBlock = YieldTable::kBlockWidth;
 
 shell::ReportTexts yieldTexts() {
     shell::ReportTexts t;
@@ -115,12 +114,6 @@ const char* const kMasterLotRows =
     "AND proc_id <> 'HOLD' AND out_qty IS NOT NULL "
     "ORDER BY proc_id, lot_no";
 
-qint32 checked(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return qint32(v);
-}
-
 QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, int y) {
     QLabel* l = shell::makeCaption(text, buddy, parent);
     l->setFont(shell::makeFont(QStringLiteral("Arial"), 8.4, true));
@@ -129,62 +122,15 @@ QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, i
     return l;
 }
 
-// Whether row i of a master lot's rows is a later passage than row j: the later move-out,
-// then the later move-in, then the row read later.
-bool laterPassage(db::Recordset& rs, int i, int j) {
-    rs.setPosition(i);
-    const shopfloor::reports::WallTime outI = shopfloor::reports::wallTime(rs, 5),
-                                       inI = shopfloor::reports::wallTime(rs, 4);
-    rs.setPosition(j);
-    const shopfloor::reports::WallTime outJ = shopfloor::reports::wallTime(rs, 5),
-                                       inJ = shopfloor::reports::wallTime(rs, 4);
-    if (outI.isValid() && outJ.isValid() && outI.seconds() != outJ.seconds()) return outI.seconds() > outJ.seconds();
-    if (inI.isValid() && inJ.isValid() && inI.seconds() != inJ.seconds()) return inI.seconds() > inJ.seconds();
-    return i > j;
-}
-
-bool isNumber(const QString& t, double* v = nullptr) {
-    bool ok = false;
-    const double d = t.trimmed().toDouble(&ok);
-    if (v) *v = ok ? d : 0;
-    return ok && !t.trimmed().isEmpty();
+// A date-time field as the report shows it, and as wall-clock seconds.
+void readTime(const db::Recordset& rs, int field, qint64* seconds, QString* text) {
+    const shopfloor::reports::WallTime t = shopfloor::reports::wallTime(rs, field);
+    if (!t.isValid()) return;
+    *seconds = t.seconds();
+    *text = shopfloor::reports::wallTimeText(t);
 }
 
 }  // namespace
-
-QString QY_PROC_YIELD::yieldText(double value) {
-    if (value == 1.0) return QStringLiteral("100%");
-    // Rounded on the decimal value (its 15 significant digits), halves up: 0.07125 is
-    // 7.13%, though its binary value lies just below 0.07125.
-    const qint64 hundredths = percentHundredths(value);
-    const qint64 whole = hundredths / 100;
-    QString decimals = QStringLiteral("%1").arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
-    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
-    QString text = (whole == 0 ? QString() : QString::number(whole)) + QLatin1Char('.') + decimals + QLatin1Char('%');
-    if (value < 0 && hundredths > 0) text.prepend(QLatin1Char('-'));
-    return text;
-}
-
-qint64 QY_PROC_YIELD::percentHundredths(double value) {
-    const double magnitude = std::fabs(value);
-    if (!std::isfinite(magnitude) || magnitude >= 1e12) return qint64(std::llround(magnitude * 10000.0));
-    if (magnitude == 0) return 0;
-    // d.dddddddddddddde±x: fifteen significant digits D, so value = D * 10^(x - 14), and
-    // the hundredths of a percent are value * 10^4 = D * 10^(x - 10).
-    const QString e = QString::number(magnitude, 'e', 14);
-    const int at = int(e.indexOf(QLatin1Char('e')));
-    const qint64 digits = QString(e.left(at)).remove(QLatin1Char('.')).toLongLong();
-    const int shift = e.mid(at + 1).toInt() - 10;
-    if (shift >= 0) {
-        qint64 v = digits;
-        for (int k = 0; k < shift; ++k) v *= 10;
-        return v;
-    }
-    if (shift < -16) return 0;
-    qint64 scale = 1;
-    for (int k = 0; k < -shift; ++k) scale *= 10;
-    return digits / scale + ((digits % scale) * 2 >= scale ? 1 : 0);
-}
 
 QY_PROC_YIELD::QY_PROC_YIELD(QWidget* parent) : LotReportWindow(yieldTexts(), parent) {
     cboPartNo = new QComboBox(this);
@@ -301,6 +247,8 @@ void QY_PROC_YIELD::initExtraGrids() {
 
 void QY_PROC_YIELD::resetExtras() {
     LotReportWindow::resetExtras();
+    table_ = YieldTable();
+    steps_.clear();
     initProcessList();
     lblLot->setText(tickCount() < 2 ? QStringLiteral("Lot") : QStringLiteral("Lots"));
     lblLot->adjustSize();
@@ -335,6 +283,8 @@ void QY_PROC_YIELD::LoadYieldMasterLots() {
         txtChoose->setText(QStringLiteral("0"));
         ResetYieldResult();
         g->setRows(1);
+        listedMasters_.clear();
+        listedLots_.clear();
         const QString part = cboPartNo->currentText();
         if (part.isEmpty()) {
             ui::msgBox(QStringLiteral("Please selected a Part No first"));
@@ -364,8 +314,10 @@ void QY_PROC_YIELD::LoadYieldMasterLots() {
         for (cur.MoveFirst(); !cur.EOF_(); cur.MoveNext()) {
             const QString master = cur.text(0);
             const QString when = cur.dateTime(1).toString(kTimeFormat);
+            listedLots_.append({master, cur.text(2)});
             if (!listed.contains(master)) {
                 listed.insert(master);
+                listedMasters_ << master;
                 g->setRows(g->rows() + 1);
                 const int r = g->rows() - 1;
                 StripeGridRow(g, r);
@@ -408,15 +360,18 @@ bool QY_PROC_YIELD::BuildYieldLayout() {
     g->setRows(3);
     g->setTextMatrix(2, 0, kIncoming);
     g->setTextMatrix(2, 1, QStringLiteral("Lot Incoming"));
+    steps_ = {{kIncoming, QStringLiteral("Lot Incoming")}};
+    blockMasters_.clear();
     const QSignalBlocker b(lstProc);
     AddListItem(lstProc, {QStringLiteral("1"), kIncoming})->setCheckState(0, Qt::Checked);
     const db::Recordset route = shopfloor::common::partRouteWithDesc(session(), part);
     for (int i = 0; i < route.RecordCount(); ++i) {
+        steps_.append({route.textAt(i, 0), route.textAt(i, 1)});
         g->setRows(g->rows() + 1);
         const int r = g->rows() - 1;
-        g->setTextMatrix(r, 0, route.textAt(i, 0));
-        g->setTextMatrix(r, 1, route.textAt(i, 1));
-        AddListItem(lstProc, {QString::number(lstProc->topLevelItemCount() + 1), route.textAt(i, 0)})
+        g->setTextMatrix(r, 0, steps_.last().process);
+        g->setTextMatrix(r, 1, steps_.last().description);
+        AddListItem(lstProc, {QString::number(lstProc->topLevelItemCount() + 1), steps_.last().process})
             ->setCheckState(0, Qt::Checked);
     }
     if (g->rows() == 3) {
@@ -424,16 +379,18 @@ bool QY_PROC_YIELD::BuildYieldLayout() {
         g->show();
         return false;
     }
-    g->setCols(5 * tickCount() + 2);
+    g->setCols(kBlock * tickCount() + 2);
     int c = 1;
-    for (int r = 1; r < tickGrid->rows(); ++r) {
-        if (tickGrid->textMatrix(r, 0).isEmpty()) continue;
-        for (int k = 0; k < 5 && c + 1 < g->cols(); ++k) {
+    for (int r = 1; r < tickGrid->rows() && r - 1 < listedMasters_.size(); ++r) {
+        if (tickGrid->textMatrix(r, 0).isEmpty() || c + 1 >= g->cols()) continue;
+        const QString master = listedMasters_[r - 1];
+        blockMasters_ << master;
+        for (int k = 0; k < kBlock; ++k) {
             ++c;
             g->setColAlignment(c, Qt::AlignCenter);
-            g->setTextMatrix(0, c, tickGrid->textMatrix(r, 1));
+            g->setTextMatrix(0, c, master);
             g->setColWidth(c, 820);
-            g->setTextMatrix(1, c, kBlockHeads[k]);
+            g->setTextMatrix(1, c, YieldTable::heading(Column(k)));
         }
     }
     g->show();
@@ -442,155 +399,97 @@ bool QY_PROC_YIELD::BuildYieldLayout() {
 
 void QY_PROC_YIELD::compute() {
     ui::BusyCursor busy;
-    FlexGrid* g = msfgResult;
     const db::Session s = session();
     LotRecords.clear();
-    const int rows = g->rows();
-    const int blocks = (g->cols() - 2) / 5;
-    const int n = tickCount();
-
     const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
     const QString sql = QString::fromLatin1(kMasterLotRows).arg(shopfloor::reports::marks(int(ticked.size())));
     const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
     const QString part = cboPartNo->currentText();
 
-    // Collect: a step counts for a master lot when every one of its lots has finished it.
-    for (int b = 0; b < blocks; ++b) {
-        const QString master = g->textMatrix(0, 2 + 5 * b);
+    // Each ticked master lot's finished rows, as read.
+    QVector<shopfloor::common::YieldMasterLot> masters;
+    masters.reserve(blockMasters_.size());
+    for (const QString& master : blockMasters_) {
         SetStatusText(QStringLiteral("Loading data from Master Lot ") + master + QStringLiteral("..."));
-        QSet<QString> lotsOfMaster;
-        for (int r = 1; r < msfgw->rows(); ++r)
-            if (msfgw->textMatrix(r, 0) == master) lotsOfMaster.insert(msfgw->textMatrix(r, 2));
+        shopfloor::common::YieldMasterLot m;
+        m.master = master;
+        for (const auto& [listedMaster, lot] : listedLots_)
+            if (listedMaster == master) m.lots << lot;
         QVariantList params{master, dtpFr->dateTime(), dtpTo->dateTime(), part};
         params += priorities;
-        db::Recordset rs = s.query(sql, params);
-        msfgProc->setRows(1);
-        if (rs.EOF_()) continue;
-        auto processOf = [&rs](int i) {
-            const QString p = rs.textAt(i, 1);
-            return p == QLatin1String("00000") ? kIncoming : p;
-        };
-        // A reworked lot counts once at a step: its last finished passage.
-        QHash<QPair<QString, QString>, int> lastPassage;
+        const db::Recordset rs = s.query(sql, params);
+        m.rows.reserve(rs.RecordCount());
         for (int i = 0; i < rs.RecordCount(); ++i) {
-            const QPair<QString, QString> key{rs.textAt(i, 0), processOf(i)};
-            const auto found = lastPassage.constFind(key);
-            if (found == lastPassage.cend() || laterPassage(rs, i, found.value())) lastPassage.insert(key, i);
+            shopfloor::common::YieldHistoryRow row;
+            row.lot = rs.textAt(i, 0);
+            row.process = rs.textAt(i, 1);
+            if (row.process == QLatin1String("00000")) row.process = kIncoming;
+            const QVariant in = rs.at(i, 2), out = rs.at(i, 3);
+            row.inQty = in.isNull() ? 0 : in.toInt();
+            row.outQty = out.isNull() ? 0 : out.toInt();
+            db::Recordset at = rs;
+            at.setPosition(i);
+            readTime(at, 4, &row.inAt, &row.inTime);
+            readTime(at, 5, &row.outAt, &row.outTime);
+            m.rows.append(row);
         }
-        QSet<QString> passed;
-        for (int r = 2; r < rows; ++r) {
-            const QString proc = g->textMatrix(r, 0);
-            QSet<QString> done;
-            for (int i = 0; i < rs.RecordCount(); ++i)
-                if (processOf(i) == proc) done.insert(rs.textAt(i, 0));
-            if (!lotsOfMaster.isEmpty() && done.contains(lotsOfMaster)) {
-                msfgProc->setRows(msfgProc->rows() + 1);
-                msfgProc->setTextMatrix(msfgProc->rows() - 1, 0, master);
-                msfgProc->setTextMatrix(msfgProc->rows() - 1, 1, proc);
-                passed.insert(proc);
-            }
-        }
-        for (int i = 0; i < rs.RecordCount(); ++i) {
-            if (!passed.contains(processOf(i))) continue;
-            if (lastPassage.value({rs.textAt(i, 0), processOf(i)}) != i) continue;
-            rs.setPosition(i);
-            LotRecord rec;
-            rec.master = master;
-            rec.lot = rs.text(0);
-            rec.process = processOf(i);
-            rec.inQty = rs.isNull(2) ? 0 : rs.value(2).toInt();
-            rec.outQty = rs.isNull(3) ? 0 : rs.value(3).toInt();
-            rec.defectQty = checked(qint64(rec.inQty) - rec.outQty);
-            rec.inTime = shopfloor::reports::wallTimeText(shopfloor::reports::wallTime(rs, 4));
-            rec.outTime = shopfloor::reports::wallTimeText(shopfloor::reports::wallTime(rs, 5));
-            LotRecords.append(rec);
-        }
+        masters.append(m);
     }
 
-    // Distribute into the blocks.
-    struct Sum {
-        qint64 in = 0, out = 0, defect = 0;
-        bool has = false;
-    };
-    const int allBlocks = blocks + (n > 1 ? 1 : 0);
-    QVector<QVector<Sum>> sums(allBlocks, QVector<Sum>(rows));
-    if (!LotRecords.isEmpty()) {
-        SetStatusText(QStringLiteral("Adding data now..."));
-        for (const LotRecord& rec : LotRecords) {
-            int block = -1;
-            for (int b = 0; b < blocks; ++b)
-                if (g->textMatrix(0, 2 + 5 * b) == rec.master) {
-                    block = b;
-                    break;
-                }
-            int row = -1;
-            for (int r = 2; r < rows; ++r)
-                if (g->textMatrix(r, 0) == rec.process) {
-                    row = r;
-                    break;
-                }
-            if (block < 0 || row < 0) continue;
-            Sum& sum = sums[block][row];
-            sum.in = checked(sum.in + rec.inQty);
-            sum.out = checked(sum.out + rec.outQty);
-            sum.defect = checked(sum.defect + rec.defectQty);
-            sum.has = true;
+    shopfloor::common::YieldResult result = shopfloor::common::buildYieldTable(steps_, masters);
+    LotRecords = std::move(result.records);
+    table_ = std::move(result.table);
+    // The work grid keeps the steps the last master lot passed.
+    msfgProc->setRows(1);
+    if (!result.passed.isEmpty())
+        for (const QString& proc : result.passed.last()) {
+            msfgProc->setRows(msfgProc->rows() + 1);
+            msfgProc->setTextMatrix(msfgProc->rows() - 1, 0, blockMasters_.last());
+            msfgProc->setTextMatrix(msfgProc->rows() - 1, 1, proc);
         }
-    }
+    if (!LotRecords.isEmpty()) SetStatusText(QStringLiteral("Adding data now..."));
+    fillResult();
+}
 
-    // TOTAL: the master lots' quantities summed; its Defect is Input less Output.
-    if (n > 1) {
-        g->hide();
-        g->setCols(g->cols() + 5);
-        for (int k = 0; k < 5; ++k) {
-            const int c = g->cols() - 5 + k;
-            g->setTextMatrix(1, c, kBlockHeads[k]);
+void QY_PROC_YIELD::fillResult() {
+    FlexGrid* g = msfgResult;
+    const YieldTable& t = table_;
+    g->hide();
+    if (g->cols() < t.gridCols()) {
+        // The TOTAL block.
+        const int from = g->cols();
+        g->setCols(t.gridCols());
+        for (int c = from; c < t.gridCols(); ++c) {
+            g->setTextMatrix(1, c, t.gridText(1, c));
             g->setColAlignment(c, Qt::AlignCenter);
-            g->setTextMatrix(0, c, QStringLiteral("TOTAL"));
+            g->setTextMatrix(0, c, t.gridText(0, c));
             g->setColWidth(c, 820);
             g->setCellFontBold(0, c, true);
         }
-        for (int r = 2; r < rows; ++r) {
-            Sum& total = sums[blocks][r];
-            for (int b = 0; b < blocks; ++b) {
-                if (!sums[b][r].has) continue;
-                total.in = checked(total.in + sums[b][r].in);
-                total.out = checked(total.out + sums[b][r].out);
-                total.has = true;
-            }
-            total.defect = checked(total.in - total.out);
-        }
     }
-
-    // Quantities, Yield and Assembly. A step without input shows no yield but passes the
-    // Assembly above it on; a step without numbers restarts the cumulative product.
-    g->hide();
-    for (int b = 0; b < allBlocks; ++b) {
-        const int c = 2 + 5 * b;
-        const bool bold = b == blocks;
-        double above = std::numeric_limits<double>::quiet_NaN();
-        for (int r = 2; r < rows; ++r) {
-            const Sum& sum = sums[b][r];
-            double assembly = std::numeric_limits<double>::quiet_NaN();
-            if (sum.has) {
-                g->setTextMatrix(r, c, QString::number(sum.in));
-                g->setTextMatrix(r, c + 1, QString::number(sum.out));
-                g->setTextMatrix(r, c + 2, QString::number(sum.defect));
-                if (sum.in > 0) {
-                    const double y = double(sum.out) / double(sum.in);
-                    assembly = (r == 2 || std::isnan(above)) ? y : y * above;
-                    g->setTextMatrix(r, c + 3, yieldText(y));
-                } else {
-                    assembly = (r == 2 || std::isnan(above)) ? 1.0 : above;
-                }
-                g->setTextMatrix(r, c + 4, yieldText(assembly));
-                if (bold)
-                    for (int k = 0; k < 5; ++k) g->setCellFontBold(r, c + k, true);
+    for (int b = 0; b < t.blocks.size(); ++b) {
+        const YieldTable::Block& block = t.blocks[b];
+        const int first = 2 + kBlock * b;
+        for (int step = 0; step < block.cells.size(); ++step) {
+            if (!block.cells[step].counted) continue;
+            for (int k = 0; k < kBlock; ++k) {
+                const QString text = t.text(step, b, Column(k));
+                if (!text.isEmpty()) g->setTextMatrix(step + 2, first + k, text);
+                if (block.total) g->setCellFontBold(step + 2, first + k, true);
             }
-            above = assembly;
         }
     }
     g->show();
+}
+
+bool QY_PROC_YIELD::stepShown(int step) const {
+    if (step < 0 || step >= steps_.size()) return false;
+    // The list holds the steps in the result's order; an unticked entry hides every row
+    // of its process.
+    const QString& process = steps_[step].process;
+    for (int i = 0; i < lstProc->topLevelItemCount() && i < steps_.size(); ++i)
+        if (lstProc->topLevelItem(i)->checkState(0) != Qt::Checked && steps_[i].process == process) return false;
+    return true;
 }
 
 void QY_PROC_YIELD::toggleAllProcesses(int column) {
@@ -610,14 +509,7 @@ void QY_PROC_YIELD::ApplyProcessFilter() {
     shell::ProgressStart(g->rows() + 1);
     g->hide();
     for (int r = 2; r < g->rows(); ++r) {
-        g->setRowHeight(r, 380);
-        for (int i = 0; i < lstProc->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* it = lstProc->topLevelItem(i);
-            if (it->checkState(0) != Qt::Checked && it->text(1) == g->textMatrix(r, 0)) {
-                g->setRowHeight(r, 0);
-                break;
-            }
-        }
+        g->setRowHeight(r, stepShown(r - 2) ? 380 : 0);
         shell::ProgressStep(r);
     }
     g->show();
@@ -635,9 +527,12 @@ void QY_PROC_YIELD::msfgResult_Click() {
     FlexGrid* g = msfgResult;
     int row = 0, col = 0;
     if (!clickedDataCell(g, 2, &row, &col)) return;
-    if (!isNumber(g->textMatrix(row, col))) return;  // empty cells and percentages list nothing
+    const int step = row - 2, block = (col - 2) / kBlock;
+    const auto column = Column((col - 2) % kBlock);
+    // Only quantities list lots: not empty cells, nor percentages.
+    if (column == Column::Yield || column == Column::Assembly || table_.text(step, block, column).isEmpty()) return;
     try {
-        fillLotList(row, col);
+        fillLotList(step, block);
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         beginLotList();
@@ -645,15 +540,14 @@ void QY_PROC_YIELD::msfgResult_Click() {
     }
 }
 
-void QY_PROC_YIELD::fillLotList(int row, int col) {
+void QY_PROC_YIELD::fillLotList(int step, int block) {
     ui::BusyCursor busy;
-    FlexGrid* g = msfgResult;
-    const QString process = g->textMatrix(row, 0);
-    const QString head = g->textMatrix(0, col);
+    const QString& process = table_.steps[step].process;
+    const YieldTable::Block& b = table_.blocks[block];
     shell::ProgressStart(int(LotRecords.size()) + 1);
     for (int i = 0; i < LotRecords.size(); ++i) {
         const LotRecord& r = LotRecords[i];
-        if (r.process == process && (head == QLatin1String("TOTAL") || head == r.master.trimmed()))
+        if (r.process == process && (b.total || b.head == r.master.trimmed()))
             addLotLine({r.process, r.master, r.lot, r.inTime, QString::number(r.inQty), r.outTime,
                         QString::number(r.outQty), QString::number(r.defectQty)});
         shell::ProgressStep(i + 1);
@@ -664,8 +558,8 @@ void QY_PROC_YIELD::fillLotList(int row, int col) {
 
 void QY_PROC_YIELD::ExportYieldReport() {
     using spreadsheet::Range;
-    FlexGrid* g = msfgResult;
-    if (g->rows() <= 2) {
+    const YieldTable& t = table_;
+    if (msfgResult->rows() <= 2) {
         ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
@@ -673,11 +567,11 @@ void QY_PROC_YIELD::ExportYieldReport() {
         ui::msgBox(QStringLiteral("No data can be found..."));
         return;
     }
-    const int rows = g->rows();
-    const int cols = g->cols();
-    QVector<int> shown;
-    for (int r = 2; r < rows; ++r)
-        if (!g->rowHidden(r)) shown << r;
+    const int rows = t.gridRows();
+    const int cols = t.gridCols();
+    QVector<int> shown;  // steps
+    for (int s = 0; s < t.steps.size(); ++s)
+        if (stepShown(s)) shown << s;
     // The chart's range ends in the column of the last shown process, which must have a name.
     if (shown.size() > 254) {
         ui::msgBox(QStringLiteral("Excel cannot receive more than 254 processes datas..."));
@@ -697,28 +591,22 @@ void QY_PROC_YIELD::ExportYieldReport() {
         sheet->setText(5, 1, QString());
         sheet->setText(6, 1, QStringLiteral("Master Lot"));
 
-        // The Assembly block: one row per Assembly column (the fifth of each block). Its
-        // percentages go in as numbers, so that the chart can draw them.
+        // The Assembly block: one row per block, its percentages as the numbers they show,
+        // so that the chart can draw them.
         int L = 6;
         int P = 0;
         for (int c = 2; c < cols; ++c) {
-            if ((c - 1) % 5 == 0) {
+            if ((c - 2) % kBlock == int(Column::Assembly)) {
+                const int block = (c - 2) / kBlock;
                 ++L;
-                sheet->setValue(L, 1, g->textMatrix(0, c));
+                sheet->setValue(L, 1, t.blocks[block].head);
                 int col = 1;
-                for (int r : shown) {
+                for (int s : shown) {
                     ++col;
-                    const QString t = g->textMatrix(r, c);
-                    if (t.endsWith(QLatin1Char('%'))) {
-                        QString number = t.left(t.size() - 1);
-                        if (number.endsWith(QLatin1Char('.'))) number.chop(1);
-                        if (number.isEmpty() || number == QLatin1String("-")) number += QLatin1Char('0');
-                        sheet->setNumber(L, col, number.toDouble() / 100.0);
-                    } else if (!t.isEmpty()) {
-                        sheet->setValue(L, col, t);
-                    }
-                    sheet->setValue(5, col, g->textMatrix(r, 1));
-                    sheet->setValue(6, col, g->textMatrix(r, 0));
+                    double shownValue = 0;
+                    if (t.shownFraction(s, block, Column::Assembly, &shownValue)) sheet->setNumber(L, col, shownValue);
+                    sheet->setValue(5, col, t.steps[s].description);
+                    sheet->setValue(6, col, t.steps[s].process);
                 }
                 P = col - 1;
             }
@@ -735,9 +623,9 @@ void QY_PROC_YIELD::ExportYieldReport() {
             for (int k = 0; k < heads.size(); ++k) sheet->setText(L + 3, k + 1, heads[k]);
             shell::ProgressStart(rows);
             for (int r = 2; r < rows; ++r) {
-                if (!g->rowHidden(r)) {
+                if (stepShown(r - 2)) {
                     for (const LotRecord& rec : LotRecords) {
-                        if (rec.process != g->textMatrix(r, 0)) continue;
+                        if (rec.process != t.steps[r - 2].process) continue;
                         ++D;
                         const int at = L + 3 + D;
                         sheet->setText(at, 1, rec.process);
@@ -761,8 +649,8 @@ void QY_PROC_YIELD::ExportYieldReport() {
         for (int c = 0; c < cols; ++c) {
             int col = 0;
             for (int r = 0; r < rows; ++r) {
-                if (r >= 2 && g->rowHidden(r)) continue;
-                sheet->setValue(S + 1 + c, ++col, g->textMatrix(r, c));
+                if (r >= 2 && !stepShown(r - 2)) continue;
+                sheet->setValue(S + 1 + c, ++col, t.gridText(r, c));
             }
         }
         sheet->setText(S + 1, 1, QString());

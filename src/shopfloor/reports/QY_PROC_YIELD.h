@@ -4,8 +4,10 @@
 // a TOTAL block over the master lots. A process list hides steps; a number cell's lots
 // show in the lot pop-up; Export writes the blocks and a line chart of the Assembly.
 
+#include <QPair>
 #include <QVector>
 
+#include "shopfloor/common/YieldTable.h"
 #include "shopfloor/reports/LotReport.h"
 
 class QComboBox;
@@ -19,14 +21,12 @@ public:
     explicit QY_PROC_YIELD(QWidget* parent = nullptr);
 
     // One completed history row counted by the last Generate.
-    struct LotRecord {
-        QString master;
-        QString lot;
-        QString process;  // proc_id, "INCOMING" for the incoming step
-        qint32 inQty = 0, outQty = 0, defectQty = 0;
-        QString inTime, outTime;  // "MM/dd/yyyy HH:mm:ss"
-    };
+    using LotRecord = shopfloor::common::YieldLotRecord;
     QVector<LotRecord> LotRecords;
+    // The result the grid shows (empty after a reset).
+    const shopfloor::common::YieldTable& yieldTable() const { return table_; }
+    // Whether the process filter shows a step of the result.
+    bool stepShown(int step) const;
 
     QComboBox* cboPartNo = nullptr;
     QTreeWidget* lstProc = nullptr;
@@ -46,9 +46,7 @@ public:
     void ExportYieldReport();
 
     // "100%" for exactly 1, else the value as "#.##%" renders it (95.33%, 95.%, .4%, .%).
-    static QString yieldText(double value);
-    // The value as hundredths of a percent, rounded half up on its decimal digits.
-    static qint64 percentHundredths(double value);
+    static QString yieldText(double value) { return shopfloor::common::yieldText(value); }
 
 protected:
     db::Session session() const override;
@@ -65,7 +63,16 @@ protected:
 private:
     void initProcessList();
     void toggleAllProcesses(int column);
-    void fillLotList(int row, int col);
+    void fillLotList(int step, int block);
+    void fillResult();
+
+    // The master lots listed (one a tick row, from row 1) and every lot listed for them.
+    QStringList listedMasters_;
+    QVector<QPair<QString, QString>> listedLots_;  // master lot, lot
+    // What the layout laid out: the steps and the ticked master lots, in block order.
+    QVector<shopfloor::common::YieldStep> steps_;
+    QStringList blockMasters_;
+    shopfloor::common::YieldTable table_;
 };
 
 }  // namespace shopfloor::reports

@@ -30,13 +30,13 @@ namespace Module = shell::Module;
 using shell::FlexGrid;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
+using shopfloor::common::LoadingTable;
 
 namespace shopfloor::reports {
 
 namespace {
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-const QString kMissing = QStringLiteral("--");
 const QString kIncoming = QStringLiteral("INCOMING");
 
 // Everything the selection band takes of frame1 is placed relative to it.
@@ -64,7 +64,7 @@ shell::ReportTexts wipTexts() {
     t.resetOnTick = false;
     t.fromPicker = false;
     t.toCaption = QStringLiteral("Cut off");
-    t.toBound = QStringLiteral("MIN");
+    t.toBound = shell::PeriodPickers::ToBound::Earliest;
     t.filterInUse = false;
     t.chartFirstCol = 2;
     t.chartPassesDashes = true;
@@ -197,6 +197,7 @@ void QY_WIP_QUEUE::initExtraGrids() {
 
 void QY_WIP_QUEUE::resetExtras() {
     LotReportWindow::resetExtras();
+    table_ = LoadingTable();
     msfgResult->setTextMatrix(0, 2, QString());
     msfgResult->setTextMatrix(1, 2, QString());
 }
@@ -207,7 +208,9 @@ void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
         const db::Recordset parts = shopfloor::common::reportParts(s, chkBox->isChecked());
         FlexGrid* g = tickGrid;
         g->setRows(1);
+        listedParts_.clear();
         for (int i = 0; i < parts.RecordCount(); ++i) {
+            listedParts_ << parts.textAt(i, 0);
             g->setRows(g->rows() + 1);
             const int r = g->rows() - 1;
             StripeGridRow(g, r);
@@ -231,13 +234,21 @@ bool QY_WIP_QUEUE::buildLayout() {
     msfgResult->hide();
     WipLotRecords.clear();
 
-    PeriodLayout layout;
-    layout.firstKey = kIncoming;
-    layout.firstDesc = QStringLiteral("Lot Incoming");
+    // The ticked parts' routes, merged.
     const db::Session s = session();
-    layout.elements = [s](const QString& part) { return shopfloor::common::partRouteWithDesc(s, part); };
-    buildMergedItemList(layout, msfgResult);
-    if (msfgResult->rows() <= 3) {
+    QVector<shopfloor::common::LoadingRoute> routes;
+    const int ticked = tickCount();
+    for (int r = 1; r < tickGrid->rows() && r - 1 < listedParts_.size() && routes.size() < ticked; ++r) {
+        if (tickGrid->textMatrix(r, 0).isEmpty()) continue;
+        shopfloor::common::LoadingRoute route;
+        route.part = listedParts_[r - 1];
+        const db::Recordset rs = shopfloor::common::partRouteWithDesc(s, route.part);
+        for (int i = 0; i < rs.RecordCount(); ++i) route.steps.append({rs.textAt(i, 0), rs.textAt(i, 1)});
+        routes.append(route);
+    }
+    table_ = shopfloor::common::loadingLayout(routes);
+    showResult(table_);
+    if (!table_.hasProcesses()) {
         ui::msgBox(QStringLiteral("Process cannot be found"));
         msfgResult->show();
         return false;
@@ -245,9 +256,41 @@ bool QY_WIP_QUEUE::buildLayout() {
     return true;
 }
 
+void QY_WIP_QUEUE::showResult(const LoadingTable& table) {
+    if (&table != &table_) table_ = table;
+    const LoadingTable& t = table_;
+    FlexGrid* g = msfgResult;
+    const int parts = int(t.parts.size());
+    const int steps = int(t.steps.size());
+    g->setRows(2 + steps + (t.counted ? 1 : 0));
+    g->setCols(2 + parts);
+    for (int p = 0; p < parts; ++p) {
+        const int c = 2 + p;
+        const QString& part = t.parts[p];
+        g->setColAlignment(c, Qt::AlignCenter);
+        g->setTextMatrix(0, c, part);
+        g->setTextMatrix(1, c, QString());
+        // No part column narrower than 450.
+        const int per = part.size() == 1 ? 450 : part.size() == 2 ? 225 : 150;
+        g->setColWidth(c, int(part.size()) * per);
+    }
+    for (int s = 0; s < steps; ++s) {
+        g->setTextMatrix(2 + s, 0, t.steps[s].process);
+        g->setTextMatrix(2 + s, 1, t.steps[s].description);
+        for (int p = 0; p < parts; ++p) g->setTextMatrix(2 + s, 2 + p, t.text(s, p));
+    }
+    if (!t.counted) return;
+    const int total = g->rows() - 1;
+    g->setTextMatrix(total, 0, QStringLiteral("TOTAL"));
+    g->setCellFontBold(total, 0, true);
+    for (int p = 0; p < parts; ++p) {
+        g->setTextMatrix(total, 2 + p, t.totalText(p));
+        g->setCellFontBold(total, 2 + p, true);
+    }
+}
+
 void QY_WIP_QUEUE::compute() {
     ui::BusyCursor busy;
-    FlexGrid* g = msfgResult;
     const db::Session s = session();
     const QDateTime cutOff = dtpTo->dateTime();
 
@@ -255,8 +298,7 @@ void QY_WIP_QUEUE::compute() {
     const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
     const QString ltccSql = QString::fromLatin1(kLtccLots).arg(shopfloor::reports::marks(int(ticked.size())));
 
-    for (int c = 2; c < g->cols(); ++c) {
-        const QString part = g->textMatrix(0, c);
+    for (const QString& part : table_.parts) {
         SetStatusText(QStringLiteral("Loading data from Part No ") + part + QStringLiteral("..."));
         const db::Recordset type = shopfloor::common::partType(s, part);
         const bool ltcc = type.EOF_() || type.isNull(0);
@@ -282,43 +324,8 @@ void QY_WIP_QUEUE::compute() {
         }
     }
 
-    if (!WipLotRecords.isEmpty()) {
-        SetStatusText(QStringLiteral("Adding data now..."));
-        for (const WipLotRecord& rec : WipLotRecords) {
-            int col = -1;
-            for (int c = 2; c < g->cols(); ++c)
-                if (g->textMatrix(0, c) == rec.part) {
-                    col = c;
-                    break;
-                }
-            int row = -1;
-            for (int r = 2; r < g->rows(); ++r)
-                if (g->textMatrix(r, 0) == rec.process) {
-                    row = r;
-                    break;
-                }
-            if (col < 0 || row < 0) continue;
-            const QString cell = g->textMatrix(row, col);
-            if (cell == kMissing) continue;
-            qint64 v = 0;
-            quantityOf(cell, &v);
-            g->setTextMatrix(row, col, QString::number(checkedSum(v + rec.inQty)));
-        }
-    }
-
-    g->setRows(g->rows() + 1);
-    const int total = g->rows() - 1;
-    g->setTextMatrix(total, 0, QStringLiteral("TOTAL"));
-    g->setCellFontBold(total, 0, true);
-    for (int c = 2; c < g->cols(); ++c) {
-        qint64 sum = 0;
-        for (int r = 2; r < total; ++r) {
-            qint64 v = 0;
-            if (quantityOf(g->textMatrix(r, c), &v) && v > 0) sum = checkedSum(sum + v);
-        }
-        g->setTextMatrix(total, c, QString::number(sum));
-        g->setCellFontBold(total, c, true);
-    }
+    if (!WipLotRecords.isEmpty()) SetStatusText(QStringLiteral("Adding data now..."));
+    showResult(shopfloor::common::withLoadingLots(table_, WipLotRecords));
 }
 
 void QY_WIP_QUEUE::msfgResult_Click() {
@@ -326,12 +333,20 @@ void QY_WIP_QUEUE::msfgResult_Click() {
     FlexGrid* g = msfgResult;
     int row = 0, col = 0;
     if (!clickedDataCell(g, 2, &row, &col)) return;  // the header rows and the process columns list no lots
-    const QString text = g->textMatrix(row, col);
-    qint64 v = 0;
-    if (text.isEmpty() || text == kMissing || (quantityOf(text, &v) && v == 0)) return;
+    const LoadingTable& t = table_;
+    const int step = row - 2, part = col - 2;
+    if (part < 0 || part >= t.parts.size()) return;
+    // Nothing behind an empty cell, a "--" or a 0.
+    if (t.counted && step == t.steps.size()) {
+        if (t.totals.value(part) == 0) return;
+    } else {
+        if (step < 0 || step >= t.steps.size()) return;
+        const LoadingTable::Cell& cell = t.cells[step][part];
+        if (!cell.onRoute || !cell.qty || *cell.qty == 0) return;
+    }
 
     try {
-        fillLotList(row, col);
+        fillLotList(step, part);
     } catch (const db::DbError& e) {
         shell::ProgressEnd();
         beginLotList();
@@ -339,23 +354,24 @@ void QY_WIP_QUEUE::msfgResult_Click() {
     }
 }
 
-void QY_WIP_QUEUE::fillLotList(int row, int col) {
-    FlexGrid* g = msfgResult;
+void QY_WIP_QUEUE::fillLotList(int step, int partCol) {
     ui::BusyCursor busy;
-    const QString part = g->textMatrix(0, col);
+    const LoadingTable& t = table_;
+    const QString part = t.parts[partCol];
     auto line = [this, &part](const WipLotRecord& r) {
         addLotLine({part, r.process, r.lot, r.inTime, QString::number(r.inQty)});
     };
-    if (g->textMatrix(row, 0) == QLatin1String("TOTAL")) {
-        shell::ProgressStart(g->rows());
-        for (int r = 2; r < g->rows() - 1; ++r) {
-            const QString process = g->textMatrix(r, 0);
+    if (step == t.steps.size()) {
+        // TOTAL: the part's lots at every process, in the matrix's order.
+        shell::ProgressStart(msfgResult->rows());
+        for (int s = 0; s < t.steps.size(); ++s) {
+            const QString& process = t.steps[s].process;
             for (const WipLotRecord& rec : WipLotRecords)
                 if (rec.part.trimmed() == part && rec.process == process) line(rec);
-            shell::ProgressStep(r);
+            shell::ProgressStep(s + 2);
         }
     } else {
-        const QString process = g->textMatrix(row, 0);
+        const QString& process = t.steps[step].process;
         shell::ProgressStart(int(WipLotRecords.size()));
         for (int i = 0; i < WipLotRecords.size(); ++i) {
             const WipLotRecord& rec = WipLotRecords[i];
@@ -369,8 +385,8 @@ void QY_WIP_QUEUE::fillLotList(int row, int col) {
 
 void QY_WIP_QUEUE::ExportWipReport() {
     using spreadsheet::Range;
-    FlexGrid* g = msfgResult;
-    if (g->rows() < 3) {
+    const LoadingTable& t = table_;
+    if (msfgResult->rows() < 3) {
         ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
@@ -378,8 +394,9 @@ void QY_WIP_QUEUE::ExportWipReport() {
         ui::msgBox(QStringLiteral("No data can be found..."));
         return;
     }
-    const int R = g->rows();
-    const int C = g->cols();
+    // The grid's rows (headings, processes, TOTAL) and columns (two keys, the parts).
+    const int R = int(t.steps.size()) + 3;
+    const int C = int(t.parts.size()) + 2;
     // The chart's range ends in sheet column C, which must have a name (IT at most).
     if (C > 254) {
         ui::msgBox(QStringLiteral("Excel cannot receive more than 252 Part No datas..."));
@@ -399,15 +416,22 @@ void QY_WIP_QUEUE::ExportWipReport() {
             if (it->checkState(0) == Qt::Checked) sheet->setText(3, k + 1, it->text(1).trimmed());
         }
         sheet->freezePanes(6, 1);
-        for (int c = 0; c < C; ++c) sheet->setValue(5, c + 1, g->textMatrix(0, c));
         sheet->setText(5, 1, QStringLiteral("Process Desc"));
         sheet->setText(5, 2, QStringLiteral("Process ID"));
+        for (int p = 0; p < t.parts.size(); ++p) sheet->setValue(5, p + 3, t.parts[p]);
+        // The process rows, then TOTAL; a "--" is an empty cell.
         for (int r = 2; r < R; ++r) {
-            sheet->setValue(r + 4, 1, g->textMatrix(r, 1));
-            sheet->setValue(r + 4, 2, g->textMatrix(r, 0));
-            for (int c = 2; c < C; ++c) {
-                const QString t = g->textMatrix(r, c);
-                if (t != kMissing && !t.isEmpty()) sheet->setValue(r + 4, c + 1, t);
+            const int s = r - 2;
+            const bool total = s == t.steps.size();
+            sheet->setValue(r + 4, 1, total ? QString() : t.steps[s].description);
+            sheet->setValue(r + 4, 2, total ? QStringLiteral("TOTAL") : t.steps[s].process);
+            for (int p = 0; p < t.parts.size(); ++p) {
+                if (total) {
+                    sheet->setValue(r + 4, p + 3, t.totalText(p));
+                    continue;
+                }
+                const LoadingTable::Cell& cell = t.cells[s][p];
+                if (cell.onRoute && cell.qty) sheet->setValue(r + 4, p + 3, QString::number(*cell.qty));
             }
             shell::ProgressStep(r);
         }

@@ -6,6 +6,7 @@
 
 #include <QVector>
 
+#include "shopfloor/common/LoadingTable.h"
 #include "shopfloor/reports/LotReport.h"
 
 namespace shopfloor::reports {
@@ -16,14 +17,13 @@ public:
     explicit QY_WIP_QUEUE(QWidget* parent = nullptr);
 
     // One lot counted by the last Generate.
-    struct WipLotRecord {
-        QString part;     // the part column the lot was read for
-        QString process;  // proc_id, "INCOMING" for the incoming step
-        QString lot;
-        QString inTime;  // "MM/dd/yyyy HH:mm:ss"
-        qint32 inQty = 0;
-    };
+    using WipLotRecord = shopfloor::common::LoadingLot;
     QVector<WipLotRecord> WipLotRecords;
+    // The matrix the result grid shows (empty after a reset).
+    const shopfloor::common::LoadingTable& loadingTable() const { return table_; }
+    // Shows a matrix in the result grid: its rows and part columns, and its TOTAL row once
+    // its lots are counted.
+    void showResult(const shopfloor::common::LoadingTable& table);
 
     // The framework's controls under this window's names.
     QCheckBox* chkPart() const { return chkBox; }
@@ -52,7 +52,10 @@ protected:
     void exportResult() override { ExportWipReport(); }
 
 private:
-    void fillLotList(int row, int col);
+    void fillLotList(int step, int part);
+
+    QStringList listedParts_;  // one a tick row, from row 1
+    shopfloor::common::LoadingTable table_;
 };
 
 }  // namespace shopfloor::reports

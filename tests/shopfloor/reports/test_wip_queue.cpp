@@ -566,11 +566,15 @@ private slots:
         RecordingSpreadsheet book;
         Wip t;
         t.generate({"A", "B"}, at(2, 12));
-        FlexGrid* g = t.w->msfgResult;
-        for (int c = g->cols(); c < cols; ++c) {
-            g->setCols(c + 1);
-            g->setTextMatrix(0, c, QString("X%1").arg(c));
+        // More part columns, empty, in the result the window shows.
+        shopfloor::common::LoadingTable table = t.w->loadingTable();
+        for (int c = int(table.parts.size()) + 2; c < cols; ++c) {
+            table.parts << QString("X%1").arg(c);
+            for (auto& row : table.cells) row.append(shopfloor::common::LoadingTable::Cell{});
+            table.totals << 0;
         }
+        t.w->showResult(table);
+        QCOMPARE(t.w->msfgResult->cols(), cols);
         t.prompt.messages.clear();
         support::press(t.w->cmdExport);
         QCOMPARE(book.workbookCount(), written ? 1 : 0);

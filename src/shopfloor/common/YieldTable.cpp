@@ -1,0 +1,234 @@
+#include "shopfloor/common/YieldTable.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <cmath>
+
+#include "platform/DbError.h"
+
+namespace shopfloor::common {
+
+namespace {
+
+qint64 checked32(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return v;
+}
+
+// Whether row i is a later passage of its lot through its step than row j.
+bool laterPassage(const YieldHistoryRow& i, const YieldHistoryRow& j, int at, int than) {
+    constexpr qint64 none = YieldHistoryRow::kNoTime;
+    if (i.outAt != none && j.outAt != none && i.outAt != j.outAt) return i.outAt > j.outAt;
+    if (i.inAt != none && j.inAt != none && i.inAt != j.inAt) return i.inAt > j.inAt;
+    return at > than;
+}
+
+}  // namespace
+
+QString YieldTable::heading(Column c) {
+    switch (c) {
+    case Column::Input: return QStringLiteral("Input");
+    case Column::Output: return QStringLiteral("Output");
+    case Column::Defect: return QStringLiteral("Defect");
+    case Column::Yield: return QStringLiteral("Yield");
+    case Column::Assembly: return QStringLiteral("Assembly");
+    }
+    return {};
+}
+
+int YieldTable::stepOf(const QString& process) const {
+    for (int s = 0; s < steps.size(); ++s)
+        if (steps[s].process == process) return s;
+    return -1;
+}
+
+QString YieldTable::text(int step, int block, Column c) const {
+    if (block < 0 || block >= blocks.size() || step < 0 || step >= blocks[block].cells.size()) return {};
+    const Cell& cell = blocks[block].cells[step];
+    if (!cell.counted) return {};
+    switch (c) {
+    case Column::Input: return QString::number(cell.in);
+    case Column::Output: return QString::number(cell.out);
+    case Column::Defect: return QString::number(cell.defect);
+    case Column::Yield: return cell.hasYield ? yieldText(cell.yield) : QString();
+    case Column::Assembly: return yieldText(cell.assembly);
+    }
+    return {};
+}
+
+QString YieldTable::gridText(int row, int col) const {
+    if (row < 0 || col < 0 || row >= gridRows() || col >= gridCols()) return {};
+    if (col < 2) {
+        if (row == 0) return QStringLiteral("Process");
+        if (row == 1) return col == 0 ? QStringLiteral("ID") : QStringLiteral("Description");
+        const YieldStep& s = steps[row - 2];
+        return col == 0 ? s.process : s.description;
+    }
+    const int block = (col - 2) / kBlockWidth;
+    const auto c = Column((col - 2) % kBlockWidth);
+    if (row == 0) return blocks[block].head;
+    if (row == 1) return heading(c);
+    return text(row - 2, block, c);
+}
+
+bool YieldTable::shownFraction(int step, int block, Column c, double* value) const {
+    if (c != Column::Yield && c != Column::Assembly) return false;
+    if (block < 0 || block >= blocks.size() || step < 0 || step >= blocks[block].cells.size()) return false;
+    const Cell& cell = blocks[block].cells[step];
+    if (!cell.counted || (c == Column::Yield && !cell.hasYield)) return false;
+    const double v = c == Column::Yield ? cell.yield : cell.assembly;
+    if (v == 1.0) {
+        *value = 1.0;
+        return true;
+    }
+    // As the percentage text reads back: its hundredths of a percent over 10,000.
+    const qint64 hundredths = percentHundredths(v);
+    double shown = double(hundredths) / 100.0 / 100.0;
+    if (v < 0 && hundredths > 0) shown = -shown;
+    *value = shown;
+    return true;
+}
+
+YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters) {
+    YieldResult result;
+    YieldTable& t = result.table;
+    t.steps = steps;
+    const int stepCount = int(steps.size());
+    QHash<QString, int> firstStep;
+    for (int s = stepCount - 1; s >= 0; --s) firstStep.insert(steps[s].process, s);
+
+    for (const YieldMasterLot& m : masters) {
+        YieldTable::Block block;
+        block.head = m.master;
+        block.cells.resize(stepCount);
+        QStringList passedSteps;
+        const QVector<YieldHistoryRow>& rows = m.rows;
+        const QSet<QString> lots(m.lots.cbegin(), m.lots.cend());
+        // A reworked lot counts once at a step: its last finished passage.
+        QHash<QPair<QString, QString>, int> lastPassage;
+        QHash<QString, QSet<QString>> lotsAt;  // process -> lots with a finished row there
+        for (int i = 0; i < rows.size(); ++i) {
+            const YieldHistoryRow& r = rows[i];
+            const QPair<QString, QString> key{r.lot, r.process};
+            const auto found = lastPassage.find(key);
+            if (found == lastPassage.end()) lastPassage.insert(key, i);
+            else if (laterPassage(r, rows[found.value()], i, found.value())) found.value() = i;
+            lotsAt[r.process].insert(r.lot);
+        }
+        // A step counts when every lot of the master lot has finished it.
+        QSet<QString> passed;
+        if (!rows.isEmpty() && !lots.isEmpty()) {
+            for (const YieldStep& s : steps) {
+                const auto done = lotsAt.constFind(s.process);
+                if (done != lotsAt.cend() && done.value().contains(lots)) {
+                    passedSteps << s.process;
+                    passed.insert(s.process);
+                }
+            }
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            const YieldHistoryRow& r = rows[i];
+            if (!passed.contains(r.process) || lastPassage.value({r.lot, r.process}) != i) continue;
+            YieldLotRecord rec;
+            rec.master = m.master;
+            rec.lot = r.lot;
+            rec.process = r.process;
+            rec.inQty = r.inQty;
+            rec.outQty = r.outQty;
+            rec.defectQty = qint32(checked32(qint64(r.inQty) - r.outQty));
+            rec.inTime = r.inTime;
+            rec.outTime = r.outTime;
+            YieldTable::Cell& cell = block.cells[firstStep.value(r.process)];
+            cell.in = checked32(cell.in + rec.inQty);
+            cell.out = checked32(cell.out + rec.outQty);
+            cell.defect = checked32(cell.defect + rec.defectQty);
+            cell.counted = true;
+            result.records.append(rec);
+        }
+        result.passed.append(passedSteps);
+        t.blocks.append(block);
+    }
+
+    // TOTAL: the master lots' quantities summed; its Defect is Input less Output.
+    if (masters.size() > 1) {
+        YieldTable::Block total;
+        total.head = QStringLiteral("TOTAL");
+        total.total = true;
+        total.cells.resize(stepCount);
+        for (int s = 0; s < stepCount; ++s) {
+            YieldTable::Cell& sum = total.cells[s];
+            for (const YieldTable::Block& b : t.blocks) {
+                const YieldTable::Cell& c = b.cells[s];
+                if (!c.counted) continue;
+                sum.in = checked32(sum.in + c.in);
+                sum.out = checked32(sum.out + c.out);
+                sum.counted = true;
+            }
+            sum.defect = checked32(sum.in - sum.out);
+        }
+        t.blocks.append(total);
+    }
+
+    // Yield and Assembly. A step without input shows no yield but passes the Assembly
+    // above it on; a step without numbers restarts the cumulative product.
+    for (YieldTable::Block& b : t.blocks) {
+        bool chained = false;  // the step above has an Assembly
+        double above = 0;
+        for (int s = 0; s < stepCount; ++s) {
+            YieldTable::Cell& c = b.cells[s];
+            if (!c.counted) {
+                chained = false;
+                continue;
+            }
+            const bool fromAbove = s > 0 && chained;
+            if (c.in > 0) {
+                c.hasYield = true;
+                c.yield = double(c.out) / double(c.in);
+                c.assembly = fromAbove ? c.yield * above : c.yield;
+            } else {
+                c.assembly = fromAbove ? above : 1.0;
+            }
+            above = c.assembly;
+            chained = true;
+        }
+    }
+    return result;
+}
+
+QString yieldText(double value) {
+    if (value == 1.0) return QStringLiteral("100%");
+    // Rounded on the decimal value (its 15 significant digits), halves up: 0.07125 is
+    // 7.13%, though its binary value lies just below 0.07125.
+    const qint64 hundredths = percentHundredths(value);
+    const qint64 whole = hundredths / 100;
+    QString decimals = QStringLiteral("%1").arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    QString text = (whole == 0 ? QString() : QString::number(whole)) + QLatin1Char('.') + decimals + QLatin1Char('%');
+    if (value < 0 && hundredths > 0) text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+qint64 percentHundredths(double value) {
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(magnitude) || magnitude >= 1e12) return qint64(std::llround(magnitude * 10000.0));
+    if (magnitude == 0) return 0;
+    // d.dddddddddddddde±x: fifteen significant digits D, so value = D * 10^(x - 14), and
+    // the hundredths of a percent are value * 10^4 = D * 10^(x - 10).
+    const QString e = QString::number(magnitude, 'e', 14);
+    const int at = int(e.indexOf(QLatin1Char('e')));
+    const qint64 digits = QString(e.left(at)).remove(QLatin1Char('.')).toLongLong();
+    const int shift = e.mid(at + 1).toInt() - 10;
+    if (shift >= 0) {
+        qint64 v = digits;
+        for (int k = 0; k < shift; ++k) v *= 10;
+        return v;
+    }
+    if (shift < -16) return 0;
+    qint64 scale = 1;
+    for (int k = 0; k < -shift; ++k) scale *= 10;
+    return digits / scale + ((digits % scale) * 2 >= scale ? 1 : 0);
+}
+
+}  // namespace shopfloor::common
