@@ -42,10 +42,10 @@ public:
     };
 
     QStringList parts;
-    QVector<LoadingStep> steps;   // the incoming step first
+    QVector<LoadingStep> steps;    // the incoming step first
     QVector<QVector<Cell>> cells;  // [step][part]
-    QVector<qint64> totals;       // per part: the sum of its quantities above 0
-    bool counted = false;         // the lots are in: the TOTAL row stands
+    QVector<qint64> totals;        // per part: the sum of its quantities above 0
+    bool counted = false;          // the lots are in: the TOTAL row stands
 
     // Whether any route holds a process (else only the incoming row stands).
     bool hasProcesses() const { return steps.size() > 1; }

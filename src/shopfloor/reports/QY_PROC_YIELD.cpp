@@ -482,6 +482,13 @@ void QY_PROC_YIELD::fillResult() {
     g->show();
 }
 
+QString QY_PROC_YIELD::resultText(int row, int col) const {
+    // Outside the result held (a reset grid has no steps) the grid's own text.
+    if (table_.steps.isEmpty() || row >= table_.gridRows() || col >= table_.gridCols())
+        return LotReportWindow::resultText(row, col);
+    return table_.gridText(row, col);
+}
+
 bool QY_PROC_YIELD::stepShown(int step) const {
     if (step < 0 || step >= steps_.size()) return false;
     // The list holds the steps in the result's order; an unticked entry hides every row

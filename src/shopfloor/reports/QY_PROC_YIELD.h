@@ -59,6 +59,7 @@ protected:
     bool buildLayout() override { return BuildYieldLayout(); }
     void compute() override;
     void exportResult() override { ExportYieldReport(); }
+    QString resultText(int row, int col) const override;
 
 private:
     void initProcessList();

@@ -289,6 +289,16 @@ void QY_WIP_QUEUE::showResult(const LoadingTable& table) {
     }
 }
 
+QString QY_WIP_QUEUE::resultText(int row, int col) const {
+    const LoadingTable& t = table_;
+    const int step = row - 2, part = col - 2;
+    // Outside the matrix held (a reset grid has no rows) the grid's own text.
+    if (step < 0 || part < 0 || part >= t.parts.size() || step > t.steps.size() ||
+        (step == t.steps.size() && !t.counted))
+        return LotReportWindow::resultText(row, col);
+    return step == t.steps.size() ? t.totalText(part) : t.text(step, part);
+}
+
 void QY_WIP_QUEUE::compute() {
     ui::BusyCursor busy;
     const db::Session s = session();

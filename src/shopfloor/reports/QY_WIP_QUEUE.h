@@ -50,6 +50,7 @@ protected:
     bool buildLayout() override;
     void compute() override;
     void exportResult() override { ExportWipReport(); }
+    QString resultText(int row, int col) const override;
 
 private:
     void fillLotList(int step, int part);

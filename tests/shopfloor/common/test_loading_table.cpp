@@ -63,16 +63,14 @@ private slots:
         QTest::addColumn<QStringList>("routes");
         QTest::addColumn<QStringList>("rows");
         // A new process lands directly below the last row the part matched.
-        QTest::newRow("two routes")
-            << QStringList{"A:P1,P2,P4", "B:P1,P3,P4,P5"}
-            << QStringList{"INCOMING||", "P1||", "P3|--|", "P2||--", "P4||", "P5|--|"};
+        QTest::newRow("two routes") << QStringList{"A:P1,P2,P4", "B:P1,P3,P4,P5"}
+                                    << QStringList{"INCOMING||", "P1||", "P3|--|", "P2||--", "P4||", "P5|--|"};
         // A process already listed becomes the position, even above the last one.
-        QTest::newRow("the position moves up") << QStringList{"A:P1,P2,P3", "B:P3,P1,P9"}
-                                               << QStringList{"INCOMING||", "P1||", "P9|--|", "P2||--", "P3||"};
-        QTest::newRow("a new first step") << QStringList{"A:P1", "B:P0,P1"}
-                                          << QStringList{"INCOMING||", "P0|--|", "P1||"};
-        QTest::newRow("a first part without route")
-            << QStringList{"A:", "B:P1"} << QStringList{"INCOMING||", "P1|--|"};
+        QTest::newRow("the position moves up")
+            << QStringList{"A:P1,P2,P3", "B:P3,P1,P9"} << QStringList{"INCOMING||", "P1||", "P9|--|", "P2||--", "P3||"};
+        QTest::newRow("a new first step")
+            << QStringList{"A:P1", "B:P0,P1"} << QStringList{"INCOMING||", "P0|--|", "P1||"};
+        QTest::newRow("a first part without route") << QStringList{"A:", "B:P1"} << QStringList{"INCOMING||", "P1|--|"};
         QTest::newRow("a later part without route")
             << QStringList{"A:P1,P2", "B:"} << QStringList{"INCOMING||", "P1||--", "P2||--"};
         QTest::newRow("no route at all") << QStringList{"A:", "B:"} << QStringList{"INCOMING||"};
@@ -95,16 +93,14 @@ private slots:
     void lots_data() {
         QTest::addColumn<QStringList>("lots");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("no lot") << QStringList{}
-                                << QStringList{"INCOMING||", "P1||", "P3|--|", "P2||--", "TOTAL|0|0"};
-        QTest::newRow("lots summed")
-            << QStringList{"A P1 10", "A P1 7", "A INCOMING 5", "B P3 3"}
-            << QStringList{"INCOMING|5|", "P1|17|", "P3|--|3", "P2||--", "TOTAL|22|3"};
+        QTest::newRow("no lot") << QStringList{} << QStringList{"INCOMING||", "P1||", "P3|--|", "P2||--", "TOTAL|0|0"};
+        QTest::newRow("lots summed") << QStringList{"A P1 10", "A P1 7", "A INCOMING 5", "B P3 3"}
+                                     << QStringList{"INCOMING|5|", "P1|17|", "P3|--|3", "P2||--", "TOTAL|22|3"};
         // An empty quantity counts 0: the cell reads "0", the total passes over it.
         QTest::newRow("a zero") << QStringList{"B P1 0"}
                                 << QStringList{"INCOMING||", "P1||0", "P3|--|", "P2||--", "TOTAL|0|0"};
-        QTest::newRow("a negative quantity")
-            << QStringList{"A P1 -4", "A P2 6"} << QStringList{"INCOMING||", "P1|-4|", "P3|--|", "P2|6|--", "TOTAL|6|0"};
+        QTest::newRow("a negative quantity") << QStringList{"A P1 -4", "A P2 6"}
+                                             << QStringList{"INCOMING||", "P1|-4|", "P3|--|", "P2|6|--", "TOTAL|6|0"};
         // Nothing is added where the route lacks the process, nor for an unknown part or
         // process.
         QTest::newRow("passed over") << QStringList{"A P3 9", "C P1 9", "A P7 9"}

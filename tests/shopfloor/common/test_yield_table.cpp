@@ -80,8 +80,9 @@ private slots:
         const QStringList both{"MA:L1,L2", "MB:L3"};
         const QStringList incoming{"MA L1 INCOMING 10 10", "MA L2 INCOMING 10 10"};
         QTest::newRow("every lot through")
-            << route << ma << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 10", "MA L1 P2 9 9", "MA L2 P2 10 8"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "19|17|2|89.47%|85.%"};
+            << route << ma
+            << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 10", "MA L1 P2 9 9", "MA L2 P2 10 8"}) << "MA"
+            << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "19|17|2|89.47%|85.%"};
         QTest::newRow("a lot missing at a step")
             << route << ma << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 10", "MA L1 P2 9 9"}) << "MA"
             << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
@@ -90,25 +91,25 @@ private slots:
             << route << ma << (incoming + QStringList{"MA L1 P1 10 10", "MA L1 P1 10 9"}) << "MA"
             << QStringList{"20|20|0|100%|100%", "||||", "||||"};
         // Each lot counted once, by its last passage.
-        QTest::newRow("every lot twice")
-            << route << ma
-            << (incoming + QStringList{"MA L1 P1 10 10", "MA L1 P1 10 9", "MA L2 P1 10 10", "MA L2 P1 10 10"}) << "MA"
-            << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
+        QTest::newRow("every lot twice") << route << ma
+                                         << (incoming + QStringList{"MA L1 P1 10 10", "MA L1 P1 10 9", "MA L2 P1 10 10",
+                                                                    "MA L2 P1 10 10"})
+                                         << "MA" << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
         // The later move-out wins over the order read; then the later move-in.
         QTest::newRow("the later move-out")
             << route << ma << (incoming + QStringList{"MA L1 P1 8 8 200", "MA L1 P1 10 8 100", "MA L2 P1 10 10"})
             << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
         QTest::newRow("the later move-in at the same move-out")
-            << route << ma
-            << (incoming + QStringList{"MA L1 P1 8 8 100 60", "MA L1 P1 10 8 100 50", "MA L2 P1 10 10"}) << "MA"
-            << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
+            << route << ma << (incoming + QStringList{"MA L1 P1 8 8 100 60", "MA L1 P1 10 8 100 50", "MA L2 P1 10 10"})
+            << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
         QTest::newRow("no times: the row read later")
             << route << ma << (incoming + QStringList{"MA L1 P1 10 8", "MA L1 P1 8 8", "MA L2 P1 10 10"}) << "MA"
             << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
         // No input, no yield; the Assembly above passes through it.
-        QTest::newRow("zero input")
-            << route << ma << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 9", "MA L1 P2 0 0", "MA L2 P2 0 0"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "20|18|2|90.%|90.%", "0|0|0||90.%"};
+        QTest::newRow("zero input") << route << ma
+                                    << (incoming +
+                                        QStringList{"MA L1 P1 10 9", "MA L2 P1 10 9", "MA L1 P2 0 0", "MA L2 P2 0 0"})
+                                    << "MA" << QStringList{"20|20|0|100%|100%", "20|18|2|90.%|90.%", "0|0|0||90.%"};
         QTest::newRow("zero input at the top")
             << route << ma << QStringList{"MA L1 INCOMING 0 0", "MA L2 INCOMING 0 0", "MA L1 P1 10 9", "MA L2 P1 10 9"}
             << "MA" << QStringList{"0|0|0||100%", "20|18|2|90.%|90.%", "||||"};
@@ -117,23 +118,22 @@ private slots:
             << route << ma
             << QStringList{"MA L1 INCOMING 10 5", "MA L2 INCOMING 10 5", "MA L1 P2 10 9", "MA L2 P2 10 9"} << "MA"
             << QStringList{"20|10|10|50.%|50.%", "||||", "20|18|2|90.%|90.%"};
-        QTest::newRow("output zero")
-            << route << ma << (incoming + QStringList{"MA L1 P1 10 0", "MA L2 P1 10 0", "MA L1 P2 5 5", "MA L2 P2 5 5"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "20|0|20|.%|.%", "10|10|0|100%|.%"};
-        QTest::newRow("more out than in")
-            << route << ma << (incoming + QStringList{"MA L1 P1 10 12", "MA L2 P1 10 12"}) << "MA"
-            << QStringList{"20|20|0|100%|100%", "20|24|-4|120.%|120.%", "||||"};
+        QTest::newRow("output zero") << route << ma
+                                     << (incoming +
+                                         QStringList{"MA L1 P1 10 0", "MA L2 P1 10 0", "MA L1 P2 5 5", "MA L2 P2 5 5"})
+                                     << "MA" << QStringList{"20|20|0|100%|100%", "20|0|20|.%|.%", "10|10|0|100%|.%"};
+        QTest::newRow("more out than in") << route << ma << (incoming + QStringList{"MA L1 P1 10 12", "MA L2 P1 10 12"})
+                                          << "MA" << QStringList{"20|20|0|100%|100%", "20|24|-4|120.%|120.%", "||||"};
         // A process the route holds twice gets its numbers in its first row only.
         QTest::newRow("a process twice in the route")
-            << QStringList{"P1", "P1", "P2"} << ma << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 9"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "20|18|2|90.%|90.%", "||||", "||||"};
+            << QStringList{"P1", "P1", "P2"} << ma << (incoming + QStringList{"MA L1 P1 10 9", "MA L2 P1 10 9"}) << "MA"
+            << QStringList{"20|20|0|100%|100%", "20|18|2|90.%|90.%", "||||", "||||"};
         QTest::newRow("no lot listed") << route << QStringList{"MA:"} << incoming << "MA"
                                        << QStringList{"||||", "||||", "||||"};
         // TOTAL: the master lots summed; its Defect is Input less Output (10 and -5).
         QTest::newRow("the total of a negative defect")
-            << route << both
-            << QStringList{"MA L1 P1 10 5", "MA L2 P1 10 5", "MB L3 P1 10 15", "MA L1 INCOMING 10 10",
-                           "MA L2 INCOMING 10 10", "MB L3 INCOMING 10 10"}
+            << route << both << QStringList{"MA L1 P1 10 5",        "MA L2 P1 10 5",        "MB L3 P1 10 15",
+                                            "MA L1 INCOMING 10 10", "MA L2 INCOMING 10 10", "MB L3 INCOMING 10 10"}
             << "TOTAL" << QStringList{"30|30|0|100%|100%", "30|25|5|83.33%|83.33%", "||||"};
         QTest::newRow("the total of a step one master lot lacks")
             << route << both
@@ -141,9 +141,8 @@ private slots:
                            "MB L3 INCOMING 10 10"}
             << "TOTAL" << QStringList{"30|30|0|100%|100%", "20|18|2|90.%|90.%", "||||"};
         QTest::newRow("the total's output zero")
-            << route << both
-            << QStringList{"MA L1 P1 10 0", "MA L2 P1 10 0", "MB L3 P1 10 0", "MA L1 INCOMING 10 10",
-                           "MA L2 INCOMING 10 10", "MB L3 INCOMING 10 10"}
+            << route << both << QStringList{"MA L1 P1 10 0",        "MA L2 P1 10 0",        "MB L3 P1 10 0",
+                                            "MA L1 INCOMING 10 10", "MA L2 INCOMING 10 10", "MB L3 INCOMING 10 10"}
             << "TOTAL" << QStringList{"30|30|0|100%|100%", "30|0|30|.%|.%", "||||"};
     }
     void cells() {
@@ -177,9 +176,8 @@ private slots:
                                 rec.inTime,
                                 rec.outTime}
                         .join('|');
-        QCOMPARE(recs,
-                 (QStringList{"MA|L1|P1|8|7|1|in 150|out 200", "MA|L2|P1|10|10|0|in 60|out 120",
-                              "MB|L3|P2|10|10|0|in 250|out 300"}));
+        QCOMPARE(recs, (QStringList{"MA|L1|P1|8|7|1|in 150|out 200", "MA|L2|P1|10|10|0|in 60|out 120",
+                                    "MB|L3|P2|10|10|0|in 250|out 300"}));
         QCOMPARE(r.passed, (QVector<QStringList>{{"P1"}, {"P2"}}));
     }
 
@@ -202,8 +200,8 @@ private slots:
 
     // The grid's texts: two heading rows, the keys, the blocks.
     void gridTexts() {
-        const YieldResult r = buildYieldTable(
-            stepsOf({"P1"}), mastersOf({"MA:L1", "MB:L3"}, {"MA L1 P1 10 9", "MB L3 P1 10 10"}));
+        const YieldResult r =
+            buildYieldTable(stepsOf({"P1"}), mastersOf({"MA:L1", "MB:L3"}, {"MA L1 P1 10 9", "MB L3 P1 10 10"}));
         const YieldTable& t = r.table;
         QCOMPARE(t.gridRows(), 4);
         QCOMPARE(t.gridCols(), 17);
@@ -238,9 +236,8 @@ private slots:
         QFETCH(int, in);
         QFETCH(QString, text);
         QFETCH(double, fraction);
-        const YieldResult r = buildYieldTable(
-            {{"INCOMING", "Lot Incoming"}},
-            mastersOf({"MA:L1"}, {QString("MA L1 INCOMING %1 %2").arg(in).arg(out)}));
+        const YieldResult r = buildYieldTable({{"INCOMING", "Lot Incoming"}},
+                                              mastersOf({"MA:L1"}, {QString("MA L1 INCOMING %1 %2").arg(in).arg(out)}));
         QCOMPARE(r.table.text(0, 0, Column::Yield), text);
         double value = -9;
         QVERIFY(r.table.shownFraction(0, 0, Column::Yield, &value));
