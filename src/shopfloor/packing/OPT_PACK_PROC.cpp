@@ -463,6 +463,7 @@ void OPT_PACK_PROC::txtMC_LostFocus() {
         const db::Recordset rs = usageRows(ProcID);
         FlexGrid* m = msfgMC;
         m->setRows(1);
+        PickerRows = rs;
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const int r = m->rows();
             m->setRows(r + 1);
@@ -500,11 +501,11 @@ void OPT_PACK_PROC::cmdOK_Click() {
     ChosenOperator.clear();
     ChosenTerminalIp.clear();
     FlexGrid* m = msfgMC;
-    for (int r = 1; r < m->rows(); ++r)
+    for (int r = 1; r < m->rows() && r <= PickerRows.RecordCount(); ++r)
         if (!m->textMatrix(r, 0).isEmpty()) {
-            ChosenMachine = m->textMatrix(r, 1);
-            ChosenOperator = m->textMatrix(r, 3);
-            ChosenTerminalIp = m->textMatrix(r, 4);
+            ChosenMachine = PickerRows.textAt(r - 1, 0);
+            ChosenOperator = PickerRows.textAt(r - 1, 1);
+            ChosenTerminalIp = PickerRows.textAt(r - 1, 3);
             break;
         }
     if (ChosenMachine.isEmpty() || ChosenOperator.isEmpty()) {

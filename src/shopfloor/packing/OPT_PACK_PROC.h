@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/Recordset.h"
 #include "shopfloor/common/NextMove.h"
 
 namespace shell {
@@ -93,6 +94,9 @@ private:
     QString ChosenMachine;
     QString ChosenOperator;
     QString ChosenTerminalIp;
+    // The machine picker's rows as offered (mc_id, user_id, user_name, gw21_ip): grid
+    // row r shows row r - 1. Ok takes the ticked row's machine, operator and gateway here.
+    db::Recordset PickerRows;
     int DragStartX = 0;
     int DragStartY = 0;
     bool shown_ = false;

@@ -522,6 +522,7 @@ void OPT_Process::ShowMachinePicker() {
         }
         msfgMC->setRows(1);
         const db::Recordset rs = machinesOfProcess(session(), proc);
+        pickerRows_ = rs;
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const int r = msfgMC->rows();
             msfgMC->setRows(r + 1);
@@ -557,11 +558,11 @@ void OPT_Process::TickSingleRow() {
 
 void OPT_Process::ConfirmMachineChoice() {
     clearMachineChoice();
-    for (int r = 1; r < msfgMC->rows(); ++r) {
+    for (int r = 1; r < msfgMC->rows() && r <= pickerRows_.RecordCount(); ++r) {
         if (msfgMC->textMatrix(r, 0).isEmpty()) continue;
-        MachineID = msfgMC->textMatrix(r, 1);
-        OperatorID = msfgMC->textMatrix(r, 3);
-        GatewayIP = msfgMC->textMatrix(r, 4);
+        MachineID = pickerRows_.textAt(r - 1, 0);
+        OperatorID = pickerRows_.textAt(r - 1, 1);
+        GatewayIP = pickerRows_.textAt(r - 1, 3);
         break;
     }
     if (MachineID.isEmpty()) {

@@ -192,6 +192,9 @@ private:
     shopfloor::processing::FrameDrag drag_;
     shopfloor::processing::FrameDrag mapDrag_;
     bool inPicker_ = false;
+    // The machine picker's rows as offered (mc_id, user_id, user_name, gw21_ip): grid
+    // row r shows row r - 1. Ok takes the ticked row's machine, operator and gateway here.
+    db::Recordset pickerRows_;
     bool inEditorCheck_ = false;
     bool inBoxCheck_ = false;
     bool serialMapShown_ = false;

@@ -390,13 +390,21 @@ void TestOptProcess::pickerRules() {
     support::clickCell(g, unknown, 1);
     QCOMPARE(gridColumn(g, 0).join(','), QString(",,").insert(unknown - 1, "P"));
 
-    // A ticked row without an operator id.
+    // A ticked row without an operator id: the picker opened again on a usage row
+    // that names none.
+    f.db.exec("UPDATE equip_list SET operator = '' WHERE operator = 'OPX'");
+    press(w->cmdCancel);
+    press(w->cmdContinue);
+    const int noOperator = gridColumn(g, 3).indexOf("") + 1;
+    QVERIFY(noOperator > 0);
+    support::clickCell(g, noOperator, 1);
     f.prompt.clear();
-    const QString op = g->textMatrix(unknown, 3);
-    g->setTextMatrix(unknown, 3, "");
     press(w->cmdOk);
     QCOMPARE(shown(f.prompt), QStringList{"Please choose the Operator "});
-    g->setTextMatrix(unknown, 3, op);
+    f.db.exec("UPDATE equip_list SET operator = 'OPX' WHERE operator = ''");
+    press(w->cmdCancel);
+    press(w->cmdContinue);
+    support::clickCell(g, gridColumn(g, 3).indexOf("OPX") + 1, 1);
 
     // The frame is dragged, then pulled back inside the window.
     w->frameMC->move(-40, 5000);
