@@ -57,6 +57,16 @@ QString YieldText(const QString& inQty, const QString& outQty) {
     return FormatYield(in > 0 ? out / in : 1.0);
 }
 
+QString YieldOf(const QVariant& inQty, const QVariant& outQty) {
+    if (CellText(outQty).isEmpty()) return {};
+    bool okOut = false;
+    const double out = outQty.toDouble(&okOut);
+    bool okIn = false;
+    const double in = inQty.isNull() ? 0.0 : inQty.toDouble(&okIn);
+    if (!okOut || !okIn) throw db::DbError(13, QStringLiteral("Type mismatch"));
+    return FormatYield(in > 0 ? out / in : 1.0);
+}
+
 db::Recordset LotStepHistory(const db::Session& s, const QString& lotNo) {
     return s.query(
         QStringLiteral("SELECT a.proc_seq, a.ltcc_pn, a.proc_id, a.in_time, a.in_qty, a.out_time, a.out_qty, "

@@ -32,6 +32,9 @@ QString FormatYield(double value);
 // Empty while the step is open (out empty). An in quantity that is not a number
 // while out is set throws DbError (13, "Type mismatch").
 QString YieldText(const QString& inQty, const QString& outQty);
+// The same from the quantities as read: empty while out is NULL (or shows empty), and
+// DbError (13, "Type mismatch") when out is set and in or out is not a number.
+QString YieldOf(const QVariant& inQty, const QVariant& outQty);
 
 // The steps of a lot in step order: proc_seq, ltcc_pn, proc_id (the id as stored),
 // in_time, in_qty, out_time, out_qty, mc_id, status, user_name (the operator's, NULL

@@ -74,10 +74,10 @@ HistoryPopup::HistoryPopup(const QString& name, const QString& titleText, const 
     hide();
 }
 
-void HistoryPopup::showMatching(int lotCol, const QString& lot, int procCol, const QString& proc) {
+void HistoryPopup::showMatching(const QString& lot, const QString& procId) {
     for (int r = 1; r < grid->rows(); ++r) {
         grid->setRowHeight(r, 0);
-        if (grid->textMatrix(r, lotCol) == lot && grid->textMatrix(r, procCol) == proc) grid->setRowHeight(r, 380);
+        if (r <= rowKeys.size() && rowKeys.at(r - 1) == std::pair{lot, procId}) grid->setRowHeight(r, 380);
     }
 }
 
@@ -148,14 +148,17 @@ void formatDefectGrid(FlexGrid* d, const QList<int>& widths) {
     for (int c = 0; c < 5; ++c) d->setColAlignment(c, Qt::AlignCenter);
 }
 
-void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool progress) {
+void fillDefectGrid(HistoryPopup* popup, const db::Recordset& rs, bool striped, bool progress) {
+    FlexGrid* d = popup->grid;
     d->setRedraw(false);
     d->setRows(1);
+    popup->rowKeys.clear();
     if (progress) shell::ProgressStart(rs.RecordCount());
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const int r = d->rows();
         d->setRows(r + 1);
         if (striped) StripeGridRow(d, r);
+        popup->rowKeys.append({rs.textAt(i, 0), rs.textAt(i, 1)});
         d->setTextMatrix(r, 0, rs.textAt(i, 0));
         d->setTextMatrix(r, 1, shopfloor::common::ProcessText(rs.textAt(i, 1)));
         d->setTextMatrix(r, 2, rs.textAt(i, 2));
@@ -166,15 +169,18 @@ void fillDefectGrid(FlexGrid* d, const db::Recordset& rs, bool striped, bool pro
     d->setRedraw(true);
 }
 
-void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
+void fillRemarkGrid(HistoryPopup* popup, db::Recordset rs, bool striped) {
     using shopfloor::common::CellText;
+    FlexGrid* g = popup->grid;
     g->setRedraw(false);
     g->setRows(1);
+    popup->rowKeys.clear();
     for (int i = 0; i < rs.RecordCount(); ++i) {
         rs.setPosition(i);
         const int r = g->rows();
         g->setRows(r + 1);
         if (striped) StripeGridRow(g, r);
+        popup->rowKeys.append({rs.text(QStringLiteral("lot_no")), rs.text(QStringLiteral("proc_id"))});
         g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
         g->setTextMatrix(r, 2, shopfloor::common::ProcessText(rs.text(QStringLiteral("proc_id"))));
         g->setTextMatrix(
@@ -191,31 +197,32 @@ void fillRemarkGrid(FlexGrid* g, db::Recordset rs, bool striped) {
     g->setRedraw(true);
 }
 
-void markRemarkedSteps(FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol) {
+void markRemarkedSteps(FlexGrid* history, QVector<HistoryStep>& steps, const db::Recordset& marks, int procCol) {
     for (int i = 0; i < marks.RecordCount(); ++i) {
         const QString lot = marks.textAt(i, 0);
-        const QString proc = shopfloor::common::ProcessText(marks.textAt(i, 1));
-        for (int r = 1; r < history->rows(); ++r)
-            if (history->textMatrix(r, lotCol) == lot && history->textMatrix(r, procCol) == proc)
-                history->setTextMatrix(r, procCol, QLatin1Char('#') + proc);
+        const QString proc = marks.textAt(i, 1);
+        for (int r = 1; r < history->rows() && r <= steps.size(); ++r) {
+            HistoryStep& step = steps[r - 1];
+            if (step.remarked || step.lotNo != lot || step.procId != proc) continue;
+            step.remarked = true;
+            history->setTextMatrix(r, procCol, QLatin1Char('#') + shopfloor::common::ProcessText(proc));
+        }
     }
 }
 
-void openHistoryPopup(FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
-                      HistoryPopup* defects, const std::function<void(bool)>& lock) {
+void openHistoryPopup(FlexGrid* history, const QVector<HistoryStep>& steps, int procCol, int defectQtyCol,
+                      HistoryPopup* remarks, HistoryPopup* defects, const std::function<void(bool)>& lock) {
     FlexGrid* g = history;
     const int row = g->rowSel();
     const int col = g->colSel();
-    if (g->rows() <= 1 || row <= 0 || row >= g->rows()) return;
-    const QString lot = g->textMatrix(row, lotCol);
-    const QString proc = g->textMatrix(row, procCol);
-    const bool marked = proc.startsWith(QLatin1Char('#'));
-    if (col == procCol && marked) {
-        remarks->showMatching(1, lot, 2, proc.mid(1));
+    if (g->rows() <= 1 || row <= 0 || row >= g->rows() || row > steps.size()) return;
+    const HistoryStep& step = steps.at(row - 1);
+    if (col == procCol && step.remarked) {
+        remarks->showMatching(step.lotNo, step.procId);
         lock(true);
         remarks->open(1400, 2500);
-    } else if (col == defectQtyCol && !g->textMatrix(row, defectQtyCol).isEmpty()) {
-        defects->showMatching(0, lot, 1, marked ? proc.mid(1) : proc);
+    } else if (col == defectQtyCol && step.hasDefects) {
+        defects->showMatching(step.lotNo, step.procId);
         lock(true);
         defects->open(3000, 2500);
     }

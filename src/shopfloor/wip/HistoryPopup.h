@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QPointF>
 #include <QString>
+#include <QVector>
 #include <functional>
 
 namespace shell {
@@ -27,6 +28,15 @@ class SpreadsheetWriter;
 
 namespace shopfloor::wip {
 
+// A history row as listed: its lot, its process id as stored, whether a remark marks
+// it and whether it counts defects. The pop-ups decide from these, not from the texts.
+struct HistoryStep {
+    QString lotNo;
+    QString procId;
+    bool remarked = false;
+    bool hasDefects = false;
+};
+
 class HistoryPopup : public QFrame {
     Q_OBJECT
 public:
@@ -41,9 +51,11 @@ public:
     // The grid whose width bounds the frame's Left on release.
     void setBoundingGrid(QWidget* g) { bounding_ = g; }
 
-    // Shows the data rows whose lotCol equals lot and procCol equals proc (rows 380
-    // twips high), hides every other data row; the heading row stays.
-    void showMatching(int lotCol, const QString& lot, int procCol, const QString& proc);
+    // Shows the data rows of the lot and process id (rows 380 twips high), hides every
+    // other data row; the heading row stays.
+    void showMatching(const QString& lot, const QString& procId);
+    // The lot and process id each data row lists: grid row r holds rowKeys[r - 1].
+    QVector<std::pair<QString, QString>> rowKeys;
     // The frame at its opening place (twips), visible, the focus in its list.
     void open(int leftTwips, int topTwips);
 
@@ -72,17 +84,17 @@ QHBoxLayout* historyButtons(QWidget* window, QPushButton*& search, QPushButton*&
 void formatDefectGrid(shell::FlexGrid* d, const QList<int>& widths);
 // Lists defect rows (lot_no, proc_id, panel, defect, qty) in the defect pop-up's grid;
 // with progress, the shared progress bar follows the rows.
-void fillDefectGrid(shell::FlexGrid* d, const db::Recordset& rs, bool striped, bool progress);
+void fillDefectGrid(HistoryPopup* popup, const db::Recordset& rs, bool striped, bool progress);
 // Lists remark rows in the remark pop-up's grid.
-void fillRemarkGrid(shell::FlexGrid* g, db::Recordset rs, bool striped);
+void fillRemarkGrid(HistoryPopup* popup, db::Recordset rs, bool striped);
 // Puts '#' before the process of the history rows whose lot and process (marks: lot_no,
-// proc_id) carry a remark.
-void markRemarkedSteps(shell::FlexGrid* history, const db::Recordset& marks, int lotCol, int procCol);
+// proc_id) carry a remark, and notes the mark in steps (grid row r is steps[r - 1]).
+void markRemarkedSteps(shell::FlexGrid* history, QVector<HistoryStep>& steps, const db::Recordset& marks, int procCol);
 // A double click on the history: on a marked process the remark pop-up, on a defect
 // quantity the defect pop-up, each showing the rows of that lot and process; lock(true)
-// runs before either opens.
-void openHistoryPopup(shell::FlexGrid* history, int lotCol, int procCol, int defectQtyCol, HistoryPopup* remarks,
-                      HistoryPopup* defects, const std::function<void(bool)>& lock);
+// runs before either opens. Grid row r lists steps[r - 1].
+void openHistoryPopup(shell::FlexGrid* history, const QVector<HistoryStep>& steps, int procCol, int defectQtyCol,
+                      HistoryPopup* remarks, HistoryPopup* defects, const std::function<void(bool)>& lock);
 // The pop-up's Ok: hides it, lock(false), the focus back in the history.
 void closeHistoryPopup(HistoryPopup* popup, shell::FlexGrid* history, const std::function<void(bool)>& lock);
 // The export's "Defect info" block from sheet row first (when the pop-up lists any), then

@@ -215,7 +215,10 @@ void QY_QTIME_ALERT::cboPartNo_Click() {
 
 void QY_QTIME_ALERT::cboProc_Click() { ClearResultGrid(); }
 
-void QY_QTIME_ALERT::ClearResultGrid() { msfgData->setRows(1); }
+void QY_QTIME_ALERT::ClearResultGrid() {
+    msfgData->setRows(1);
+    listed_.clear();
+}
 
 // ---- refresh ----
 
@@ -343,12 +346,15 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         }
         db::Recordset rs = s.query(sql, params);
         g->setRows(1);
+        listed_.clear();
         const QDateTime loaded = rs.isEmpty() ? QDateTime::currentDateTime() : now;
         for (int i = 0; i < rs.RecordCount(); ++i) {
             rs.setPosition(i);
             const int r = g->rows();
             g->setRows(r + 1);
             StripeGridRow(g, r);
+            listed_.append({rs.text(QStringLiteral("lot_no")), rs.text(QStringLiteral("ltcc_pn")),
+                            rs.text(QStringLiteral("master_lot"))});
             g->setTextMatrix(r, ColLot, rs.text(QStringLiteral("lot_no")));
             g->setTextMatrix(r, ColPart, rs.text(QStringLiteral("ltcc_pn")));
             g->setTextMatrix(r, ColProc, rs.text(QStringLiteral("proc_id")));
@@ -393,10 +399,10 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
 void QY_QTIME_ALERT::msfgData_Click() {
     FlexGrid* g = msfgData;
     const int row = g->rowSel();
-    if (g->rows() <= 1 || row <= 0 || row >= g->rows() || g->colSel() != ColLot) return;
-    const QString lot = g->textMatrix(row, ColLot);
-    const QString part = g->textMatrix(row, ColPart);
-    const QString master = g->textMatrix(row, ColMaster);
+    if (g->rows() <= 1 || row <= 0 || row >= g->rows() || row > listed_.size() || g->colSel() != ColLot) return;
+    const QString lot = listed_.at(row - 1).lotNo;
+    const QString part = listed_.at(row - 1).partNo;
+    const QString master = listed_.at(row - 1).masterLot;
     if (!shopfloor::wip::ConfirmLotHistory()) return;
     trapped([&] {
         shopfloor::wip::UnloadLotHistories(true);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <functional>
 
 #include "shopfloor/wip/ChildWindow.h"
@@ -85,6 +86,14 @@ private:
     void InitForm();
     void fillProcesses(const QString& part);
     QDateTime databaseNow() const;
+
+    // The lot, part and master lot of each listed row: grid row r holds listed_[r - 1].
+    struct ListedLot {
+        QString lotNo;
+        QString partNo;
+        QString masterLot;
+    };
+    QVector<ListedLot> listed_;
 };
 
 }  // namespace shopfloor::wip

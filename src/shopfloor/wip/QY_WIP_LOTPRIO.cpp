@@ -184,6 +184,7 @@ void QY_WIP_LOTPRIO::clearList() {
     for (int r = 1; r < g->rows(); ++r)
         if (g->mergeRow(r)) g->setMergeRow(r, false);
     g->setRows(1);
+    listed_.clear();
 }
 
 void QY_WIP_LOTPRIO::ShowPriorityList() {
@@ -233,6 +234,8 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
             }
             const int r = g->rows();
             g->setRows(r + 1);
+            listed_.resize(r + 1);
+            listed_[r] = {rs.text(QStringLiteral("master_lot")), rs.text(QStringLiteral("lot_no"))};
             StripeGridRow(g, r);
             g->setTextMatrix(r, 1, rs.text(QStringLiteral("lot_no")));
             g->setTextMatrix(r, 2, rs.text(QStringLiteral("ltcc_pn")));
@@ -259,9 +262,9 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
 void QY_WIP_LOTPRIO::msfgData_Click() {
     FlexGrid* g = MsfgData;
     const int row = g->rowSel();
-    if (g->rows() <= 1 || row < 1 || row >= g->rows() || g->mergeRow(row)) return;
+    if (g->rows() <= 1 || row < 1 || row >= g->rows() || g->mergeRow(row) || row >= listed_.size()) return;
     if (g->colSel() != 1) return;
-    shopfloor::wip::DrillToMasterLot(g->textMatrix(row, 8), g->textMatrix(row, 1));
+    shopfloor::wip::DrillToMasterLot(listed_.at(row).masterLot, listed_.at(row).lotNo);
 }
 
 void QY_WIP_LOTPRIO::cmdexport_Click() {

@@ -3,6 +3,9 @@
 // blue band per priority and its marking, narrowed to a part and a process. A click on
 // a lot number opens its history by master lot.
 
+#include <QString>
+#include <QVector>
+
 #include "shopfloor/wip/ChildWindow.h"
 
 namespace shell {
@@ -56,6 +59,14 @@ private:
     void InitForm();
     static int priorityOf(const QString& item);
     void clearList();
+
+    // The master lot and lot of each grid row, indexed by the grid row (empty on the
+    // priority bands); the drill-down reads them here.
+    struct ListedLot {
+        QString masterLot;
+        QString lotNo;
+    };
+    QVector<ListedLot> listed_;
 };
 
 }  // namespace shopfloor::wip

@@ -165,6 +165,7 @@ void QY_WIP_MAST::InitGrids() {
     FormatFlexGrid(g, true);
     g->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setRows(1);
+    steps_.clear();
     g->setCols(HistoryCols);
     g->setMergeCells(FlexGrid::MergeMode::RestrictColumns);
     for (int c : {0, 14, 15, 16}) g->setMergeCol(c, true);
@@ -243,6 +244,7 @@ void QY_WIP_MAST::ClearResult() {
     txtPN->clear();
     txtMarking->clear();
     Msfginfo->setRows(1);
+    steps_.clear();
     InitPanelList();
 }
 
@@ -402,7 +404,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
         addHistoryRows(history, lotNo, part);
 
         // Remark marks, by process id: the incoming and completion rows get theirs too.
-        shopfloor::wip::markRemarkedSteps(Msfginfo, shopfloor::common::RemarkMarks(s, lotNo), ColLot, ColProcess);
+        shopfloor::wip::markRemarkedSteps(Msfginfo, steps_, shopfloor::common::RemarkMarks(s, lotNo), ColProcess);
     });
 }
 
@@ -426,15 +428,15 @@ void QY_WIP_MAST::addHistoryRows(const db::Recordset& result, const QString& lot
         const int r = g->rows();
         g->setRows(r + 1);
         const QString procId = rs.textAt(i, fProc);
+        steps_.resize(r);
+        steps_[r - 1] = {lotNo, procId, false, !CellText(rs.at(i, fCnt)).isEmpty()};
         g->setTextMatrix(r, ColLot, lotNo);
         g->setTextMatrix(r, ColSeq, CellText(rs.at(i, fSeq)));
         g->setTextMatrix(r, ColProcess, ProcessText(procId));
         g->setTextMatrix(r, ColInQty, CellText(rs.at(i, fInQty)));
         g->setTextMatrix(r, ColNgQty, CellText(rs.at(i, fCnt)));
         g->setTextMatrix(r, ColOutQty, CellText(rs.at(i, fOutQty)));
-        if (!g->textMatrix(r, ColOutQty).isEmpty())
-            g->setTextMatrix(r, ColYield,
-                             shopfloor::common::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+        g->setTextMatrix(r, ColYield, shopfloor::common::YieldOf(rs.at(i, fInQty), rs.at(i, fOutQty)));
         rs.setPosition(i);
         const QDateTime in = rs.dateTime(fIn);
         const QDateTime out = rs.dateTime(fOut);
@@ -465,21 +467,21 @@ void QY_WIP_MAST::loadDefects(bool allLots) {
     const db::Session s = session();
     const db::Recordset rs = allLots ? shopfloor::common::MasterLotDefects(s, lotListMaster_)
                                      : shopfloor::common::LotDefects(s, cboLot->currentText());
-    shopfloor::wip::fillDefectGrid(msfgDefect, rs, false, !allLots);
+    shopfloor::wip::fillDefectGrid(frameDefect, rs, false, !allLots);
 }
 
 void QY_WIP_MAST::loadRemarks(bool allLots) {
     const db::Session s = session();
     const db::Recordset rs = allLots ? shopfloor::common::MasterLotRemarks(s, lotListMaster_)
                                      : shopfloor::common::LotRemarks(s, cboLot->currentText());
-    shopfloor::wip::fillRemarkGrid(msfgRemark, rs, false);
+    shopfloor::wip::fillRemarkGrid(frmRemark, rs, false);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_MAST::msfginfo_DblClick() {
     trapped([this] {
-        shopfloor::wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColNgQty, frmRemark, frameDefect,
+        shopfloor::wip::openHistoryPopup(Msfginfo, steps_, ColProcess, ColNgQty, frmRemark, frameDefect,
                                          [this](bool locked) { lockForPopup(locked); });
     });
 }

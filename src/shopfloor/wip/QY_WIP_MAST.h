@@ -6,9 +6,11 @@
 
 #include <QPointF>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include "shopfloor/wip/ChildWindow.h"
+#include "shopfloor/wip/HistoryPopup.h"
 
 namespace shell {
 class FlexGrid;
@@ -121,6 +123,8 @@ private:
     // The master lot whose lots the lot list holds: "<ALL>" means its lots, also after
     // Reset has cleared the master-lot box.
     QString lotListMaster_;
+    // The history rows as listed: grid row r is steps_[r - 1].
+    QVector<shopfloor::wip::HistoryStep> steps_;
 };
 
 }  // namespace shopfloor::wip

@@ -198,6 +198,7 @@ void QY_WIP_PARTNO::cboLot_Click() { SelectPartType(); }
 
 void QY_WIP_PARTNO::SelectPartType() {
     Msfginfo->setRows(1);
+    steps_.clear();
     const QString part = cboPartNo->currentText();
     if (part.isEmpty()) {
         InitPanelList(QString());
@@ -261,9 +262,9 @@ void QY_WIP_PARTNO::cmdSearch_Click() {
         LoadHistory(cboLot->currentText());
         Msfginfo->setRedraw(true);
 
-        shopfloor::wip::fillDefectGrid(msfgDefect, shopfloor::common::LotDefects(s, cboLot->currentText()), true,
+        shopfloor::wip::fillDefectGrid(frameDefect, shopfloor::common::LotDefects(s, cboLot->currentText()), true,
                                        false);
-        shopfloor::wip::fillRemarkGrid(msfgRemark, shopfloor::common::LotRemarks(s, cboLot->currentText()), true);
+        shopfloor::wip::fillRemarkGrid(frmRemark, shopfloor::common::LotRemarks(s, cboLot->currentText()), true);
     } catch (const db::DbError& e) {
         Msfginfo->setRedraw(true);
         msfgDefect->setRedraw(true);
@@ -301,6 +302,8 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
         const QDateTime in = rs.dateTime(QStringLiteral("in_time"));
         const QDateTime out = rs.dateTime(QStringLiteral("out_time"));
         const QString mc = rs.text(QStringLiteral("mc_id"));
+        steps_.resize(r);
+        steps_[r - 1] = {lotNo, procId, false, !CellText(rs.value(QStringLiteral("cnt"))).isEmpty()};
         g->setTextMatrix(r, ColLot, lotNo);
         g->setTextMatrix(r, ColSeq, CellText(rs.value(QStringLiteral("proc_seq"))));
         g->setTextMatrix(r, ColProcess, ProcessText(procId));
@@ -316,8 +319,9 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
         // The yield and the material change as the master-lot window shows them; a
         // quantity that is not a number leaves the yield empty here.
         try {
-            g->setTextMatrix(r, ColYield,
-                             shopfloor::common::YieldText(g->textMatrix(r, ColInQty), g->textMatrix(r, ColOutQty)));
+            g->setTextMatrix(
+                r, ColYield,
+                shopfloor::common::YieldOf(rs.value(QStringLiteral("in_qty")), rs.value(QStringLiteral("out_qty"))));
         } catch (const db::DbError&) {
         }
         db::Recordset chg = shopfloor::common::LastMaterialChange(s, procId, part, mc, out.isValid() ? out : in);
@@ -332,14 +336,14 @@ void QY_WIP_PARTNO::LoadHistory(const QString& lotNo) {
     }
 
     // Remark marks by process id, so the incoming and completion steps carry theirs.
-    shopfloor::wip::markRemarkedSteps(g, shopfloor::common::RemarkMarks(s, lotNo), ColLot, ColProcess);
+    shopfloor::wip::markRemarkedSteps(g, steps_, shopfloor::common::RemarkMarks(s, lotNo), ColProcess);
 }
 
 // ---- pop-ups ----
 
 void QY_WIP_PARTNO::msfginfo_DblClick() {
     trapped([this] {
-        shopfloor::wip::openHistoryPopup(Msfginfo, ColLot, ColProcess, ColDefectQty, frmRemark, frameDefect,
+        shopfloor::wip::openHistoryPopup(Msfginfo, steps_, ColProcess, ColDefectQty, frmRemark, frameDefect,
                                          [this](bool locked) { lockForPopup(locked); });
     });
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "shopfloor/wip/ChildWindow.h"
+#include "shopfloor/wip/HistoryPopup.h"
 
 namespace shell {
 class FlexGrid;
@@ -99,6 +100,9 @@ private:
     void InitPanelList(const QString& partType);
     void LoadHistory(const QString& lotNo);
     void lockForPopup(bool locked);
+
+    // The history rows as listed: grid row r is steps_[r - 1].
+    QVector<shopfloor::wip::HistoryStep> steps_;
 };
 
 }  // namespace shopfloor::wip

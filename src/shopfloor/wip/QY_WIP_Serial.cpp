@@ -78,6 +78,7 @@ shell::Enquiry::Statement QY_WIP_Serial::resultStatement() {
 void QY_WIP_Serial::fillResult(const db::Recordset& result) {
     db::Recordset rs = result;
     FlexGrid* g = msfginfo;
+    listed_.resize(g->rows() - 1);
     shell::ProgressStart(rs.RecordCount());
     try {
         for (int i = 0; i < rs.RecordCount(); ++i) {
@@ -85,9 +86,11 @@ void QY_WIP_Serial::fillResult(const db::Recordset& result) {
             const int r = g->rows();
             g->setRows(r + 1);
             StripeGridRow(g, r);
+            const ListedStep step{rs.text(QStringLiteral("master_lot")), rs.text(QStringLiteral("lot_no"))};
+            listed_.append(step);
             g->setTextMatrix(r, 0, QString::number(r));
-            g->setTextMatrix(r, 1, rs.text(QStringLiteral("master_lot")));
-            g->setTextMatrix(r, 2, rs.text(QStringLiteral("lot_no")));
+            g->setTextMatrix(r, 1, step.masterLot);
+            g->setTextMatrix(r, 2, step.lotNo);
             g->setTextMatrix(r, 3, rs.text(QStringLiteral("panel_no")));
             const QString shown = rs.text(QStringLiteral("proc_id"));
             g->setTextMatrix(r, 4, shown);
@@ -99,9 +102,10 @@ void QY_WIP_Serial::fillResult(const db::Recordset& result) {
             const QString pid = rs.text(QStringLiteral("pid"));
             shell::ProgressStep(i + 1);
             if (!pid.isEmpty() && procId == pid) {
-                g->setTextMatrix(r, 10, rs.text(QStringLiteral("defect_id")));
+                const QString defect = rs.text(QStringLiteral("defect_id"));
+                g->setTextMatrix(r, 10, defect);
                 // The chip's history ends at the step that found it defective.
-                if (!g->textMatrix(r, 10).isEmpty()) break;
+                if (!defect.isEmpty()) break;
             }
         }
         if (!rs.isEmpty()) {
@@ -134,9 +138,10 @@ QList<shell::KeyCell> QY_WIP_Serial::exportKeyCells() const {
 void QY_WIP_Serial::msfginfo_DblClick() {
     FlexGrid* g = msfginfo;
     const int row = g->rowSel();
-    if (g->rows() <= 1 || row < 1 || row >= g->rows()) return;
+    if (g->rows() <= 1 || row < 1 || row >= g->rows() || row > listed_.size()) return;
     if (g->colSel() != 2) return;
-    shopfloor::wip::DrillToMasterLot(g->textMatrix(row, 1), g->textMatrix(row, 2));
+    const ListedStep& step = listed_.at(row - 1);
+    shopfloor::wip::DrillToMasterLot(step.masterLot, step.lotNo);
 }
 
 }  // namespace shopfloor::wip

@@ -4,6 +4,9 @@
 // the panel, ending at the step in which the chip was recorded defective. A click on a
 // lot number opens the lot's history by master lot.
 
+#include <QString>
+#include <QVector>
+
 #include "shell/shapes/Enquiry.h"
 
 class QLineEdit;
@@ -31,6 +34,14 @@ protected:
     void fillResult(const db::Recordset& rs) override;
     void clearDisplayBoxes() override;
     QList<shell::KeyCell> exportKeyCells() const override;
+
+private:
+    // The master lot and lot of each listed step: grid row r holds listed_[r - 1].
+    struct ListedStep {
+        QString masterLot;
+        QString lotNo;
+    };
+    QVector<ListedStep> listed_;
 };
 
 }  // namespace shopfloor::wip
