@@ -51,6 +51,41 @@ int outputDay(const OutputLayout& layout, const QDate& date, const QTime& time) 
     return k >= 0 && k < layout.days ? int(k) : -1;
 }
 
+OutputLayout outputLayout(const QVector<PartRoute>& routes, const QDate& fromDate, const QTime& fromTime, int days) {
+    // The merged sequence: process id and description.
+    QVector<QPair<QString, QString>> merged{{kIncoming, QStringLiteral("Lot Incoming")}};
+    for (int i = 0; i < routes.size(); ++i) {
+        int at = 0;  // the row of the route's step before, the incoming row at first
+        for (const auto& step : routes[i].steps) {
+            if (i == 0) {
+                merged.append(step);
+                continue;
+            }
+            int found = -1;
+            for (int r = 0; r < merged.size() && found < 0; ++r)
+                if (merged[r].first == step.first) found = r;
+            if (found >= 0) {
+                at = found;
+            } else {
+                merged.insert(++at, step);
+            }
+        }
+    }
+    OutputLayout l;
+    for (int r = 0; r < merged.size(); ++r) {
+        for (const PartRoute& route : routes) {
+            bool holds = r == 0;
+            for (int k = 0; k < route.steps.size() && !holds; ++k) holds = route.steps[k].first == merged[r].first;
+            if (holds) l.rows.append(OutputRow{merged[r].first, merged[r].second, route.part});
+        }
+        l.processes << merged[r].first;
+    }
+    l.fromDate = fromDate;
+    l.fromTime = fromTime;
+    l.days = days;
+    return l;
+}
+
 OutputTally::OutputTally(OutputLayout layout) : layout_(std::move(layout)) {
     const size_t cells = size_t(layout_.rows.size()) * size_t(std::max(0, layout_.days));
     sums_.assign(cells, 0);

@@ -38,6 +38,12 @@ struct MoveOut {
     qint32 qty = 0;
 };
 
+// A part's route as the report reads it: its steps' process ids and descriptions, in
+// route order.
+struct PartRoute {
+    QString part;
+    QVector<QPair<QString, QString>> steps;
+};
 // What the table is laid out on before a move-out is read.
 struct OutputLayout {
     QVector<OutputRow> rows;  // the merged route, "INCOMING" first; within a process the parts in tick order
@@ -69,6 +75,14 @@ struct OutputTable {
     // The production day whose heading is the text; -1 when none.
     int dayOf(const QString& head) const { return int(dayHeads.indexOf(head)); }
 };
+
+// The layout of the ticked parts' routes (in tick order) merged into one sequence of
+// processes, "INCOMING" first: the first route as it is, each further route's steps found
+// where the sequence holds them (the first such row, even above the step before) or, when
+// new, put right after the row of the route's step before. A process row gets a row for
+// every part whose route holds it, in tick order; the process list names every process
+// row, in order.
+OutputLayout outputLayout(const QVector<PartRoute>& routes, const QDate& fromDate, const QTime& fromTime, int days);
 
 // The move-out's process as the report shows it: "INCOMING" for the incoming step.
 QString outputProcess(const QString& procId);

@@ -192,37 +192,36 @@ bool QY_PROC_OUTPUT::BuildOutputLayout() {
     layout.firstKey = kIncoming;
     layout.firstDesc = QStringLiteral("Lot Incoming");
     const db::Session s = session();
-    layout.elements = [s](const QString& part) { return shopfloor::common::partRouteWithDesc(s, part); };
-    // The rows follow the merged route in the work grid: a part's row wherever its route
-    // holds the process. The table is laid out on the same rows.
+    // The work grid merges the routes as the shell lays them out; the table is laid out
+    // on the same routes, kept as they are read.
+    layout.elements = [this, s](const QString& part) {
+        db::Recordset route = shopfloor::common::partRouteWithDesc(s, part);
+        shopfloor::common::PartRoute kept{part, {}};
+        for (int r = 0; r < route.RecordCount(); ++r) kept.steps.append({route.textAt(r, 0), route.textAt(r, 1)});
+        routes_ << kept;
+        return route;
+    };
     layout.addRows = [this] {
-        FlexGrid* w = msfgw;
-        FlexGrid* g = msfgResult;
         const QDateTime from = dtpFr->dateTime();
-        layout_.fromDate = from.date();
-        layout_.fromTime = from.time();
-        layout_.days = shell::periodDayCount(from, dtpTo->dateTime());
-        for (int c = 2; c < w->cols(); ++c) source_.parts << w->textMatrix(0, c);
-        for (int k = 2; k < w->rows(); ++k) {
-            for (int c = 2; c < w->cols(); ++c) {
-                if (!w->textMatrix(k, c).isEmpty()) continue;
-                const shopfloor::common::OutputRow row{w->textMatrix(k, 0), w->textMatrix(k, 1), w->textMatrix(0, c)};
-                layout_.rows << row;
-                g->setRows(g->rows() + 1);
-                const int r = g->rows() - 1;
-                g->setTextMatrix(r, 0, row.process);
-                g->setTextMatrix(r, 1, row.description);
-                g->setTextMatrix(r, 2, row.part);
-            }
-            layout_.processes << w->textMatrix(k, 0);
-            filterCombo->addItem(w->textMatrix(k, 0));
+        layout_ = shopfloor::common::outputLayout(routes_, from.date(), from.time(),
+                                                  shell::periodDayCount(from, dtpTo->dateTime()));
+        for (const shopfloor::common::PartRoute& route : std::as_const(routes_)) source_.parts << route.part;
+        FlexGrid* g = msfgResult;
+        for (const shopfloor::common::OutputRow& row : std::as_const(layout_.rows)) {
+            g->setRows(g->rows() + 1);
+            const int r = g->rows() - 1;
+            g->setTextMatrix(r, 0, row.process);
+            g->setTextMatrix(r, 1, row.description);
+            g->setTextMatrix(r, 2, row.part);
         }
+        for (const QString& process : std::as_const(layout_.processes)) filterCombo->addItem(process);
     };
     return buildPeriodLayout(layout);
 }
 
 void QY_PROC_OUTPUT::resetExtras() {
     LotReportWindow::resetExtras();
+    routes_.clear();
     layout_ = {};
     table_ = {};
     source_ = {};

@@ -69,6 +69,7 @@ private:
     void fillLotList(int row, int col);
     void fillResult();
 
+    QVector<shopfloor::common::PartRoute> routes_;  // the ticked parts', in tick order
     shopfloor::common::OutputLayout layout_;
     shopfloor::common::OutputTable table_;
     Source source_;

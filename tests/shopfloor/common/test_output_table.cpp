@@ -118,6 +118,51 @@ private slots:
         QCOMPARE(t.moveOuts, qint64(m.size()));  // also those that count in no cell
     }
 
+    // The routes merged: the first as it is; each further step where the sequence holds
+    // it, or new right after the route's step before; a row for each part holding it.
+    void layout_data() {
+        QTest::addColumn<QString>("routes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("processes");
+        QTest::newRow("two routes") << "A:P1 P2 P4;B:P1 P3 P4 P5"
+                                    << QStringList{"INCOMING|A", "INCOMING|B", "P1|A", "P1|B", "P3|B",
+                                                   "P2|A",       "P4|A",       "P4|B", "P5|B"}
+                                    << QStringList{"INCOMING", "P1", "P3", "P2", "P4", "P5"};
+        QTest::newRow("a step found above the step before")
+            << "A:P1 P2 P3;B:P3 P1 P4"
+            << QStringList{"INCOMING|A", "INCOMING|B", "P1|A", "P1|B", "P4|B", "P2|A", "P3|A", "P3|B"}
+            << QStringList{"INCOMING", "P1", "P4", "P2", "P3"};
+        QTest::newRow("a process twice in the first route")
+            << "A:P1 P2 P1;B:P1" << QStringList{"INCOMING|A", "INCOMING|B", "P1|A", "P1|B", "P2|A", "P1|A", "P1|B"}
+            << QStringList{"INCOMING", "P1", "P2", "P1"};
+        QTest::newRow("a route without steps")
+            << "A:;B:P1" << QStringList{"INCOMING|A", "INCOMING|B", "P1|B"} << QStringList{"INCOMING", "P1"};
+        QTest::newRow("a new first step goes after the incoming row")
+            << "A:P1;B:P0 P1" << QStringList{"INCOMING|A", "INCOMING|B", "P0|B", "P1|A", "P1|B"}
+            << QStringList{"INCOMING", "P0", "P1"};
+    }
+    void layout() {
+        QFETCH(QString, routes);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, processes);
+        QVector<shopfloor::common::PartRoute> parts;
+        for (const QString& r : routes.split(';')) {
+            shopfloor::common::PartRoute route{r.section(':', 0, 0), {}};
+            for (const QString& step : r.section(':', 1).split(' ', Qt::SkipEmptyParts))
+                route.steps.append({step, "Step " + step});
+            parts << route;
+        }
+        const OutputLayout l = shopfloor::common::outputLayout(parts, QDate(2024, 3, 1), QTime(7, 0), 3);
+        QStringList got;
+        for (const OutputRow& row : l.rows) {
+            got << row.process + "|" + row.part;
+            QCOMPARE(row.description, row.process == "INCOMING" ? QString("Lot Incoming") : "Step " + row.process);
+        }
+        QCOMPARE(got, rows);
+        QCOMPARE(l.processes, processes);
+        QCOMPARE(l.days, 3);
+    }
+
     // A row has output when a day cell holds more than 0 (what gives it a chart label).
     void output() {
         const OutputTable t = shopfloor::common::outputTable(
