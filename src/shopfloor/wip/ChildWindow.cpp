@@ -114,6 +114,4 @@ QString processItem(const QString& procId, const QString& desc) {
     return procId.leftJustified(5, QLatin1Char(' ')) + QStringLiteral(" - ") + desc;
 }
 
-QString processIdOf(const QString& item) { return item.left(5).trimmed(); }
-
 }  // namespace shopfloor::wip

@@ -49,8 +49,7 @@ void formatRemarkGrid(shell::FlexGrid* r);
 void onListClick(QComboBox* cbo, QObject* context, std::function<void()> click);
 
 // A process filter's item: the id padded with blanks to five characters, " - ", the
-// description; the id is read back as the first five characters, trimmed.
+// description. The screens give the item the id as its data and read that.
 QString processItem(const QString& procId, const QString& desc);
-QString processIdOf(const QString& item);
 
 }  // namespace shopfloor::wip

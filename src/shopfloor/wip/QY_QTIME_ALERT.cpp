@@ -199,7 +199,7 @@ void QY_QTIME_ALERT::fillProcesses(const QString& part) {
     const int fId = rs.fieldIndex(QStringLiteral("proc_id"));
     const int fDesc = rs.fieldIndex(QStringLiteral("proc_desc"));
     for (int i = 0; i < rs.RecordCount(); ++i)
-        cboProc->addItem(shopfloor::wip::processItem(rs.textAt(i, fId), rs.textAt(i, fDesc)));
+        cboProc->addItem(shopfloor::wip::processItem(rs.textAt(i, fId), rs.textAt(i, fDesc)), rs.textAt(i, fId));
     cboProc->setCurrentIndex(0);
 }
 
@@ -252,8 +252,7 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         const db::SqlDialect& d = s.dialect();
         const QString part = cboPartNo->currentText();
         // '' binds as NULL on the shop floor: no condition on the process.
-        const QString proc =
-            cboProc->currentText() == kAll ? QString() : shopfloor::wip::processIdOf(cboProc->currentText());
+        const QString proc = cboProc->currentText() == kAll ? QString() : cboProc->currentData().toString();
         const QDateTime now = clock ? clock() : databaseNow();
         // Hours since the Move Out, from whole minutes so that a wait of exactly the
         // standard time compares equal on every database.

@@ -102,8 +102,6 @@ QString QY_WIP_LOTPRIO::processItem(const QString& procId, const QString& desc) 
     return shopfloor::wip::processItem(procId, desc);
 }
 
-int QY_WIP_LOTPRIO::priorityOf(const QString& item) { return item.left(2).trimmed().toInt(); }
-
 void QY_WIP_LOTPRIO::InitForm() {
     FlexGrid* g = MsfgData;
     FormatFlexGrid(g, true);
@@ -129,8 +127,9 @@ void QY_WIP_LOTPRIO::InitForm() {
         "ORDER BY a.priority"));
     for (int i = 0; i < prios.RecordCount(); ++i) {
         const QString item = priorityItem(prios.textAt(i, 0), prios.textAt(i, 1));
-        cboPrio->addItem(item);
-        cboToPrio->addItem(item);
+        // Each item keeps its priority as a number; the choice is read from it.
+        cboPrio->addItem(item, prios.at(i, 0).toInt());
+        cboToPrio->addItem(item, prios.at(i, 0).toInt());
     }
     cboPrio->setCurrentIndex(-1);
     cboToPrio->setCurrentIndex(-1);
@@ -156,7 +155,8 @@ void QY_WIP_LOTPRIO::cboPartNo_Click() {
                                               "JOIN proc_list b ON a.proc_id = b.proc_id "
                                               "WHERE a.ltcc_pn = ? ORDER BY a.ltcc_pn, a.proc_seq"),
                                {part});
-    for (int i = 0; i < rs.RecordCount(); ++i) cboProc->addItem(processItem(rs.textAt(i, 0), rs.textAt(i, 1)));
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        cboProc->addItem(processItem(rs.textAt(i, 0), rs.textAt(i, 1)), rs.textAt(i, 0));
     cboProc->setCurrentIndex(0);
 }
 
@@ -166,7 +166,7 @@ void QY_WIP_LOTPRIO::cboPrio_Click() {
 
 void QY_WIP_LOTPRIO::cboToPrio_Click() {
     if (cboPrio->currentIndex() < 0) return;
-    if (priorityOf(cboToPrio->currentText()) < priorityOf(cboPrio->currentText()))
+    if (cboToPrio->currentData().toInt() < cboPrio->currentData().toInt())
         cboToPrio->setCurrentIndex(cboPrio->currentIndex());
 }
 
@@ -193,12 +193,11 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
     busy.emplace();
     g->setRedraw(false);
     try {
-        const int from = priorityOf(cboPrio->currentText());
-        const int to = cboToPrio->currentIndex() < 0 ? from : priorityOf(cboToPrio->currentText());
+        const int from = cboPrio->currentData().toInt();
+        const int to = cboToPrio->currentIndex() < 0 ? from : cboToPrio->currentData().toInt();
         // '' binds as NULL on the shop floor: no condition on the part or process.
         const QString part = cboPartNo->currentText() == kAll ? QString() : cboPartNo->currentText();
-        const QString proc =
-            cboProc->currentText() == kAll ? QString() : shopfloor::wip::processIdOf(cboProc->currentText());
+        const QString proc = cboProc->currentText() == kAll ? QString() : cboProc->currentData().toString();
         db::Recordset rs = session().query(
             QStringLiteral("SELECT a.priority, a.lot_no, a.master_lot, a.ltcc_pn, a.proc_id, a.in_time, a.out_time, "
                            "a.out_qty, c.marking_id, e.status_desc "

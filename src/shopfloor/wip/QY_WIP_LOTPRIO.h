@@ -57,7 +57,6 @@ public:
 private:
     db::Session session() const;
     void InitForm();
-    static int priorityOf(const QString& item);
     void clearList();
 
     // The master lot and lot of each grid row, indexed by the grid row (empty on the
