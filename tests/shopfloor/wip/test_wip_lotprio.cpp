@@ -72,6 +72,19 @@ private slots:
         QCOMPARE(support::gridColumn(w.MsfgData, 1), (QStringList{"Priority: 5 - NORMAL", "L2"}));
     }
 
+    // A priority of three digits is chosen by its value, not by its item's first characters.
+    void threeDigitPriority() {
+        db_->exec("UPDATE marking_list SET priority = 100 WHERE priority = 5");
+        db_->exec("UPDATE lot_info SET priority = 100 WHERE priority = 5");
+        RecordingPrompt p;
+        QY_WIP_LOTPRIO w;
+        QVERIFY(support::pick(w.cboPrio, "1  - HOT"));
+        QVERIFY(support::pick(w.cboToPrio, "100 - NORMAL"));
+        support::press(w.cmdShow);
+        QCOMPARE(support::gridColumn(w.MsfgData, 1),
+                 (QStringList{"Priority: 1 - HOT", "L1", "Priority: 100 - NORMAL", "L2"}));
+    }
+
     // Two priorities: a blue band before each, its lots in lot order; a lot without
     // lot_master rows is left out.
     void bands() {
