@@ -91,13 +91,20 @@ bool YieldTable::shownFraction(int step, int block, Column c, double* value) con
     return true;
 }
 
-YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters) {
+YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters,
+                            QVector<YieldLotRecord> room) {
     YieldResult result;
+    result.records = std::move(room);
+    result.records.clear();
     YieldTable& t = result.table;
     t.steps = steps;
     const int stepCount = int(steps.size());
     QHash<QString, int> firstStep;
     for (int s = stepCount - 1; s >= 0; --s) firstStep.insert(steps[s].process, s);
+    // Records are at most every row read: one allocation for them all.
+    qsizetype rowCount = 0;
+    for (const YieldMasterLot& m : masters) rowCount += m.rows.size();
+    result.records.reserve(rowCount);
 
     for (const YieldMasterLot& m : masters) {
         YieldTable::Block block;
@@ -131,7 +138,7 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
         for (int i = 0; i < rows.size(); ++i) {
             const YieldHistoryRow& r = rows[i];
             if (!passed.contains(r.process) || lastPassage.value({r.lot, r.process}) != i) continue;
-            YieldLotRecord rec;
+            YieldLotRecord& rec = result.records.emplace_back();
             rec.master = m.master;
             rec.lot = r.lot;
             rec.process = r.process;
@@ -145,7 +152,6 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
             cell.out = checked32(cell.out + rec.outQty);
             cell.defect = checked32(cell.defect + rec.defectQty);
             cell.counted = true;
-            result.records.append(rec);
         }
         result.passed.append(passedSteps);
         t.blocks.append(block);

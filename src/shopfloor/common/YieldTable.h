@@ -99,7 +99,10 @@ struct YieldResult {
 // later). A step with an Input of 0 shows no Yield and passes the Assembly above it on;
 // a step without numbers restarts the cumulative product. Sums are 32-bit: beyond it
 // the "Overflow" error (db::DbError 6).
-YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters);
+// The records take the room of `room` (its rows are dropped): a window that passes its
+// last records in allocates nothing for them again.
+YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters,
+                            QVector<YieldLotRecord> room = {});
 
 // "100%" for exactly 1, else the value as "#.##%" renders it (95.33%, 95.%, .4%, .%).
 QString yieldText(double value);

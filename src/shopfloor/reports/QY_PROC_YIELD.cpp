@@ -436,7 +436,7 @@ void QY_PROC_YIELD::compute() {
         masters.append(m);
     }
 
-    shopfloor::common::YieldResult result = shopfloor::common::buildYieldTable(steps_, masters);
+    shopfloor::common::YieldResult result = shopfloor::common::buildYieldTable(steps_, masters, std::move(LotRecords));
     LotRecords = std::move(result.records);
     table_ = std::move(result.table);
     // The work grid keeps the steps the last master lot passed.
