@@ -146,15 +146,7 @@ private slots:
 
     // The department's rows land together: one refused row leaves none of the others.
     void departmentModeLandsWholeOrNotAtAll() {
-        if (db_->isPostgres()) {
-            db_->exec("CREATE FUNCTION refuse_r3() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; "
-                      "END $$ LANGUAGE plpgsql");
-            db_->exec("CREATE TRIGGER refuse_r3 BEFORE INSERT ON room_deduct_money FOR EACH ROW WHEN "
-                      "(NEW.rno = 'R3') EXECUTE FUNCTION refuse_r3()");
-        } else {
-            db_->exec("CREATE TRIGGER refuse_r3 BEFORE INSERT ON room_deduct_money FOR EACH ROW WHEN NEW.rno = 'R3' "
-                      "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-        }
+        db_->failOn("room_deduct_money", "INSERT", "rno", "R3");
         RecordingPrompt prompt;
         OPT_DeductMoney_Room w;
         shell::EmployeePicker* p = w.frmHeader;

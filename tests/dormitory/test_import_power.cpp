@@ -219,17 +219,7 @@ private slots:
         // The stop is the reader's, the same on every database; a server would take
         // minutes for the tens of thousands of statements before it.
         if (lastRow > OPT_Import_Power::kLastSheetRow && db_->isPostgres()) QSKIP("the sheet's end on SQLite only");
-        if (refuse102) {
-            if (db_->isPostgres()) {
-                db_->exec("CREATE FUNCTION refuse_room() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                          "'forced failure'; END $$ LANGUAGE plpgsql");
-                db_->exec("CREATE TRIGGER refuse_room BEFORE UPDATE ON rom_rent_dbf FOR EACH ROW WHEN "
-                          "(NEW.room_dbf = '102') EXECUTE FUNCTION refuse_room()");
-            } else {
-                db_->exec("CREATE TRIGGER refuse_room BEFORE UPDATE ON rom_rent_dbf FOR EACH ROW WHEN "
-                          "NEW.room_dbf = '102' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-            }
-        }
+        if (refuse102) db_->failOn("rom_rent_dbf", "UPDATE", "room_dbf", "102");
         MeterSheets sheets({"101", "102"}, lastRow, outOfMemoryAt);
         RecordingPrompt prompt;
         OPT_Import_Power w;

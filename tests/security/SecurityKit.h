@@ -41,42 +41,6 @@ inline void addGrant(TestDb& db, const QString& table, const QString& idColumn, 
             {id, group});
 }
 
-// Makes the database refuse one kind of row, as a failing server would: a trigger
-// that raises on INSERT (NEW) or DELETE (OLD) of the row whose column holds the value.
-inline void failOn(TestDb& db, const QString& table, const QString& event, const QString& column,
-                   const QString& value) {
-    const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-    const QString name = "fail_" + table + "_" + event.toLower();
-    if (db.isPostgres()) {
-        db.exec("CREATE FUNCTION " + name +
-                "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; "
-                "END $$ LANGUAGE plpgsql");
-        db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row + "." +
-                column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
-    } else {
-        db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
-                column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-    }
-}
-
-// Lifts a failOn.
-inline void stopFailing(TestDb& db, const QString& table, const QString& event) {
-    const QString name = "fail_" + table + "_" + event.toLower();
-    if (db.isPostgres()) {
-        db.exec("DROP TRIGGER " + name + " ON " + table);
-        db.exec("DROP FUNCTION " + name + "()");
-    } else {
-        db.exec("DROP TRIGGER " + name);
-    }
-}
-
-inline QStringList column(TestDb& db, const QString& sql, const QVariantList& params = {}) {
-    const db::Recordset rs = db.personnel().query(sql, params);
-    QStringList out;
-    for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
-    return out;
-}
-
 // Logs in as the user and opens the window, shown and exposed; slot keeps it.
 template <class Window>
 Window& openAs(TestDb& db, std::unique_ptr<Window>& slot, const QString& user, const QString& group,

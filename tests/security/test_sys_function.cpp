@@ -145,8 +145,7 @@ private slots:
         w.txtID->setText("Mixed_Case");
         support::type(w.txtDesc, "Mixed");
         support::press(btn("cmdSave"));
-        QCOMPARE(kit::column(*db_, "SELECT func_id FROM function_list WHERE func_desc = 'Mixed'"),
-                 QStringList{"Mixed_Case"});
+        QCOMPARE(db_->column("SELECT func_id FROM function_list WHERE func_desc = 'Mixed'"), QStringList{"Mixed_Case"});
     }
 
     void editStoresAnEmptyDescription() {
@@ -162,7 +161,7 @@ private slots:
     }
 
     void failedSaveKeepsModeTextsAndList() {
-        kit::failOn(*db_, "function_list", "INSERT", "func_id", "BROKEN");
+        db_->failOn("function_list", "INSERT", "func_id", "BROKEN");
         SYS_Function& w = open();
         support::press(btn("cmdNew"));
         support::type(w.txtID, "broken");

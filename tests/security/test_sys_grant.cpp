@@ -148,7 +148,7 @@ private slots:
     // The third insert fails: nothing of the save stays, and the ticks stay as the user
     // left them.
     void aFailureHalfWayLeavesTheGrantsIntact() {
-        kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
+        db_->failOn("function_grant", "INSERT", "func_id", "F_C");
         SYS_Grant& w = open();
         QVERIFY(support::pick(w.cboGroup, "PROD"));
         toggle(w, "F_A");
@@ -163,7 +163,7 @@ private slots:
 
     // The save itself speaks only through its result; the screen shows the failure.
     void saveReturnsItsFailure() {
-        kit::failOn(*db_, "function_grant", "INSERT", "func_id", "F_C");
+        db_->failOn("function_grant", "INSERT", "func_id", "F_C");
         const QStringList before = grants("PROD");
         const db::Session s = db_->personnel();
         const auto failure = security::SaveGrants(s, security::GrantKind::Function, "PROD", {"F_A", "F_C"},
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(ticked(w), QStringList{"40100"});
         toggle(w, "10100");
         support::press(w.cmdSave);
-        QCOMPARE(kit::column(*db_, "SELECT proc_id FROM proc_grant WHERE user_group = 'QA' ORDER BY proc_id"),
+        QCOMPARE(db_->column("SELECT proc_id FROM proc_grant WHERE user_group = 'QA' ORDER BY proc_id"),
                  (QStringList{"10100", "40100", "99999"}));
         // A member of the group may now operate the process.
         kit::addUser(*db_, "MAY", "May", "QA");

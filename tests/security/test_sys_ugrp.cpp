@@ -89,7 +89,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QString, enabled);
         if (step == "empty") db_->exec("DELETE FROM user_group");
-        if (step == "del") kit::failOn(*db_, "user_group", "DELETE", "user_group", "TEMP");
+        if (step == "del") db_->failOn("user_group", "DELETE", "user_group", "TEMP");
         SYS_UGRP& w = open("ADMIN");
         if (step == "new") support::press(btn("cmdNew"));
         if (step == "edit") support::clickItem(w.lvUserGroup, 1);
@@ -203,7 +203,7 @@ private slots:
     // Save in "Del" after a failed delete: only the confirmed group, and only when the
     // delete checks still let it go.
     void saveInDelKeepsTheDeleteChecks() {
-        kit::failOn(*db_, "user_group", "DELETE", "user_group", "TEMP");
+        db_->failOn("user_group", "DELETE", "user_group", "TEMP");
         SYS_UGRP& w = open("SYSADMIN");  // ADMIN, PROD, QA, SYSADMIN, TEMP
         support::clickItem(w.lvUserGroup, 4);
         support::press(btn("cmdDelete"));
@@ -219,7 +219,7 @@ private slots:
         support::clickItem(w.lvUserGroup, 4);
         support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
-        kit::stopFailing(*db_, "user_group", "DELETE");
+        db_->stopFailing("user_group", "DELETE");
         kit::addUser(*db_, "NEW", "Newcomer", "TEMP");
         prompt_->clear();
         support::press(btn("cmdSave"));

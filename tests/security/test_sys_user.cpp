@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QString, enabled);
         if (step == "empty") db_->exec("DELETE FROM user_list WHERE user_group <> 'SYSADMIN'");
-        if (step == "del") kit::failOn(*db_, "user_list", "DELETE", "user_id", "LEE");
+        if (step == "del") db_->failOn("user_list", "DELETE", "user_id", "LEE");
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");
         if (step == "new" || step == "cancel") support::press(btn("cmdNew"));
         if (step == "cancel") support::press(btn("cmdCancel"));
@@ -306,7 +306,7 @@ private slots:
     }
 
     void failedSaveKeepsTheMode() {
-        kit::failOn(*db_, "user_list", "INSERT", "user_id", "BAD");
+        db_->failOn("user_list", "INSERT", "user_id", "BAD");
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");
         support::press(btn("cmdNew"));
         support::type(w.txtUserID, "bad");
@@ -323,7 +323,7 @@ private slots:
     // After a failed delete, Save deletes the row confirmed at Delete and no other: a
     // user who may not delete administrators cannot delete one by choosing it then.
     void saveInDelDeletesOnlyTheConfirmedRow() {
-        kit::failOn(*db_, "user_list", "DELETE", "user_id", "LEE");
+        db_->failOn("user_list", "DELETE", "user_id", "LEE");
         SYS_USER& w = open("MAY", "QA");  // ADMIN, AMY (ADMIN), LEE
         support::clickCell(w.msfgUser, 3);
         support::press(btn("cmdDelete"));
@@ -341,7 +341,7 @@ private slots:
         support::clickCell(w.msfgUser, 3);
         support::press(btn("cmdDelete"));
         QCOMPARE(w.EditMode, QString("Del"));
-        kit::stopFailing(*db_, "user_list", "DELETE");
+        db_->stopFailing("user_list", "DELETE");
         support::press(btn("cmdSave"));
         QCOMPARE(row("LEE"), QString("none"));
         QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));

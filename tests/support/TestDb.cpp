@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <cstdlib>
 
+#include "platform/Recordset.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
 #include "shell/frame/Module.h"
@@ -210,3 +211,64 @@ void TestDb::useForLogin() {
 
 int TestDb::exec(const QString& sql, const QVariantList& params) { return personnel().execute(sql, params); }
 QVariant TestDb::scalar(const QString& sql, const QVariantList& params) { return personnel().scalar(sql, params); }
+
+void TestDb::insert(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
+    QStringList marks;
+    for (int i = 0, n = int(columns.count(',')) + 1; i < n; ++i) marks << QStringLiteral("?");
+    const QString sql = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks.join(", ") + ")";
+    for (const QVariantList& values : rows) exec(sql, values);
+}
+
+QStringList TestDb::column(const QString& sql, const QVariantList& params) {
+    const db::Recordset rs = personnel().query(sql, params);
+    QStringList out;
+    for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
+    return out;
+}
+
+namespace {
+QString triggerName(const QString& table, const QString& event) { return "fail_" + table + "_" + event.toLower(); }
+}  // namespace
+
+void TestDb::failOn(const QString& table, const QString& event, const QString& column, const QString& value,
+                    Refusal refusal) {
+    const QString when = "ROW." + column + " = '" + value + "'";
+    if (refusal == Refusal::Failure) refuse(table, event, when, QStringLiteral("forced failure"), QString());
+    else if (isPostgres())
+        refuse(table, event, when, "duplicate key value violates unique constraint \"" + table + "_pkey\"",
+               QStringLiteral("unique_violation"));
+    else refuse(table, event, when, "UNIQUE constraint failed: " + table + "." + column, QString());
+}
+
+void TestDb::failWhen(const QString& table, const QString& event, const QString& when) {
+    refuse(table, event, when, QStringLiteral("forced failure"), QString());
+}
+
+// The words go into the trigger as a literal; the tests' own texts hold no quote.
+void TestDb::refuse(const QString& table, const QString& event, const QString& when, const QString& words,
+                    const QString& serverCode) {
+    const QString name = triggerName(table, event);
+    QString condition = when;
+    condition.replace(QLatin1String("ROW."),
+                      event == QLatin1String("DELETE") ? QLatin1String("OLD.") : QLatin1String("NEW."));
+    if (isPostgres()) {
+        exec("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '" + words + "'" +
+             (serverCode.isEmpty() ? QString() : " USING ERRCODE = '" + serverCode + "'") +
+             "; END $$ LANGUAGE plpgsql");
+        exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + condition +
+             ") EXECUTE FUNCTION " + name + "()");
+    } else {
+        exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + condition +
+             " BEGIN SELECT RAISE(ABORT, '" + words + "'); END");
+    }
+}
+
+void TestDb::stopFailing(const QString& table, const QString& event) {
+    const QString name = triggerName(table, event);
+    if (isPostgres()) {
+        exec("DROP TRIGGER " + name + " ON " + table);
+        exec("DROP FUNCTION " + name + "()");
+    } else {
+        exec("DROP TRIGGER " + name);
+    }
+}

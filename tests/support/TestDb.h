@@ -4,8 +4,11 @@
 // string to PostgreSQL), a fresh database on that server (a fresh schema where its user
 // may not create databases), dropped afterwards.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 #include "platform/Db.h"
@@ -36,8 +39,29 @@ public:
     // meaning, '' stays a value).
     int exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Rows of a table: its columns, and one list of values per row.
+    void insert(const QString& table, const QString& columns, const QList<QVariantList>& rows);
+    // The first column of the statement's rows, as texts.
+    QStringList column(const QString& sql, const QVariantList& params = {});
+
+    // How the database words a refused write: a plain failure, or the engine's own
+    // words of a key taken, as when another workstation's row got there first.
+    enum class Refusal { Failure, KeyTaken };
+    // Makes the database refuse a write, as a failing server would: a trigger that
+    // raises on the event (INSERT, UPDATE or DELETE) of the table's rows whose column
+    // holds the value (the new row; the old one on DELETE).
+    void failOn(const QString& table, const QString& event, const QString& column, const QString& value,
+                Refusal refusal = Refusal::Failure);
+    // The same for the rows the condition holds for, written with ROW. for the row,
+    // e.g. "ROW.lot_no = 'L1'".
+    void failWhen(const QString& table, const QString& event, const QString& when);
+    // Lifts a failOn or failWhen.
+    void stopFailing(const QString& table, const QString& event);
 
 private:
+    void refuse(const QString& table, const QString& event, const QString& when, const QString& words,
+                const QString& serverCode);
+
     QTemporaryDir dir_;
     QString text_;
     QString database_;

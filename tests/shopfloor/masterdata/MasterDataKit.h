@@ -29,11 +29,7 @@ struct Fixture {
     }
     // Rows of a code table: columns and one row of values each.
     void rows(const QString& table, const QString& columns, const QList<QVariantList>& values) {
-        const int n = columns.count(',') + 1;
-        QStringList marks;
-        for (int i = 0; i < n; ++i) marks << "?";
-        for (const QVariantList& v : values)
-            db.exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks.join(", ") + ")", v);
+        db.insert(table, columns, values);
     }
     // Three rows in every code table the ten windows keep, and what they need.
     void standardRows() {
@@ -78,34 +74,14 @@ struct Fixture {
               {"B", 10, 10, 100, "Part B", noText, noText, "N", "N", "ADMIN", t},
               {"PK", noNumber, noNumber, 500, "Packing", "P", noText, noText, noText, "ADMIN", t}});
     }
-    QStringList column(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.personnel().query(sql, params);
-        QStringList out;
-        for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
-        return out;
-    }
+    QStringList column(const QString& sql, const QVariantList& params = {}) { return db.column(sql, params); }
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
     // Makes the database refuse a write of one row, as a failing server would; with
     // the engine's words of a taken key, as when another workstation's row got there
     // first.
     void failOn(const QString& table, const QString& event, const QString& column, const QString& value,
                 bool keyTaken = false) {
-        const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        const QString name = "fail_" + table + "_" + event.toLower();
-        if (db.isPostgres()) {
-            db.exec("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION " +
-                    (keyTaken ? "'duplicate key value violates unique constraint \"" + table +
-                                    "_pkey\"' USING ERRCODE = 'unique_violation'"
-                              : QString("'forced failure'")) +
-                    "; END $$ LANGUAGE plpgsql");
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
-                    "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
-        } else {
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
-                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, '" +
-                    (keyTaken ? "UNIQUE constraint failed: " + table + "." + column : QString("forced failure")) +
-                    "'); END");
-        }
+        db.failOn(table, event, column, value, keyTaken ? TestDb::Refusal::KeyTaken : TestDb::Refusal::Failure);
     }
     // Seconds between a stored time and the database's clock now.
     qint64 secondsFromDbNow(const QVariant& stored) {

@@ -38,11 +38,7 @@ struct Fixture {
     }
     // Rows of a table: its columns and one list of values per row.
     void rows(const QString& table, const QString& columns, const QList<QVariantList>& values) {
-        const int n = columns.count(',') + 1;
-        QStringList marks;
-        for (int i = 0; i < n; ++i) marks << "?";
-        for (const QVariantList& v : values)
-            db.exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks.join(", ") + ")", v);
+        db.insert(table, columns, values);
     }
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
     QStringList column(const QString& sql, const QVariantList& params = {}) {
@@ -59,25 +55,8 @@ struct Fixture {
         return out;
     }
     // The database refuses a write of a row, as a failing server would.
-    void failOn(const QString& table, const QString& event, const QString& when) {
-        const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        const QString name = "fail_" + table + "_" + event.toLower();
-        QString cond = when;
-        cond.replace("ROW.", row + ".");
-        if (db.isPostgres()) {
-            db.exec("CREATE FUNCTION " + name +
-                    "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql");
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + cond +
-                    ") EXECUTE FUNCTION " + name + "()");
-        } else {
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + cond +
-                    " BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-        }
-    }
-    void stopFailing(const QString& table, const QString& event) {
-        const QString name = "fail_" + table + "_" + event.toLower();
-        db.exec("DROP TRIGGER " + name + (db.isPostgres() ? " ON " + table : QString()));
-    }
+    void failOn(const QString& table, const QString& event, const QString& when) { db.failWhen(table, event, when); }
+    void stopFailing(const QString& table, const QString& event) { db.stopFailing(table, event); }
     QStringList shown() const { return prompt.texts(); }
 
     // On a server: another workstation writes sql in a transaction that it keeps open

@@ -41,11 +41,7 @@ struct Fixture {
     }
 
     void rows(const QString& table, const QString& columns, const QList<QVariantList>& values) {
-        const int n = columns.count(',') + 1;
-        QStringList marks;
-        for (int i = 0; i < n; ++i) marks << "?";
-        for (const QVariantList& v : values)
-            db.exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks.join(", ") + ")", v);
+        db.insert(table, columns, values);
     }
 
     void standardRows() {
@@ -136,17 +132,7 @@ struct Fixture {
 
     // Makes the database refuse a write of one row, as a failing server would.
     void failOn(const QString& table, const QString& event, const QString& column, const QString& value) {
-        const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        const QString name = "fail_" + table + "_" + event.toLower();
-        if (db.isPostgres()) {
-            db.exec("CREATE FUNCTION " + name +
-                    "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql");
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN (" + row +
-                    "." + column + " = '" + value + "') EXECUTE FUNCTION " + name + "()");
-        } else {
-            db.exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW WHEN " + row + "." +
-                    column + " = '" + value + "' BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-        }
+        db.failOn(table, event, column, value);
     }
 
     // One row's columns as text, "|"-joined; "(none)" without a row.
@@ -157,12 +143,7 @@ struct Fixture {
         for (int i = 0; i < rs.fieldCount(); ++i) out << rs.textAt(0, i);
         return out.join('|');
     }
-    QStringList column(const QString& sql, const QVariantList& params = {}) {
-        const db::Recordset rs = db.personnel().query(sql, params);
-        QStringList out;
-        for (int i = 0; i < rs.RecordCount(); ++i) out << rs.textAt(i, 0);
-        return out;
-    }
+    QStringList column(const QString& sql, const QVariantList& params = {}) { return db.column(sql, params); }
     long long count(const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toLongLong(); }
 };
 
