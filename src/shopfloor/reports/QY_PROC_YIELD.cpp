@@ -23,6 +23,7 @@
 #include "shell/controls/ListViews.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
@@ -566,29 +567,28 @@ void QY_PROC_YIELD::fillLotList(int step, int block) {
 void QY_PROC_YIELD::ExportYieldReport() {
     using spreadsheet::Range;
     const YieldTable& t = table_;
-    if (msfgResult->rows() <= 2) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!HasChartData()) {
-        ui::msgBox(QStringLiteral("No data can be found..."));
-        return;
-    }
     const int rows = t.gridRows();
     const int cols = t.gridCols();
     QVector<int> shown;  // steps
     for (int s = 0; s < t.steps.size(); ++s)
         if (stepShown(s)) shown << s;
-    // The chart's range ends in the column of the last shown process, which must have a name.
-    if (shown.size() > 254) {
-        ui::msgBox(QStringLiteral("Excel cannot receive more than 254 processes datas..."));
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
+    shell::ExportFrame frame;
+    frame.empty = msfgResult->rows() <= 2;
+    frame.ready = [&] {
+        if (!HasChartData()) {
+            ui::msgBox(QStringLiteral("No data can be found..."));
+            return false;
+        }
+        // The chart's range ends in the column of the last shown process, which must have a name.
+        if (shown.size() > 254) {
+            ui::msgBox(QStringLiteral("Excel cannot receive more than 254 processes datas..."));
+            return false;
+        }
+        return true;
+    };
+    frame.progress = true;
+    shell::ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& writer) {
+        spreadsheet::SpreadsheetWriter* sheet = &writer;
         shell::ProgressStart(cols + 1);
         sheet->setText(1, 1, QStringLiteral("Process Yield"));
         sheet->setText(1, 2, QStringLiteral("Part No: ") + cboPartNo->currentText());
@@ -683,10 +683,7 @@ void QY_PROC_YIELD::ExportYieldReport() {
         chart.onChartSheet = true;
         if (!chart.series.isEmpty()) sheet->addChart(chart);
         sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
     });
-    shell::ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shopfloor::reports

@@ -20,6 +20,7 @@
 #include "platform/SpreadsheetWriter.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridExport.h"
 #include "shell/grid/GridLook.h"
@@ -396,28 +397,27 @@ void QY_WIP_QUEUE::fillLotList(int step, int partCol) {
 void QY_WIP_QUEUE::ExportWipReport() {
     using spreadsheet::Range;
     const LoadingTable& t = table_;
-    if (msfgResult->rows() < 3) {
-        ui::msgBox(QStringLiteral("No data can be found"), ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    if (!HasChartData()) {
-        ui::msgBox(QStringLiteral("No data can be found..."));
-        return;
-    }
     // The grid's rows (headings, processes, TOTAL) and columns (two keys, the parts).
     const int R = int(t.steps.size()) + 3;
     const int C = int(t.parts.size()) + 2;
-    // The chart's range ends in sheet column C, which must have a name (IT at most).
-    if (C > 254) {
-        ui::msgBox(QStringLiteral("Excel cannot receive more than 252 Part No datas..."));
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirm to export?"))) return;
-
+    shell::ExportFrame frame;
+    frame.empty = msfgResult->rows() < 3;
+    frame.ready = [&] {
+        if (!HasChartData()) {
+            ui::msgBox(QStringLiteral("No data can be found..."));
+            return false;
+        }
+        // The chart's range ends in sheet column C, which must have a name (IT at most).
+        if (C > 254) {
+            ui::msgBox(QStringLiteral("Excel cannot receive more than 252 Part No datas..."));
+            return false;
+        }
+        return true;
+    };
+    frame.progress = true;
     const QDateTime cutOff = dtpTo->dateTime();
-    const auto failure = ui::CaptureError([&] {
-        ui::BusyCursor busy;
-        auto sheet = spreadsheet::createWriter();
+    shell::ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& writer) {
+        spreadsheet::SpreadsheetWriter* sheet = &writer;
         shell::ProgressStart(R + 1);
         sheet->setText(1, 1, QStringLiteral("Process WIP"));
         sheet->setText(2, 1, QStringLiteral("Cut off: ") + cutOff.toString(kTimeFormat));
@@ -482,10 +482,7 @@ void QY_WIP_QUEUE::ExportWipReport() {
         chart.onChartSheet = true;
         if (!chart.series.isEmpty()) sheet->addChart(chart);
         sheet->setWrapText(sheet->usedRange(), false);
-        sheet->show();
     });
-    shell::ProgressEnd();
-    if (failure) ui::ShowError(*failure);
 }
 
 }  // namespace shopfloor::reports
