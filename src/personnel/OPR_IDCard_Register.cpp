@@ -179,7 +179,7 @@ void OPR_IDCard_Register::cmdIDCardScan_Click() {
     cmdDelete->setEnabled(false);
     cmdSave->setEnabled(true);
     cmdCancel->setEnabled(true);
-    EditMode = QStringLiteral("New");
+    EditMode = shell::Mode::New;
     QLabel* const fields[] = {labName,         labSex,         labNation,      labYear,         labIDCardNumber,
                               labIDCardAddess, labEffectTerm1, labEffectTerm2, labQianFaAddress};
     for (QLabel* l : fields) l->clear();
@@ -237,7 +237,7 @@ QString OPR_IDCard_Register::photoValue() const {
 }
 
 void OPR_IDCard_Register::cmdSave_Click() {
-    if (EditMode != QStringLiteral("New")) return;
+    if (EditMode != shell::Mode::New) return;
     if (labName->text().trimmed().isEmpty()) {
         ui::msgBox(QStringLiteral("Please enter ID Card Name"), ui::Buttons::Ok, ui::Icon::Information,
                    QStringLiteral("Information"));
@@ -275,7 +275,7 @@ void OPR_IDCard_Register::cmdSave_Click() {
 
 // Back to where the next card can be read; Save does nothing until then.
 void OPR_IDCard_Register::cmdCancel_Click() {
-    EditMode.clear();
+    EditMode = shell::Mode::Browse;
     cmdIDCardScan->setEnabled(true);
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);

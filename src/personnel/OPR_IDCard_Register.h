@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "shell/shapes/EditMode.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +46,8 @@ public:
     QLineEdit* txtPort;
     QLabel* labPort;
 
-    QString EditMode;
+    // Browse until a card is read (New); Save acts only in New.
+    shell::Mode EditMode = shell::Mode::Browse;
 
 public slots:
     void cmdIDCardScan_Click();

@@ -61,8 +61,8 @@ void SYS_Function::fillList() {
                                        "ORDER BY func_desc"));
 }
 
-bool SYS_Function::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;  // Edit stores what is there, even empty
+bool SYS_Function::validate(Mode mode) {
+    if (mode != Mode::New) return true;  // Edit stores what is there, even empty
     const QString info = QStringLiteral("Information");
     const QString id = txtID->text().trimmed();
     if (refuseIfEmpty(id, QStringLiteral("Please enter Function ID"), info, txtID)) return false;
@@ -74,13 +74,13 @@ bool SYS_Function::validate(const QString& mode) {
                           txtDesc);
 }
 
-void SYS_Function::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void SYS_Function::write(Mode mode) {
+    if (mode == Mode::New) {
         Module::personnel().execute(
             "INSERT INTO function_list(func_id, func_desc, update_user, update_time) " +
                 QStringLiteral("Values(?, ?, ?, ?) "),
             {txtID->text().trimmed(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute("UPDATE function_list " + QStringLiteral("  SET func_desc = ?, ") +
                                         "      update_user = ?, " + "      update_time = ? " + "WHERE func_id = ? ",
                                     {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text()});

@@ -24,8 +24,8 @@ public:
 protected:
     void initList() override;
     void fillList() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 };
 
 }  // namespace security

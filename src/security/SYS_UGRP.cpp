@@ -138,8 +138,8 @@ bool SYS_UGRP::canDelete() {
                          QStringLiteral(" User is"));
 }
 
-bool SYS_UGRP::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;  // Edit saves without checks
+bool SYS_UGRP::validate(Mode mode) {
+    if (mode != Mode::New) return true;  // Edit saves without checks
     const QString info = QStringLiteral("Information");
     if (refuseIfEmpty(txtUGid->text().trimmed(), QStringLiteral("Please enter User Group"), info, txtUGid) ||
         refuseIfEmpty(txtUGDesc->text(), QStringLiteral("Please enter Group description"), info, txtUGDesc))
@@ -152,26 +152,26 @@ bool SYS_UGRP::validate(const QString& mode) {
     return true;
 }
 
-void SYS_UGRP::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void SYS_UGRP::write(Mode mode) {
+    if (mode == Mode::New) {
         Module::personnel().execute(
             "INSERT INTO user_group(user_group, group_desc, update_user, update_time) " +
                 QStringLiteral("Values(?, ?, ?, ?)"),
             {txtUGid->text(), txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute(
             "UPDATE user_group " + QStringLiteral("  SET group_desc = ?, ") + "      update_user = ?, " +
                 "      update_time = ? " + "WHERE user_group = ?",
             {txtUGDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtUGid->text()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         Module::personnel().execute("DELETE FROM user_group WHERE user_group = ? ", {selectedGroup()});
     }
 }
 
-void SYS_UGRP::afterWrite(const QString& mode) {
-    if (mode == QLatin1String("New"))
+void SYS_UGRP::afterWrite(Mode mode) {
+    if (mode == Mode::New)
         ui::msgBox(QStringLiteral("New User Group has been added ..."), ui::Buttons::Ok, ui::Icon::Information);
-    else if (mode == QLatin1String("Edit"))
+    else if (mode == Mode::Edit)
         ui::msgBox(QStringLiteral("User group has been updated..."), ui::Buttons::Ok, ui::Icon::Information);
 }
 

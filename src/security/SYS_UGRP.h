@@ -31,9 +31,9 @@ protected:
     void copyRow(int row) override;
     QString rowIdentity(int row) const override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
-    void afterWrite(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
+    void afterWrite(Mode mode) override;
 
 private:
     QTreeWidgetItem* selectedItem() const;

@@ -125,8 +125,8 @@ bool SYS_USER::nameOrGroupRefused(const QString& noGroupMessage) {
            refuseIfEmpty(cboGp->currentText(), noGroupMessage, {}, cboGp) || groupRuleRefuses();
 }
 
-bool SYS_USER::validate(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+bool SYS_USER::validate(Mode mode) {
+    if (mode == Mode::New) {
         // The duplicate comes first, before the empty checks.
         if (Module::RecordExists(Module::personnel(), txtUserID->text(), QStringLiteral("User_List"),
                                  QStringLiteral("User_ID"))) {
@@ -145,25 +145,25 @@ bool SYS_USER::validate(const QString& mode) {
         }
         return !nameOrGroupRefused(QStringLiteral("Please choose User Group"));
     }
-    if (mode == QLatin1String("Edit")) return !nameOrGroupRefused(QStringLiteral("Please choose a User Group"));
+    if (mode == Mode::Edit) return !nameOrGroupRefused(QStringLiteral("Please choose a User Group"));
     return true;
 }
 
-void SYS_USER::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void SYS_USER::write(Mode mode) {
+    if (mode == Mode::New) {
         const QString id = txtUserID->text();
         Module::personnel().execute("INSERT INTO user_list      (user_id, user_name, user_group, password, active, "
                                     "update_user, update_time) " +
                                         QStringLiteral("VALUES( ?, ?, ?, ?, '1', ?, ?) "),
                                     {id, txtFullName->text(), cboGp->currentText(), Module::HashPassword(id, id),
                                      Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute("UPDATE user_list " + QStringLiteral("  SET user_name = ?, ") +
                                         "      user_group = ?, " + "      update_user = ?, " +
                                         "      update_time = ? " + "WHERE user_id = ? ",
                                     {txtFullName->text(), cboGp->currentText(), Module::CurrentUserID,
                                      shell::ClientNowText(), txtUserID->text()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         Module::personnel().execute("DELETE FROM user_list WHERE user_id = ? ", {msfgUser->textMatrix(chosenRow(), 1)});
     }
 }

@@ -26,8 +26,8 @@ protected:
     void copyRow(int row) override;
     bool canEdit() override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 
 private:
     bool groupRuleRefuses();

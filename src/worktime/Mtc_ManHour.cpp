@@ -90,7 +90,7 @@ void Mtc_ManHour::copyRow(int row) {
 void Mtc_ManHour::cmdEdit_Click() {
     showSelectedRow();
     if (txtID->text().isEmpty()) return;
-    enterMode(QStringLiteral("Edit"));
+    enterMode(Mode::Edit);
     txtDesc->setFocus();
 }
 
@@ -110,26 +110,26 @@ bool Mtc_ManHour::canDelete() {
     return true;
 }
 
-bool Mtc_ManHour::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_ManHour::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     const QString info = QStringLiteral("Information");
     // An existing code is refused by the table's key; a code may belong to no group.
     return !refuseIfEmpty(txtID->text().trimmed(), QStringLiteral("Please enter the ManHour ID"), info, txtID);
 }
 
-void Mtc_ManHour::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void Mtc_ManHour::write(Mode mode) {
+    if (mode == Mode::New) {
         Module::personnel().execute("INSERT INTO MANHOUR_LIST( MANHOUR_ID, MANHOUR_DESC, MANHOUR_GROUP, UPDATE_USER, "
                                     "UPDATE_TIME) " +
                                         QStringLiteral("  Values(?,?,?,?,?)"),
                                     {txtID->text().trimmed(), txtDesc->text(), cboGroup->currentText(),
                                      Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute(
             "UPDATE MANHOUR_LIST " + QStringLiteral("  SET MANHOUR_DESC = ?,") + "      update_user = ?," +
                 "      update_time = ? " + "WHERE MANHOUR_ID = ?",
             {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), txtID->text().trimmed()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         Module::personnel().execute("DELETE FROM MANHOUR_LIST " + QStringLiteral("WHERE MANHOUR_ID = ?"),
                                     {msfgPGRP->textMatrix(chosenRow(), 1)});
     }

@@ -27,8 +27,8 @@ protected:
     void fillList() override;
     void copyRow(int row) override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 };
 
 }  // namespace worktime

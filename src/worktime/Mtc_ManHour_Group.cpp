@@ -67,12 +67,12 @@ void Mtc_ManHour_Group::fillList() {
 
 QString Mtc_ManHour_Group::groupCode() const { return txtID->text().trimmed(); }
 
-bool Mtc_ManHour_Group::validate(const QString& mode) {
+bool Mtc_ManHour_Group::validate(Mode mode) {
     // The focus stays where it is.
-    if (mode == QLatin1String("New") && refuseIfEmpty(groupCode(), QStringLiteral("Please enter the ManHour Group ID"),
-                                                      QStringLiteral("Information"), nullptr))
+    if (mode == Mode::New && refuseIfEmpty(groupCode(), QStringLiteral("Please enter the ManHour Group ID"),
+                                           QStringLiteral("Information"), nullptr))
         return false;
-    if (mode == QLatin1String("Del")) {
+    if (mode == Mode::Del) {
         const long long n = countOf(Module::personnel().query(
             "SELECT count(*) " + QStringLiteral(" FROM MANHOUR_LIST ") + "WHERE MANHOUR_GROUP = ?", {groupCode()}));
         if (refusedInUse(n, QStringLiteral("This Man-Hour Group cannot be removed, "),
@@ -84,17 +84,17 @@ bool Mtc_ManHour_Group::validate(const QString& mode) {
     return true;
 }
 
-void Mtc_ManHour_Group::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void Mtc_ManHour_Group::write(Mode mode) {
+    if (mode == Mode::New) {
         // The key is stored trimmed, as Edit and Delete look it up.
         Module::personnel().execute("Insert Into MANHOUR_GROUP(MANHOUR_GROUP,GROUP_DESC,UPDATE_USER,UPDATE_TIME) " +
                                         QStringLiteral("Values(?,?,?,?)"),
                                     {groupCode(), txtDesc->text(), Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute("Update MANHOUR_GROUP " + QStringLiteral("Set GROUP_DESC=?,") + "UPDATE_USER=?," +
                                         "UPDATE_TIME=? " + "Where MANHOUR_GROUP=? ",
                                     {txtDesc->text(), Module::CurrentUserID, shell::ClientNowText(), groupCode()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         Module::personnel().execute("DELETE FROM MANHOUR_GROUP " + QStringLiteral("WHERE MANHOUR_GROUP = ? "),
                                     {groupCode()});
     }
@@ -110,8 +110,8 @@ void Mtc_ManHour_Group::reloadList() {
 }
 
 void Mtc_ManHour_Group::cmdSave_Click() {
-    const QString mode = EditMode;
-    if (mode.isEmpty()) return;
+    const Mode mode = EditMode;
+    if (mode == Mode::Browse) return;
     bool changed = false;
     try {
         if (!validate(mode)) return;
@@ -119,7 +119,7 @@ void Mtc_ManHour_Group::cmdSave_Click() {
         db::Transaction t(c);
         write(mode);
         // A delete with an empty box names no row: it deletes nothing, quietly.
-        changed = c.changesInTransaction() > 0 || (mode == QLatin1String("Del") && groupCode().isEmpty());
+        changed = c.changesInTransaction() > 0 || (mode == Mode::Del && groupCode().isEmpty());
         if (changed) t.commit();
     } catch (const platform::NumberedError& e) {
         // Every statement that fails still ends in browse: the list first, then the box.
@@ -141,7 +141,7 @@ void Mtc_ManHour_Group::cmdSave_Click() {
 
 void Mtc_ManHour_Group::cmdDelete_Click() {
     if (!ui::confirm(QStringLiteral("Confirm to delete?"))) return;
-    enterMode(QStringLiteral("Del"));
+    enterMode(Mode::Del);
     cmdSave_Click();
     clearEditBoxes();
 }

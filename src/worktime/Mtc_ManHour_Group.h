@@ -24,8 +24,8 @@ public slots:
 protected:
     void initList() override;
     void fillList() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 
 private:
     // LoadManHourGroupList and the grid enabled again; a failing reload is shown.

@@ -162,7 +162,7 @@ void OPR_ShiftWorkHours::clearEditBoxes() {
 }
 
 void OPR_ShiftWorkHours::cmdNew_Click() {
-    enterMode(QStringLiteral("New"));
+    enterMode(Mode::New);
     clearEditBoxes();  // the combo boxes keep their choice
     cboClassName->setFocus();
 }
@@ -176,7 +176,7 @@ void OPR_ShiftWorkHours::cmdEdit_Click() {
     }
     // The update goes to this row, whichever shift name is chosen meanwhile.
     editedShiftId_ = msfgUser->textMatrix(r, 1);
-    enterMode(QStringLiteral("Edit"));
+    enterMode(Mode::Edit);
     cboClassName->setFocus();
 }
 
@@ -186,12 +186,12 @@ bool OPR_ShiftWorkHours::shiftOrClassRefused(const QString& noClassMessage) {
            refuseIfEmpty(cboClassName->currentText(), noClassMessage, {}, cboClassName);
 }
 
-bool OPR_ShiftWorkHours::validate(const QString& mode) {
-    if (mode == QLatin1String("New"))
+bool OPR_ShiftWorkHours::validate(Mode mode) {
+    if (mode == Mode::New)
         return !refuseIfEmpty(txtShiftID->text(), QStringLiteral("Please enter the Shift ID"),
                               QStringLiteral("Information"), txtShiftID) &&
                !shiftOrClassRefused(QStringLiteral("Please choose Shift Group")) && numbersLookedUpAgain(mode);
-    if (mode == QLatin1String("Edit"))
+    if (mode == Mode::Edit)
         return !shiftOrClassRefused(QStringLiteral("Please choose a Shift Group")) && numbersLookedUpAgain(mode);
     return true;
 }
@@ -199,7 +199,7 @@ bool OPR_ShiftWorkHours::validate(const QString& mode) {
 // Both numbers come from the reference tables at Save, never from what a box kept:
 // New empties the class number while the class stays chosen, and a row must not get
 // another shift's name.
-bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
+bool OPR_ShiftWorkHours::numbersLookedUpAgain(Mode mode) {
     const db::Session hr = Module::personnel();
     const QString shiftName = cboShiftName->currentText();
     const db::Recordset shift =
@@ -210,7 +210,7 @@ bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
                QStringLiteral("Information"), cboShiftName);
         return false;
     }
-    const QString rowShift = mode == QLatin1String("Edit") ? editedShiftId_ : txtShiftID->text();
+    const QString rowShift = mode == Mode::Edit ? editedShiftId_ : txtShiftID->text();
     if (shiftNo != rowShift) {
         refuse(QStringLiteral("The shift \"%1\" is Shift ID %2, not %3: a row keeps the name of its own shift.")
                    .arg(shiftName, shiftNo, rowShift),
@@ -230,8 +230,8 @@ bool OPR_ShiftWorkHours::numbersLookedUpAgain(const QString& mode) {
     return true;
 }
 
-void OPR_ShiftWorkHours::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void OPR_ShiftWorkHours::write(Mode mode) {
+    if (mode == Mode::New) {
         Module::personnel().execute(
             "INSERT INTO shift " +
                 QStringLiteral("     (shift_id, shift_name, classno,classname, active, update_user, "
@@ -239,13 +239,13 @@ void OPR_ShiftWorkHours::write(const QString& mode) {
                 "VALUES( " + "?," + "?," + "?," + "?," + "'1'," + "?, ?) ",
             {txtShiftID->text(), cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
              Module::CurrentUserID, shell::ClientNowText()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         Module::personnel().execute("UPDATE shift " + QStringLiteral("  SET shift_name = ?,") + "      classno = ?," +
                                         "      classname = ?," + "      update_user = ?," + "      update_time = ? " +
                                         "WHERE shift_id = ? ",
                                     {cboShiftName->currentText(), txtClassName->text(), cboClassName->currentText(),
                                      Module::CurrentUserID, shell::ClientNowText(), editedShiftId_});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         Module::personnel().execute("DELETE FROM shift " + QStringLiteral("WHERE shift_id = ? "),
                                     {msfgUser->textMatrix(chosenRow(), 1)});
     }

@@ -35,8 +35,8 @@ protected:
     void fillList() override;
     void copyRow(int row) override;
     void clearEditBoxes() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 
 private:
     // A lookup: the first record's number into the box; nothing without a record.
@@ -47,7 +47,7 @@ private:
     bool shiftOrClassRefused(const QString& noClassMessage);
     // The shift and class numbers looked up again from the names chosen; false (with a
     // message) when a name is gone or the shift is not the row's own.
-    bool numbersLookedUpAgain(const QString& mode);
+    bool numbersLookedUpAgain(Mode mode);
     // Chooses the entry equal to text; a change of choice runs the combo's lookup.
     void chooseByCode(QComboBox* cbo, const QString& text, void (OPR_ShiftWorkHours::*lookup)());
 

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(w.txtPort->text(), QString("1001"));
         QCOMPARE(w.labIDCardNumber->accessibleName(), QString("住址"));
         QCOMPARE(w.labIDCardAddess->accessibleName(), QString("公民身份证号码"));
-        QVERIFY(w.EditMode.isEmpty());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         support::press(w.cmdSave);  // before the first New: nothing at all
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 0);
@@ -95,7 +95,7 @@ private slots:
         OPR_IDCard_Register w;
         support::press(w.cmdIDCardScan);
         QVERIFY(prompt_->messages.isEmpty());
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QVERIFY(!w.cmdIDCardScan->isEnabled());
         QVERIFY(!w.cmdEdit->isEnabled());
         QVERIFY(!w.cmdDelete->isEnabled());
@@ -129,14 +129,14 @@ private slots:
 
         // Back to reading: a further Save stores nothing, and the same card read again is
         // not stored a second time.
-        QVERIFY(w.EditMode.isEmpty());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.cmdIDCardScan->isEnabled());
         prompt_->clear();
         support::press(w.cmdSave);
         QVERIFY(prompt_->messages.isEmpty());
         QCOMPARE(rows(), 1);
         support::press(w.cmdIDCardScan);
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         support::press(w.cmdSave);
         QCOMPARE(prompt_->texts(), QStringList{"The ID card 440301198503120011 is already registered."});
         QCOMPARE(rows(), 1);
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(w.Image1->pixmap().isNull());
         // Back to reading: New can try again, Save has nothing to store.
         QVERIFY(w.cmdIDCardScan->isEnabled());
-        QVERIFY(w.EditMode.isEmpty());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         prompt_->clear();
         support::press(w.cmdSave);
         QVERIFY(prompt_->messages.isEmpty());
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(prompt_->messages.isEmpty());
         QVERIFY(w.labName->text().isEmpty());
         QVERIFY(w.cmdIDCardScan->isEnabled());
-        QVERIFY(w.EditMode.isEmpty());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void insertFailureShowsTheErrorBoxAndKeepsTheCard() {

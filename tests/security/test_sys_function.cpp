@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(prompt_->messages[0].title, QString(duplicate ? "" : "Information"));
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         if (duplicate) QCOMPARE(w.txtID->selectedText(), id.toUpper());
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QCOMPARE(db_->scalar("SELECT COUNT(*) FROM function_list").toInt(), 3);
     }
 
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(w.msfgFunc->textMatrix(1, 1), QString("OPT_PACK"));
         QCOMPARE(w.msfgFunc->rowSel(), 2);
         QCOMPARE(w.txtID->text(), QString("QY_HR_Enquery"));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void textThatArrivesWithoutKeysKeepsItsCase() {

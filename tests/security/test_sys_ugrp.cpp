@@ -97,7 +97,7 @@ private slots:
         if (step == "del") {
             support::clickItem(w.lvUserGroup, 3);
             support::press(btn("cmdDelete"));
-            QCOMPARE(w.EditMode, QString("Del"));
+            QCOMPARE(w.EditMode, shell::Mode::Del);
         }
         QCOMPARE(support::enabledOf(&w, kControls), enabled);
     }
@@ -132,7 +132,7 @@ private slots:
         support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QCOMPARE(desc.isEmpty() ? ui::Icon::Information : ui::Icon::None, prompt_->messages[0].icon);
     }
 
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Information);
         QCOMPARE(desc("HR "), QString("Personnel|BOSS"));
         QCOMPARE(items().size(), 5);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.lvUserGroup->selectedItems().isEmpty());
 
         // Edit saves an empty description without a check.
@@ -168,7 +168,7 @@ private slots:
         support::type(w.txtUGid, "NEWG");
         support::clickItem(w.lvUserGroup, 2);
         QCOMPARE(w.txtUGid->text(), QString("QA"));
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
     }
 
     void deleteRefusalsAndDelete_data() {
@@ -197,7 +197,7 @@ private slots:
         }
         QCOMPARE(desc(group) == "none", deleted);
         QCOMPARE(desc("ADMIN") == "none", false);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     // Save in "Del" after a failed delete: only the confirmed group, and only when the
@@ -207,7 +207,7 @@ private slots:
         SYS_UGRP& w = open("SYSADMIN");  // ADMIN, PROD, QA, SYSADMIN, TEMP
         support::clickItem(w.lvUserGroup, 4);
         support::press(btn("cmdDelete"));
-        QCOMPARE(w.EditMode, QString("Del"));
+        QCOMPARE(w.EditMode, shell::Mode::Del);
         support::clickItem(w.lvUserGroup, 2);  // QA, in use
         prompt_->clear();
         support::press(btn("cmdSave"));
@@ -218,14 +218,14 @@ private slots:
         // The group is taken into use before Save is pressed again: refused.
         support::clickItem(w.lvUserGroup, 4);
         support::press(btn("cmdDelete"));
-        QCOMPARE(w.EditMode, QString("Del"));
+        QCOMPARE(w.EditMode, shell::Mode::Del);
         db_->stopFailing("user_group", "DELETE");
         kit::addUser(*db_, "NEW", "Newcomer", "TEMP");
         prompt_->clear();
         support::press(btn("cmdSave"));
         QCOMPARE(prompt_->texts(), QStringList{"This Group cannot be removed, 1 User is in use"});
         QCOMPARE(desc("TEMP"), QString("TEMP group|"));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     // An Edit of a group removed elsewhere is not reported as an update.
@@ -241,7 +241,7 @@ private slots:
                                                "list has been reloaded."});
         QCOMPARE(desc("TEMP"), QString("none"));
         QCOMPARE(items(), (QStringList{"1:ADMIN", "2:PROD", "3:QA"}));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 };
 

@@ -120,7 +120,7 @@ private slots:
             support::clickCell(w.msfgUser, 3);
             support::press(btn("cmdDelete"));
             QCOMPARE(prompt_->messages.last().icon, ui::Icon::Exclamation);
-            QCOMPARE(w.EditMode, QString("Del"));
+            QCOMPARE(w.EditMode, shell::Mode::Del);
         }
         QCOMPARE(support::enabledOf(&w, kControls), enabled);
     }
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(prompt_->messages[0].title, title);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         if (focus == "txtUserID" && !id.isEmpty()) QCOMPARE(w.txtUserID->selectedText(), id.toUpper());
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QVERIFY(btn("cmdSave")->isEnabled());
         QCOMPARE(row("NEW1"), QString("none"));
     }
@@ -214,7 +214,7 @@ private slots:
                  QStringList{"The User ID may hold only Latin letters, digits and signs, without blanks"});
         QCOMPARE(prompt_->messages[0].title, QString("Information"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtUserID"));
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QCOMPARE(row(id), QString("none"));
     }
 
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(row("NEW1"), "New One|ADMIN|" + Module::HashPassword("NEW1", "NEW1") + "|1|ADMIN");
         QVERIFY(!db_->scalar("SELECT update_time FROM user_list WHERE user_id = 'NEW1'").toString().isEmpty());
         QCOMPARE(support::gridColumn(w.msfgUser, 1), (QStringList{"AMY", "LEE", "MAY", "NEW1"}));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(Module::CheckLogin("NEW1", " new1 "));
     }
 
@@ -244,7 +244,7 @@ private slots:
         support::press(btn("cmdDelete"));
         QCOMPARE(prompt_->texts(), (QStringList{"You are not allowed to modify this user ...",
                                                 "You are not allowed to delete this user ..."}));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QCOMPARE(w.txtFullName->text(), QString("Amy Admin"));
 
         // Giving LEE the group ADMIN is refused too; an ordinary change is saved.
@@ -278,7 +278,7 @@ private slots:
     void saveAndDeleteReselect() {
         SYS_USER& w = open("SYSADMIN", "SYSADMIN");  // ADMIN, AMY, LEE, MAY
         support::doubleClickCell(w.msfgUser, 2);
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         support::retype(w.txtFullName, "Amy Wong");
         support::press(btn("cmdSave"));
         QCOMPARE(w.msfgUser->row(), 1);
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(w.msfgUser->row(), 2);
         QCOMPARE(w.msfgUser->rowSel(), 3);
         QCOMPARE(w.txtUserID->text(), QString("LEE"));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void failedSaveKeepsTheMode() {
@@ -327,7 +327,7 @@ private slots:
         SYS_USER& w = open("MAY", "QA");  // ADMIN, AMY (ADMIN), LEE
         support::clickCell(w.msfgUser, 3);
         support::press(btn("cmdDelete"));
-        QCOMPARE(w.EditMode, QString("Del"));
+        QCOMPARE(w.EditMode, shell::Mode::Del);
         support::clickCell(w.msfgUser, 2);
         QCOMPARE(w.txtUserID->text(), QString("AMY"));
         prompt_->clear();
@@ -335,17 +335,17 @@ private slots:
         QCOMPARE(prompt_->texts(), QStringList{"Nothing was deleted: the chosen row is not the one confirmed for "
                                                "deletion. Choose it and delete it again."});
         QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
 
         // The confirmed row itself is deleted once the database takes it.
         support::clickCell(w.msfgUser, 3);
         support::press(btn("cmdDelete"));
-        QCOMPARE(w.EditMode, QString("Del"));
+        QCOMPARE(w.EditMode, shell::Mode::Del);
         db_->stopFailing("user_list", "DELETE");
         support::press(btn("cmdSave"));
         QCOMPARE(row("LEE"), QString("none"));
         QCOMPARE(row("AMY").section('|', 1, 1), QString("ADMIN"));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     // A save whose row another workstation removed meanwhile says that nothing was
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(prompt_->messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(row("LEE"), QString("none"));
         QCOMPARE(support::gridColumn(w.msfgUser, 1), (QStringList{"ADMIN", "AMY", "MAY"}));
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void exportWritesTheListWithBarCodeKeys() {
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(sheet.rowTexts(4), (QStringList{"*MAY*", "May Chan", "QA"}));
         QCOMPARE(sheet.fontSize(1, 1), 14.0);
         QVERIFY(sheet.shown());
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void exitInNewWritesNothing() {

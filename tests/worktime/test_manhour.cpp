@@ -136,12 +136,12 @@ private slots:
                 QCOMPARE(p.messages[0].icon, ui::Icon::Information);
                 QCOMPARE(w.focusWidget()->objectName(), focus);
             }
-            QCOMPARE(w.EditMode, QString("New"));
+            QCOMPARE(w.EditMode, shell::Mode::New);
             QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
             QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST"), 4);
         } else {
             QVERIFY(p.messages.isEmpty());
-            QCOMPARE(w.EditMode, QString());
+            QCOMPARE(w.EditMode, shell::Mode::Browse);
             QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = ? AND COALESCE(MANHOUR_GROUP, '') = ? "
                            "AND MANHOUR_DESC = 'Bonding' AND UPDATE_USER = 'ADMIN'",
                            {stored, rowShownFirst > 0 ? QString("G2") : QString("")}),
@@ -156,7 +156,7 @@ private slots:
         w.show();
         clickCell(w.msfgPGRP, 2);
         press(&w, "cmdEdit");
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         QVERIFY(w.txtDesc->isEnabled());
         QVERIFY(!w.txtID->isEnabled() && !w.cboGroup->isEnabled());
         QCOMPARE(w.focusWidget(), w.txtDesc);
@@ -169,7 +169,7 @@ private slots:
                        "AND MANHOUR_DESC = 'Screen Printing' AND UPDATE_USER = 'ADMIN'"),
                  1);
         // The reload chooses the edited row again and shows it.
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QCOMPARE(w.msfgPGRP->rowSel(), 2);
         QCOMPARE(w.txtID->text(), QString("10100"));
         QCOMPARE(w.txtDesc->text(), QString("Screen Printing"));
@@ -215,7 +215,7 @@ private slots:
         }
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_LIST WHERE MANHOUR_ID = ?", {code}), deleted ? 0 : 1);
         QCOMPARE(w.msfgPGRP->rows(), deleted ? 4 : 5);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
     }
 

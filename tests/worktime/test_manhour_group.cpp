@@ -96,30 +96,25 @@ private slots:
     void newChecks_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QString>("modeAfter");
+        QTest::addColumn<shell::Mode>("modeAfter");
         QTest::addColumn<QString>("stored");  // the key now in the table, or empty
         const QStringList empty{"Please enter the ManHour Group ID"};
-        QTest::newRow("empty") << "" << empty << "New"
-                               << "";
-        QTest::newRow("blanks only") << "   " << empty << "New"
-                                     << "";
-        QTest::newRow("leading blanks are trimmed") << "  new1" << QStringList{} << ""
-                                                    << "NEW1";
-        QTest::newRow("existing code") << "assy" << QStringList{"key"} << ""
-                                       << "";
-        QTest::newRow("group of a departed writer") << "GONE" << QStringList{"key"} << ""
-                                                    << "";
+        QTest::newRow("empty") << "" << empty << shell::Mode::New << "";
+        QTest::newRow("blanks only") << "   " << empty << shell::Mode::New << "";
+        QTest::newRow("leading blanks are trimmed") << "  new1" << QStringList{} << shell::Mode::Browse << "NEW1";
+        QTest::newRow("existing code") << "assy" << QStringList{"key"} << shell::Mode::Browse << "";
+        QTest::newRow("group of a departed writer") << "GONE" << QStringList{"key"} << shell::Mode::Browse << "";
     }
     void newChecks() {
         QFETCH(QString, typed);
         QFETCH(QStringList, messages);
-        QFETCH(QString, modeAfter);
+        QFETCH(shell::Mode, modeAfter);
         QFETCH(QString, stored);
         SnoopingPrompt p;
         Mtc_ManHour_Group w;
         w.show();
         // The window's state when a message shows.
-        QString modeAtBox;
+        shell::Mode modeAtBox = shell::Mode::Browse;
         bool saveAtBox = true;
         p.probe = [&](const QString&) {
             modeAtBox = w.EditMode;
@@ -141,7 +136,7 @@ private slots:
             QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
             QCOMPARE(p.messages[0].title, QString("Information"));
             QVERIFY(p.messages[0].text.endsWith(" ..."));
-            QCOMPARE(modeAtBox, QString());
+            QCOMPARE(modeAtBox, shell::Mode::Browse);
             QVERIFY(!saveAtBox);
             QCOMPARE(w.txtID->text(), typed.toUpper());
             QVERIFY(!w.txtID->isEnabled());
@@ -177,11 +172,11 @@ private slots:
         w.show();
         // Without a chosen code Edit does nothing.
         press(&w, "cmdEdit");
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
 
         clickCell(w.msfgManHourGroup, 2);
         press(&w, "cmdEdit");
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         QCOMPARE(enabledOf(&w, kButtons), QString("cmdSave cmdCancel cmdExit"));
         QVERIFY(!w.txtID->isEnabled());
         QVERIFY(w.txtDesc->isEnabled() && w.focusWidget() == w.txtDesc);
@@ -190,7 +185,7 @@ private slots:
         press(&w, "cmdSave");
 
         QVERIFY(p.messages.isEmpty());
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'GONE' AND GROUP_DESC = 'Archived' "
                        "AND UPDATE_USER = 'ADMIN'"),
@@ -233,7 +228,7 @@ private slots:
         }
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), groupsLeft);
         QCOMPARE(w.msfgManHourGroup->rows(), groupsLeft + 1);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QCOMPARE(enabledOf(&w, kButtons), QString("cmdNew cmdEdit cmdDelete cmdExport cmdExit"));
         if (confirmed) QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
     }
@@ -271,7 +266,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), groupsLeft);
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP WHERE MANHOUR_GROUP = 'ASSY'"), 1);
         QCOMPARE(w.msfgManHourGroup->rows(), groupsLeft + 1);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
     }
 
@@ -307,7 +302,7 @@ private slots:
         QCOMPARE(p.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(count("SELECT count(*) FROM MANHOUR_GROUP"), 1);
         QCOMPARE(w.msfgManHourGroup->rows(), 2);
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
     }
 
     void cancelAndExitWriteNothing() {
@@ -318,7 +313,7 @@ private slots:
         press(&w, "cmdNew");
         type(w.txtID, "X1");
         press(&w, "cmdCancel");
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.txtID->text().isEmpty() && w.txtDesc->text().isEmpty());
         QVERIFY(w.msfgManHourGroup->isEnabled());
 

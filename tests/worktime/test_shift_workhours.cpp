@@ -147,7 +147,7 @@ private slots:
 
         if (message.isEmpty()) {
             QCOMPARE(p.texts(), QStringList());
-            QCOMPARE(w.EditMode, QString());
+            QCOMPARE(w.EditMode, shell::Mode::Browse);
             QCOMPARE(
                 count("SELECT count(*) FROM shift WHERE shift_id = 'S3' AND shift_name = 'MIDDLE' AND classno = 'D' "
                       "AND classname = 'DAY CLASS' AND active = '1' AND update_user = 'ADMIN'"),
@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(w.focusWidget()->objectName(), focus);
         }
         QCOMPARE(p.messages[0].title, title);
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QCOMPARE(count("SELECT count(*) FROM shift"), 3);
     }
 
@@ -174,7 +174,7 @@ private slots:
         w.show();
         clickCell(w.msfgUser, 3);  // names no longer offered: nothing chosen
         press(&w, "cmdEdit");
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         press(&w, "cmdSave");
         QVERIFY(pick(w.cboShiftName, "DAY"));
         press(&w, "cmdSave");
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(p.messages[0].title, QString("Information"));
         QCOMPARE(p.messages[1].title, QString());
         QCOMPARE(w.focusWidget(), w.cboClassName);
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         QCOMPARE(field("shift_name", "S9"), QString("GONE SHIFT"));
     }
 
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM shift WHERE update_user IS NOT NULL"), 1);
         QCOMPARE(field("classno", "S1"), QString("D-OLD"));
         // The saved row is chosen again together with the row above it.
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QCOMPARE(w.msfgUser->row(), 1);
         QCOMPARE(w.msfgUser->rowSel(), 2);
         QCOMPARE(w.cboShiftName->currentText(), QString("NIGHT"));
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(p.texts(), QStringList{message});
         QCOMPARE(p.messages[0].icon, ui::Icon::Information);
         QCOMPARE(w.focusWidget(), w.cboShiftName);
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         QCOMPARE(count("SELECT count(*) FROM shift WHERE update_user IS NOT NULL"), 0);
         QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S2' AND shift_name = 'NIGHT'"), 1);
         QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S9' AND shift_name = 'GONE SHIFT'"), 1);
@@ -299,7 +299,7 @@ private slots:
         press(&w, "cmdSave");
         QCOMPARE(p.texts(), QStringList{"The class \"DAY CLASS\" has no class number in the class list."});
         QCOMPARE(w.focusWidget(), w.cboClassName);
-        QCOMPARE(w.EditMode, QString("New"));
+        QCOMPARE(w.EditMode, shell::Mode::New);
         QCOMPARE(count("SELECT count(*) FROM shift WHERE shift_id = 'S3'"), 0);
     }
 
@@ -308,10 +308,10 @@ private slots:
         OPR_ShiftWorkHours w;
         w.show();
         doubleClickCell(w.msfgUser, 2);
-        QCOMPARE(w.EditMode, QString("Edit"));
+        QCOMPARE(w.EditMode, shell::Mode::Edit);
         QCOMPARE(w.txtShiftID->text(), QString("S2"));
         press(&w, "cmdCancel");
-        QCOMPARE(w.EditMode, QString());
+        QCOMPARE(w.EditMode, shell::Mode::Browse);
         QVERIFY(w.txtShiftID->isEnabledTo(w.Frame2));  // on again, inside the disabled frame
         QCOMPARE(w.txtShiftID->text(), QString("S2"));
     }

@@ -184,7 +184,7 @@ void ListEdit::wire() {
 void ListEdit::Form_Load() {
     wire();
     PlaceChildForm(this);
-    EditMode.clear();
+    EditMode = Mode::Browse;
     try {
         initList();
         loadList();
@@ -210,13 +210,13 @@ void ListEdit::loadList() {
     enterBrowse();
 }
 
-void ListEdit::enterMode(const QString& mode) {
-    if (mode != QLatin1String("Del")) deleteArmed_ = false;
+void ListEdit::enterMode(Mode mode) {
+    if (mode != Mode::Del) deleteArmed_ = false;
     EditMode = mode;
-    states_.apply(StateTable::modeOf(mode), hasRows());
+    states_.apply(mode, hasRows());
 }
 
-void ListEdit::enterBrowse() { enterMode(QString()); }
+void ListEdit::enterBrowse() { enterMode(Mode::Browse); }
 
 db::Session ListEdit::session() const { return Module::personnel(); }
 
@@ -254,7 +254,7 @@ QString ListEdit::keyText() const { return keyBox_ ? keyBox_->text() : QString()
 // ---- the modes ----
 
 void ListEdit::cmdNew_Click() {
-    enterMode(QStringLiteral("New"));
+    enterMode(Mode::New);
     clearEditBoxes();
     if (keyBox_) keyBox_->setFocus();
 }
@@ -273,7 +273,7 @@ void ListEdit::cmdEdit_Click() {
         ui::ShowError(e);
         return;
     }
-    enterMode(QStringLiteral("Edit"));
+    enterMode(Mode::Edit);
     if (descBox_) descBox_->setFocus();
 }
 
@@ -293,7 +293,7 @@ void ListEdit::cmdDelete_Click() {
 
     if (variants_.deleteKind == DeleteKind::ThroughSave || byKey) {
         const QString confirmed = byKey ? QString() : rowIdentity(chosenRow());
-        enterMode(QStringLiteral("Del"));
+        enterMode(Mode::Del);
         confirmedRow_ = confirmed;
         deleteArmed_ = !confirmed.isEmpty();
         deleting_ = true;
@@ -302,24 +302,24 @@ void ListEdit::cmdDelete_Click() {
         if (variants_.clearBoxesAfterDelete) clearEditBoxes();
         return;
     }
-    switch (runWrite(QStringLiteral("Del"))) {
+    switch (runWrite(Mode::Del)) {
     case Written::Failed: return;
     case Written::Refused: reportRefused(); return;
-    case Written::NothingChanged: reportNothingChanged(QStringLiteral("Del")); return;
+    case Written::NothingChanged: reportNothingChanged(Mode::Del); return;
     case Written::Yes: break;
     }
-    afterWrite(QStringLiteral("Del"));
+    afterWrite(Mode::Del);
     ReloadKeepingSelection();
 }
 
-ListEdit::Written ListEdit::runWrite(const QString& mode) {
+ListEdit::Written ListEdit::runWrite(Mode mode) {
     try {
         db::Connection& c = session().connection();
         db::Transaction t(c);
         write(mode);
         // Nothing to keep: the row was changed or removed elsewhere since it was listed.
         // (A delete that named no row, with nothing chosen, deletes nothing quietly.)
-        const bool namedARow = mode != QLatin1String("Del") || deleteArmed_ || !keyText().trimmed().isEmpty();
+        const bool namedARow = mode != Mode::Del || deleteArmed_ || !keyText().trimmed().isEmpty();
         if (c.changesInTransaction() == 0 && namedARow) return Written::NothingChanged;
         t.commit();
         return Written::Yes;
@@ -334,26 +334,26 @@ ListEdit::Written ListEdit::runWrite(const QString& mode) {
     }
 }
 
-void ListEdit::reportNothingChanged(const QString& mode) {
+void ListEdit::reportNothingChanged(Mode mode) {
     QString text;
-    if (mode == QLatin1String("Del"))
+    if (mode == Mode::Del)
         text = QStringLiteral("Nothing was deleted: the row is no longer there. Another workstation may have "
                               "deleted it meanwhile; the list has been reloaded.");
-    else if (mode == QLatin1String("New"))
+    else if (mode == Mode::New)
         text = QStringLiteral("Nothing was saved: no row was added. The list has been reloaded.");
     else
         text = QStringLiteral("Nothing was saved: the row is no longer there as it was listed. Another "
                               "workstation may have changed or deleted it meanwhile; the list has been reloaded.");
     ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Exclamation);
     cmdCancel_Click();
-    if (!EditMode.isEmpty()) enterBrowse();  // the reload failed
+    if (EditMode != Mode::Browse) enterBrowse();  // the reload failed
 }
 
 void ListEdit::reportRefused() {
     ui::msgBox(refused_.text, ui::Buttons::Ok, refused_.icon, refused_.title);
     if (!refused_.reload) return;
     cmdCancel_Click();
-    if (!EditMode.isEmpty()) enterBrowse();  // the reload failed
+    if (EditMode != Mode::Browse) enterBrowse();  // the reload failed
 }
 
 QString ListEdit::rowIdentity(int row) const {
@@ -372,7 +372,7 @@ bool ListEdit::deleteStillConfirmed() {
                                   "Choose it and delete it again."),
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         cmdCancel_Click();
-        if (!EditMode.isEmpty()) enterBrowse();
+        if (EditMode != Mode::Browse) enterBrowse();
         return false;
     }
     if (deleting_) return true;  // checked by the Delete a moment ago
@@ -384,19 +384,18 @@ bool ListEdit::deleteStillConfirmed() {
     }
     if (!allowed) {
         cmdCancel_Click();
-        if (!EditMode.isEmpty()) enterBrowse();
+        if (EditMode != Mode::Browse) enterBrowse();
     }
     return allowed;
 }
 
 void ListEdit::cmdSave_Click() {
-    const QString mode = EditMode;
-    if (mode.isEmpty()) return;
-    if (mode == QLatin1String("Del") && !deleteStillConfirmed()) return;
+    const Mode mode = EditMode;
+    if (mode == Mode::Browse) return;
+    if (mode == Mode::Del && !deleteStillConfirmed()) return;
     try {
         if (!validate(mode)) return;
-        if (variants_.confirmSave && mode != QLatin1String("Del") && !ui::confirm(QStringLiteral("Confirm to Save?")))
-            return;
+        if (variants_.confirmSave && mode != Mode::Del && !ui::confirm(QStringLiteral("Confirm to Save?"))) return;
         if (!validateAfterConfirm(mode)) return;
     } catch (const platform::NumberedError& e) {
         beforeWriteErrorShown(mode);

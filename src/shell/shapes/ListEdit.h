@@ -1,7 +1,7 @@
 #pragma once
 // The list-and-edit shape of the maintenance screens: a list of a table's rows on top,
 // an edit area for one row below it, and New / Edit / Delete / Save / Cancel / Export /
-// Exit at the bottom. The shape owns the modes ("", "New", "Edit", "Del"), the enabled
+// Exit at the bottom. The shape owns the modes (browse, New, Edit, Del), the enabled
 // state of every control per mode (a table), loading and reselecting the list, the
 // order Save runs its steps in, the in-use refusal and Exit. A member screen states its
 // table, statements, checks and texts, and only the variations it takes.
@@ -34,8 +34,10 @@ class FlexGrid;
 class ListEdit : public QWidget {
     Q_OBJECT
 public:
-    // "" (browse), "New", "Edit" or "Del"; Save acts on it.
-    QString EditMode;
+    using Mode = shell::Mode;
+
+    // Browse, New, Edit or Del; Save acts on it.
+    Mode EditMode = Mode::Browse;
 
     // The variations member screens choose among.
     enum class EditNeeds {
@@ -43,8 +45,8 @@ public:
         FilledKey   // a key box filled by the last choice
     };
     enum class DeleteKind {
-        ThroughSave,     // confirm, "Del", then Save deletes the confirmed row
-        KeyThroughSave,  // confirm, "Del", then Save deletes what the key box names, whatever row is chosen
+        ThroughSave,     // confirm, Del, then Save deletes the confirmed row
+        KeyThroughSave,  // confirm, Del, then Save deletes what the key box names, whatever row is chosen
         Immediate,       // use check, confirm, delete, report, reselecting reload
         None
     };
@@ -111,7 +113,7 @@ public:
 protected:
     ListEdit(const QString& windowName, const QString& caption, QWidget* parent = nullptr);
 
-    // Form_Load: placement, EditMode "", the list's layout and first load. Member
+    // Form_Load: placement, EditMode browse, the list's layout and first load. Member
     // screens call it at the end of their constructor, once their controls exist.
     void Form_Load();
 
@@ -180,18 +182,18 @@ protected:
     // The question Delete asks before it deletes.
     virtual QString deleteConfirmText() const { return QStringLiteral("Confirm to delete?"); }
     // Save's checks for the mode, in the screen's order; false stops the save.
-    virtual bool validate(const QString& mode) = 0;
+    virtual bool validate(Mode mode) = 0;
     // Checks that follow the Save confirmation (confirmed-save screens).
-    virtual bool validateAfterConfirm(const QString& mode) { return true; }
+    virtual bool validateAfterConfirm(Mode mode) { return true; }
     // The statements for the mode; they run in one transaction.
-    virtual void write(const QString& mode) = 0;
+    virtual void write(Mode mode) = 0;
     // After a successful write, before the reload: the screen's success message.
-    virtual void afterWrite(const QString& mode) {}
+    virtual void afterWrite(Mode mode) {}
     // After a failed write, before its error box: a window that goes back to its list
     // shows the box over the reloaded list.
-    virtual void beforeWriteErrorShown(const QString& mode) {}
+    virtual void beforeWriteErrorShown(Mode mode) {}
     // After a failed write (the error box is shown); the mode stays.
-    virtual void afterWriteFailed(const QString& mode) {}
+    virtual void afterWriteFailed(Mode mode) {}
     // Reselection after the reload of the reselecting Cancel.
     virtual void reselect(int topRow, int rememberedRow);
     // What identifies a list row for the delete through Save (every cell of the row);
@@ -199,7 +201,7 @@ protected:
     virtual QString rowIdentity(int row) const;
 
     // ---- helpers for screens ----
-    void enterMode(const QString& mode);
+    void enterMode(Mode mode);
     void enterBrowse();
     // Lays out the empty grid: titles from column 1, widths (twips) from column 0,
     // the named columns left-aligned and vertically centred.
@@ -226,16 +228,16 @@ protected:
 
     // A save whose statements changed no row: the user is told, and the list reloaded
     // (Cancel's reload, back to browsing).
-    void reportNothingChanged(const QString& mode);
+    void reportNothingChanged(Mode mode);
 
 private:
     void wire();
     enum class Written { Yes, NothingChanged, Refused, Failed };
-    Written runWrite(const QString& mode);
+    Written runWrite(Mode mode);
     void finishSave();
     void reportRefused();
     Refused refused_{QString()};
-    // Save in "Del" after a Delete of this shape: false (and back to browsing) when the
+    // Save in Del after a Delete of this shape: false (and back to browsing) when the
     // chosen row is no longer the confirmed one or a delete check now refuses it.
     bool deleteStillConfirmed();
 
@@ -251,7 +253,7 @@ private:
     Variants variants_;
     bool loading_ = false;
     bool wired_ = false;
-    // The row confirmed at Delete; Save in "Del" deletes it and no other.
+    // The row confirmed at Delete; Save in Del deletes it and no other.
     bool deleteArmed_ = false;
     bool deleting_ = false;  // Save runs straight from the Delete that confirmed
     QString confirmedRow_;

@@ -30,27 +30,20 @@ bool StateTable::has(QWidget* w) const {
 
 Enabled StateTable::at(QWidget* w, Mode m) const {
     for (const Row& r : rows_)
-        if (r.w == w) return r.e[m];
+        if (r.w == w) return r.e[static_cast<int>(m)];
     return Enabled::Keep;
 }
 
 void StateTable::apply(Mode m, bool hasRows) const {
     for (const Row& r : rows_) {
         if (!r.w) continue;
-        switch (r.e[m]) {
+        switch (r.e[static_cast<int>(m)]) {
         case Enabled::Off: r.w->setEnabled(false); break;
         case Enabled::On: r.w->setEnabled(true); break;
         case Enabled::WithRows: r.w->setEnabled(hasRows); break;
         case Enabled::Keep: break;
         }
     }
-}
-
-StateTable::Mode StateTable::modeOf(const QString& editMode) {
-    if (editMode == QLatin1String("New")) return New;
-    if (editMode == QLatin1String("Edit")) return Edit;
-    if (editMode == QLatin1String("Del")) return Del;
-    return Browse;
 }
 
 }  // namespace shell

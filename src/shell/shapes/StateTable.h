@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "shell/shapes/EditMode.h"
+
 namespace shell {
 
 // Enabled state of one control in one mode.
@@ -19,16 +21,12 @@ enum class Enabled : quint8 {
 // The fixed enabled state of every control per mode: one row per control.
 class StateTable {
 public:
-    enum Mode { Browse = 0, New = 1, Edit = 2, Del = 3 };
-
     // Adds the control's row, or replaces it.
     void set(QWidget* w, Enabled browse, Enabled newMode, Enabled edit, Enabled del);
     void remove(QWidget* w);
     bool has(QWidget* w) const;
     Enabled at(QWidget* w, Mode m) const;
     void apply(Mode m, bool hasRows) const;
-
-    static Mode modeOf(const QString& editMode);
 
 private:
     struct Row {

@@ -1,9 +1,9 @@
 #pragma once
 // The code tables of the shop-floor master data (lines, process groups, projects,
-// defect codes, data terminals, statuses): their lists with the last writer and the
-// writes of the maintenance windows. Other shop-floor screens read the same codes.
-// Every function takes the shop-floor session; a write stamps update_time with the
-// database clock.
+// defect codes, data terminals, statuses): one descriptor each, and the list and the
+// writes of the maintenance windows for any of them. Other shop-floor screens read the
+// same codes. Every function takes the shop-floor session; a write stamps update_time
+// with the database clock.
 
 #include <QString>
 
@@ -12,41 +12,34 @@
 
 namespace shopfloor::common {
 
-// ---- production lines: line_master (line_id, line_desc) ----
-// line_id, line_desc, update_user, the writer's user_name, update_time; by line_id.
-db::Recordset listLines(const db::Session& s);
-void insertLine(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateLine(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void deleteLine(const db::Session& s, const QString& key);
+// A code table: a key, its description and the last writer (update_user,
+// update_time). The names are constants of the code, never taken from input; the
+// statements bind every value.
+struct CodeTable {
+    const char* table = nullptr;
+    const char* key = nullptr;          // the key column
+    const char* description = nullptr;  // the column the windows write beside the key
+    const char* before = nullptr;       // a column the list shows between key and description
+    bool listsWriter = true;            // the list shows the writer (update_user, user_name, update_time)
+};
 
-// ---- process groups: proc_group (proc_group, group_desc) ----
-// proc_group, group_desc, update_user, the writer's user_name, update_time; by proc_group.
-db::Recordset listProcessGroups(const db::Session& s);
-void insertProcessGroup(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateProcessGroup(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void deleteProcessGroup(const db::Session& s, const QString& key);
+inline constexpr CodeTable kLines{.table = "line_master", .key = "line_id", .description = "line_desc"};
+inline constexpr CodeTable kProcessGroups{.table = "proc_group", .key = "proc_group", .description = "group_desc"};
+inline constexpr CodeTable kProjects{.table = "proj_info", .key = "proj_id", .description = "proj_desc"};
+inline constexpr CodeTable kDefectCodes{.table = "defect_code", .key = "defect_id", .description = "defect_desc"};
+// By address; the list shows the terminal's node id too.
+inline constexpr CodeTable kTerminals{
+    .table = "dt200_info", .key = "gw21_ip", .description = "dt200_desc", .before = "dt200_id"};
+inline constexpr CodeTable kStatuses{
+    .table = "status_list", .key = "status", .description = "status_desc", .listsWriter = false};
 
-// ---- projects: proj_info (proj_id, proj_desc) ----
-// proj_id, proj_desc, update_user, the writer's user_name, update_time; by proj_id.
-db::Recordset listProjects(const db::Session& s);
-void insertProject(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateProject(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void deleteProject(const db::Session& s, const QString& key);
-
-// ---- defect codes: defect_code (defect_id, defect_desc) ----
-// defect_id, defect_desc, update_user, the writer's user_name, update_time; by defect_id.
-db::Recordset listDefectCodes(const db::Session& s);
-void insertDefectCode(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateDefectCode(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void deleteDefectCode(const db::Session& s, const QString& key);
-
-// ---- data terminals (by address): dt200_info (gw21_ip, dt200_desc) ----
-void insertTerminal(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateTerminal(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void deleteTerminal(const db::Session& s, const QString& key);
-
-// ---- lot statuses: status_list (status, status_desc) ----
-void insertStatus(const db::Session& s, const QString& key, const QString& desc, const QString& user);
-void updateStatus(const db::Session& s, const QString& key, const QString& desc, const QString& user);
+// The key, the column before the description (where there is one), the description,
+// then update_user, the writer's user_name and update_time where the table lists its
+// writer; by key.
+db::Recordset listCodes(const db::Session& s, const CodeTable& t);
+void insertCode(const db::Session& s, const CodeTable& t, const QString& key, const QString& desc, const QString& user);
+// The description and the writer of the row with the key.
+void updateCode(const db::Session& s, const CodeTable& t, const QString& key, const QString& desc, const QString& user);
+void deleteCode(const db::Session& s, const CodeTable& t, const QString& key);
 
 }  // namespace shopfloor::common

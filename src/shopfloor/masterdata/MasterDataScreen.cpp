@@ -151,15 +151,15 @@ db::Session MasterDataScreen::session() const { return Module::shopFloor(); }
 
 QString MasterDataScreen::writer() { return Module::CurrentUserID; }
 
-void MasterDataScreen::writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
+void MasterDataScreen::writeCode(Mode mode, const common::CodeTable& t, const QString& updateKey,
                                  const std::optional<QString>& deleteKey) {
-    if (mode == QLatin1String("New")) {
-        t.insert(session(), keyText().trimmed(), descBox()->text(), writer());
-    } else if (mode == QLatin1String("Edit")) {
-        t.update(session(), updateKey, descBox()->text(), writer());
-    } else if (mode == QLatin1String("Del") && deleteKey && t.remove) {
+    if (mode == Mode::New) {
+        common::insertCode(session(), t, keyText().trimmed(), descBox()->text(), writer());
+    } else if (mode == Mode::Edit) {
+        common::updateCode(session(), t, updateKey, descBox()->text(), writer());
+    } else if (mode == Mode::Del && deleteKey) {
         recheckDelete(t.table, t.key, *deleteKey);
-        t.remove(session(), *deleteKey);
+        common::deleteCode(session(), t, *deleteKey);
     }
 }
 
@@ -272,7 +272,7 @@ void MasterDataScreen::reselect(int topRow, int rememberedRow) {
     shell::ListEdit::reselect(topRow, rememberedRow);
 }
 
-void MasterDataScreen::beforeWriteErrorShown(const QString&) {
+void MasterDataScreen::beforeWriteErrorShown(Mode) {
     if (!reloadAfterFailedSave_) return;
     try {
         loadList();
@@ -281,13 +281,13 @@ void MasterDataScreen::beforeWriteErrorShown(const QString&) {
     setListEnabled(true);
 }
 
-void MasterDataScreen::afterWriteFailed(const QString& mode) {
+void MasterDataScreen::afterWriteFailed(Mode mode) {
     if (reloadAfterFailedSave_) return;  // back to the list before the error box
-    // A delete that failed goes back to browsing: Save must not stay armed in "Del"
+    // A delete that failed goes back to browsing: Save must not stay armed in Del
     // while the grid lets another row be chosen.
-    if (mode == QLatin1String("Del")) {
+    if (mode == Mode::Del) {
         cmdCancel_Click();
-        if (EditMode == QLatin1String("Del")) enterBrowse();  // the reload failed as well
+        if (EditMode == Mode::Del) enterBrowse();  // the reload failed as well
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Session.h"
 #include "shell/grid/GridExport.h"
 #include "shell/shapes/ListEdit.h"
+#include "shopfloor/common/Codes.h"
 
 class QGridLayout;
 class QFrame;
@@ -35,19 +36,6 @@ public:
         QString plural;   // after the count when it is above 1
         QString singular;
         QString tail = QStringLiteral(" in use");
-    };
-    // A code table: its table and key column (the duplicate check) and its statements,
-    // from the shop-floor common library (sfcommon, Codes.h).
-    struct CodeTable {
-        using List = db::Recordset (*)(const db::Session&);
-        using Write = void (*)(const db::Session&, const QString& key, const QString& desc, const QString& user);
-        using Remove = void (*)(const db::Session&, const QString& key);
-        QString table;
-        QString key;
-        List list = nullptr;
-        Write insert = nullptr;
-        Write update = nullptr;
-        Remove remove = nullptr;  // null: the codes are never removed
     };
 
 protected:
@@ -92,7 +80,7 @@ protected:
     // The three writes of a code table: the insert of the trimmed key and the
     // description, the update of the description by updateKey, the delete by deleteKey
     // (none without one); the writer and the database clock go with the first two.
-    void writeCode(const QString& mode, const CodeTable& t, const QString& updateKey,
+    void writeCode(Mode mode, const common::CodeTable& t, const QString& updateKey,
                    const std::optional<QString>& deleteKey);
 
     // ---- texts ----
@@ -132,8 +120,8 @@ protected:
     // ---- shape hooks ----
     void showSelectedRow() override;
     void reselect(int topRow, int rememberedRow) override;
-    void beforeWriteErrorShown(const QString& mode) override;
-    void afterWriteFailed(const QString& mode) override;
+    void beforeWriteErrorShown(Mode mode) override;
+    void afterWriteFailed(Mode mode) override;
 
 private:
     QSize sizeTwips_;

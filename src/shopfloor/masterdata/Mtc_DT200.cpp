@@ -7,15 +7,6 @@
 
 namespace shopfloor::masterdata {
 
-namespace {
-const shopfloor::masterdata::MasterDataScreen::CodeTable kTerminals = {"dt200_info",
-                                                                       "gw21_ip",
-                                                                       nullptr,
-                                                                       shopfloor::common::insertTerminal,
-                                                                       shopfloor::common::updateTerminal,
-                                                                       shopfloor::common::deleteTerminal};
-}  // namespace
-
 Mtc_DT200::Mtc_DT200(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_DT200"), QStringLiteral("Maintenance - Data Terminal"), QSize(9348, 6396),
                        parent) {
@@ -29,11 +20,7 @@ void Mtc_DT200::initList() {
                {0, 1500, 0, 3000, 1000, 1600, 1700}, {1, 2, 3, 4, 5, 6});
 }
 
-void Mtc_DT200::fillList() {
-    fillGrid(session().query("SELECT a.gw21_ip, a.dt200_id, a.dt200_desc, a.update_user, b.user_name, a.update_time "
-                             " FROM dt200_info a LEFT JOIN user_list b ON a.update_user = b.user_id "
-                             "ORDER BY a.gw21_ip, a.dt200_id "));
-}
+void Mtc_DT200::fillList() { fillGrid(common::listCodes(session(), common::kTerminals)); }
 
 void Mtc_DT200::copyRow(int row) {
     keyBox()->setText(grid()->textMatrix(row, 1));
@@ -48,13 +35,13 @@ bool Mtc_DT200::canDelete() {
                           selectedText(1));
 }
 
-bool Mtc_DT200::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_DT200::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     return !refuseEmptyKey(QStringLiteral("Please enter the Data terminal"), keyBox()) &&
-           !refuseDuplicateKey(kTerminals.table, kTerminals.key, QStringLiteral("Data terminal"));
+           !refuseDuplicateKey(common::kTerminals.table, common::kTerminals.key, QStringLiteral("Data terminal"));
 }
 
 // The locked box holds the address as listed; a delete removes the selected row.
-void Mtc_DT200::write(const QString& mode) { writeCode(mode, kTerminals, keyText(), selectedText(1)); }
+void Mtc_DT200::write(Mode mode) { writeCode(mode, common::kTerminals, keyText(), selectedText(1)); }
 
 }  // namespace shopfloor::masterdata

@@ -6,15 +6,6 @@
 
 namespace shopfloor::masterdata {
 
-namespace {
-const shopfloor::masterdata::MasterDataScreen::CodeTable kDefects = {"defect_code",
-                                                                     "defect_id",
-                                                                     shopfloor::common::listDefectCodes,
-                                                                     shopfloor::common::insertDefectCode,
-                                                                     shopfloor::common::updateDefectCode,
-                                                                     shopfloor::common::deleteDefectCode};
-}  // namespace
-
 Mtc_Defect::Mtc_Defect(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Defect"), QStringLiteral("Maintenance - Defect Code"), QSize(9348, 6288),
                        parent) {
@@ -29,7 +20,7 @@ void Mtc_Defect::initList() {
 }
 
 void Mtc_Defect::fillList() {
-    const db::Recordset rs = kDefects.list(session());
+    const db::Recordset rs = common::listCodes(session(), common::kDefectCodes);
     // The bar moves one step per record; it is hidden again on every way out.
     struct Bar {
         explicit Bar(int n) { shell::ProgressStart(n); }
@@ -56,13 +47,13 @@ bool Mtc_Defect::canDelete() {
                           code);
 }
 
-bool Mtc_Defect::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_Defect::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     return !refuseEmptyKey(QStringLiteral("Please enter Defect code"), nullptr) &&
-           !refuseDuplicateKey(kDefects.table, kDefects.key, QStringLiteral("Defect code"));
+           !refuseDuplicateKey(common::kDefectCodes.table, common::kDefectCodes.key, QStringLiteral("Defect code"));
 }
 
 // The locked box holds the code as listed; a delete removes the selected row.
-void Mtc_Defect::write(const QString& mode) { writeCode(mode, kDefects, keyText(), selectedText(1)); }
+void Mtc_Defect::write(Mode mode) { writeCode(mode, common::kDefectCodes, keyText(), selectedText(1)); }
 
 }  // namespace shopfloor::masterdata

@@ -14,8 +14,8 @@ protected:
     void initList() override;
     void fillList() override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 };
 
 }  // namespace shopfloor::masterdata

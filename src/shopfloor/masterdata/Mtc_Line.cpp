@@ -13,8 +13,7 @@ Mtc_Line::Mtc_Line(QWidget* parent)
                        .keyLength = 8,
                        .descTitle = "Line Description",
                        .widths = {0, 1200, 2800, 1000, 1500, 1800},
-                       .table = {"line_master", "line_id", shopfloor::common::listLines, shopfloor::common::insertLine,
-                                 shopfloor::common::updateLine, shopfloor::common::deleteLine},
+                       .table = common::kLines,
                        .missingKey = "Please enter the Line ID",
                        .use = {.countSql = "SELECT count(*) FROM mc_master WHERE line_id = ?",
                                .opening = "This Production Line cannot be removed, ",
@@ -23,6 +22,6 @@ Mtc_Line::Mtc_Line(QWidget* parent)
                       parent) {}
 
 // The saved line leaves the boxes empty before the reload.
-void Mtc_Line::afterWrite(const QString&) { clearEditBoxes(); }
+void Mtc_Line::afterWrite(Mode) { clearEditBoxes(); }
 
 }  // namespace shopfloor::masterdata

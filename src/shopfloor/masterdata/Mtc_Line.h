@@ -11,7 +11,7 @@ public:
     explicit Mtc_Line(QWidget* parent = nullptr);
 
 protected:
-    void afterWrite(const QString& mode) override;
+    void afterWrite(Mode mode) override;
 };
 
 }  // namespace shopfloor::masterdata

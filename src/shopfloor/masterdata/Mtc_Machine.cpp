@@ -57,7 +57,7 @@ bool Mtc_Machine::canDelete() {
                           selectedText(1).trimmed());
 }
 
-bool Mtc_Machine::validate(const QString&) {
+bool Mtc_Machine::validate(Mode) {
     if (keyText().trimmed().isEmpty()) {
         refusePlain(QStringLiteral("Please enter the Machine ID"), keyBox());
         return false;
@@ -69,29 +69,29 @@ bool Mtc_Machine::validate(const QString&) {
     return true;
 }
 
-bool Mtc_Machine::validateAfterConfirm(const QString& mode) {
-    return mode != QLatin1String("New") || !refuseDuplicateKey("mc_master", "mc_id", QStringLiteral("Machine"));
+bool Mtc_Machine::validateAfterConfirm(Mode mode) {
+    return mode != Mode::New || !refuseDuplicateKey("mc_master", "mc_id", QStringLiteral("Machine"));
 }
 
-void Mtc_Machine::write(const QString& mode) {
+void Mtc_Machine::write(Mode mode) {
     const QString line = cboLine_->currentText().trimmed();
-    if (mode == QLatin1String("New")) {
+    if (mode == Mode::New) {
         session().execute("INSERT INTO mc_master (mc_id, mc_desc, line_id, update_user, update_time) "
                           "VALUES (?, ?, ?, ?, " +
                               session().dialect().now() + ")",
                           {keyText().trimmed(), descBox()->text().trimmed(), line, writer()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         session().execute("UPDATE mc_master SET mc_desc = ?, line_id = ?, update_user = ?, update_time = " +
                               session().dialect().now() + " WHERE mc_id = ?",
                           {descBox()->text().trimmed(), line, writer(), keyText().trimmed()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         recheckDelete(QStringLiteral("mc_master"), QStringLiteral("mc_id"), selectedText(1).trimmed());
         session().execute("DELETE FROM mc_master WHERE mc_id = ?", {selectedText(1).trimmed()});
     }
 }
 
-void Mtc_Machine::afterWrite(const QString& mode) {
-    if (mode == QLatin1String("Del")) {
+void Mtc_Machine::afterWrite(Mode mode) {
+    if (mode == Mode::Del) {
         ui::msgBox("Machine " + selectedText(1).trimmed() + " had been deleted successfully...");
         return;
     }

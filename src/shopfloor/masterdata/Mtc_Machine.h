@@ -17,10 +17,10 @@ protected:
     void fillList() override;
     void copyRow(int row) override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    bool validateAfterConfirm(const QString& mode) override;
-    void write(const QString& mode) override;
-    void afterWrite(const QString& mode) override;
+    bool validate(Mode mode) override;
+    bool validateAfterConfirm(Mode mode) override;
+    void write(Mode mode) override;
+    void afterWrite(Mode mode) override;
 
 private:
     QComboBox* cboLine_ = nullptr;

@@ -87,8 +87,8 @@ bool Mtc_Marking::canDelete() {
                           selectedText(1));
 }
 
-bool Mtc_Marking::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_Marking::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     bool numeric = false;
     const int priority = txtPrio_->text().trimmed().toInt(&numeric);
     if (!numeric) {
@@ -104,17 +104,17 @@ bool Mtc_Marking::validate(const QString& mode) {
            !refuseDuplicateKey("marking_list", "marking_id", QStringLiteral("Marking"));
 }
 
-void Mtc_Marking::write(const QString& mode) {
-    if (mode == QLatin1String("New")) {
+void Mtc_Marking::write(Mode mode) {
+    if (mode == Mode::New) {
         session().execute("INSERT INTO marking_list (Priority, marking_id, marking_desc, update_user, update_time) "
                           "VALUES (?, ?, ?, ?, " +
                               session().dialect().now() + ")",
                           {txtPrio_->text().trimmed().toInt(), keyText().trimmed(), descBox()->text(), writer()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         session().execute("UPDATE marking_list SET marking_desc = ?, update_user = ?, update_time = " +
                               session().dialect().now() + " WHERE marking_id = ?",
                           {descBox()->text(), writer(), keyText().trimmed()});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         recheckDelete(QStringLiteral("marking_list"), QStringLiteral("marking_id"), selectedText(1));
         session().execute("DELETE FROM marking_list WHERE marking_id = ?", {selectedText(1)});
     }

@@ -21,8 +21,8 @@ protected:
     void copyRow(int row) override;
     void clearEditBoxes() override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 
 private:
     QLineEdit* txtPrio_ = nullptr;

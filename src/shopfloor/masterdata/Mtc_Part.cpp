@@ -175,7 +175,7 @@ void Mtc_Part::cmdNew_Click() {
         c->setCurrentIndex(c->count() == 1 ? 0 : -1);
     }
     chkPP_->setEnabled(true);
-    enterMode(QStringLiteral("New"));
+    enterMode(Mode::New);
     chkPP_Click();
     keyBox()->setFocus();
 }
@@ -233,7 +233,7 @@ void Mtc_Part::cmdEdit_Click() {
         ui::ShowError(e, ui::ErrorForm::Plain);
         return;
     }
-    enterMode(QStringLiteral("Edit"));
+    enterMode(Mode::Edit);
     txtDesc_->setFocus();
 }
 
@@ -304,15 +304,14 @@ void Mtc_Part::txtRows_LostFocus() {
 
 // ---- save ----
 
-bool Mtc_Part::validate(const QString& mode) {
+bool Mtc_Part::validate(Mode mode) {
     // A save by its access key leaves the focus where it was: the product is worked
     // out as the box losing the focus would have done.
     if (!isPacking() && (txtRows_->hasFocus() || txtCols_->hasFocus())) txtRows_LostFocus();
 
     const QString id = keyText().trimmed();
     if (refuseEmptyKey(QStringLiteral("Please enter the Part No"), keyBox())) return false;
-    if (mode == QLatin1String("New") && refuseDuplicateKey("part_info", "ltcc_pn", QStringLiteral("Part No")))
-        return false;
+    if (mode == Mode::New && refuseDuplicateKey("part_info", "ltcc_pn", QStringLiteral("Part No"))) return false;
     if (cboProj_->currentIndex() < 0) {
         refuseInfo(QStringLiteral("Please choose the Project"), cboProj_);
         return false;
@@ -372,9 +371,9 @@ QVariant numberOrNull(const QString& text) {
 }
 }  // namespace
 
-void Mtc_Part::write(const QString& mode) {
+void Mtc_Part::write(Mode mode) {
     const QString now = session().dialect().now();
-    if (mode == QLatin1String("Del")) {
+    if (mode == Mode::Del) {
         // Both rows go, or neither.
         const QString row = selectedText(1);
         // The part's row is locked first, as route saves lock it: a route saved, or a
@@ -391,7 +390,7 @@ void Mtc_Part::write(const QString& mode) {
     const QString code2 = choice(cboAction2_).left(1);
     const QString project = cboProj_->currentText();
 
-    if (mode == QLatin1String("New")) {
+    if (mode == Mode::New) {
         session().execute(
             "INSERT INTO part_info (ltcc_pn, proj_id, update_user, update_time) VALUES (?, ?, ?, " + now + ")",
             {id, project, writer()});
@@ -403,7 +402,7 @@ void Mtc_Part::write(const QString& mode) {
                            numberOrNull(txtChips_->text()), txtDesc_->text(), type, linkage, code1, code2, writer()});
         return;
     }
-    if (mode != QLatin1String("Edit")) return;
+    if (mode != Mode::Edit) return;
     recheckEdited(id);
     session().execute("UPDATE part_info SET proj_id = ?, update_user = ?, update_time = " + now + " WHERE ltcc_pn = ?",
                       {project, writer(), id});
@@ -423,8 +422,8 @@ void Mtc_Part::write(const QString& mode) {
     }
 }
 
-void Mtc_Part::afterWrite(const QString& mode) {
-    if (mode == QLatin1String("Del")) ui::msgBox("Part No. " + selectedText(1) + " has been deleted successfully...");
+void Mtc_Part::afterWrite(Mode mode) {
+    if (mode == Mode::Del) ui::msgBox("Part No. " + selectedText(1) + " has been deleted successfully...");
     else ui::msgBox("Part No. " + keyText().trimmed() + " has been saved successfully...");
 }
 

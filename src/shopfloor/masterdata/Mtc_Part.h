@@ -37,9 +37,9 @@ protected:
     void fillList() override;
     void clearEditBoxes() override;
     bool canDelete() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
-    void afterWrite(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
+    void afterWrite(Mode mode) override;
     QString deleteConfirmText() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

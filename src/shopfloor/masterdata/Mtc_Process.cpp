@@ -90,8 +90,8 @@ bool Mtc_Process::canDelete() {
     return true;
 }
 
-bool Mtc_Process::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_Process::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     if (refuseEmptyKey(QStringLiteral("Please enter the Process ID"), keyBox()) ||
         refuseDuplicateKey("proc_list", "proc_id", QStringLiteral("Process ID")))
         return false;
@@ -102,18 +102,18 @@ bool Mtc_Process::validate(const QString& mode) {
     return true;
 }
 
-void Mtc_Process::write(const QString& mode) {
+void Mtc_Process::write(Mode mode) {
     const QString id = keyText().trimmed();
-    if (mode == QLatin1String("New")) {
+    if (mode == Mode::New) {
         session().execute("INSERT INTO proc_list (proc_id, proc_desc, proc_group, proc_type, update_user, update_time) "
                           "VALUES (?, ?, ?, ?, ?, " +
                               session().dialect().now() + ")",
                           {id, descBox()->text(), cboGroup_->currentText(), cboType_->currentText(), writer()});
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         session().execute("UPDATE proc_list SET proc_desc = ?, proc_type = ?, update_user = ?, update_time = " +
                               session().dialect().now() + " WHERE proc_id = ?",
                           {descBox()->text(), cboType_->currentText(), writer(), id});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         recheckDelete(QStringLiteral("proc_list"), QStringLiteral("proc_id"), selectedText(1));
         session().execute("DELETE FROM proc_list WHERE proc_id = ?", {selectedText(1)});
     }

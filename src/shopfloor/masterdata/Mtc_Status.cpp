@@ -7,11 +7,6 @@
 
 namespace shopfloor::masterdata {
 
-namespace {
-const shopfloor::masterdata::MasterDataScreen::CodeTable kStatus = {
-    "status_list", "status", nullptr, shopfloor::common::insertStatus, shopfloor::common::updateStatus};
-}  // namespace
-
 Mtc_Status::Mtc_Status(QWidget* parent)
     : MasterDataScreen(QStringLiteral("Mtc_Status"), QStringLiteral("Maintenance - Status List"), QSize(8460, 6276),
                        parent) {
@@ -29,17 +24,15 @@ void Mtc_Status::initList() {
     grid()->setColAlignment(1, Qt::AlignCenter);
 }
 
-void Mtc_Status::fillList() {
-    fillGrid(session().query("SELECT status, status_desc FROM status_list ORDER BY status "));
-}
+void Mtc_Status::fillList() { fillGrid(common::listCodes(session(), common::kStatuses)); }
 
-bool Mtc_Status::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Mtc_Status::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     return !refuseEmptyKey(QStringLiteral("Please enter the Status ID"), keyBox()) &&
-           !refuseDuplicateKey(kStatus.table, kStatus.key, QStringLiteral("Status ID"));
+           !refuseDuplicateKey(common::kStatuses.table, common::kStatuses.key, QStringLiteral("Status ID"));
 }
 
 // The locked box holds the code as listed; status codes are never removed.
-void Mtc_Status::write(const QString& mode) { writeCode(mode, kStatus, keyText(), std::nullopt); }
+void Mtc_Status::write(Mode mode) { writeCode(mode, common::kStatuses, keyText(), std::nullopt); }
 
 }  // namespace shopfloor::masterdata

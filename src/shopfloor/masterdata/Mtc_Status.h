@@ -13,8 +13,8 @@ public:
 protected:
     void initList() override;
     void fillList() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
 };
 
 }  // namespace shopfloor::masterdata

@@ -34,12 +34,12 @@ void PlainCodeScreen::initList() {
     layoutGrid({d_.keyCaption, d_.descTitle, "User ID", "User Name", "Update Time"}, d_.widths, {1, 2, 3, 4, 5});
 }
 
-void PlainCodeScreen::fillList() { fillGrid(d_.table.list(session())); }
+void PlainCodeScreen::fillList() { fillGrid(common::listCodes(session(), d_.table)); }
 
-bool PlainCodeScreen::validate(const QString& mode) {
-    if (mode == QLatin1String("New") && refuseEmptyKey(d_.missingKey, nullptr)) return false;
+bool PlainCodeScreen::validate(Mode mode) {
+    if (mode == Mode::New && refuseEmptyKey(d_.missingKey, nullptr)) return false;
     // Delete's use check runs in Save, on the key box.
-    if (mode == QLatin1String("Del") && refuseIfInUse(d_.use, keyText().trimmed())) {
+    if (mode == Mode::Del && refuseIfInUse(d_.use, keyText().trimmed())) {
         loadList();
         setListEnabled(true);
         return false;
@@ -50,7 +50,7 @@ bool PlainCodeScreen::validate(const QString& mode) {
 // The use check runs in Save, so that is what runs again inside the delete.
 bool PlainCodeScreen::stillDeletable() { return !refuseIfInUse(d_.use, keyText().trimmed()); }
 
-void PlainCodeScreen::write(const QString& mode) {
+void PlainCodeScreen::write(Mode mode) {
     const QString key = keyText().trimmed();
     writeCode(mode, d_.table, key, key);
 }

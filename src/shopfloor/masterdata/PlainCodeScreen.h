@@ -21,7 +21,7 @@ public:
         int keyLength = 0;
         QString descTitle;    // the list's title of the description
         QVector<int> widths;  // of the list's columns in twips, column 0 first
-        CodeTable table;
+        common::CodeTable table;
         QString missingKey;  // the refusal of an empty key in a new row
         UseCheck use;        // a code in use is not deleted
     };
@@ -31,8 +31,8 @@ protected:
 
     void initList() override;
     void fillList() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
     bool stillDeletable() override;
 
 private:

@@ -362,7 +362,7 @@ void Set_Comp_Link::clearEditBoxes() {
 // ---- the edit cycle ----
 
 void Set_Comp_Link::cmdNew_Click() {
-    enterMode(QStringLiteral("New"));
+    enterMode(Mode::New);
     clearEditBoxes();
     setVendorBoxes(false, QString(), QString());
     LvData->setEnabled(false);
@@ -379,7 +379,7 @@ void Set_Comp_Link::cmdNew_Click() {
 
 void Set_Comp_Link::cmdEdit_Click() {
     ListEdit::cmdEdit_Click();
-    if (EditMode != QLatin1String("Edit")) return;
+    if (EditMode != Mode::Edit) return;
     chkViewAll->setEnabled(false);
     txtComp->setFocus();
 }
@@ -389,8 +389,8 @@ void Set_Comp_Link::cmdCancel_Click() {
     chkViewAll->setEnabled(true);
 }
 
-bool Set_Comp_Link::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Set_Comp_Link::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     const auto refuse = [](const QString& text) {
         ui::msgBox(text);
         return false;
@@ -401,7 +401,7 @@ bool Set_Comp_Link::validate(const QString& mode) {
     return true;
 }
 
-void Set_Comp_Link::write(const QString& mode) {
+void Set_Comp_Link::write(Mode mode) {
     // Runs inside the save's transaction: a vendor added here goes when the material
     // cannot be written.
     const db::Session s = Module::shopFloor();
@@ -409,7 +409,7 @@ void Set_Comp_Link::write(const QString& mode) {
     const QString user = Module::CurrentUserID;
     const QString vendor = cboVDname->currentText();
 
-    if (mode == QLatin1String("New")) {
+    if (mode == Mode::New) {
         const long long known =
             s.scalar("SELECT count(*) " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id = ?", {vendor})
                 .toLongLong();
@@ -448,7 +448,7 @@ void Set_Comp_Link::write(const QString& mode) {
             }
         }
         txtLink->setText(id);
-    } else if (mode == QLatin1String("Edit")) {
+    } else if (mode == Mode::Edit) {
         recheckEdited(s);
         s.execute("UPDATE component_list SET comp_code = ?, vendor_lot_no = ?, ref_designator = ?, "
                   "polarity_check = ?, ship_date = ?, rt_no = ?, proc_id = ?, update_user = ?, update_time = " +
@@ -458,7 +458,7 @@ void Set_Comp_Link::write(const QString& mode) {
         s.execute("UPDATE vendor_list SET vendor_desc = ?, vendor_pn = ?, update_user = ?, update_time = " + now +
                       " WHERE vendor_id = ?",
                   {txtVDdesc->text(), txtVDPN->text(), user, vendor});
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         s.execute("DELETE FROM component_list WHERE comp_id = ?", {txtLink->text().trimmed()});
     }
 }
@@ -495,7 +495,7 @@ void Set_Comp_Link::recheckEdited(const db::Session& s) const {
     }
 }
 
-void Set_Comp_Link::beforeWriteErrorShown(const QString&) {
+void Set_Comp_Link::beforeWriteErrorShown(Mode) {
     // Back to browsing with the list reloaded before the error box; the boxes keep
     // their texts and "View All" stays as the mode left it until the next Cancel. The
     // reload empties the vendor and process boxes: they are given back, so that an

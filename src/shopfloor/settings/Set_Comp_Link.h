@@ -66,9 +66,9 @@ protected:
     int chosenRow() const override;
     void copyRow(int row) override;
     void clearEditBoxes() override;
-    bool validate(const QString& mode) override;
-    void write(const QString& mode) override;
-    void beforeWriteErrorShown(const QString& mode) override;
+    bool validate(Mode mode) override;
+    void write(Mode mode) override;
+    void beforeWriteErrorShown(Mode mode) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

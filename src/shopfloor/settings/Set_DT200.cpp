@@ -151,7 +151,7 @@ void Set_DT200::clearEditBoxes() {
 }
 
 void Set_DT200::cmdNew_Click() {
-    enterMode(QStringLiteral("New"));
+    enterMode(Mode::New);
     clearEditBoxes();
     cboProc->setFocus();
 }
@@ -162,8 +162,8 @@ QString Set_DT200::chosenOperatorId() const {
     return id.isValid() ? id.toString().trimmed() : cboOperator->currentText().left(8).trimmed();
 }
 
-bool Set_DT200::validate(const QString& mode) {
-    if (mode != QLatin1String("New")) return true;
+bool Set_DT200::validate(Mode mode) {
+    if (mode != Mode::New) return true;
     const QList<QPair<QComboBox*, QString>> checks = {{cboProc, QStringLiteral("Please choose the Process")},
                                                       {cboMC, QStringLiteral("Please choose the Machine")},
                                                       {cboOperator, QStringLiteral("Please choose the Operator")},
@@ -186,7 +186,7 @@ std::function<void()>& Set_DT200::beforeWrite() {
     return hook;
 }
 
-bool Set_DT200::validateAfterConfirm(const QString&) {
+bool Set_DT200::validateAfterConfirm(Mode) {
     if (beforeWrite()) beforeWrite()();
     return true;
 }
@@ -198,9 +198,9 @@ bool Set_DT200::assigned(const db::Session& s) const {
                .toLongLong() > 0;
 }
 
-void Set_DT200::write(const QString& mode) {
+void Set_DT200::write(Mode mode) {
     const db::Session s = Module::shopFloor();
-    if (mode == QLatin1String("New")) {
+    if (mode == Mode::New) {
         // The process's row is locked, so that two workstations assigning to one
         // process take turns; the check is made again after the other's save.
         s.query(s.dialect().lockRows(QStringLiteral("SELECT proc_id FROM proc_list WHERE proc_id = ?")),
@@ -216,7 +216,7 @@ void Set_DT200::write(const QString& mode) {
             if (shopfloor::common::isKeyCollision(e)) throw Refused{kAssignedAlready, false, ui::Icon::None};
             throw;
         }
-    } else if (mode == QLatin1String("Del")) {
+    } else if (mode == Mode::Del) {
         const int r = msfgData->rowSel();
         s.execute(
             QStringLiteral("DELETE FROM equip_list WHERE proc_id = ? AND mc_id = ? AND operator = ?"),
@@ -224,10 +224,10 @@ void Set_DT200::write(const QString& mode) {
     }
 }
 
-void Set_DT200::afterWriteFailed(const QString& mode) {
+void Set_DT200::afterWriteFailed(Mode mode) {
     // Save stays armed for the row the user confirmed; another row must not be
     // chosen under it. Cancel enables the list again.
-    if (mode == QLatin1String("Del")) msfgData->setEnabled(false);
+    if (mode == Mode::Del) msfgData->setEnabled(false);
 }
 
 void Set_DT200::cmdExport_Click() {

@@ -41,10 +41,10 @@ protected:
     void fillList() override;
     void copyRow(int row) override;
     void clearEditBoxes() override;
-    bool validate(const QString& mode) override;
-    bool validateAfterConfirm(const QString& mode) override;
-    void write(const QString& mode) override;
-    void afterWriteFailed(const QString& mode) override;
+    bool validate(Mode mode) override;
+    bool validateAfterConfirm(Mode mode) override;
+    void write(Mode mode) override;
+    void afterWriteFailed(Mode mode) override;
 
 private:
     QString chosenOperatorId() const;

@@ -158,7 +158,7 @@ void TestMdRaces::partEditAgainstProduction() {
     QCOMPARE(seen.value(0), QString("Confirm to Save? [yes/no]"));
     QVERIFY2(seen.value(1).startsWith(after.left(30)), qPrintable(seen.join('\n')));
     QCOMPARE(f.column("SELECT ltcc_desc FROM ltcc_master WHERE ltcc_pn = 'A'"), QStringList{desc});
-    QCOMPARE(w->EditMode, QString());
+    QCOMPARE(w->EditMode, shell::Mode::Browse);
 }
 
 QTEST_MAIN(TestMdRaces)

@@ -161,7 +161,7 @@ void TestLabels::newPrintsItsFreshId() {
     press(w.get(), "cmdPrint");
     QCOMPARE(f.printed(), QString(kSingle).replace("401010001", id));
     QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ?", {id}), 0);
-    QCOMPARE(w->EditMode, QString("New"));
+    QCOMPARE(w->EditMode, shell::Mode::New);
 }
 
 void TestLabels::printerThatTakesNoJobIsReported_data() {

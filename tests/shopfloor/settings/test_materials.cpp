@@ -376,7 +376,7 @@ void TestMaterials::editNeedsAMaterial() {
     auto w = open<Set_Comp_Link>();
     press(w.get(), "cmdEdit");
     QCOMPARE(enabledNow(w.get()), kBrowse);
-    QCOMPARE(w->EditMode, QString());
+    QCOMPARE(w->EditMode, shell::Mode::Browse);
 }
 
 void TestMaterials::failedEditLeavesNothingHalf() {
@@ -416,38 +416,39 @@ void TestMaterials::racesWithAnotherWorkstation_data() {
     QTest::addColumn<QString>("other");  // what the other workstation writes meanwhile
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("materials");  // comp_id code process vendor, afterwards
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<shell::Mode>("mode");
     const QString changed = "Nothing was saved: the material 401010001 was changed on another workstation "
                             "meanwhile. The list has been reloaded; choose the material and edit it again. "
                             "[exclamation]";
-    QTest::newRow("Edit, nothing meanwhile") << "Edit"
-                                             << "" << QStringList() << QStringList{"401010001 A2 P1 V1"} << "";
+    QTest::newRow("Edit, nothing meanwhile")
+        << "Edit"
+        << "" << QStringList() << QStringList{"401010001 A2 P1 V1"} << shell::Mode::Browse;
     QTest::newRow("Edit, both edit the material")
         << "Edit"
-        << "material" << QStringList{changed} << QStringList{"401010001 OTHER P1 V1"} << "";
+        << "material" << QStringList{changed} << QStringList{"401010001 OTHER P1 V1"} << shell::Mode::Browse;
     QTest::newRow("Edit, the vendor edited meanwhile")
         << "Edit"
-        << "vendor" << QStringList{changed} << QStringList{"401010001 A P1 V1"} << "";
+        << "vendor" << QStringList{changed} << QStringList{"401010001 A P1 V1"} << shell::Mode::Browse;
     QTest::newRow("Edit, the material deleted meanwhile")
         << "Edit"
         << "delete"
         << QStringList{"Nothing was saved: the material 401010001 is no longer there. Another workstation may have "
                        "deleted it meanwhile; the list has been reloaded. [exclamation]"}
-        << QStringList() << "";
+        << QStringList() << shell::Mode::Browse;
     QTest::newRow("Delete, both delete it")
         << "Delete"
         << "delete"
         << QStringList{"Confirm to delete? [yes/no]",
                        "Nothing was deleted: the row is no longer there. Another workstation may have deleted it "
                        "meanwhile; the list has been reloaded. [exclamation]"}
-        << QStringList() << "";
+        << QStringList() << shell::Mode::Browse;
     QTest::newRow("New, both add the vendor")
         << "New"
         << "vendor taken"
         << QStringList{"Nothing was saved: the vendor NEWV was added on another workstation meanwhile, with its own "
                        "description and part number. Leave the Vendor ID box to see them, then save again. "
                        "[exclamation]"}
-        << QStringList{"401010001 A P1 V1"} << "New";
+        << QStringList{"401010001 A P1 V1"} << shell::Mode::New;
 }
 
 void TestMaterials::racesWithAnotherWorkstation() {
@@ -455,7 +456,7 @@ void TestMaterials::racesWithAnotherWorkstation() {
     QFETCH(QString, other);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, materials);
-    QFETCH(QString, mode);
+    QFETCH(shell::Mode, mode);
     MaterialFixture f;
     f.vendor("V1", "Vendor 1", "PN1");
     f.material("401010001", "V1", "A", "P1");
@@ -488,7 +489,7 @@ void TestMaterials::racesWithAnotherWorkstation() {
     QCOMPARE(f.column("SELECT comp_id || ' ' || comp_code || ' ' || proc_id || ' ' || vendor_id FROM component_list"),
              materials);
     QCOMPARE(w->EditMode, mode);
-    if (mode.isEmpty()) QCOMPARE(enabledNow(w.get()).startsWith("cmdNew"), true);
+    if (mode == shell::Mode::Browse) QCOMPARE(enabledNow(w.get()).startsWith("cmdNew"), true);
     else QCOMPARE(box(w.get(), "txtComp")->text(), QString("C1"));  // what was typed stays
 }
 

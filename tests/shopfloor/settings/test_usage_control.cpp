@@ -192,7 +192,7 @@ void TestUsageControl::newChecksInOrder() {
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList{message});
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(w->EditMode, QString("New"));
+    QCOMPARE(w->EditMode, shell::Mode::New);
     QCOMPARE(f.stored().size(), 1);
 }
 
@@ -230,7 +230,7 @@ void TestUsageControl::duplicateIsRefused() {
     press(w.get(), "cmdSave");
     QCOMPARE(shown(f.prompt), QStringList{"This Process and machine has been assigned already"});
     QCOMPARE(f.stored(), (QStringList{"P1 M1 ADMIN 10.0.0.1 -", "P1 M1 LEE 10.0.0.2 -"}));
-    QCOMPARE(w->EditMode, QString("New"));
+    QCOMPARE(w->EditMode, shell::Mode::New);
     QCOMPARE(w->cboGW21->currentText(), QString("10.0.0.3"));
     QCOMPARE(states(w.get()), QString("cmdSave cmdCancel Frame1"));
     press(w.get(), "cmdCancel");
@@ -246,7 +246,7 @@ void TestUsageControl::failedInsertStaysInNew() {
     press(w.get(), "cmdSave");
     QCOMPARE(f.prompt.messages.size(), 1);
     QCOMPARE(f.prompt.messages[0].icon, ui::Icon::Exclamation);
-    QCOMPARE(w->EditMode, QString("New"));
+    QCOMPARE(w->EditMode, shell::Mode::New);
     QCOMPARE(states(w.get()), QString("cmdSave cmdCancel Frame1"));
     QCOMPARE(w->cboMC->currentText(), QString("M2"));
     // Save again repeats the checks and the insert.
@@ -312,7 +312,7 @@ void TestUsageControl::failedDeleteKeepsTheConfirmedRow() {
     press(w.get(), "cmdDelete");
     QCOMPARE(f.prompt.messages.size(), 2);
     QCOMPARE(f.prompt.messages[1].icon, ui::Icon::Exclamation);
-    QCOMPARE(w->EditMode, QString("Del"));
+    QCOMPARE(w->EditMode, shell::Mode::Del);
     QCOMPARE(enabledOf(w.get(), {"cmdNew", "cmdDelete", "cmdSave", "cmdCancel", "Frame1"}),
              QString("cmdSave cmdCancel"));
     // No other row can be chosen under the armed Save.
@@ -368,25 +368,28 @@ void TestUsageControl::racesWithAnotherWorkstation_data() {
     QTest::addColumn<QString>("other");  // what the other workstation writes meanwhile
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("rows");  // equip_list afterwards
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<shell::Mode>("mode");
     const QString already = "This Process and machine has been assigned already";
-    QTest::newRow("New, nothing meanwhile") << "New"
-                                            << "" << QStringList() << QStringList{"P1 M2 LEE 10.0.0.2 -"} << "";
+    QTest::newRow("New, nothing meanwhile")
+        << "New"
+        << "" << QStringList() << QStringList{"P1 M2 LEE 10.0.0.2 -"} << shell::Mode::Browse;
     QTest::newRow("New, both assign the same")
         << "New"
-        << "same" << QStringList{already} << QStringList{"P1 M2 LEE 10.0.0.1 -"} << "New";
+        << "same" << QStringList{already} << QStringList{"P1 M2 LEE 10.0.0.1 -"} << shell::Mode::New;
     QTest::newRow("New, another operator meanwhile")
         << "New"
-        << "other operator" << QStringList() << QStringList{"P1 M2 ADMIN 10.0.0.1 -", "P1 M2 LEE 10.0.0.2 -"} << "";
-    QTest::newRow("New, the key taken at the insert") << "New"
-                                                      << "key taken" << QStringList{already} << QStringList() << "New";
+        << "other operator" << QStringList() << QStringList{"P1 M2 ADMIN 10.0.0.1 -", "P1 M2 LEE 10.0.0.2 -"}
+        << shell::Mode::Browse;
+    QTest::newRow("New, the key taken at the insert")
+        << "New"
+        << "key taken" << QStringList{already} << QStringList() << shell::Mode::New;
     QTest::newRow("Delete, both delete the row")
         << "Delete"
         << "delete"
         << QStringList{"Confirm to delete? [yes/no]",
                        "Nothing was deleted: the row is no longer there. Another workstation may have deleted it "
                        "meanwhile; the list has been reloaded. [exclamation]"}
-        << QStringList() << "";
+        << QStringList() << shell::Mode::Browse;
 }
 
 void TestUsageControl::racesWithAnotherWorkstation() {
@@ -394,7 +397,7 @@ void TestUsageControl::racesWithAnotherWorkstation() {
     QFETCH(QString, other);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, rows);
-    QFETCH(QString, mode);
+    QFETCH(shell::Mode, mode);
     Usage f;
     if (press == "Delete") f.use("P1", "M2", "LEE", "10.0.0.2");
     if (other == "key taken") f.failOn("equip_list", "INSERT", "mc_id", "M2", true);
@@ -423,7 +426,7 @@ void TestUsageControl::racesWithAnotherWorkstation() {
     QCOMPARE(shown(f.prompt), messages);
     QCOMPARE(f.stored(), rows);
     QCOMPARE(w->EditMode, mode);
-    if (mode == "New") QCOMPARE(w->cboGW21->currentText(), QString("10.0.0.2"));  // the choices stay
+    if (mode == shell::Mode::New) QCOMPARE(w->cboGW21->currentText(), QString("10.0.0.2"));  // the choices stay
 }
 
 QTEST_MAIN(TestUsageControl)
