@@ -92,4 +92,17 @@ LoadingTable withLoadingLots(LoadingTable t, const QVector<LoadingLot>& lots) {
     return t;
 }
 
+QStringList loadingChartLabels(const LoadingTable& table) {
+    QStringList labels;
+    for (int p = 0; p < table.parts.size(); ++p) {
+        bool positive = table.counted && table.totals.value(p) > 0;
+        for (int s = 0; s < table.cells.size() && !positive; ++s) {
+            const auto& row = table.cells[s];
+            positive = p < row.size() && row[p].qty && *row[p].qty > 0;
+        }
+        if (positive) labels << table.parts[p];
+    }
+    return labels;
+}
+
 }  // namespace shopfloor::common

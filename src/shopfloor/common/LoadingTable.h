@@ -68,4 +68,20 @@ LoadingTable loadingLayout(const QVector<LoadingRoute>& routes);
 // 32-bit: beyond it the "Overflow" error (db::DbError 6).
 LoadingTable withLoadingLots(LoadingTable table, const QVector<LoadingLot>& lots);
 
+// The parts the loading chart draws: those with a quantity above 0 at some process or in
+// their TOTAL, in column order.
+QStringList loadingChartLabels(const LoadingTable& table);
+
+// A window showing a loading analysis: the chart reads its table, not its grid.
+class LoadingSource {
+public:
+    virtual ~LoadingSource() = default;
+    virtual const LoadingTable& loadingTable() const = 0;
+
+protected:
+    LoadingSource() = default;
+    LoadingSource(const LoadingSource&) = default;
+    LoadingSource& operator=(const LoadingSource&) = default;
+};
+
 }  // namespace shopfloor::common

@@ -11,7 +11,7 @@
 
 namespace shopfloor::reports {
 
-class QY_WIP_QUEUE : public LotReportWindow {
+class QY_WIP_QUEUE : public LotReportWindow, public shopfloor::common::LoadingSource {
     Q_OBJECT
 public:
     explicit QY_WIP_QUEUE(QWidget* parent = nullptr);
@@ -20,7 +20,7 @@ public:
     using WipLotRecord = shopfloor::common::LoadingLot;
     QVector<WipLotRecord> WipLotRecords;
     // The matrix the result grid shows (empty after a reset).
-    const shopfloor::common::LoadingTable& loadingTable() const { return table_; }
+    const shopfloor::common::LoadingTable& loadingTable() const override { return table_; }
     // Shows a matrix in the result grid: its rows and part columns, and its TOTAL row once
     // its lots are counted.
     void showResult(const shopfloor::common::LoadingTable& table);

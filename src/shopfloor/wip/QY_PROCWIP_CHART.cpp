@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "shell/grid/FlexGrid.h"
+#include "shopfloor/common/LoadingTable.h"
 
 using shell::FlexGrid;
 
@@ -36,6 +37,12 @@ QStringList QY_PROCWIP_CHART::CollectLabels(FlexGrid* g) {
     return labels;
 }
 
-QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* result) { return CollectLabels(result); }
+QStringList QY_PROCWIP_CHART::labelsOf(FlexGrid* result) {
+    // The analysis gives its table; a window without one is read from its grid.
+    for (QWidget* w = result; w; w = w->parentWidget())
+        if (const auto* source = dynamic_cast<const shopfloor::common::LoadingSource*>(w))
+            return shopfloor::common::loadingChartLabels(source->loadingTable());
+    return CollectLabels(result);
+}
 
 }  // namespace shopfloor::wip

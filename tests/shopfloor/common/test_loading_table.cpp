@@ -115,6 +115,24 @@ private slots:
         QVERIFY(t.counted);
     }
 
+    // The chart's parts: a quantity above 0 at a process or in the TOTAL.
+    void chartLabels_data() {
+        QTest::addColumn<QStringList>("lots");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("no lot") << QStringList{} << QStringList{};
+        QTest::newRow("both, in column order") << QStringList{"B P3 3", "A INCOMING 5"} << QStringList{"A", "B"};
+        QTest::newRow("zero and negative give none") << QStringList{"A P1 0", "B P1 -2"} << QStringList{};
+        QTest::newRow("a negative beside a positive") << QStringList{"A P1 -4", "A P2 6"} << QStringList{"A"};
+    }
+    void chartLabels() {
+        QFETCH(QStringList, lots);
+        QFETCH(QStringList, labels);
+        const LoadingTable layout = shopfloor::common::loadingLayout(routesOf({"A:P1,P2", "B:P1,P3"}));
+        QCOMPARE(shopfloor::common::loadingChartLabels(layout), QStringList{});
+        QCOMPARE(shopfloor::common::loadingChartLabels(shopfloor::common::withLoadingLots(layout, lotsOf(lots))),
+                 labels);
+    }
+
     // Sums beyond 32 bits stop the table with the "Overflow" error.
     void overflow_data() {
         QTest::addColumn<QStringList>("lots");
