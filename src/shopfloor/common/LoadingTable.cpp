@@ -5,18 +5,9 @@
 #include <limits>
 
 #include "platform/DbError.h"
+#include "shopfloor/common/Reports.h"
 
 namespace shopfloor::common {
-
-namespace {
-
-qint64 checked32(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return v;
-}
-
-}  // namespace
 
 int LoadingTable::stepOf(const QString& process) const {
     for (int s = 0; s < steps.size(); ++s)

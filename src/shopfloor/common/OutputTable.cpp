@@ -6,6 +6,7 @@
 
 #include "platform/DbError.h"
 #include "shell/shapes/Report.h"
+#include "shopfloor/common/Reports.h"
 
 namespace shopfloor::common {
 
@@ -14,13 +15,6 @@ namespace {
 const QString kIncoming = QStringLiteral("INCOMING");
 const QString kIncomingId = QStringLiteral("00000");
 const QByteArray kComplete = QByteArrayLiteral("ZZZZZ");
-
-// Sums are kept as the report keeps them: 32-bit whole numbers.
-qint64 checked(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return v;
-}
 
 }  // namespace
 
@@ -131,7 +125,7 @@ void OutputTally::add(QByteArrayView procId, const QDate& date, const QTime& tim
     const int day = outputDay(layout_, date, time);
     if (row < 0 || day < 0) return;
     const size_t at = size_t(row) * size_t(layout_.days) + size_t(day);
-    sums_[at] = checked(sums_[at] + qty);
+    sums_[at] = checked32(sums_[at] + qty);
     filled_[at] = true;
 }
 
@@ -184,7 +178,7 @@ OutputTable OutputTally::finish(const QHash<QString, QString>& descriptions) con
             if (!filled_[at]) continue;
             const auto v = qint32(sums_[at]);
             t.cells[r * days + d] = v;
-            if (v > 0) total = checked(total + v);
+            if (v > 0) total = checked32(total + v);
         }
         t.totals[r] = qint32(total);
     }

@@ -3,7 +3,9 @@
 // Every function takes the shop-floor session.
 
 #include <QString>
+#include <limits>
 
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/Session.h"
 
@@ -20,5 +22,13 @@ db::Recordset partRouteWithDesc(const db::Session& s, const QString& part);
 // A part's type (pn_type): NULL for an LTCC part, 'P' for a packing part. No row for an
 // unknown part.
 db::Recordset partType(const db::Session& s, const QString& part);
+
+// A sum as the reports keep it, a 32-bit whole number: beyond it the "Overflow" error
+// (db::DbError 6).
+inline qint64 checked32(qint64 v) {
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        throw db::DbError(6, QStringLiteral("Overflow"));
+    return v;
+}
 
 }  // namespace shopfloor::common

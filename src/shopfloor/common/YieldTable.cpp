@@ -6,16 +6,11 @@
 #include <cmath>
 
 #include "platform/DbError.h"
+#include "shopfloor/common/Reports.h"
 
 namespace shopfloor::common {
 
 namespace {
-
-qint64 checked32(qint64 v) {
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        throw db::DbError(6, QStringLiteral("Overflow"));
-    return v;
-}
 
 // Whether row i is a later passage of its lot through its step than row j.
 bool laterPassage(const YieldHistoryRow& i, const YieldHistoryRow& j, int at, int than) {
