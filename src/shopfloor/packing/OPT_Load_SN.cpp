@@ -406,7 +406,7 @@ void OPT_Load_SN::LoadLotForSerial() {
             cboPanel->setCurrentIndex(-1);
         }
         cboPanel->setFocus();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -446,7 +446,7 @@ void OPT_Load_SN::LoadPanelMap(const QString& panel) {
         }
         msfgMap->setFocus();
         cmdSave->setEnabled(AllCellsFilled());
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -524,7 +524,7 @@ void OPT_Load_SN::cmdGenerate_Click() {
         shell::ProgressEnd();
         busy.reset();
         msfgMap->setFocus();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         shell::ProgressEnd();
         busy.reset();
         ui::ShowError(e);
@@ -573,7 +573,7 @@ void OPT_Load_SN::cmdSave_Click() {
             cboPanel->clear();
             return;
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }

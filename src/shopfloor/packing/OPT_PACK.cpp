@@ -217,7 +217,7 @@ void OPT_PACK::InitPacking() {
         for (int i = 0; i < rs.RecordCount(); ++i)
             if (!rs.at(i, 0).isNull()) cboProj->addItem(rs.textAt(i, 0));
         cboProj->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }
@@ -273,7 +273,7 @@ void OPT_PACK::txtLot_LostFocus() {
         if (refusal.isEmpty()) return;
         ui::msgBox(refusal);
         txtLot->clear();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -292,7 +292,7 @@ void OPT_PACK::cboProj_Click() {
         for (int i = 0; i < rs.RecordCount(); ++i)
             if (!rs.at(i, 0).isNull()) cboPackPart->addItem(rs.textAt(i, 0));
         cboPackPart->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -323,7 +323,7 @@ void OPT_PACK::cboPackPart_Click() {
             return;
         }
         if (cboPackPart->currentIndex() > 0) cmdLoad->setEnabled(true);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -373,7 +373,7 @@ void OPT_PACK::LoadPackableLots(const QString& packingPart) {
         }
         MsfgInfo->show();
         if (MsfgInfo->rows() > 1) cmdSave->setEnabled(true);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -496,7 +496,7 @@ void OPT_PACK::cmdSave_Click() {
             txtLot->setFocus();
             return;
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }
@@ -515,7 +515,7 @@ void OPT_PACK::cmdSave_Click() {
         // Checked again inside the save: another workstation may have taken the number
         // or packed one of the lots since.
         saved = shopfloor::common::savePackingLot(sf(), save);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }
@@ -578,7 +578,7 @@ QString OPT_PACK::sendHandOver(const shopfloor::common::HandOver& h) {
         // Sent: no longer to be offered. Should this fail, it is offered once more and
         // sent again, which writes the same row.
         shopfloor::common::deletePendingHandOver(sf(), h.ptNo);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
     return QString();
@@ -588,7 +588,7 @@ QStringList OPT_PACK::pendingHandOvers() const {
     QStringList out;
     try {
         for (const shopfloor::common::HandOver& h : shopfloor::common::pendingHandOvers(sf())) out << h.ptNo;
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
     return out;
@@ -624,7 +624,7 @@ void OPT_PACK::cmdResend_Click() {
             const QString error = sendHandOver(h);
             if (!error.isEmpty()) failed << h.ptNo + QStringLiteral(": ") + error;
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }

@@ -424,7 +424,7 @@ void OPT_PACK_PROC::cmdSearch_Click() {
         ChosenMachine.clear();
         ChosenOperator.clear();
         ChosenTerminalIp.clear();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         MsfgInfo->setRedraw(true);
         ui::ShowError(e);
     }
@@ -485,7 +485,7 @@ void OPT_PACK_PROC::txtMC_LostFocus() {
         frameMC->move(twipsToPixels(3000), twipsToPixels(1680));
         pickerOpen(true);
         m->view()->setFocus();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -594,7 +594,7 @@ void OPT_PACK_PROC::cmdContinue_Click() {
         }
         if (!ui::confirm(QStringLiteral("Confirm to Continue?"))) return;
         writeMove(stepToClose);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }
@@ -648,7 +648,7 @@ void OPT_PACK_PROC::cmdRemark_Click() {
         }
         // Packing lots take no remarks: the checks are all the button does.
         Module::CheckProcessGrant(proc);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }

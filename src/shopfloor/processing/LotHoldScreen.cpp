@@ -121,7 +121,7 @@ bool LotHoldScreen::passwordConfirmed() {
     bool ok = false;
     try {
         ok = Module::CheckLogin(Module::CurrentUserID, txtPWD->text());
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return false;
     }

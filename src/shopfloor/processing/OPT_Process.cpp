@@ -470,7 +470,7 @@ void OPT_Process::cmdSearch_Click() {
                 cmdContinue->setEnabled(true);
             }
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         MsfgInfo->setRedraw(true);
         ui::ShowError(e);
     }
@@ -545,7 +545,7 @@ void OPT_Process::ShowMachinePicker() {
         frameMC->raise();
         msfgMC->setFocus();
         setHeaderEnabled(false);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
     inPicker_ = false;
@@ -717,7 +717,7 @@ void OPT_Process::cmdContinue_Click() {
             if (result.refusal == kOnHoldNow || result.refusal == kCompletedAll) cmdContinue->setEnabled(false);
             return;
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }

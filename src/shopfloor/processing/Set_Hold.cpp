@@ -48,7 +48,7 @@ void Set_Hold::LoadHoldableLotList() {
             "AND a.out_time IS NOT NULL "
             "ORDER BY a.lot_no",
             {shopfloor::common::kLotCompleted}));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -70,7 +70,7 @@ void Set_Hold::cmdHold_Click() {
                 break;
             }
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }

@@ -38,7 +38,7 @@ void Set_Release::LoadHeldLotList() {
                                                QStringLiteral(" from wip_info ") +
                                                "where status=? and out_time is null " + "order by lot_no",
                                            {shopfloor::common::kLotOnHold}));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -60,7 +60,7 @@ void Set_Release::cmdSave_Click() {
                 ++released;
             else gone << lot;
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return;
     }

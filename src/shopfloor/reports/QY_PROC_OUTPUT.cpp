@@ -180,7 +180,7 @@ void QY_PROC_OUTPUT::LoadOutputSelections() {
             g->setTextMatrix(r, 2, parts.textAt(i, 1));
         }
         shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
@@ -385,7 +385,7 @@ void QY_PROC_OUTPUT::msfgResult_Click() {
     if (text.isEmpty() || (quantityOf(text, &v) && v == 0)) return;
     try {
         fillLotList(row, col);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         shell::ProgressEnd();
         beginLotList();
         ui::ShowError(e, ui::ErrorForm::Report);

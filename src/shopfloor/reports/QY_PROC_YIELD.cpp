@@ -273,7 +273,7 @@ void QY_PROC_YIELD::LoadYieldSelections() {
             cboPartNo->setCurrentIndex(-1);
         }
         shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
@@ -332,7 +332,7 @@ void QY_PROC_YIELD::LoadYieldMasterLots() {
             msfgw->setTextMatrix(w, 2, cur.text(2));
         }
         g->show();
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         g->show();
         ui::ShowError(e, ui::ErrorForm::Report);
     }
@@ -541,7 +541,7 @@ void QY_PROC_YIELD::msfgResult_Click() {
     if (column == Column::Yield || column == Column::Assembly || table_.text(step, block, column).isEmpty()) return;
     try {
         fillLotList(step, block);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         shell::ProgressEnd();
         beginLotList();
         ui::ShowError(e, ui::ErrorForm::Report);

@@ -221,7 +221,7 @@ void QY_WIP_QUEUE::LoadPartAndMarkingLists() {
         }
 
         shopfloor::reports::fillMarkingList(markingList, shopfloor::common::reportMarkings(s));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e, ui::ErrorForm::Report);
     }
 }
@@ -358,7 +358,7 @@ void QY_WIP_QUEUE::msfgResult_Click() {
 
     try {
         fillLotList(step, part);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         shell::ProgressEnd();
         beginLotList();
         ui::ShowError(e, ui::ErrorForm::Report);

@@ -130,7 +130,7 @@ void OPT_CHG_Materiel::ResetMaterialChange() {
         const db::Recordset machines =
             s.query("SELECT DISTINCT mc_id " + QStringLiteral(" FROM mc_master ") + "ORDER BY mc_id");
         for (int r = 0; r < machines.RecordCount(); ++r) cboMC->addItem(machines.textAt(r, 0));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
     cboPN->setCurrentIndex(-1);
@@ -146,7 +146,7 @@ void OPT_CHG_Materiel::cboPN_Click() {
         cboProc->clear();
         for (int r = 0; r < rs.RecordCount(); ++r) cboProc->addItem(rs.textAt(r, 0));
         cboProc->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -161,7 +161,7 @@ void OPT_CHG_Materiel::cboProc_Click() {
         cboLink->clear();
         for (int r = 0; r < rs.RecordCount(); ++r) cboLink->addItem(rs.textAt(r, 0));
         cboLink->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -180,7 +180,7 @@ void OPT_CHG_Materiel::cboLink_Click() {
         txtRT->setText(rs.text(4));
         txtRef->setText(rs.text(5));
         txtCheck->setText(rs.text(6));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }
@@ -218,7 +218,7 @@ void OPT_CHG_Materiel::cmdSave_Click() {
                        dtpTime->dateTime(), Module::CurrentUserID});
             t.commit();
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         // The choices stay, so the record can be tried again.
         ui::ShowError(e);
         return;

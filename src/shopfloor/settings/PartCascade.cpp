@@ -49,7 +49,7 @@ bool LoadChosenProjectParts(QComboBox* cboProject, QComboBox* cboItemName) {
     if (project.isEmpty()) return false;
     try {
         LoadProjectParts(cboItemName, project);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         return false;
     }

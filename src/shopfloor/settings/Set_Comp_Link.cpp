@@ -338,7 +338,7 @@ void Set_Comp_Link::LvData_ColumnClick(int column) {
 void Set_Comp_Link::chkViewAll_Click() {
     try {
         LoadMaterialList(!chkViewAll->isChecked());
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
     // The reload empties the vendor and process boxes: the material shown goes with
@@ -369,7 +369,7 @@ void Set_Comp_Link::cmdNew_Click() {
     chkViewAll->setEnabled(false);
     try {
         txtLink->setText(NextMaterialId(Module::shopFloor()));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
         cmdCancel_Click();
         return;
@@ -530,7 +530,7 @@ void Set_Comp_Link::lookUpVendor() {
             {cboVDname->currentText()});
         if (rs.isEmpty()) setVendorBoxes(false, QString(), QString());
         else setVendorBoxes(true, rs.textAt(0, 0), rs.textAt(0, 1));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         ui::ShowError(e);
     }
 }

@@ -191,7 +191,7 @@ void Set_Proc_Remind::cboItemName_Click() {
             g->setTextMatrix(r, kStd, numberText(rs.at(i, 5)));
             g->setTextMatrix(r, kRemind, numberText(rs.at(i, 6)));
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         g->setRedraw(true);
         busy.reset();
         ui::ShowError(e);
@@ -290,7 +290,7 @@ void Set_Proc_Remind::cmdSave_Click() {
     try {
         // Every row is written, or none: none when the steps are no longer as shown.
         saved = shopfloor::common::saveQueueTimes(Module::shopFloor(), part, loaded_, rows, Module::CurrentUserID);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         busy.reset();
         ui::ShowError(e);
         return;

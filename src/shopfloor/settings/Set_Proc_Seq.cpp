@@ -221,7 +221,7 @@ void Set_Proc_Seq::cboItemName_Click() {
                            (n > 1 ? QStringLiteral(" Lots are") : QStringLiteral(" Lot is")) + " in use",
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("CAUTION"));
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         // What could not be read must not be saved over the stored route: the lists
         // are emptied and only Cancel (which reads them again) stays on.
         clearLists();
@@ -381,7 +381,7 @@ void Set_Proc_Seq::cmdSave_Click() {
             steps.append({it->text(0).toInt(), it->text(1)});
         }
         outcome = shopfloor::common::saveRoute(s, part, subItem(), loadedRoute_, steps, Module::CurrentUserID);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         busy.reset();
         ui::ShowError(e);
         return;

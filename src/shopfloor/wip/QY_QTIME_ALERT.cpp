@@ -386,7 +386,7 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         g->show();
         busy.reset();
         lblUpd->setText(QStringLiteral("Last Updated: ") + loaded.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         // The grid stays hidden until a later load succeeds.
         busy.reset();
         ui::ShowError(e);

@@ -247,7 +247,7 @@ void QY_WIP_LOTPRIO::ShowPriorityList() {
             g->setTextMatrix(r, 8, rs.text(QStringLiteral("master_lot")));
             shell::ProgressStep(i + 1);
         }
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         g->setRedraw(true);
         shell::ProgressEnd();
         busy.reset();

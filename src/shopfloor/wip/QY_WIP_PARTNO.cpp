@@ -265,7 +265,7 @@ void QY_WIP_PARTNO::cmdSearch_Click() {
         shopfloor::wip::fillDefectGrid(frameDefect, shopfloor::common::LotDefects(s, cboLot->currentText()), true,
                                        false);
         shopfloor::wip::fillRemarkGrid(frmRemark, shopfloor::common::LotRemarks(s, cboLot->currentText()), true);
-    } catch (const db::DbError& e) {
+    } catch (const platform::NumberedError& e) {
         Msfginfo->setRedraw(true);
         msfgDefect->setRedraw(true);
         msfgRemark->setRedraw(true);
