@@ -259,6 +259,7 @@ void QY_WIP_MAST::InitPanelList() {
                                   {"Marking", 1400}})
         AddListColumn(lvPanel, QString::fromLatin1(caption), width);
     Msfginfo->setTextMatrix(0, ColLot, QStringLiteral("Lot No"));
+    packingResult_ = false;
 }
 
 // ---- lists and period ----
@@ -401,6 +402,7 @@ void QY_WIP_MAST::sRetrydata(const QString& lotNo) {
         const std::optional<QString> type = part.isEmpty() ? std::nullopt : shopfloor::common::PartType(s, part);
         const bool packing = type ? !type->isEmpty() : packingRecord;
         Msfginfo->setTextMatrix(0, ColLot, packing ? QStringLiteral("Packing Lot") : QStringLiteral("LTCC Lot"));
+        packingResult_ = packing;
         addHistoryRows(history, lotNo, part);
 
         // Remark marks, by process id: the incoming and completion rows get theirs too.
@@ -502,7 +504,7 @@ void QY_WIP_MAST::cmdOK_Click() {
 
 // ---- export ----
 
-bool QY_WIP_MAST::isPackingResult() const { return Msfginfo->textMatrix(0, ColLot) == QLatin1String("Packing Lot"); }
+bool QY_WIP_MAST::isPackingResult() const { return packingResult_; }
 
 void QY_WIP_MAST::cmdexport_Click() {
     using spreadsheet::Range;

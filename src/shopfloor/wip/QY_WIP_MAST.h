@@ -123,6 +123,8 @@ private:
     // The master lot whose lots the lot list holds: "<ALL>" means its lots, also after
     // Reset has cleared the master-lot box.
     QString lotListMaster_;
+    // The lot shown is a packing lot: its heading reads "Packing Lot".
+    bool packingResult_ = false;
     // The history rows as listed: grid row r is steps_[r - 1].
     QVector<shopfloor::wip::HistoryStep> steps_;
 };

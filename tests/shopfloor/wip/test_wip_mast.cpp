@@ -207,6 +207,12 @@ private slots:
         QCOMPARE(w.lvPanel->topLevelItem(0)->text(3), QString("PK-A"));
         QCOMPARE(support::gridColumn(w.Msfginfo, 2), (QStringList{"INCOMING", "40100"}));
         QCOMPARE(p.texts(), QStringList());
+
+        // The export names the lot as the heading does.
+        RecordingSpreadsheet xl;
+        support::press(w.cmdExport);
+        QVERIFY(xl.shown());
+        QVERIFY2(xl.cell(1, 4).startsWith("Packing Lot: "), qPrintable(xl.cell(1, 4)));
     }
 
     // A lot with neither panels nor a packing record shows its steps.
