@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QPair>
-#include <QSet>
 #include <cmath>
 
 #include "platform/DbError.h"
@@ -101,38 +100,61 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
     for (const YieldMasterLot& m : masters) rowCount += m.rows.size();
     result.records.reserve(rowCount);
 
+    QVector<QPair<int, int>> keys;  // each row's lot and step
+    QVector<int> lastPassage;       // per lot and step: the row of its last passage, -1
+    QVector<bool> passed(stepCount);
     for (const YieldMasterLot& m : masters) {
         YieldTable::Block block;
         block.head = m.master;
         block.cells.resize(stepCount);
         QStringList passedSteps;
         const QVector<YieldHistoryRow>& rows = m.rows;
-        const QSet<QString> lots(m.lots.cbegin(), m.lots.cend());
-        // A reworked lot counts once at a step: its last finished passage.
-        QHash<QPair<QString, QString>, int> lastPassage;
-        QHash<QString, QSet<QString>> lotsAt;  // process -> lots with a finished row there
+        // Lots by number, the listed ones first, then any other lot the rows name; a
+        // process by its first step, -1 off the route.
+        QHash<QString, int> lotIds;
+        for (const QString& lot : m.lots)
+            if (!lotIds.contains(lot)) lotIds.insert(lot, int(lotIds.size()));
+        const int listed = int(lotIds.size());
+        keys.resize(rows.size());
+        const QString* lastProcess = nullptr;
+        int lastStep = -1;
         for (int i = 0; i < rows.size(); ++i) {
             const YieldHistoryRow& r = rows[i];
-            const QPair<QString, QString> key{r.lot, r.process};
-            const auto found = lastPassage.find(key);
-            if (found == lastPassage.end()) lastPassage.insert(key, i);
-            else if (laterPassage(r, rows[found.value()], i, found.value())) found.value() = i;
-            lotsAt[r.process].insert(r.lot);
+            // The rows come by process: its step is mostly the last row's.
+            if (!lastProcess || *lastProcess != r.process) {
+                lastProcess = &r.process;
+                lastStep = firstStep.value(r.process, -1);
+            }
+            auto lot = lotIds.constFind(r.lot);
+            if (lot == lotIds.cend()) lot = lotIds.insert(r.lot, int(lotIds.size()));
+            keys[i] = {lot.value(), lastStep};
+        }
+        // A reworked lot counts once at a step: its last finished passage.
+        lastPassage.fill(-1, qsizetype(lotIds.size()) * stepCount);
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto [lot, step] = keys[i];
+            if (step < 0) continue;
+            int& last = lastPassage[qsizetype(lot) * stepCount + step];
+            if (last < 0 || laterPassage(rows[i], rows[last], i, last)) last = i;
         }
         // A step counts when every lot of the master lot has finished it.
-        QSet<QString> passed;
-        if (!rows.isEmpty() && !lots.isEmpty()) {
+        passed.fill(false);
+        if (!rows.isEmpty() && listed > 0) {
             for (const YieldStep& s : steps) {
-                const auto done = lotsAt.constFind(s.process);
-                if (done != lotsAt.cend() && done.value().contains(lots)) {
+                const int first = firstStep.value(s.process);
+                bool all = true;
+                for (int lot = 0; lot < listed && all; ++lot)
+                    all = lastPassage[qsizetype(lot) * stepCount + first] >= 0;
+                if (all) {
                     passedSteps << s.process;
-                    passed.insert(s.process);
+                    passed[first] = true;
                 }
             }
         }
         for (int i = 0; i < rows.size(); ++i) {
+            const auto [lot, step] = keys[i];
+            if (step < 0 || !passed[step] || lastPassage[qsizetype(lot) * stepCount + step] != i) continue;
             const YieldHistoryRow& r = rows[i];
-            if (!passed.contains(r.process) || lastPassage.value({r.lot, r.process}) != i) continue;
             YieldLotRecord& rec = result.records.emplace_back();
             rec.master = m.master;
             rec.lot = r.lot;
@@ -140,9 +162,9 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
             rec.inQty = r.inQty;
             rec.outQty = r.outQty;
             rec.defectQty = qint32(checked32(qint64(r.inQty) - r.outQty));
-            rec.inTime = r.inTime;
-            rec.outTime = r.outTime;
-            YieldTable::Cell& cell = block.cells[firstStep.value(r.process)];
+            rec.inAt = r.inAt;
+            rec.outAt = r.outAt;
+            YieldTable::Cell& cell = block.cells[step];
             cell.in = checked32(cell.in + rec.inQty);
             cell.out = checked32(cell.out + rec.outQty);
             cell.defect = checked32(cell.defect + rec.defectQty);

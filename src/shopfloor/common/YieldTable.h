@@ -24,9 +24,9 @@ struct YieldHistoryRow {
     QString lot;
     QString process;  // proc_id, "INCOMING" for the incoming step
     qint32 inQty = 0, outQty = 0;
-    // Wall-clock seconds (any fixed origin), kNoTime when none: which passage is later.
+    // Wall-clock seconds from the reader's fixed origin, kNoTime when none: which passage
+    // is later, and, written out by the reader, the times shown.
     qint64 inAt = kNoTime, outAt = kNoTime;
-    QString inTime, outTime;  // "MM/dd/yyyy HH:mm:ss"
 };
 
 // A ticked master lot: the lots listed for it in the period, and their finished rows in
@@ -43,7 +43,7 @@ struct YieldLotRecord {
     QString lot;
     QString process;  // "INCOMING" for the incoming step
     qint32 inQty = 0, outQty = 0, defectQty = 0;
-    QString inTime, outTime;  // "MM/dd/yyyy HH:mm:ss"
+    qint64 inAt = YieldHistoryRow::kNoTime, outAt = YieldHistoryRow::kNoTime;  // the row's
 };
 
 class YieldTable {

@@ -95,35 +95,6 @@ const char* const kPackingMoveOutsOf =
     "AND q.pt_no = w.lot_no "
     "ORDER BY w.proc_id, w.out_time, w.lot_no";
 
-// A number of n digits at p; -1 when one is no digit.
-int number(const char* p, int n) {
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
-// A move-out time: SQLite's text ("yyyy-MM-dd hh:mm:ss") read in place, any other form
-// as the data layer reads it.
-shopfloor::reports::WallTime timeAt(db::Recordset& rows, int r, int field) {
-    db::Recordset::NumberText buf;
-    QByteArrayView t;
-    if (rows.utf8At(r, field, buf, &t) && t.size() == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' &&
-        t[13] == ':' && t[16] == ':') {
-        const char* p = t.data();
-        const int y = number(p, 4), mo = number(p + 5, 2), d = number(p + 8, 2);
-        const int h = number(p + 11, 2), mi = number(p + 14, 2), se = number(p + 17, 2);
-        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0) {
-            const shopfloor::reports::WallTime w{QDate(y, mo, d), QTime(h, mi, se)};
-            if (w.isValid()) return w;
-        }
-    }
-    rows.setPosition(r);
-    return shopfloor::reports::wallTime(rows, field);
-}
-
 }  // namespace
 
 QY_PROC_OUTPUT::QY_PROC_OUTPUT(QWidget* parent) : LotReportWindow(outputTexts(), parent) {
@@ -268,7 +239,7 @@ void QY_PROC_OUTPUT::compute() {
         s.queryBlocks(packing ? QString::fromLatin1(kPackingMoveOuts) : ltccSql, params, readBlock,
                       [&](const db::Recordset& block) {
                           open();
-                          db::Recordset rows = block;
+                          const db::Recordset& rows = block;
                           db::Recordset::NumberText buf;
                           shopfloor::reports::WallTime out;
                           for (int r = 0; r < rows.RecordCount(); ++r) {
@@ -278,7 +249,7 @@ void QY_PROC_OUTPUT::compute() {
                                   procText = rows.stringAt(r, 0).toUtf8();
                                   proc = procText;
                               }
-                              out = timeAt(rows, r, 1);
+                              out = shopfloor::reports::wallTimeAt(rows, r, 1);
                               tally.add(proc, out.date, out.time, rows.at(r, 2).toInt());
                           }
                           const double into = out.isValid() ? double(out.seconds() - start) / span : 0;
@@ -356,12 +327,11 @@ void QY_PROC_OUTPUT::moveOutsOf(int row, int day, const std::function<void(const
         params += source_.priorities;
         sql = QString::fromLatin1(kLtccMoveOutsOf).arg(shopfloor::reports::marks(int(source_.priorities.size())));
     }
-    session().queryBlocks(sql, params, readBlock, [&](const db::Recordset& block) {
-        db::Recordset rows = block;
+    session().queryBlocks(sql, params, readBlock, [&](const db::Recordset& rows) {
         for (int k = 0; k < rows.RecordCount(); ++k) {
             const QString process = shopfloor::common::outputProcess(rows.textAt(k, 0));
             if (process != key.process) continue;
-            const shopfloor::reports::WallTime out = timeAt(rows, k, 2);
+            const shopfloor::reports::WallTime out = shopfloor::reports::wallTimeAt(rows, k, 2);
             const int d = shopfloor::common::outputDay(layout_, out.date, out.time);
             if (day >= 0 && d != day) continue;
             each({process, key.part, d >= 0 ? table_.dayHeads[d] : QString(), rows.textAt(k, 1),

@@ -39,6 +39,7 @@ using shell::FormatFlexGrid;
 using shell::InitListView;
 using shell::StripeGridRow;
 using shell::twipsToPixels;
+using shopfloor::common::YieldHistoryRow;
 using shopfloor::common::YieldTable;
 using Column = shopfloor::common::YieldTable::Column;
 
@@ -123,13 +124,35 @@ QLabel* bandLabel(const QString& text, QWidget* buddy, QWidget* parent, int x, i
     return l;
 }
 
-// A date-time field as the report shows it, and as wall-clock seconds.
-void readTime(const db::Recordset& rs, int field, qint64* seconds, QString* text) {
-    const shopfloor::reports::WallTime t = shopfloor::reports::wallTime(rs, field);
-    if (!t.isValid()) return;
-    *seconds = t.seconds();
-    *text = shopfloor::reports::wallTimeText(t);
+// A date-time field as wall-clock seconds; kNoTime when none.
+qint64 secondsAt(const db::Recordset& rs, int row, int field) {
+    const WallTime t = wallTimeAt(rs, row, field);
+    return t.isValid() ? t.seconds() : YieldHistoryRow::kNoTime;
 }
+
+// A time as the report shows it, "MM/dd/yyyy HH:mm:ss"; empty when none.
+QString timeText(qint64 seconds) {
+    return seconds == YieldHistoryRow::kNoTime ? QString() : wallTimeText(WallTime::fromSeconds(seconds));
+}
+
+// The texts of a field, each distinct one made once: a master lot's rows name a few
+// lots and processes thousands of times, and a string each was most of reading them.
+class SharedTexts {
+public:
+    QString at(const db::Recordset& rs, int row, int field) {
+        db::Recordset::NumberText buf;
+        QByteArrayView u;
+        if (!rs.utf8At(row, field, buf, &u)) return rs.textAt(row, field);
+        if (last_ != texts_.cend() && last_.key() == u) return last_.value();
+        last_ = texts_.constFind(QByteArray::fromRawData(u.data(), u.size()));
+        if (last_ == texts_.cend()) last_ = texts_.insert(u.toByteArray(), QString::fromUtf8(u));
+        return last_.value();
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+    QHash<QByteArray, QString>::const_iterator last_ = texts_.cend();
+};
 
 }  // namespace
 
@@ -410,6 +433,7 @@ void QY_PROC_YIELD::compute() {
     // Each ticked master lot's finished rows, as read.
     QVector<shopfloor::common::YieldMasterLot> masters;
     masters.reserve(blockMasters_.size());
+    SharedTexts lots, processes;
     for (const QString& master : blockMasters_) {
         SetStatusText(QStringLiteral("Loading data from Master Lot ") + master + QStringLiteral("..."));
         shopfloor::common::YieldMasterLot m;
@@ -421,20 +445,17 @@ void QY_PROC_YIELD::compute() {
         const db::Recordset rs = s.query(sql, params);
         m.rows.reserve(rs.RecordCount());
         for (int i = 0; i < rs.RecordCount(); ++i) {
-            shopfloor::common::YieldHistoryRow row;
-            row.lot = rs.textAt(i, 0);
-            row.process = rs.textAt(i, 1);
+            YieldHistoryRow& row = m.rows.emplace_back();
+            row.lot = lots.at(rs, i, 0);
+            row.process = processes.at(rs, i, 1);
             if (row.process == QLatin1String("00000")) row.process = kIncoming;
             const QVariant in = rs.at(i, 2), out = rs.at(i, 3);
             row.inQty = in.isNull() ? 0 : in.toInt();
             row.outQty = out.isNull() ? 0 : out.toInt();
-            db::Recordset at = rs;
-            at.setPosition(i);
-            readTime(at, 4, &row.inAt, &row.inTime);
-            readTime(at, 5, &row.outAt, &row.outTime);
-            m.rows.append(row);
+            row.inAt = secondsAt(rs, i, 4);
+            row.outAt = secondsAt(rs, i, 5);
         }
-        masters.append(m);
+        masters.append(std::move(m));
     }
 
     shopfloor::common::YieldResult result = shopfloor::common::buildYieldTable(steps_, masters, std::move(LotRecords));
@@ -556,7 +577,7 @@ void QY_PROC_YIELD::fillLotList(int step, int block) {
     for (int i = 0; i < LotRecords.size(); ++i) {
         const LotRecord& r = LotRecords[i];
         if (r.process == process && (b.total || b.head == r.master.trimmed()))
-            addLotLine({r.process, r.master, r.lot, r.inTime, QString::number(r.inQty), r.outTime,
+            addLotLine({r.process, r.master, r.lot, timeText(r.inAt), QString::number(r.inQty), timeText(r.outAt),
                         QString::number(r.outQty), QString::number(r.defectQty)});
         shell::ProgressStep(i + 1);
     }
@@ -638,9 +659,9 @@ void QY_PROC_YIELD::ExportYieldReport() {
                         sheet->setText(at, 1, rec.process);
                         sheet->setText(at, 2, rec.master);
                         sheet->setText(at, 3, rec.lot);
-                        sheet->setText(at, 4, rec.inTime);
+                        sheet->setText(at, 4, timeText(rec.inAt));
                         sheet->setNumber(at, 5, rec.inQty);
-                        sheet->setText(at, 6, rec.outTime);
+                        sheet->setText(at, 6, timeText(rec.outAt));
                         sheet->setNumber(at, 7, rec.outQty);
                         sheet->setNumber(at, 8, rec.defectQty);
                     }

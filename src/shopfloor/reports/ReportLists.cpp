@@ -62,13 +62,12 @@ QString marks(int count) {
 }
 
 namespace {
-// Two digits of a text holding "yyyy-MM-dd hh:mm:ss" at i; -1 when they are not digits.
-int digits(const QChar* c, int i, int n) {
+// A number of n digits at p; -1 when one is no digit.
+int number(const char* p, int n) {
     int v = 0;
-    for (int k = i; k < i + n; ++k) {
-        const char16_t d = c[k].unicode();
-        if (d < u'0' || d > u'9') return -1;
-        v = v * 10 + (d - u'0');
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
     }
     return v;
 }
@@ -82,22 +81,36 @@ WallTime wallTime(const QDateTime& t) {
     return {t.date(), t.time()};
 }
 
-WallTime wallTime(const db::Recordset& rs, int field) {
-    const QVariant v = rs.value(field);
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' && s.at(13) == u':' &&
-            s.at(16) == u':') {
-            const QChar* c = s.constData();
-            const int y = digits(c, 0, 4), mo = digits(c, 5, 2), d = digits(c, 8, 2);
-            const int h = digits(c, 11, 2), mi = digits(c, 14, 2), se = digits(c, 17, 2);
+WallTime WallTime::fromSeconds(qint64 seconds) {
+    qint64 day = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --day;
+    }
+    return {QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(rest) * 1000)};
+}
+
+WallTime wallTime(const db::Recordset& rs, int field) { return wallTimeAt(rs, rs.position(), field); }
+
+WallTime wallTimeAt(const db::Recordset& rs, int row, int field) {
+    // In place: a string and a variant for every value tell over thousands of rows.
+    db::Recordset::NumberText buf;
+    QByteArrayView t;
+    if (rs.utf8At(row, field, buf, &t)) {
+        if (t.size() == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+            const char* p = t.data();
+            const int y = number(p, 4), mo = number(p + 5, 2), d = number(p + 8, 2);
+            const int h = number(p + 11, 2), mi = number(p + 14, 2), se = number(p + 17, 2);
             if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0) {
                 const WallTime w{QDate(y, mo, d), QTime(h, mi, se)};
                 if (w.isValid()) return w;
             }
         }
+        if (t.isEmpty()) return {};  // NULL, or no date-time
     }
-    return wallTime(rs.dateTime(field));  // any other form the data layer reads
+    db::Recordset at = rs;
+    at.setPosition(row);
+    return wallTime(at.dateTime(field));  // any other form the data layer reads
 }
 
 QString wallTimeText(const WallTime& t) {

@@ -38,8 +38,13 @@ struct WallTime {
     bool isValid() const { return date.isValid() && time.isValid(); }
     // Seconds from a fixed day: differences are wall-clock seconds.
     qint64 seconds() const { return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000; }
+    // The wall time those seconds name.
+    static WallTime fromSeconds(qint64 seconds);
 };
+// The field of the current row, and of any row: SQLite's text ("yyyy-MM-dd hh:mm:ss")
+// read in place, any other form as the data layer reads it.
 WallTime wallTime(const db::Recordset& rs, int field);
+WallTime wallTimeAt(const db::Recordset& rs, int row, int field);
 WallTime wallTime(const QDateTime& t);
 // "MM/dd/yyyy HH:mm:ss" (the reports' time format); empty when not valid.
 QString wallTimeText(const WallTime& t);

@@ -40,8 +40,6 @@ QVector<YieldMasterLot> mastersOf(const QStringList& masters, const QStringList&
         auto time = [&f](int i) { return f.size() > i && f[i] != "-" ? f[i].toLongLong() : YieldHistoryRow::kNoTime; };
         r.outAt = time(5);
         r.inAt = time(6);
-        r.inTime = "in " + f[6 < f.size() ? 6 : 0];
-        r.outTime = "out " + f[5 < f.size() ? 5 : 0];
         for (YieldMasterLot& ml : out)
             if (ml.master == f[0]) ml.rows.append(r);
     }
@@ -173,8 +171,8 @@ private slots:
                                 QString::number(rec.inQty),
                                 QString::number(rec.outQty),
                                 QString::number(rec.defectQty),
-                                rec.inTime,
-                                rec.outTime}
+                                "in " + QString::number(rec.inAt),
+                                "out " + QString::number(rec.outAt)}
                         .join('|');
         QCOMPARE(recs, (QStringList{"MA|L1|P1|8|7|1|in 150|out 200", "MA|L2|P1|10|10|0|in 60|out 120",
                                     "MB|L3|P2|10|10|0|in 250|out 300"}));
