@@ -347,24 +347,36 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         g->setRows(1);
         listed_.clear();
         const QDateTime loaded = rs.isEmpty() ? QDateTime::currentDateTime() : now;
+        // Fields by name once, not for every cell.
+        auto field = [&rs](const char* name) {
+            const int i = rs.fieldIndex(QString::fromLatin1(name));
+            if (i < 0)
+                throw db::DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                       "requested name or ordinal."));
+            return i;
+        };
+        const int fLot = field("lot_no"), fPart = field("ltcc_pn"), fMaster = field("master_lot");
+        const int fProc = field("proc_id"), fIn = field("in_time"), fOut = field("out_time");
+        const int fQueue = field("qtime"), fStd = field("std_queue_time"), fRemind = field("remind_time");
+        const int fExceed = field("exceedtime");
+        listed_.reserve(rs.RecordCount());
         for (int i = 0; i < rs.RecordCount(); ++i) {
             rs.setPosition(i);
             const int r = g->rows();
             g->setRows(r + 1);
             StripeGridRow(g, r);
-            listed_.append({rs.text(QStringLiteral("lot_no")), rs.text(QStringLiteral("ltcc_pn")),
-                            rs.text(QStringLiteral("master_lot"))});
-            g->setTextMatrix(r, ColLot, rs.text(QStringLiteral("lot_no")));
-            g->setTextMatrix(r, ColPart, rs.text(QStringLiteral("ltcc_pn")));
-            g->setTextMatrix(r, ColProc, rs.text(QStringLiteral("proc_id")));
-            g->setTextMatrix(r, ColMoveIn, shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("in_time"))));
-            g->setTextMatrix(r, ColMoveOut,
-                             shopfloor::common::GeneralDateText(rs.dateTime(QStringLiteral("out_time"))));
-            g->setTextMatrix(r, ColQueue, QString::number(rs.value(QStringLiteral("qtime")).toDouble(), 'f', 2));
-            g->setTextMatrix(r, ColStd, shopfloor::common::CellText(rs.value(QStringLiteral("std_queue_time"))));
-            g->setTextMatrix(r, ColRemind, shopfloor::common::CellText(rs.value(QStringLiteral("remind_time"))));
-            g->setTextMatrix(r, ColMaster, rs.text(QStringLiteral("master_lot")));
-            const double exceed = rs.value(QStringLiteral("exceedtime")).toDouble();
+            const QString lot = rs.text(fLot), part = rs.text(fPart), master = rs.text(fMaster);
+            listed_.append({lot, part, master});
+            g->setTextMatrix(r, ColLot, lot);
+            g->setTextMatrix(r, ColPart, part);
+            g->setTextMatrix(r, ColProc, rs.text(fProc));
+            g->setTextMatrix(r, ColMoveIn, shopfloor::common::GeneralDateText(rs.dateTime(fIn)));
+            g->setTextMatrix(r, ColMoveOut, shopfloor::common::GeneralDateText(rs.dateTime(fOut)));
+            g->setTextMatrix(r, ColQueue, QString::number(rs.value(fQueue).toDouble(), 'f', 2));
+            g->setTextMatrix(r, ColStd, shopfloor::common::CellText(rs.value(fStd)));
+            g->setTextMatrix(r, ColRemind, shopfloor::common::CellText(rs.value(fRemind)));
+            g->setTextMatrix(r, ColMaster, master);
+            const double exceed = rs.value(fExceed).toDouble();
             QColor colour;
             if (exceed > 0) {
                 g->setTextMatrix(r, ColExceed, QString::number(exceed, 'f', 2));
