@@ -46,7 +46,9 @@ class FlexGridHeader : public QHeaderView {
 public:
     FlexGridHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal), grid_(grid) {}
 
-    QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), grid_->fixedRowsHeight()); }
+    // The table takes only the height; the width is the sections', without measuring
+    // every heading's text again after each change of the cells.
+    QSize sizeHint() const override { return QSize(length(), grid_->fixedRowsHeight()); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -1047,6 +1049,13 @@ void FlexGrid::editStyle(int r, int c, F f) {
     quint16& si = styleIdx_[idx(r, c)];
     CellStyle s = styles_[si];
     f(s);
+    // Formatting comes in runs (a row striped, a column coloured): the last style made
+    // is mostly the one wanted, and comparing is cheaper than hashing.
+    if (lastStyle_ < styles_.size() && s == styles_[lastStyle_]) {
+        si = quint16(lastStyle_);
+        if (r < fixedRows_ || r - fixedRows_ < model_->publishedRows_) cellsChanged();
+        return;
+    }
     auto it = styleLookup_.constFind(s);
     if (it != styleLookup_.constEnd()) {
         si = quint16(it.value());
@@ -1057,6 +1066,7 @@ void FlexGrid::editStyle(int r, int c, F f) {
         styleLookup_.insert(s, styles_.size());
         styles_.append(s);
     }
+    lastStyle_ = si;
     if (r < fixedRows_ || r - fixedRows_ < model_->publishedRows_) cellsChanged();
 }
 

@@ -313,6 +313,7 @@ private:
     QVector<quint16> styleIdx_;              // empty until a cell gets formatting
     QVector<CellStyle> styles_;              // [0] = no formatting
     QHash<CellStyle, int> styleLookup_;
+    int lastStyle_ = 0;                  // the style the last edit gave
     mutable QVector<QFont> styleFonts_;  // resolved fonts per style, cleared on font change
     QVector<int> rowHeights_;            // twips, -1 default; empty until one is set
     QVector<int> colWidths_;             // twips, -1 default

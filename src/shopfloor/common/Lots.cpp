@@ -180,8 +180,8 @@ LotPart lotPart(const db::Session& s, const QString& lotNo) {
 db::Recordset lotHistory(const db::Session& s, const QString& lotNo) {
     return s.query(QStringLiteral("SELECT a.proc_seq, a.ltcc_pn, "
                                   "       CASE a.proc_id WHEN '00000' THEN 'INCOMING' ELSE a.proc_id END AS proc_id, "
-                                  "       a.in_time, a.in_qty, a.out_time, a.out_qty, a.mc_id, a.status, "
-                                  "       b.user_name, c.status_desc, d.cnt "
+                                  "       a.in_time, a.in_qty, a.out_time, a.out_qty, b.user_name, d.cnt, "
+                                  "       c.status_desc, a.mc_id, a.status "
                                   "  FROM wip_info a "
                                   "  LEFT JOIN user_list b ON a.operator_id = b.user_id "
                                   "  JOIN status_list c ON a.status = c.status "

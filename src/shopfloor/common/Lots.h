@@ -106,11 +106,11 @@ struct LotPart {
 // size is a broken part setting: DbError.
 LotPart lotPart(const db::Session& s, const QString& lotNo);
 
-// The lot's step history as the lot screens show it, by step number: proc_seq,
-// ltcc_pn, proc_id (shown: "INCOMING" for '00000'), in_time, in_qty, out_time,
-// out_qty, mc_id, status, user_name (the operator), status_desc, cnt (the lot's
-// recorded defect quantity at the row's process). Rows whose status has no
-// status_list row are left out.
+// The lot's step history as the lot screens show it, by step number, its fields in the
+// history grid's order: proc_seq, ltcc_pn, proc_id (shown: "INCOMING" for '00000'),
+// in_time, in_qty, out_time, out_qty, user_name (the operator), cnt (the lot's recorded
+// defect quantity at the row's process), status_desc, mc_id, then status. Rows whose
+// status has no status_list row are left out.
 db::Recordset lotHistory(const db::Session& s, const QString& lotNo);
 
 // Text of a history row's "Defect Qty": the recorded defects at its process; without

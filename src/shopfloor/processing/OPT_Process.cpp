@@ -477,22 +477,23 @@ void OPT_Process::cmdSearch_Click() {
 }
 
 void OPT_Process::fillHistory(const db::Recordset& rs) {
+    // The rows read the result's fields where they stand, in the grid's order; only what
+    // the result does not hold as shown is written: the process as shown, the defect
+    // quantity, and times a database does not keep as text.
     MsfgInfo->setRedraw(false);
+    const int cols = MsfgInfo->cols();
+    MsfgInfo->setData(rs, 0);
+    MsfgInfo->setCols(cols);  // the status code is read, not shown
+    db::Recordset::NumberText buf;
+    QByteArrayView text;
     for (int i = 0; i < rs.RecordCount(); ++i) {
-        const int r = MsfgInfo->rows();
-        MsfgInfo->setRows(r + 1);
+        const int r = i + 1;
         StripeGridRow(MsfgInfo, r);
-        MsfgInfo->setTextMatrix(r, 0, rs.textAt(i, 0));
-        MsfgInfo->setTextMatrix(r, 1, rs.textAt(i, 1));
-        MsfgInfo->setTextMatrix(r, 2, processShown(rs.textAt(i, 2)));
-        MsfgInfo->setTextMatrix(r, 3, rs.textAt(i, 3));
-        MsfgInfo->setTextMatrix(r, 4, rs.textAt(i, 4));
-        MsfgInfo->setTextMatrix(r, 5, rs.textAt(i, 5));
-        MsfgInfo->setTextMatrix(r, 6, rs.textAt(i, 6));
-        MsfgInfo->setTextMatrix(r, 7, rs.textAt(i, 9));
-        MsfgInfo->setTextMatrix(r, 8, historyDefectQty(rs.at(i, 11), rs.at(i, 4), rs.at(i, 6)));
-        MsfgInfo->setTextMatrix(r, 9, rs.textAt(i, 10));
-        MsfgInfo->setTextMatrix(r, 10, rs.textAt(i, 7));
+        if (!rs.utf8At(i, 2, buf, &text) || text == kCompleteProc || text == kIncomingProc)
+            MsfgInfo->setTextMatrix(r, 2, processShown(rs.textAt(i, 2)));
+        for (int f : {3, 5})
+            if (!rs.utf8At(i, f, buf, &text)) MsfgInfo->setTextMatrix(r, f, rs.textAt(i, f));
+        MsfgInfo->setTextMatrix(r, 8, historyDefectQty(rs.at(i, 8), rs.at(i, 4), rs.at(i, 6)));
     }
     MsfgInfo->setRedraw(true);
 }

@@ -248,7 +248,7 @@ void TestLotRules::historyLeavesOutUnknownStatuses() {
     const db::Recordset rs = shopfloor::common::lotHistory(Module::shopFloor(), "L1");
     QStringList rows;
     for (int i = 0; i < rs.RecordCount(); ++i)
-        rows << rs.textAt(i, 0) + " " + rs.textAt(i, 2) + " " + rs.textAt(i, 11) + " " + rs.textAt(i, 9);
+        rows << rs.textAt(i, 0) + " " + rs.textAt(i, 2) + " " + rs.textAt(i, 8) + " " + rs.textAt(i, 7);
     QCOMPARE(rows, (QStringList{"2 P10 1 Operator One", "4 P10 1 Operator One"}));
 }
 

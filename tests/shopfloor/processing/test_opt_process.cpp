@@ -297,6 +297,9 @@ void TestOptProcess::historyGrid() {
     QCOMPARE(gridColumn(g, 8), (QStringList{"", "2", "", "2", "1", ""}));
     QCOMPARE(gridColumn(g, 9),
              (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process", "In Process"}));
+    QCOMPARE(gridColumn(g, 10), (QStringList{"M1", "M1", "", "M1", "M3", "M1"}));
+    QCOMPARE(gridColumn(g, 0) + gridColumn(g, 4) + gridColumn(g, 6),
+             (QStringList{"1", "2", "3", "4", "5", "6", "6", "6", "4", "4", "4", "3", "6", "4", "4", "4", "3", "3"}));
     QCOMPARE(g->textMatrix(2, 3), QString("2024-03-01 08:20:00"));
     QCOMPARE(g->textMatrix(2, 5), QString("2024-03-01 08:25:00"));
     QCOMPARE(g->mergeCells(), FlexGrid::MergeMode::RestrictColumns);
