@@ -3,10 +3,12 @@
 // against reading the same workbook and running the same chip updates directly on the
 // database (one prepared statement, one transaction).
 //
-//   bench_defect_import [rows] [runs]      (default 20,000 rows; best of 3 runs)
+//   bench_defect_import [rows] [runs]      (default 20,000 rows; 5 rounds, each the
+//                                          window then the direct run; medians)
 //
 // The database and the workbook (.xlsx) are made afresh in $TMPDIR. Prints both times
-// and their ratio. Goal: the import within 2x; the exit status is 0 when it is met.
+// (wall and CPU) and their ratios. Goal: the import within 2x, on the wall times; the
+// exit status is 0 when it is met.
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : bench::sized(20000, 200);
-    const int runs = bench::rounds(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
+    const int runs = bench::rounds(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5);
     QTemporaryDir dir;
     const QString file = dir.filePath("bench_defects.db");
     const QString workbook = dir.filePath("defects.xlsx");
@@ -181,27 +183,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    double import = 1e18;
-    for (int run = 0; run < runs; ++run) {
+    // The window's round and the direct round in turn, so that both meet the machine as
+    // it is at the time; medians of wall and CPU time.
+    auto window = [&] {
         prompt.messages.clear();
-        QElapsedTimer t;
-        t.start();
         w.cmdNew_Click();
         w.cmdSave_Click();
         w.msfgData->flush();
-        import = std::min(import, t.nsecsElapsed() / 1e6);
         if (prompt.messages != QStringList{"Confirm to Save?", "Save completed"} || w.msfgData->rows() - 1 != rows) {
             std::fprintf(stderr, "the import did not complete: %s, %d rows shown\n",
                          qPrintable(prompt.messages.join(" / ")), w.msfgData->rows() - 1);
-            return 2;
+            std::exit(2);
         }
-    }
-
+    };
     // The same workbook read, and the same updates run straight on the database.
-    double direct = 1e18;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer t;
-        t.start();
+    auto direct = [&] {
         const auto sheet = spreadsheet::openFirstSheet(workbook);
         QVector<QPair<QString, QString>> values;
         for (int r = 2;; ++r) {
@@ -222,12 +218,19 @@ int main(int argc, char** argv) {
             check(q, q.exec());
         }
         d.commit();
-        direct = std::min(direct, t.nsecsElapsed() / 1e6);
+    };
+    bench::Times windowTimes, directTimes;
+    for (int run = 0; run < runs; ++run) {
+        windowTimes.add(bench::timed(window));
+        directTimes.add(bench::timed(direct));
     }
 
-    const double ratio = import / direct;
-    std::printf("import through the window (load + save + reload): %.0f ms\n", import);
-    std::printf("workbook read + the same updates directly:         %.0f ms\n", direct);
-    std::printf("ratio: %.2f (goal: within 2x) %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
+    const double ratio = windowTimes.ms() / directTimes.ms();
+    std::printf("import through the window (load + save + reload): %.0f ms (CPU %.0f ms)\n", windowTimes.ms(),
+                windowTimes.cpuMs());
+    std::printf("workbook read + the same updates directly:         %.0f ms (CPU %.0f ms)\n", directTimes.ms(),
+                directTimes.cpuMs());
+    std::printf("ratio: %.2f (CPU %.2f; goal: within 2x) %s\n", ratio, windowTimes.cpuMs() / directTimes.cpuMs(),
+                ratio <= 2 ? "met" : "MISSED");
     return bench::verdict(ratio <= 2);
 }

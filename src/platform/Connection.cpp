@@ -238,19 +238,54 @@ Prepared scanStatement(const QString& sql, bool emptyLiteralAsNull) {
 
 }  // namespace
 
-// The checks every statement passes before it is sent; the database it goes to.
-static QSqlDatabase checkStatement(const QString& name, const QString& sql, const QVariantList& params, Side side,
-                                   Prepared* p) {
+// The scan of a statement: the screens send a few shapes again and again (a save, one
+// statement per chip), so each shape is scanned once per thread.
+static Prepared scannedStatement(const QString& sql, bool emptyLiteralAsNull) {
+    struct Memo {
+        QHash<QString, Prepared> seen;
+        QString lastSql;
+        Prepared last;
+        bool any = false;
+    };
+    thread_local Memo memos[2];
+    Memo& m = memos[emptyLiteralAsNull ? 1 : 0];
+    if (m.any && sql == m.lastSql) return m.last;
+    auto it = m.seen.constFind(sql);
+    if (it == m.seen.cend()) {
+        if (m.seen.size() >= 512) m.seen.clear();  // shapes built with varying text stay bounded
+        it = m.seen.insert(sql, scanStatement(sql, emptyLiteralAsNull));
+    }
+    m.lastSql = sql;
+    m.last = it.value();
+    m.any = true;
+    return m.last;
+}
+
+// The connection's database, open; "not open" when it is not.
+static QSqlDatabase openDatabase(const QString& name) {
     if (!QSqlDatabase::contains(name)) throw DbError(3709, "The connection is not open.");
     QSqlDatabase d = QSqlDatabase::database(name, false);
     if (!d.isOpen()) throw DbError(3709, "The connection is not open.");
+    return d;
+}
+
+// The checks every statement passes before it is sent, and the statement as sent.
+static Prepared checkedStatement(const QString& sql, const QVariantList& params, Side side) {
     if (g_logStatements) Connection::statementLog().append(sql);
-    *p = scanStatement(sql, side == Side::ShopFloor);
+    Prepared p = scannedStatement(sql, side == Side::ShopFloor);
     // A value without its mark (or a mark without a value) would bind out of place.
-    if (p->marks != params.size())
+    if (p.marks != params.size())
         throw DbError(3001, QStringLiteral("The statement has %1 parameter marks but %2 values were given.")
-                                .arg(p->marks)
+                                .arg(p.marks)
                                 .arg(params.size()));
+    return p;
+}
+
+// Both checks; the database the statement goes to.
+static QSqlDatabase checkStatement(const QString& name, const QString& sql, const QVariantList& params, Side side,
+                                   Prepared* p) {
+    QSqlDatabase d = openDatabase(name);
+    *p = checkedStatement(sql, params, side);
     return d;
 }
 
@@ -767,11 +802,9 @@ auto Connection::guarded(bool resendable, F&& run) const -> decltype(run()) {
 
 void Connection::read(const QString& sql, const QVariantList& params, Side side, RowSink& sink, bool apart) const {
     sqlite3* h = nullptr;
-    if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
-        h = sqliteHandle(QSqlDatabase::database(name_, false));
+    if (dialect_->kind() == SqlDialect::Kind::SQLite) h = sqliteHandle(openDatabase(name_));
     if (h) {
-        Prepared p;
-        checkStatement(name_, sql, params, side, &p);
+        const Prepared p = checkedStatement(sql, params, side);
         QVariantList values;
         values.reserve(params.size());
         for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
@@ -831,11 +864,9 @@ void Connection::queryBlocks(const QString& sql, const QVariantList& params, Sid
 int Connection::execute(const QString& sql, const QVariantList& params, Side side) const {
     return guarded(false, [&] {
         sqlite3* h = nullptr;
-        if (dialect_->kind() == SqlDialect::Kind::SQLite && QSqlDatabase::contains(name_))
-            h = sqliteHandle(QSqlDatabase::database(name_, false));
+        if (dialect_->kind() == SqlDialect::Kind::SQLite) h = sqliteHandle(openDatabase(name_));
         if (h) {
-            Prepared p;
-            checkStatement(name_, sql, params, side, &p);
+            const Prepared p = checkedStatement(sql, params, side);
             QVariantList values;
             values.reserve(params.size());
             for (const QVariant& v : params) values.append(bindValue(v, side, Use::Write));

@@ -416,7 +416,7 @@ void OPT_DefectImport::LoadDefectWorkbook(const QString& path) {
             ImportRow row;
             row.serial = serial;
             row.code = sheet->text(r, 2).trimmed();
-            rows << row;
+            rows.append(std::move(row));
             if (rows.size() % 200 == 0) shell::ProgressStep(int(std::min<qsizetype>(rows.size() / 200, 100)));
         }
         QStringList others;
@@ -554,10 +554,14 @@ void OPT_DefectImport::cmdSave_Click() {
     try {
         const db::Session s = session();
         const QSet<QString> codes = defectCodes(s);
-        QVector<ImportRow> writes;
-        for (const ImportRow& row : std::as_const(imported_)) {
+        // The rows as they stand now (shared, not copied: a change to imported_ while a
+        // message is up leaves them), and those to write.
+        const QVector<ImportRow> rows = imported_;
+        QVector<const ImportRow*> writes;
+        writes.reserve(rows.size());
+        for (const ImportRow& row : rows) {
             if (row.lot != lot || !row.refused.isEmpty()) continue;
-            if (row.code.isEmpty() || codes.contains(row.code)) writes << row;
+            if (row.code.isEmpty() || codes.contains(row.code)) writes << &row;
             else ui::msgBox(QStringLiteral("This Defect code '") + row.code + QStringLiteral("' cannot be found"));
         }
         ui::BusyCursor busy;
@@ -572,18 +576,18 @@ void OPT_DefectImport::cmdSave_Click() {
         else if (status == QLatin1String(kLotOnHold)) refusal = QStringLiteral("This Lot No is on hold now");
         if (refusal.isEmpty()) {
             const QHash<QString, QString> now = lotSerials(s, lot);
-            for (const ImportRow& row : writes) {
-                const auto it = now.constFind(row.serial);
-                if (it == now.constEnd() || processShown(it.value()) != row.proc) {
+            for (const ImportRow* row : writes) {
+                const auto it = now.constFind(row->serial);
+                if (it == now.constEnd() || processShown(it.value()) != row->proc) {
                     refusal = kChipsChanged;
                     break;
                 }
             }
         }
         if (refusal.isEmpty()) {
-            for (const ImportRow& row : writes) {
-                if (row.code.isEmpty()) clearSerialDefect(s, row.serial, Module::CurrentUserID);
-                else writeSerialDefect(s, row.serial, proc, row.code, Module::CurrentUserID);
+            for (const ImportRow* row : writes) {
+                if (row->code.isEmpty()) clearSerialDefect(s, row->serial, Module::CurrentUserID);
+                else writeSerialDefect(s, row->serial, proc, row->code, Module::CurrentUserID);
             }
             if (const auto incoming = incomingStep(s, lot)) rebalanceStepQuantities(s, lot, *incoming);
             t.commit();

@@ -6,6 +6,7 @@
 // step quantities then follow from its incoming step on. Free use from the main
 // window; locked use (lot and process fixed) from the lot screen's "Import Defect".
 
+#include <QString>
 #include <QWidget>
 
 #include "platform/Session.h"
@@ -18,6 +19,22 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace shopfloor::processing {
+
+struct DefectImportRow {
+    QString lot;
+    QString proc;
+    QString serial;
+    QString code;
+    QString refused;
+    int kind = 0;  // 0 nonexistent, 1 this lot, 2 other lot
+};
+
+}  // namespace shopfloor::processing
+
+// Moved in memory as it stands: a workbook of many rows grows the list without copying.
+Q_DECLARE_TYPEINFO(shopfloor::processing::DefectImportRow, Q_RELOCATABLE_TYPE);
 
 namespace shopfloor::processing {
 
@@ -93,14 +110,7 @@ private:
     void setHeaderOpen(bool on);
 
     // A workbook row as msfgImport shows it (grid row r is imported_[r - 1]).
-    struct ImportRow {
-        QString lot;
-        QString proc;
-        QString serial;
-        QString code;
-        QString refused;
-        int kind = 0;  // 0 nonexistent, 1 this lot, 2 other lot
-    };
+    using ImportRow = DefectImportRow;
     // The save writes these, with the codes as corrected in the grid's editor.
     QVector<ImportRow> imported_;
 
