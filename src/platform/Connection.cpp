@@ -170,6 +170,13 @@ QVariant Connection::bindValue(const QVariant& v, Side side, Use use) const {
     return dialect_->bindable(v);
 }
 
+QVariantList Connection::boundValues(const QVariantList& params, Side side, Use use) const {
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params) values.append(bindValue(v, side, use));
+    return values;
+}
+
 QStringList& Connection::statementLog() {
     static QStringList log;
     return log;
@@ -805,9 +812,7 @@ void Connection::read(const QString& sql, const QVariantList& params, Side side,
     if (dialect_->kind() == SqlDialect::Kind::SQLite) h = sqliteHandle(openDatabase(name_));
     if (h) {
         const Prepared p = checkedStatement(sql, params, side);
-        QVariantList values;
-        values.reserve(params.size());
-        for (const QVariant& v : params) values.append(bindValue(v, side, Use::Read));
+        const QVariantList values = boundValues(params, side, Use::Read);
         if (apart) querySqliteApart(h, p.text, values, sink);
         else querySqlite(h, statementCaches()[name_], p.text, values, sink);
         return;
@@ -867,9 +872,7 @@ int Connection::execute(const QString& sql, const QVariantList& params, Side sid
         if (dialect_->kind() == SqlDialect::Kind::SQLite) h = sqliteHandle(openDatabase(name_));
         if (h) {
             const Prepared p = checkedStatement(sql, params, side);
-            QVariantList values;
-            values.reserve(params.size());
-            for (const QVariant& v : params) values.append(bindValue(v, side, Use::Write));
+            const QVariantList values = boundValues(params, side, Use::Write);
             const int n = executeSqlite(h, statementCaches()[name_], p.text, values);
             if (txDepth_ > 0 && n > 0) changes_ += n;
             return n;

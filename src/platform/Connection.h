@@ -88,6 +88,7 @@ private:
     // holding a NUL.
     enum class Use { Read, Write };
     QVariant bindValue(const QVariant& v, Side side, Use use) const;
+    QVariantList boundValues(const QVariantList& params, Side side, Use use) const;  // each as sent
     // The driver's word that the connection is gone (ODBC only).
     bool driverSaysDead() const;
     void reopenIfLost();

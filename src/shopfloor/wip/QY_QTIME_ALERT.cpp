@@ -347,14 +347,8 @@ void QY_QTIME_ALERT::LoadAlertList(bool fromShow) {
         g->setRows(1);
         listed_.clear();
         const QDateTime loaded = rs.isEmpty() ? QDateTime::currentDateTime() : now;
-        // Fields by name once, not for every cell.
-        auto field = [&rs](const char* name) {
-            const int i = rs.fieldIndex(QString::fromLatin1(name));
-            if (i < 0)
-                throw db::DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                                       "requested name or ordinal."));
-            return i;
-        };
+        // Fields by name once, not for every cell (an unknown one fails at its first read).
+        auto field = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
         const int fLot = field("lot_no"), fPart = field("ltcc_pn"), fMaster = field("master_lot");
         const int fProc = field("proc_id"), fIn = field("in_time"), fOut = field("out_time");
         const int fQueue = field("qtime"), fStd = field("std_queue_time"), fRemind = field("remind_time");
