@@ -19,7 +19,7 @@ struct ExportFrame {
     QString emptyText = QStringLiteral("No data can be found");
     // The screen's further checks, after the empty one and before the confirmation:
     // false stops the export, the check having said why.
-    std::function<bool()> ready;
+    std::function<bool()> ready = {};
     QString confirmText = QStringLiteral("Confirm to export?");
     // The layout moves the shared progress bar; the frame hides it on every way out.
     bool progress = false;
