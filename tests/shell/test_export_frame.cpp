@@ -9,20 +9,6 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 
-namespace {
-
-// Notes whether the hourglass was still up when a message showed.
-class WatchingPrompt : public RecordingPrompt {
-public:
-    QList<int> busyAtMessage;
-    ui::Answer message(const QString& text, ui::Buttons b, ui::Icon i, const QString& t) override {
-        busyAtMessage << busyDepth;
-        return RecordingPrompt::message(text, b, i, t);
-    }
-};
-
-}  // namespace
-
 class TestExportFrame : public QObject {
     Q_OBJECT
 private slots:
@@ -63,7 +49,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, workbooks);
         QFETCH(bool, shown);
-        WatchingPrompt prompt;
+        RecordingPrompt prompt;
         if (!yes) prompt.answers.enqueue(ui::Answer::No);
         RecordingSpreadsheet sheet;
         sheet.programAvailable = failure != "program";

@@ -17,16 +17,6 @@ using spreadsheet::HAlign;
 
 namespace {
 
-// Notes whether the hourglass was still up when a message showed.
-class WatchingPrompt : public RecordingPrompt {
-public:
-    QList<int> busyAtMessage;
-    ui::Answer message(const QString& text, ui::Buttons b, ui::Icon i, const QString& t) override {
-        busyAtMessage << busyDepth;
-        return RecordingPrompt::message(text, b, i, t);
-    }
-};
-
 // A user list as the screens lay it out: column 0 hidden and untitled, the key in
 // column 1, a hidden updater column, and one hidden row.
 void fillUsers(FlexGrid& g) {
@@ -161,7 +151,7 @@ private slots:
     }
 
     void noSpreadsheetProgramShowsTheErrorBoxAfterTheHourglass() {
-        WatchingPrompt prompt;
+        RecordingPrompt prompt;
         RecordingSpreadsheet sheet;
         sheet.programAvailable = false;
         FlexGrid g("msfgUser");

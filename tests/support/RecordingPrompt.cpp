@@ -11,6 +11,7 @@ QStringList RecordingPrompt::texts() const {
 
 void RecordingPrompt::clear() {
     messages.clear();
+    busyAtMessage.clear();
     inputPrompts.clear();
     openedDocuments.clear();
     startedPrograms.clear();
@@ -18,6 +19,7 @@ void RecordingPrompt::clear() {
 
 ui::Answer RecordingPrompt::message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) {
     messages.append({text, title, icon, buttons});
+    busyAtMessage << busyDepth;
     if (onMessage) onMessage(messages.last());
     if (!answers.isEmpty()) return answers.dequeue();
     switch (buttons) {

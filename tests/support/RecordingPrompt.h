@@ -38,6 +38,7 @@ public:
     QList<QStringList> startedPrograms;  // program, then its arguments
     int busyDepth = 0;
     int busyCount = 0;
+    QList<int> busyAtMessage;  // busyDepth as each message showed: no hourglass over a box
 
     QStringList texts() const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
