@@ -9,18 +9,6 @@
 
 namespace shopfloor::common {
 
-namespace {
-
-// Whether row i is a later passage of its lot through its step than row j.
-bool laterPassage(const YieldHistoryRow& i, const YieldHistoryRow& j, int at, int than) {
-    constexpr qint64 none = YieldHistoryRow::kNoTime;
-    if (i.outAt != none && j.outAt != none && i.outAt != j.outAt) return i.outAt > j.outAt;
-    if (i.inAt != none && j.inAt != none && i.inAt != j.inAt) return i.inAt > j.inAt;
-    return at > than;
-}
-
-}  // namespace
-
 QString YieldTable::heading(Column c) {
     switch (c) {
     case Column::Input: return QStringLiteral("Input");
@@ -101,7 +89,8 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
     result.records.reserve(rowCount);
 
     QVector<QPair<int, int>> keys;  // each row's lot and step
-    QVector<int> lastPassage;       // per lot and step: the row of its last passage, -1
+    QVector<int> lotRows;           // per lot and step: its finished rows
+    QVector<int> stepRows;          // per step: the finished rows of every lot
     QVector<bool> passed(stepCount);
     for (const YieldMasterLot& m : masters) {
         YieldTable::Block block;
@@ -129,31 +118,32 @@ YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<Yield
             if (lot == lotIds.cend()) lot = lotIds.insert(r.lot, int(lotIds.size()));
             keys[i] = {lot.value(), lastStep};
         }
-        // A reworked lot counts once at a step: its last finished passage.
-        lastPassage.fill(-1, qsizetype(lotIds.size()) * stepCount);
+        lotRows.fill(0, qsizetype(lotIds.size()) * stepCount);
+        stepRows.fill(0, stepCount);
         for (int i = 0; i < rows.size(); ++i) {
             const auto [lot, step] = keys[i];
             if (step < 0) continue;
-            int& last = lastPassage[qsizetype(lot) * stepCount + step];
-            if (last < 0 || laterPassage(rows[i], rows[last], i, last)) last = i;
+            ++lotRows[qsizetype(lot) * stepCount + step];
+            ++stepRows[step];
         }
-        // A step counts when every lot of the master lot has finished it.
+        // A step counts when its finished rows are as many as the lots, one for each lot.
+        // A lot that went through it twice leaves it empty: counting one passage would
+        // hide the other's losses, and both would count pieces twice.
         passed.fill(false);
-        if (!rows.isEmpty() && listed > 0) {
+        if (listed > 0) {
             for (const YieldStep& s : steps) {
                 const int first = firstStep.value(s.process);
-                bool all = true;
-                for (int lot = 0; lot < listed && all; ++lot)
-                    all = lastPassage[qsizetype(lot) * stepCount + first] >= 0;
-                if (all) {
+                bool once = stepRows[first] == listed;
+                for (int lot = 0; lot < listed && once; ++lot) once = lotRows[qsizetype(lot) * stepCount + first] == 1;
+                if (once) {
                     passedSteps << s.process;
                     passed[first] = true;
                 }
             }
         }
         for (int i = 0; i < rows.size(); ++i) {
-            const auto [lot, step] = keys[i];
-            if (step < 0 || !passed[step] || lastPassage[qsizetype(lot) * stepCount + step] != i) continue;
+            const int step = keys[i].second;
+            if (step < 0 || !passed[step]) continue;
             const YieldHistoryRow& r = rows[i];
             YieldLotRecord& rec = result.records.emplace_back();
             rec.master = m.master;

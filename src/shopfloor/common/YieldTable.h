@@ -24,8 +24,8 @@ struct YieldHistoryRow {
     QString lot;
     QString process;  // proc_id, "INCOMING" for the incoming step
     qint32 inQty = 0, outQty = 0;
-    // Wall-clock seconds from the reader's fixed origin, kNoTime when none: which passage
-    // is later, and, written out by the reader, the times shown.
+    // Wall-clock seconds from the reader's fixed origin, kNoTime when none; the reader
+    // writes them out as the times shown.
     qint64 inAt = kNoTime, outAt = kNoTime;
 };
 
@@ -88,17 +88,17 @@ struct YieldResult {
     YieldTable table;
     // The rows counted, master lot by master lot, each in the order read.
     QVector<YieldLotRecord> records;
-    // Per master lot, the steps every one of its lots finished (a step the route holds
-    // twice, twice).
+    // Per master lot, the steps every one of its lots finished once (a step the route
+    // holds twice, twice).
     QVector<QStringList> passed;
 };
 
 // The table of the ticked master lots over the steps. A step counts for a master lot when
-// every one of its lots has finished it; a lot that passed the step more than once counts
-// by its last passage (the later move-out, then the later move-in, then the row read
-// later). A step with an Input of 0 shows no Yield and passes the Assembly above it on;
-// a step without numbers restarts the cumulative product. Sums are 32-bit: beyond it
-// the "Overflow" error (db::DbError 6).
+// its finished rows there are exactly as many as its lots, one for each lot: a step that
+// a lot has not finished yet, or went through more than once, stays empty. A step with
+// an Input of 0 shows no Yield and passes the Assembly above it on; a step without
+// numbers restarts the cumulative product. Sums are 32-bit: beyond it the "Overflow"
+// error (db::DbError 6).
 // The records take the room of `room` (its rows are dropped): a window that passes its
 // last records in allocates nothing for them again.
 YieldResult buildYieldTable(const QVector<YieldStep>& steps, const QVector<YieldMasterLot>& masters,

@@ -88,21 +88,22 @@ private slots:
         QTest::newRow("a lot twice, another missing")
             << route << ma << (incoming + QStringList{"MA L1 P1 10 10", "MA L1 P1 10 9"}) << "MA"
             << QStringList{"20|20|0|100%|100%", "||||", "||||"};
-        // Each lot counted once, by its last passage.
+        // A step some lot went through twice stays empty: its rows are more than its
+        // lots, and no passage alone holds the step's losses.
         QTest::newRow("every lot twice") << route << ma
                                          << (incoming + QStringList{"MA L1 P1 10 10", "MA L1 P1 10 9", "MA L2 P1 10 10",
                                                                     "MA L2 P1 10 10"})
-                                         << "MA" << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
-        // The later move-out wins over the order read; then the later move-in.
-        QTest::newRow("the later move-out")
-            << route << ma << (incoming + QStringList{"MA L1 P1 8 8 200", "MA L1 P1 10 8 100", "MA L2 P1 10 10"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
-        QTest::newRow("the later move-in at the same move-out")
-            << route << ma << (incoming + QStringList{"MA L1 P1 8 8 100 60", "MA L1 P1 10 8 100 50", "MA L2 P1 10 10"})
-            << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
-        QTest::newRow("no times: the row read later")
-            << route << ma << (incoming + QStringList{"MA L1 P1 10 8", "MA L1 P1 8 8", "MA L2 P1 10 10"}) << "MA"
-            << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
+                                         << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
+        QTest::newRow("a reworked lot") << route << ma
+                                        << (incoming +
+                                            QStringList{"MA L1 P1 10 8 100", "MA L1 P1 8 8 200", "MA L2 P1 10 10"})
+                                        << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
+        // The product restarts below a reworked step.
+        QTest::newRow("a reworked step, the next through")
+            << route << ma
+            << (incoming +
+                QStringList{"MA L1 P1 10 8", "MA L1 P1 8 8", "MA L2 P1 10 10", "MA L1 P2 8 8", "MA L2 P2 10 9"})
+            << "MA" << QStringList{"20|20|0|100%|100%", "||||", "18|17|1|94.44%|94.44%"};
         // No input, no yield; the Assembly above passes through it.
         QTest::newRow("zero input") << route << ma
                                     << (incoming +
@@ -156,13 +157,15 @@ private slots:
         QCOMPARE(r.table.blocks.last().total, masters.size() > 1);
     }
 
-    // The rows behind the numbers: those of the steps every lot finished, one per lot
-    // and step, master lot by master lot in the order read.
+    // The rows behind the numbers: those of the steps every lot finished once, one per
+    // lot and step, master lot by master lot in the order read; a reworked step's rows
+    // stay out.
     void records() {
-        const YieldResult r = buildYieldTable(
-            stepsOf({"P1", "P2"}),
-            mastersOf({"MA:L1,L2", "MB:L3"}, {"MA L1 P1 10 8 100 50", "MA L1 P1 8 7 200 150", "MA L2 P1 10 10 120 60",
-                                              "MA L1 P2 7 7 300 250", "MB L3 P2 10 10 300 250"}));
+        const YieldResult r =
+            buildYieldTable(stepsOf({"P1", "P2"}),
+                            mastersOf({"MA:L1,L2", "MB:L3"},
+                                      {"MA L1 P1 10 8 100 50", "MA L2 P1 10 10 120 60", "MA L1 P2 8 7 200 150",
+                                       "MA L1 P2 7 7 300 250", "MA L2 P2 10 10 310 260", "MB L3 P2 10 10 300 250"}));
         QStringList recs;
         for (const auto& rec : r.records)
             recs << QStringList{rec.master,
@@ -174,7 +177,7 @@ private slots:
                                 "in " + QString::number(rec.inAt),
                                 "out " + QString::number(rec.outAt)}
                         .join('|');
-        QCOMPARE(recs, (QStringList{"MA|L1|P1|8|7|1|in 150|out 200", "MA|L2|P1|10|10|0|in 60|out 120",
+        QCOMPARE(recs, (QStringList{"MA|L1|P1|10|8|2|in 50|out 100", "MA|L2|P1|10|10|0|in 60|out 120",
                                     "MB|L3|P2|10|10|0|in 250|out 300"}));
         QCOMPARE(r.passed, (QVector<QStringList>{{"P1"}, {"P2"}}));
     }

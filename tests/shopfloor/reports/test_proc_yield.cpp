@@ -13,6 +13,7 @@
 #include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/Register.h"
+#include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
@@ -22,6 +23,7 @@
 using shell::FlexGrid;
 using shopfloor::reports::QY_PROC_YIELD;
 using shopfloor::reports::registerReportsScreens;
+using shopfloor::wip::QY_WIP_MAST;
 
 using support::clickCell;
 using wipfx::at;
@@ -139,13 +141,12 @@ private slots:
         // One lot reworked at P1 while the other has not finished it: not complete.
         QTest::newRow("rework with a lot missing") << QStringList{"L1 P1 10 10", "L1 P1 10 9"} << QStringList{"MA"}
                                                    << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
-        // Both lots passed P1 twice: complete, each lot counted once, by its last passage.
+        // A step some lot went through twice stays empty, as one a lot has not finished.
         QTest::newRow("every lot twice") << QStringList{"L1 P1 10 10", "L1 P1 10 9", "L2 P1 10 10", "L2 P1 10 10"}
                                          << QStringList{"MA"} << "MA"
-                                         << QStringList{"20|20|0|100%|100%", "20|19|1|95.%|95.%", "||||"};
-        // A lot reworked at P1 while the other passed once: the reworked lot's last passage.
+                                         << QStringList{"20|20|0|100%|100%", "||||", "||||"};
         QTest::newRow("a reworked lot") << QStringList{"L1 P1 10 8", "L1 P1 8 8", "L2 P1 10 10"} << QStringList{"MA"}
-                                        << "MA" << QStringList{"20|20|0|100%|100%", "18|18|0|100%|100%", "||||"};
+                                        << "MA" << QStringList{"20|20|0|100%|100%", "||||", "||||"};
         // No input, no yield; the Assembly above passes through it.
         QTest::newRow("zero input") << QStringList{"L1 P1 10 9", "L2 P1 10 9", "L1 P2 0 0", "L2 P2 0 0"}
                                     << QStringList{"MA"} << "MA"
@@ -318,31 +319,74 @@ private slots:
         }
     }
 
-    // The demo's master lot over the period the README names: four lots of 40 pieces,
-    // one reworked at PRINTING, counted once each there by its last passage.
+    // The demo's master lots over the period the README names: RM2403A, four lots of 40
+    // of which one went through PRINTING and LAMINATION twice, has numbers at INCOMING
+    // only (the later steps not finished by every lot); RM2403E, three lots of 40 each
+    // once through the route, at every step. A lot of the pop-up opens its whole history.
     void demoMasterLot() {
         RecordingPrompt prompt;
         TestDb db(TestDb::Data::Demo);
         db.installAsHRConn();
         registerReportsScreens();
+        shopfloor::wip::registerWipScreens();
         auto* w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
         QVERIFY(w);
         QY_PROC_YIELD::setPicker(w->dtpFr, QDateTime(QDate(2024, 3, 1), QTime(7, 0)));
         QY_PROC_YIELD::setPicker(w->dtpTo, QDateTime(QDate(2024, 3, 9), QTime(6, 59, 59)));
         QVERIFY(support::pick(w->cboPartNo, "LF2012-A100"));
         FlexGrid* lots = w->msfgLotList();
-        int row = -1;
-        for (int r = 1; r < lots->rows(); ++r)
-            if (lots->textMatrix(r, 1) == "RM2403A") row = r;
-        QVERIFY(row > 0);
-        clickCell(lots, row, 0);
+        for (const QString master : {"RM2403A", "RM2403E"}) {
+            int row = -1;
+            for (int r = 1; r < lots->rows(); ++r)
+                if (lots->textMatrix(r, 1) == master) row = r;
+            QVERIFY2(row > 0, qPrintable(master));
+            clickCell(lots, row, 0);
+        }
         support::press(w->cmdGenerate);
         QCOMPARE(prompt.texts(), QStringList());
         FlexGrid* g = w->msfgResult;
-        QCOMPARE(g->textMatrix(2, 2), QString("160"));
-        QCOMPARE(g->textMatrix(3, 0), QString("10100"));
-        QCOMPARE(g->textMatrix(3, 2), QString("159"));
-        QCOMPARE(g->textMatrix(3, 3), QString("157"));
+        QCOMPARE(support::gridColumn(g, 0).mid(1),
+                 (QStringList{"INCOMING", "10100", "10200", "20100", "30100", "40100"}));
+        auto blockOf = [g](const QString& head) {
+            QStringList steps;
+            for (int c = 2; c < g->cols(); c += 5) {
+                if (g->textMatrix(0, c) != head) continue;
+                for (int r = 2; r < g->rows(); ++r) {
+                    QStringList cells;
+                    for (int k = 0; k < 5; ++k) cells << g->textMatrix(r, c + k);
+                    steps << cells.join('|');
+                }
+            }
+            return steps;
+        };
+        QCOMPARE(blockOf("RM2403A"), (QStringList{"160|160|0|100%|100%", "||||", "||||", "||||", "||||", "||||"}));
+        QCOMPARE(blockOf("RM2403E"),
+                 (QStringList{"120|120|0|100%|100%", "120|119|1|99.17%|99.17%", "119|118|1|99.16%|98.33%",
+                              "118|115|3|97.46%|95.83%", "115|115|0|100%|95.83%", "115|113|2|98.26%|94.17%"}));
+
+        // RM2403A's INCOMING Input: its four lots; the reworked one's history, row by row.
+        int a = -1;
+        for (int c = 2; c < g->cols(); c += 5)
+            if (g->textMatrix(0, c) == "RM2403A") a = c;
+        clickCell(g, 2, a);
+        QVERIFY(w->frameInfo->isVisible());
+        int lotRow = -1;
+        for (int r = 1; r < w->msfgLotID->rows(); ++r)
+            if (w->msfgLotID->textMatrix(r, 2) == "R2403A03") lotRow = r;
+        QVERIFY(lotRow > 0);
+        prompt.answers.enqueue(ui::Answer::Yes);
+        support::doubleClickCell(w->msfgLotID, lotRow, 2);
+        auto* history = qobject_cast<shopfloor::wip::QY_WIP_MAST*>(shell::findScreen("QY_WIP_MAST"));
+        QVERIFY(history && history->isVisible());
+        QCOMPARE(prompt.texts(), QStringList{"Confirm to retrieve the Lot WIP history? "});
+        FlexGrid* h = history->Msfginfo;
+        QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColSeq), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+        QStringList processes = support::gridColumn(h, QY_WIP_MAST::ColProcess);
+        processes.replaceInStrings("#", "");
+        QCOMPARE(processes, (QStringList{"INCOMING", "10100", "10200", "10100", "10200", "20100", "30100", "40100"}));
+        QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColOutQty),
+                 (QStringList{"40", "39", "39", "39", "38", "38", "38", "37"}));
+        QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColStatus), QStringList(8, "In Process"));
         shell::unloadAllScreens();
     }
 

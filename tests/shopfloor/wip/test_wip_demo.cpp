@@ -1,6 +1,6 @@
 // The enquiries in the program, on the demo data: the main window's commands open them
-// (refused to a group without the grant), and the equipment enquiries find the demo's
-// assignments and material changes.
+// (refused to a group without the grant), the equipment enquiries find the demo's
+// assignments and material changes, and the report lots' histories list every row.
 #include <QtTest>
 
 #include <QAction>
@@ -11,8 +11,11 @@
 #include "shell/frame/Shell.h"
 #include "shell/frame/frmMain.h"
 #include "shell/grid/FlexGrid.h"
+#include "shopfloor/common/History.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
+#include "shopfloor/wip/QY_WIP_MAST.h"
 #include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/MenuCommand.h"
@@ -22,6 +25,7 @@
 using shell::frmMain;
 using shopfloor::wip::QY_CHANGEMATERIEL;
 using shopfloor::wip::QY_Hardware;
+using shopfloor::wip::QY_WIP_MAST;
 using shopfloor::wip::registerWipScreens;
 
 class TestWipDemo : public QObject {
@@ -99,6 +103,38 @@ private slots:
         QVERIFY(!w.msfginfo->textMatrix(3, 7).isEmpty());
         QVERIFY(w.msfginfo->textMatrix(4, 7).isEmpty());
         QCOMPARE(p.texts(), QStringList());
+    }
+
+    // The lots the README sends a newcomer to from the reports: the history of each,
+    // as WIP by master lot and Lot Processing read it (joined on the row's status),
+    // lists every one of its rows.
+    void reportLotHistories() {
+        const db::Session s = db_->shopFloor();
+        const QStringList lots =
+            db_->column("SELECT DISTINCT lot_no FROM wip_info WHERE master_lot LIKE 'RM2403%' OR lot_no LIKE 'RP2403%' "
+                        "ORDER BY lot_no");
+        QCOMPARE(lots.size(), 16);
+        for (const QString& lot : lots) {
+            const int rows = db_->scalar("SELECT COUNT(*) FROM wip_info WHERE lot_no = ?", {lot}).toInt();
+            QVERIFY2(rows > 0, qPrintable(lot));
+            QCOMPARE(shopfloor::common::LotStepHistory(s, lot).RecordCount(), rows);
+            QCOMPARE(shopfloor::common::lotHistory(s, lot).RecordCount(), rows);
+        }
+    }
+
+    // A report lot traced by master lot: the lot of RM2403A held and released, row by row.
+    void reportLotByMasterLot() {
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        RecordingPrompt p;
+        QY_WIP_MAST w;
+        QVERIFY(support::pick(w.cboMast, "RM2403A"));
+        QVERIFY(support::pick(w.cboLot, "R2403A02"));
+        support::press(w.cmdSearch);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(support::gridColumn(w.Msfginfo, QY_WIP_MAST::ColSeq), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, QY_WIP_MAST::ColStatus),
+                 (QStringList{"In Process", "In Process", "On Hold", "In Process", "In Process"}));
+        QCOMPARE(support::gridColumn(w.Msfginfo, QY_WIP_MAST::ColOutQty), (QStringList{"40", "39", "39", "39", ""}));
     }
 };
 
