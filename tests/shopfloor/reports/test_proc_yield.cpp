@@ -329,6 +329,7 @@ private slots:
         db.installAsHRConn();
         registerReportsScreens();
         shopfloor::wip::registerWipScreens();
+        const auto unload = qScopeGuard([] { shell::unloadAllScreens(); });
         auto* w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
         QVERIFY(w);
         QY_PROC_YIELD::setPicker(w->dtpFr, QDateTime(QDate(2024, 3, 1), QTime(7, 0)));
@@ -387,7 +388,6 @@ private slots:
         QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColOutQty),
                  (QStringList{"40", "39", "39", "39", "38", "38", "38", "37"}));
         QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColStatus), QStringList(8, "In Process"));
-        shell::unloadAllScreens();
     }
 
     // A run that fails half-way leaves nothing to chart or export.
