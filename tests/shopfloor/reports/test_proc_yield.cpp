@@ -49,7 +49,7 @@ void fillYield(TestDb& db, const QStringList& history) {
     int hour = 9;
     for (const QString& line : history) {
         const QStringList f = line.split(' ');
-        const QString lot = f[0];
+        const QString& lot = f[0];
         wipfx::history(db, lot, ++seq[lot], f[1], "Y", at(2, hour), f[2].toInt(),
                        f[3] == "-" ? QDateTime() : at(2, hour, 30), masters[lot]);
         if (f[3] != "-")
