@@ -11,11 +11,12 @@
 //     present one;
 //   - Process Yield (QY_PROC_YIELD) of one part and 50 master lots;
 //   - Process Output (QY_PROC_OUTPUT) of 10 parts over 30 production days;
-//   - Process Output of one part over a year (950,000 move-outs, at most 3 rounds), on a
-//     shop floor of its own, with the peak memory of its Generates above the start.
+//   - Process Output of one part over a year (942,080 move-outs, at most 3 rounds), on a
+//     shop floor of its own, with the peak memory of its Generates above the start (the
+//     table and every counted move-out, kept for the pop-up and the export).
 // The statements a Generate sent are traced in SQLite with their values written in.
 // Goals: loading within 1.2x of the floor and under 1 s, yield within 1.5x, output within
-// 1.3x, the year's output within 2x and under 32 MB above the start; the exit status is 0
+// 1.3x, the year's output within 2x and at most 64 MB above the start; the exit status is 0
 // when all are met.
 
 #include <sqlite3.h>
@@ -73,8 +74,9 @@ constexpr int kMarkings = 50;
 const int kYieldMasters = bench::sized(50, 1);
 const QString kYieldPart = QStringLiteral("PN-0003");
 const QDateTime kBase(QDate(2024, 1, 1), QTime(6, 0));
-// The year's output holds its table, a block of move-outs and the engines' caches.
-constexpr long kYearMemoryKb = 32 * 1024;
+// The year's output holds its table, the move-outs it counted (16 bytes each, a lot's
+// text once), a block of rows read and the engines' caches.
+constexpr long kYearMemoryKb = 64 * 1024;
 
 void check(QSqlQuery& q, bool ok) {
     if (!ok) {
@@ -387,16 +389,16 @@ int main(int argc, char** argv) {
             "output, one part over a year", 2.0, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, qMin(runs, 3));
         const long peakKb = bench::statusKb("VmHWM:");
-        // Bounded by the table (one part's processes x 365 days), not by the move-outs.
-        const bool bounded = peakKb - startKb < kYearMemoryKb;
-        std::printf("  peak memory %.1f MB, %.1f MB above the start; goal under %ld MB above it: %s\n", peakKb / 1024.0,
-                    (peakKb - startKb) / 1024.0, kYearMemoryKb / 1024, bounded ? "met" : "MISSED");
+        // The table and the counted move-outs, compactly; never the rows as read.
+        const bool bounded = peakKb - startKb <= kYearMemoryKb;
+        std::printf("  peak memory %.1f MB, %.1f MB above the start; goal at most %ld MB above it: %s\n",
+                    peakKb / 1024.0, (peakKb - startKb) / 1024.0, kYearMemoryKb / 1024, bounded ? "met" : "MISSED");
         ok = ok && y.toFloor() <= 2.0 && bounded;
     }
 
     if (prompt.messages) ok = false;
     std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
-                "output 2x and 32 MB): %s\n",
+                "output 2x and 64 MB): %s\n",
                 ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }

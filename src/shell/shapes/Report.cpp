@@ -26,6 +26,7 @@
 #include "shell/frame/Module.h"
 #include "shell/frame/ScreenFrame.h"
 #include "shell/frame/Shell.h"
+#include "shell/frame/StopProgress.h"
 #include "shell/grid/ExportFrame.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
@@ -574,79 +575,95 @@ void ReportWindow::ExportOutputReport() {
         return true;
     };
     frame.progress = true;
-    ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
-        ProgressStart(g->rows() + 1);
-        const int cols = g->cols();
-        const QDateTime from = dtpFr->dateTime();
-        const QDateTime to = dtpTo->dateTime();
+    // A stopped detail gives the workbook up unseen; nothing else changes.
+    try {
+        ExportSheet(frame, [&](spreadsheet::SpreadsheetWriter& sheet) {
+            ProgressStart(g->rows() + 1);
+            const int cols = g->cols();
+            const QDateTime from = dtpFr->dateTime();
+            const QDateTime to = dtpTo->dateTime();
 
-        sheet.setText(1, 1, texts_.exportTitle);
-        sheet.setText(2, 1, QStringLiteral("Move Out From ") + from.toString(kPickerFormat));
-        sheet.setText(2, 2, QStringLiteral("To ") + to.toString(kPickerFormat));
-        // A ticked marking goes to the column of its list position.
-        for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* it = markingList->topLevelItem(i);
-            if (it->checkState(0) == Qt::Checked) sheet.setText(3, i + 1, it->text(1).trimmed());
-        }
-        sheet.freezePanes(6, 1);
-        for (int c = 0; c < cols; ++c) sheet.setValue(5, c + 1, resultText(0, c));
-
-        int n = 0;
-        for (int r = 2; r < g->rows(); ++r) {
-            if (!g->rowHidden(r) && cellValue(resultText(r, cols - 1)) > 0) {
-                ++n;
-                for (int c = 0; c < cols; ++c) sheet.setValue(5 + n, c + 1, resultText(r, c));
+            sheet.setText(1, 1, texts_.exportTitle);
+            sheet.setText(2, 1, QStringLiteral("Move Out From ") + from.toString(kPickerFormat));
+            sheet.setText(2, 2, QStringLiteral("To ") + to.toString(kPickerFormat));
+            // A ticked marking goes to the column of its list position.
+            for (int i = 0; i < markingList->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* it = markingList->topLevelItem(i);
+                if (it->checkState(0) == Qt::Checked) sheet.setText(3, i + 1, it->text(1).trimmed());
             }
-            ProgressStep(r);
-        }
-        sheet.autofitColumns(Range(1, 1, n + 5, cols));
+            sheet.freezePanes(6, 1);
+            for (int c = 0; c < cols; ++c) sheet.setValue(5, c + 1, resultText(0, c));
 
-        // Every record behind the result is listed, a single one too.
-        if (hasDetail()) {
-            sheet.setText(n + 7, 1, QStringLiteral("Output Detail"));
-            const QStringList heads = {"Process", "Part No", "Date", "Lot No", "Out Time", "Out QTY"};
-            for (int c = 0; c < heads.size(); ++c) sheet.setText(n + 8, c + 1, heads[c]);
-            ProgressStart(g->rows());
-            int row = n + 8;
+            int n = 0;
             for (int r = 2; r < g->rows(); ++r) {
-                if (g->rowHidden(r)) continue;
-                detailOf(r, [&](const ReportDetail& d) {
-                    ++row;
-                    sheet.setValue(row, 1, d.process);
-                    sheet.setValue(row, 2, d.part);
-                    sheet.setValue(row, 3, d.date);
-                    sheet.setValue(row, 4, d.lot);
-                    sheet.setValue(row, 5, d.outTime);
-                    sheet.setValue(row, 6, d.qty);
-                });
+                if (!g->rowHidden(r) && cellValue(resultText(r, cols - 1)) > 0) {
+                    ++n;
+                    for (int c = 0; c < cols; ++c) sheet.setValue(5 + n, c + 1, resultText(r, c));
+                }
                 ProgressStep(r);
             }
-            sheet.autofitColumns(Range(1, 1, row, cols <= 6 ? 6 : cols));
-        }
+            sheet.autofitColumns(Range(1, 1, n + 5, cols));
 
-        if (cmdViewChart->isEnabled()) {
-            const Range source =
-                Range::fromA1(QStringLiteral("C5:") + spreadsheet::columnName(cols - 1) + QString::number(n + 5));
-            spreadsheet::Chart chart;
-            chart.type = spreadsheet::ChartType::ColumnClustered;
-            chart.series = spreadsheet::seriesFromRange(source, spreadsheet::PlotBy::Rows);
-            const QString mask = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-            chart.title = filterCombo->currentText() + texts_.chartTitleText + QStringLiteral(" (") +
-                          from.toString(mask) + QStringLiteral(" - ") + to.toString(mask) + QStringLiteral(")");
-            chart.legend = spreadsheet::LegendPosition::Bottom;
-            chart.categoryAxis.fontName = QStringLiteral("Arial");
-            const int days = cols - 4;
-            chart.categoryAxis.fontSize = days <= 10 ? 10 : days <= 20 ? 8 : 6;
-            chart.categoryAxis.numberFormat = QStringLiteral("m/d/yy");
-            // A thin, continuous border in the palette's colour 57, black.
-            chart.borderColor = QColor(0, 0, 0);
-            chart.borderWidth = 0.75;
-            chart.onChartSheet = true;
-            // A selection without a series row draws nothing; no chart sheet is added then.
-            if (!chart.series.isEmpty()) sheet.addChart(chart);
-        }
-        sheet.setWrapText(sheet.usedRange(), false);
-    });
+            // Every record behind the result is listed, a single one too.
+            if (hasDetail()) {
+                sheet.setText(n + 7, 1, QStringLiteral("Output Detail"));
+                const QStringList heads = {"Process", "Part No", "Date", "Lot No", "Out Time", "Out QTY"};
+                for (int c = 0; c < heads.size(); ++c) sheet.setText(n + 8, c + 1, heads[c]);
+                ProgressStart(g->rows());
+                qint64 records = 0, written = 0;
+                for (int r = 2; r < g->rows(); ++r)
+                    if (!g->rowHidden(r)) records += detailCount(r);
+                // A long period's detail runs to many rows: it shows how far it is and can be
+                // stopped, as Generate can.
+                StopProgress progress(this, windowTitle());
+                const QString doing = QStringLiteral("Writing Output Detail...");
+                int row = n + 8;
+                for (int r = 2; r < g->rows(); ++r) {
+                    if (g->rowHidden(r)) continue;
+                    detailOf(r, [&](const ReportDetail& d) {
+                        ++row;
+                        sheet.setValue(row, 1, d.process);
+                        sheet.setValue(row, 2, d.part);
+                        sheet.setValue(row, 3, d.date);
+                        sheet.setValue(row, 4, d.lot);
+                        sheet.setValue(row, 5, d.outTime);
+                        sheet.setValue(row, 6, d.qty);
+                        ++written;
+                        if (!progress.step(int(1000 * written / std::max<qint64>(records, written)), doing))
+                            throw GenerateStopped();
+                    });
+                    ProgressStep(r);
+                }
+                sheet.autofitColumns(Range(1, 1, row, cols <= 6 ? 6 : cols));
+            }
+
+            if (cmdViewChart->isEnabled()) {
+                const Range source =
+                    Range::fromA1(QStringLiteral("C5:") + spreadsheet::columnName(cols - 1) + QString::number(n + 5));
+                spreadsheet::Chart chart;
+                chart.type = spreadsheet::ChartType::ColumnClustered;
+                chart.series = spreadsheet::seriesFromRange(source, spreadsheet::PlotBy::Rows);
+                const QString mask = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+                chart.title = filterCombo->currentText() + texts_.chartTitleText + QStringLiteral(" (") +
+                              from.toString(mask) + QStringLiteral(" - ") + to.toString(mask) + QStringLiteral(")");
+                chart.legend = spreadsheet::LegendPosition::Bottom;
+                chart.categoryAxis.fontName = QStringLiteral("Arial");
+                const int days = cols - 4;
+                chart.categoryAxis.fontSize = days <= 10 ? 10 : days <= 20 ? 8 : 6;
+                chart.categoryAxis.numberFormat = QStringLiteral("m/d/yy");
+                // A thin, continuous border in the palette's colour 57, black.
+                chart.borderColor = QColor(0, 0, 0);
+                chart.borderWidth = 0.75;
+                chart.onChartSheet = true;
+                // A selection without a series row draws nothing; no chart sheet is added then.
+                if (!chart.series.isEmpty()) sheet.addChart(chart);
+            }
+            sheet.setWrapText(sheet.usedRange(), false);
+        });
+    } catch (const GenerateStopped&) {
+        ProgressEnd();
+        SetStatusText(QStringLiteral("Stopped"));
+    }
 }
 
 db::Session ReportWindow::session() const { return Module::personnel(); }

@@ -192,10 +192,13 @@ protected:
     // A result cell as the report holds it: the grid's text, unless the report keeps its
     // result as a value. The chart-data test and the export read it.
     virtual QString resultText(int row, int col) const;
-    // The export's detail section: whether the report has one, and the per-lot records
-    // behind one result row, in order (none in most reports).
+    // The export's detail section: whether the report has one, the per-lot records
+    // behind one result row, in order (none in most reports), and how many they are (the
+    // section's progress). The section shows its progress and stops on Stop or Esc: the
+    // workbook is then given up and the status bar says "Stopped".
     virtual bool hasDetail() const { return false; }
     virtual void detailOf(int /*row*/, const std::function<void(const ReportDetail&)>& /*each*/) {}
+    virtual qint64 detailCount(int /*row*/) const { return 0; }
 
     // The layout of a period report (merged item list, then the day columns).
     struct PeriodLayout {

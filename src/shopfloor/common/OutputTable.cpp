@@ -1,8 +1,11 @@
 #include "shopfloor/common/OutputTable.h"
 
+#include <QHashFunctions>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <string>
 
 #include "platform/DbError.h"
 #include "shell/shapes/Report.h"
@@ -15,8 +18,113 @@ namespace {
 const QString kIncoming = QStringLiteral("INCOMING");
 const QString kIncomingId = QStringLiteral("00000");
 const QByteArray kComplete = QByteArrayLiteral("ZZZZZ");
+constexpr qint64 kDay = 86400;
+
+// Seconds on the wall clock from a fixed day, to the whole second: differences are
+// wall-clock seconds.
+qint64 wallSeconds(const QDate& date, const QTime& time) {
+    return date.toJulianDay() * kDay + time.msecsSinceStartOfDay() / 1000;
+}
+
+// The lots' texts, each kept once in one buffer and numbered from 0 as first met: a
+// year's move-outs name a lot ten times or more.
+class LotTexts {
+public:
+    quint32 add(QByteArrayView text) {
+        if ((size_t(ends_.size()) + 1) * 2 > slots_.size()) grow();
+        const size_t at = slotOf(text);
+        if (slots_[at]) return slots_[at] - 1;
+        if (bytes_.size() + size_t(text.size()) > std::numeric_limits<quint32>::max())
+            throw db::DbError(6, QStringLiteral("Overflow"));
+        bytes_.append(text.data(), size_t(text.size()));
+        ends_.push_back(quint32(bytes_.size()));
+        slots_[at] = quint32(ends_.size());
+        return quint32(ends_.size() - 1);
+    }
+    QByteArrayView at(quint32 n) const {
+        const quint32 begin = n ? ends_[n - 1] : 0;
+        return {bytes_.data() + begin, qsizetype(ends_[n] - begin)};
+    }
+
+private:
+    // The slot holding the text, or the free one where it goes.
+    size_t slotOf(QByteArrayView text) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = qHashBits(text.data(), size_t(text.size())) & mask;; i = (i + 1) & mask)
+            if (!slots_[i] || at(slots_[i] - 1) == text) return i;
+    }
+    void grow() {
+        std::vector<quint32> old(std::max<size_t>(64, slots_.size() * 2), 0);
+        old.swap(slots_);
+        for (quint32 n = 0; n < ends_.size(); ++n) slots_[slotOf(at(n))] = n + 1;
+    }
+    std::string bytes_;
+    std::vector<quint32> ends_;   // where each lot's text ends in bytes_
+    std::vector<quint32> slots_;  // open addressing: 0 free, else the lot's number + 1
+};
 
 }  // namespace
+
+// Per process (as shown) and part, the move-outs counted for it in order of move-out
+// time and lot number: 16 bytes each, the lot by its number.
+class OutputRecords {
+public:
+    struct Entry {
+        qint64 seconds;  // wallSeconds() of the move-out
+        quint32 lot;
+        qint32 qty;
+    };
+    struct List {
+        QString process, part;
+        std::deque<Entry> entries;  // in pieces: no copy of all of them as they grow
+    };
+
+    OutputRecords(const QDate& fromDate, const QTime& fromTime, int days)
+        // A production day starts at From's time of day; a move-out's whole second counts
+        // from the first whole second at or after it.
+        : start_(fromDate.isValid() && fromTime.isValid()
+                     ? fromDate.toJulianDay() * kDay + (fromTime.msecsSinceStartOfDay() + 999) / 1000
+                     : 0),
+          days_(std::max(0, days)) {}
+
+    int listOf(const QString& process, const QString& part) {
+        const auto key = qMakePair(process, part);
+        const auto it = index_.constFind(key);
+        if (it != index_.constEnd()) return *it;
+        lists_.push_back({process, part, {}});
+        index_.insert(key, int(lists_.size()) - 1);
+        return int(lists_.size()) - 1;
+    }
+    const List* find(const QString& process, const QString& part) const {
+        const auto it = index_.constFind(qMakePair(process, part));
+        return it == index_.constEnd() ? nullptr : &lists_[size_t(*it)];
+    }
+
+    void add(int list, QByteArrayView lot, qint64 seconds, qint32 qty) {
+        std::deque<Entry>& e = lists_[size_t(list)].entries;
+        e.push_back({seconds, lots_.add(lot), qty});
+        // The move-outs come in time order; one of the same second goes by its lot.
+        for (size_t i = e.size() - 1; i > 0 && after(e[i - 1], e[i]); --i) std::swap(e[i - 1], e[i]);
+    }
+
+    int dayOf(qint64 seconds) const {
+        if (seconds < start_) return -1;
+        const qint64 d = (seconds - start_) / kDay;
+        return d < days_ ? int(d) : -1;
+    }
+    qint64 dayStart(int day) const { return start_ + qint64(day) * kDay; }
+    QString lotText(quint32 n) const { return QString::fromUtf8(lots_.at(n)); }
+
+private:
+    bool after(const Entry& a, const Entry& b) const {
+        return a.seconds != b.seconds ? a.seconds > b.seconds : lots_.at(a.lot) > lots_.at(b.lot);
+    }
+    qint64 start_;
+    int days_;
+    std::vector<List> lists_;
+    QHash<QPair<QString, QString>, int> index_;
+    LotTexts lots_;
+};
 
 QString OutputTable::cellText(int row, int day) const {
     const std::optional<qint32> v = cell(row, day);
@@ -29,6 +137,34 @@ bool OutputTable::hasOutput(int row) const {
         if (v && *v > 0) return true;
     }
     return false;
+}
+
+void OutputTable::recordsOf(int row, int day, const std::function<void(const OutputRecord&)>& each) const {
+    if (!records || row < 0 || row >= rows.size()) return;
+    const OutputRecords::List* list = records->find(rows[row].process, rows[row].part);
+    if (!list) return;
+    auto first = list->entries.begin();
+    auto last = list->entries.end();
+    if (day >= 0) {
+        const auto bySeconds = [](const OutputRecords::Entry& e, qint64 s) { return e.seconds < s; };
+        first = std::lower_bound(first, last, records->dayStart(day), bySeconds);
+        last = std::lower_bound(first, last, records->dayStart(day + 1), bySeconds);
+    }
+    for (auto it = first; it != last; ++it) {
+        qint64 d = it->seconds / kDay, rest = it->seconds % kDay;
+        if (rest < 0) {
+            rest += kDay;
+            --d;
+        }
+        each({list->process, list->part, records->lotText(it->lot), QDate::fromJulianDay(d),
+              QTime::fromMSecsSinceStartOfDay(int(rest) * 1000), it->qty, records->dayOf(it->seconds)});
+    }
+}
+
+qint64 OutputTable::recordCount(int row) const {
+    if (!records || row < 0 || row >= rows.size()) return 0;
+    const OutputRecords::List* list = records->find(rows[row].process, rows[row].part);
+    return list ? qint64(list->entries.size()) : 0;
 }
 
 int OutputTable::rowOf(const QString& process, const QString& part) const {
@@ -80,7 +216,9 @@ OutputLayout outputLayout(const QVector<PartRoute>& routes, const QDate& fromDat
     return l;
 }
 
-OutputTally::OutputTally(OutputLayout layout) : layout_(std::move(layout)) {
+OutputTally::OutputTally(OutputLayout layout)
+    : layout_(std::move(layout)),
+      records_(std::make_shared<OutputRecords>(layout_.fromDate, layout_.fromTime, layout_.days)) {
     const size_t cells = size_t(layout_.rows.size()) * size_t(std::max(0, layout_.days));
     sums_.assign(cells, 0);
     filled_.assign(cells, false);
@@ -97,11 +235,11 @@ void OutputTally::beginPart(const QString& part) {
     current_ = int(parts_.size()) - 1;
 }
 
-int OutputTally::rowFor(Part& part, QByteArrayView procId) {
+const OutputTally::Key& OutputTally::keyFor(Part& part, QByteArrayView procId) {
     for (const Key& k : part.keys)
         if (k.procId.size() == procId.size() &&
             std::memcmp(k.procId.constData(), procId.data(), size_t(procId.size())) == 0)
-            return k.row;
+            return k;
     // A process met for the first time in this part: its first row, else a row of its own.
     const QString process = outputProcess(QString::fromUtf8(procId));
     int row = -1;
@@ -114,24 +252,27 @@ int OutputTally::rowFor(Part& part, QByteArrayView procId) {
         sums_.resize(sums_.size() + days, 0);
         filled_.resize(filled_.size() + days, false);
     }
-    part.keys.push_back({procId.toByteArray(), row});
-    return row;
+    // Two ids shown alike ("00000" and "INCOMING") keep their move-outs in one list.
+    const int list = row < 0 ? -1 : records_->listOf(process, part.name);
+    part.keys.push_back({procId.toByteArray(), row, list});
+    return part.keys.back();
 }
 
-void OutputTally::add(QByteArrayView procId, const QDate& date, const QTime& time, qint32 qty) {
+void OutputTally::add(QByteArrayView procId, QByteArrayView lot, const QDate& date, const QTime& time, qint32 qty) {
     if (current_ < 0) beginPart(QString());
     ++moveOuts_;
-    const int row = rowFor(parts_[current_], procId);
+    const Key& key = keyFor(parts_[current_], procId);
     const int day = outputDay(layout_, date, time);
-    if (row < 0 || day < 0) return;
-    const size_t at = size_t(row) * size_t(layout_.days) + size_t(day);
+    if (key.row < 0 || day < 0) return;
+    const size_t at = size_t(key.row) * size_t(layout_.days) + size_t(day);
     sums_[at] = checked32(sums_[at] + qty);
     filled_[at] = true;
+    records_->add(key.list, lot, wallSeconds(date, time), qty);
 }
 
 void OutputTally::add(const MoveOut& m) {
     if (current_ < 0 || parts_[current_].name != m.part) beginPart(m.part);
-    add(QByteArrayView(m.procId.toUtf8()), m.date, m.time, m.qty);
+    add(QByteArrayView(m.procId.toUtf8()), QByteArrayView(m.lot.toUtf8()), m.date, m.time, m.qty);
 }
 
 QVector<QPair<QString, QString>> OutputTally::offRoute() const {
@@ -152,6 +293,7 @@ OutputTable OutputTally::finish(const QHash<QString, QString>& descriptions) con
     for (int d = 0; d < days; ++d) t.dayHeads << layout_.fromDate.addDays(d).toString(QStringLiteral("MM/dd/yyyy"));
     t.processes = layout_.processes;
     t.moveOuts = moveOuts_;
+    t.records = records_;
 
     // Where each row's sums are: the laid-out rows, then the off-route rows each placed
     // after the last row of its part.

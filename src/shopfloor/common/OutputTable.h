@@ -2,8 +2,10 @@
 // The process output report's table as a value: one row per process and part number (the
 // ticked parts' routes merged), one column per production day of the period, each cell
 // the summed out quantity of the part's move-outs from that process within that day, and
-// a total per row. It is tallied from the move-outs as they are read, so a year of them
-// takes no more memory than the table.
+// a total per row. It is tallied from the move-outs as they are read; what it counted is
+// kept compactly (a lot's text once, then per move-out its lot, time and quantity), so
+// the pop-up and the export list exactly the move-outs behind a cell without reading
+// them again, and a year of them stays within a few tens of megabytes.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,6 +16,8 @@
 #include <QStringList>
 #include <QTime>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,14 +33,29 @@ struct OutputRow {
 };
 
 // One move-out as the report reads it: the process as stored ("00000" for the incoming
-// step), the move-out time on the wall clock and the out quantity (NULL read as 0).
+// step), the move-out time on the wall clock, the out quantity (NULL read as 0) and the lot.
 struct MoveOut {
     QString part;
     QString procId;
     QDate date;
     QTime time;
     qint32 qty = 0;
+    QString lot;
 };
+
+// A counted move-out as the pop-up and the export list it.
+struct OutputRecord {
+    QString process;  // as shown: "INCOMING" for the incoming step
+    QString part;
+    QString lot;
+    QDate date;  // the move-out time on the wall clock, to the second
+    QTime time;
+    qint32 qty = 0;
+    int day = -1;  // its production day among the table's; -1 outside them
+};
+
+// What a tally counted, kept per process (as shown) and part.
+class OutputRecords;
 
 // A part's route as the report reads it: its steps' process ids and descriptions, in
 // route order.
@@ -74,6 +93,16 @@ struct OutputTable {
     int rowOf(const QString& process, const QString& part) const;
     // The production day whose heading is the text; -1 when none.
     int dayOf(const QString& head) const { return int(dayHeads.indexOf(head)); }
+
+    // The move-outs the tally counted for the row's process and part (a process twice in
+    // a route lists the same ones in both its rows), of one production day or of all
+    // (day -1), in order of move-out time and lot number.
+    void recordsOf(int row, int day, const std::function<void(const OutputRecord&)>& each) const;
+    // How many of them there are, of all days.
+    qint64 recordCount(int row) const;
+
+    // Shared with the tally that counted them.
+    std::shared_ptr<const OutputRecords> records;
 };
 
 // The layout of the ticked parts' routes (in tick order) merged into one sequence of
@@ -97,9 +126,10 @@ public:
 
     // The move-outs added next are of this part.
     void beginPart(const QString& part);
-    // One move-out of the current part; its process id as stored, in UTF-8. A sum beyond
-    // the 32-bit range throws DbError 6, "Overflow".
-    void add(QByteArrayView procId, const QDate& date, const QTime& time, qint32 qty);
+    // One move-out of the current part; its process id as stored and its lot, in UTF-8.
+    // A sum beyond the 32-bit range throws DbError 6, "Overflow". The move-out is kept for
+    // the table's records unless it counts in no row.
+    void add(QByteArrayView procId, QByteArrayView lot, const QDate& date, const QTime& time, qint32 qty);
     void add(const MoveOut& m);
 
     qint64 moveOuts() const { return moveOuts_; }
@@ -109,19 +139,20 @@ public:
     QVector<QPair<QString, QString>> offRoute() const;
     // The table; a process off the route gets its description from `descriptions` (by
     // process id) in a row of its own after the last row of its part. A total beyond the
-    // 32-bit range throws DbError 6, "Overflow".
+    // 32-bit range throws DbError 6, "Overflow". The table shares the kept move-outs.
     OutputTable finish(const QHash<QString, QString>& descriptions = {}) const;
 
 private:
     struct Key {
         QByteArray procId;
-        int row;  // into rows_, then into the off-route rows; -1: counts nowhere
+        int row;   // into rows_, then into the off-route rows; -1: counts nowhere
+        int list;  // the kept move-outs of its process and part; -1: none kept
     };
     struct Part {
         QString name;
         std::vector<Key> keys;
     };
-    int rowFor(Part& part, QByteArrayView procId);
+    const Key& keyFor(Part& part, QByteArrayView procId);
 
     OutputLayout layout_;
     QVector<Part> parts_;
@@ -130,6 +161,7 @@ private:
     std::vector<qint64> sums_;                   // (rows + off-route rows) x days
     std::vector<bool> filled_;
     qint64 moveOuts_ = 0;
+    std::shared_ptr<OutputRecords> records_;
 };
 
 // The table of a list of move-outs.

@@ -75,25 +75,23 @@ LotFrameLayout outputLotFrame() {
 // filtered through a list of lots, so that the part's move-outs in the period lead; in
 // time order, as the period's index gives them, so that they come as they are found
 // and the progress follows the period.
-const char* const kLtccMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty FROM wip_info w, lot_info l "
+const char* const kLtccMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty, w.lot_no FROM wip_info w, lot_info l "
                                   "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
                                   "AND l.lot_no = w.lot_no AND l.priority IN (%1) "
                                   "ORDER BY w.out_time";
-const char* const kPackingMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty FROM wip_info w, pt_list q "
+const char* const kPackingMoveOuts = "SELECT w.proc_id, w.out_time, w.out_qty, w.lot_no FROM wip_info w, pt_list q "
                                      "WHERE w.ltcc_pn = ? AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
                                      "AND q.pt_no = w.lot_no "
                                      "ORDER BY w.out_time";
-// The same move-outs of one process (its id as stored, and as shown), listed.
-const char* const kLtccMoveOutsOf =
-    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty FROM wip_info w, lot_info l "
-    "WHERE w.ltcc_pn = ? AND w.proc_id IN (?, ?) AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
-    "AND l.lot_no = w.lot_no AND l.priority IN (%1) "
-    "ORDER BY w.proc_id, w.out_time, w.lot_no";
-const char* const kPackingMoveOutsOf =
-    "SELECT w.proc_id, w.lot_no, w.out_time, w.out_qty FROM wip_info w, pt_list q "
-    "WHERE w.ltcc_pn = ? AND w.proc_id IN (?, ?) AND w.proc_id <> 'HOLD' AND w.out_time BETWEEN ? AND ? "
-    "AND q.pt_no = w.lot_no "
-    "ORDER BY w.proc_id, w.out_time, w.lot_no";
+
+// A field as UTF-8, in place where the result allows it.
+QByteArrayView utf8Field(const db::Recordset& rows, int r, int field, db::Recordset::NumberText& buf,
+                         QByteArray& copy) {
+    QByteArrayView v;
+    if (rows.utf8At(r, field, buf, &v)) return v;
+    copy = rows.stringAt(r, field).toUtf8();
+    return copy;
+}
 
 }  // namespace
 
@@ -209,7 +207,7 @@ void QY_PROC_OUTPUT::compute() {
     source_.from = dtpFr->dateTime();
     source_.to = dtpTo->dateTime();
     const QStringList ticked = shopfloor::reports::tickedPriorities(markingList);
-    source_.priorities = shopfloor::reports::priorityValues(ticked);
+    const QVariantList priorities = shopfloor::reports::priorityValues(ticked);
     const QString ltccSql = QString::fromLatin1(kLtccMoveOuts).arg(shopfloor::reports::marks(int(ticked.size())));
 
     // The progress of a part is how far into the period its move-outs, read in time
@@ -225,9 +223,8 @@ void QY_PROC_OUTPUT::compute() {
         SetStatusText(status);
         const db::Recordset type = shopfloor::common::partType(s, part);
         const bool packing = !type.EOF_() && !type.isNull(0);
-        source_.packing << packing;
         QVariantList params{part, source_.from, source_.to};
-        if (!packing) params += source_.priorities;
+        if (!packing) params += priorities;
         bool opened = false;
         const auto open = [&] {
             if (opened) return;
@@ -240,17 +237,14 @@ void QY_PROC_OUTPUT::compute() {
                       [&](const db::Recordset& block) {
                           open();
                           const db::Recordset& rows = block;
-                          db::Recordset::NumberText buf;
+                          db::Recordset::NumberText procBuf, lotBuf;
+                          QByteArray procCopy, lotCopy;
                           shopfloor::reports::WallTime out;
                           for (int r = 0; r < rows.RecordCount(); ++r) {
-                              QByteArrayView proc;
-                              QByteArray procText;
-                              if (!rows.utf8At(r, 0, buf, &proc)) {
-                                  procText = rows.stringAt(r, 0).toUtf8();
-                                  proc = procText;
-                              }
+                              const QByteArrayView proc = utf8Field(rows, r, 0, procBuf, procCopy);
+                              const QByteArrayView lot = utf8Field(rows, r, 3, lotBuf, lotCopy);
                               out = shopfloor::reports::wallTimeAt(rows, r, 1);
-                              tally.add(proc, out.date, out.time, rows.at(r, 2).toInt());
+                              tally.add(proc, lot, out.date, out.time, rows.at(r, 2).toInt());
                           }
                           const double into = out.isValid() ? double(out.seconds() - start) / span : 0;
                           return progress.step(int(1000 * (i + qBound(0.0, into, 1.0)) / parts), status);
@@ -313,37 +307,17 @@ QString QY_PROC_OUTPUT::resultText(int row, int col) const {
 }
 
 void QY_PROC_OUTPUT::moveOutsOf(int row, int day, const std::function<void(const shell::ReportDetail&)>& each) const {
-    const int r = row - 2;
-    if (r < 0 || r >= table_.rows.size()) return;
-    const shopfloor::common::OutputRow& key = table_.rows[r];
-    const auto i = int(source_.parts.indexOf(key.part));
-    if (i < 0) return;
-    const bool packing = source_.packing.value(i);
-    // The incoming step is stored as "00000" and shown as "INCOMING".
-    const QString stored = key.process == kIncoming ? QStringLiteral("00000") : key.process;
-    QVariantList params{key.part, stored, key.process, source_.from, source_.to};
-    QString sql = QString::fromLatin1(kPackingMoveOutsOf);
-    if (!packing) {
-        params += source_.priorities;
-        sql = QString::fromLatin1(kLtccMoveOutsOf).arg(shopfloor::reports::marks(int(source_.priorities.size())));
-    }
-    session().queryBlocks(sql, params, readBlock, [&](const db::Recordset& rows) {
-        for (int k = 0; k < rows.RecordCount(); ++k) {
-            const QString process = shopfloor::common::outputProcess(rows.textAt(k, 0));
-            if (process != key.process) continue;
-            const shopfloor::reports::WallTime out = shopfloor::reports::wallTimeAt(rows, k, 2);
-            const int d = shopfloor::common::outputDay(layout_, out.date, out.time);
-            if (day >= 0 && d != day) continue;
-            each({process, key.part, d >= 0 ? table_.dayHeads[d] : QString(), rows.textAt(k, 1),
-                  shopfloor::reports::wallTimeText(out), QString::number(rows.at(k, 3).toInt())});
-        }
-        return true;
+    table_.recordsOf(row - 2, day, [&](const shopfloor::common::OutputRecord& m) {
+        each({m.process, m.part, m.day >= 0 ? table_.dayHeads[m.day] : QString(), m.lot,
+              shopfloor::reports::wallTimeText({m.date, m.time}), QString::number(m.qty)});
     });
 }
 
 void QY_PROC_OUTPUT::detailOf(int row, const std::function<void(const shell::ReportDetail&)>& each) {
     moveOutsOf(row, -1, each);
 }
+
+qint64 QY_PROC_OUTPUT::detailCount(int row) const { return table_.recordCount(row - 2); }
 
 void QY_PROC_OUTPUT::msfgResult_Click() {
     beginLotList();
@@ -367,8 +341,8 @@ void QY_PROC_OUTPUT::fillLotList(int row, int col) {
     const shopfloor::common::OutputRow& key = table_.rows[row - 2];
     const int day = col - 3;
     const bool total = day == table_.dayCount();
-    // The listing scans the move-outs of the period.
-    shell::ProgressStart(int(qMin<qint64>(table_.moveOuts, std::numeric_limits<int>::max() - 1)) + 1);
+    const qint64 kept = table_.recordCount(row - 2);
+    shell::ProgressStart(int(qMin<qint64>(kept, std::numeric_limits<int>::max() - 1)) + 1);
     int listed = 0;
     // A part number that ends in blanks matches no move-out here.
     if (key.part.trimmed() == key.part) {

@@ -6,7 +6,8 @@
 //
 // Generate tallies the move-outs into the table as they are read, a block at a time,
 // showing its progress; Stop or Esc ends it with the result empty. The pop-up and the
-// export read the move-outs behind a row again, as the last Generate read them.
+// export list the move-outs the last Generate counted, as it kept them: what another
+// workstation records since changes neither.
 
 #include <QDateTime>
 #include <QStringList>
@@ -36,9 +37,9 @@ public:
 
     // The result of the last Generate (empty after a reset); result row r is its row r - 2.
     const shopfloor::common::OutputTable& outputTable() const { return table_; }
-    // The move-outs behind a result row (of one production day; all when day is -1), read
-    // again as the last Generate read them, in the order of process, move-out time and lot
-    // number: what the lot pop-up and the export list.
+    // The move-outs the last Generate counted in a result row (of one production day; all
+    // when day is -1), in order of move-out time and lot number: what the lot pop-up and
+    // the export list.
     void moveOutsOf(int row, int day, const std::function<void(const shell::ReportDetail&)>& each) const;
     // Move-outs read at a time while Generate tallies them.
     int readBlock = 4096;
@@ -57,14 +58,13 @@ protected:
     QString resultText(int row, int col) const override;
     bool hasDetail() const override { return table_.moveOuts > 0; }
     void detailOf(int row, const std::function<void(const shell::ReportDetail&)>& each) override;
+    qint64 detailCount(int row) const override;
 
 private:
-    // What the last Generate read: its parts (with their kind), period and markings.
+    // What the last Generate read: its parts and period.
     struct Source {
         QStringList parts;
-        QVector<bool> packing;
         QDateTime from, to;
-        QVariantList priorities;
     };
     void fillLotList(int row, int col);
     void fillResult();

@@ -26,15 +26,31 @@ OutputLayout layoutOf(const QStringList& rows) {
     return l;
 }
 
-// "part|proc_id|dd hh:mm:ss|qty", in March 2024.
+// "part|proc_id|dd hh:mm:ss|qty[|lot]", in March 2024.
 QVector<MoveOut> moveOutsOf(const QStringList& lines) {
     QVector<MoveOut> m;
     for (const QString& line : lines) {
         const QStringList f = line.split('|');
         const QStringList at = f[2].split(' ');
-        m << MoveOut{f[0], f[1], QDate(2024, 3, at[0].toInt()), QTime::fromString(at[1], "hh:mm:ss"), f[3].toInt()};
+        m << MoveOut{f[0],         f[1],      QDate(2024, 3, at[0].toInt()), QTime::fromString(at[1], "hh:mm:ss"),
+                     f[3].toInt(), f.value(4)};
     }
     return m;
+}
+
+// A row's kept move-outs, of one day or all (-1): "process|part|lot|MM-dd hh:mm:ss|qty|day".
+QStringList recordsOf(const OutputTable& t, int row, int day) {
+    QStringList out;
+    t.recordsOf(row, day, [&](const shopfloor::common::OutputRecord& m) {
+        out << QStringList{m.process,
+                           m.part,
+                           m.lot,
+                           m.date.toString("MM-dd") + " " + m.time.toString("hh:mm:ss"),
+                           QString::number(m.qty),
+                           QString::number(m.day)}
+                   .join('|');
+    });
+    return out;
 }
 
 // "process|description|part|day cells|total".
@@ -161,6 +177,63 @@ private slots:
         QCOMPARE(got, rows);
         QCOMPARE(l.processes, processes);
         QCOMPARE(l.days, 3);
+    }
+
+    // What the table counted is kept: a row lists the move-outs behind its cells, of a day
+    // or of all, in order of move-out time and lot number; a move-out that counts in no
+    // cell is listed nowhere.
+    void records_data() {
+        QTest::addColumn<QString>("row");  // "process|part", "#2" for its second row
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("a day, by time and then lot")
+            << "P1|A" << 0
+            << QStringList{"P1|A|L9|03-01 08:00:00|7|0", "P1|A|L1|03-01 09:00:00|3|0", "P1|A|L2|03-01 09:00:00|5|0"};
+        QTest::newRow("every day") << "P1|A" << -1
+                                   << QStringList{"P1|A|L9|03-01 08:00:00|7|0", "P1|A|L1|03-01 09:00:00|3|0",
+                                                  "P1|A|L2|03-01 09:00:00|5|0", "P1|A|L1|03-02 08:00:00|2|1"};
+        QTest::newRow("the second row of a process twice in the route")
+            << "P1|A#2" << -1
+            << QStringList{"P1|A|L9|03-01 08:00:00|7|0", "P1|A|L1|03-01 09:00:00|3|0", "P1|A|L2|03-01 09:00:00|5|0",
+                           "P1|A|L1|03-02 08:00:00|2|1"};
+        QTest::newRow("the incoming step by either id")
+            << "INCOMING|A" << -1
+            << QStringList{"INCOMING|A|L1|03-01 10:00:00|4|0", "INCOMING|A|L4|03-01 11:00:00|1|0"};
+        QTest::newRow("a process off the route") << "P9|A" << 1 << QStringList{"P9|A|L3|03-02 09:00:00|6|1"};
+        QTest::newRow("another part's") << "P1|B" << -1 << QStringList{"P1|B|M1|03-03 09:00:00|1|2"};
+        QTest::newRow("a day without move-outs") << "P1|A" << 2 << QStringList{};
+        QTest::newRow("a row without move-outs") << "P2|A" << -1 << QStringList{};
+    }
+    void records() {
+        QFETCH(QString, row);
+        QFETCH(int, day);
+        QFETCH(QStringList, records);
+        const OutputTable t = shopfloor::common::outputTable(
+            layoutOf({"INCOMING|A", "P1|A", "P2|A", "P1|A", "INCOMING|B", "P1|B"}),
+            moveOutsOf({"A|P1|01 09:00:00|5|L2", "A|P1|01 09:00:00|3|L1", "A|P1|01 08:00:00|7|L9",
+                        "A|00000|01 10:00:00|4|L1", "A|INCOMING|01 11:00:00|1|L4", "A|ZZZZZ|01 12:00:00|9|L1",
+                        "A|P1|01 06:00:00|8|L0", "A|P1|02 08:00:00|2|L1", "A|P9|02 09:00:00|6|L3",
+                        "B|P1|03 09:00:00|1|M1", "B|P1|04 07:00:00|1|M2"}));
+        const QString key = row.section('#', 0, 0);
+        const int nth = row.contains('#') ? row.section('#', 1).toInt() : 1;
+        int r = -1;
+        for (int i = 0, seen = 0; i < t.rows.size() && r < 0; ++i)
+            if (t.rows[i].process + "|" + t.rows[i].part == key && ++seen == nth) r = i;
+        QVERIFY(r >= 0);
+        QCOMPARE(recordsOf(t, r, day), records);
+        QCOMPARE(t.recordCount(r), qint64(recordsOf(t, r, -1).size()));
+        QCOMPARE(t.moveOuts, qint64(11));  // every move-out read, also one kept nowhere
+        // Each cell is the sum of what its first row lists for its day.
+        for (int i = 0; i < t.rows.size(); ++i) {
+            if (t.rowOf(t.rows[i].process, t.rows[i].part) != i) continue;
+            for (int d = 0; d < t.dayCount(); ++d) {
+                qint64 sum = 0;
+                int n = 0;
+                t.recordsOf(i, d, [&](const shopfloor::common::OutputRecord& m) { sum += m.qty, ++n; });
+                QCOMPARE(t.cell(i, d).value_or(0), qint32(sum));
+                QCOMPARE(bool(t.cell(i, d)), n > 0);
+            }
+        }
     }
 
     // A row has output when a day cell holds more than 0 (what gives it a chart label).

@@ -8,17 +8,20 @@
 #include <QtTest>
 
 #include "WipFixture.h"
+#include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/StopProgress.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/ChartWindow.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/Register.h"
+#include "shopfloor/reports/ReportLists.h"
 #include "shopfloor/wip/Register.h"
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingSpreadsheet.h"
 #include "support/TestDb.h"
+#include "support/Workstations.h"
 
 using shell::FlexGrid;
 using shopfloor::reports::QY_PROC_OUTPUT;
@@ -62,6 +65,16 @@ struct Output {
             m << cells.join('|');
         }
         return m;
+    }
+    // The pop-up's lines as "process|part|day|lot|move-out|qty".
+    QStringList popUp() const {
+        QStringList lines;
+        for (int r = 1; r < w->msfgLotID->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < w->msfgLotID->cols(); ++c) cells << w->msfgLotID->textMatrix(r, c);
+            lines << cells.join('|');
+        }
+        return lines;
     }
     int rowOf(const QString& process, const QString& part) const {
         for (int r = 2; r < w->msfgResult->rows(); ++r)
@@ -159,6 +172,49 @@ private slots:
         QCOMPARE(t.w->productionDay(out), day);
     }
 
+    // Without a part number to list the window says so and loads nothing more: no
+    // default period, no markings. Packing part numbers alone are listed only with the tick.
+    void noPartNumber_data() {
+        QTest::addColumn<bool>("packingPart");
+        QTest::newRow("no part number") << false;
+        QTest::newRow("a packing part number alone") << true;
+    }
+    void noPartNumber() {
+        QFETCH(bool, packingPart);
+        RecordingPrompt prompt;
+        TestDb db;
+        db.exec("INSERT INTO marking_list (priority, marking_id, marking_desc) VALUES (1, 'HOT', 'Hot lot')");
+        if (packingPart) {
+            db.exec("INSERT INTO ltcc_master (ltcc_pn, ltcc_desc, pn_type) VALUES ('PKA', 'Packing', 'P')");
+            db.exec("INSERT INTO part_info (ltcc_pn, proj_id) VALUES ('PKA', 'PRJ')");
+        }
+        db.installAsHRConn();
+        registerReportsScreens();
+        struct Unload {
+            ~Unload() { shell::unloadAllScreens(); }
+        } unload;
+        auto* w = qobject_cast<QY_PROC_OUTPUT*>(shell::showScreen("QY_PROC_OUTPUT"));
+        QVERIFY(w);
+        QCOMPARE(prompt.texts(), QStringList{"No Part No. can be found, this function cannot be used..."});
+        QCOMPARE(prompt.messages[0].title, QString());  // the application's
+        QCOMPARE(prompt.messages[0].icon, ui::Icon::None);
+        QCOMPARE(prompt.messages[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(w->msfgPartNo()->rows(), 1);
+        QCOMPARE(w->lstMarking()->topLevelItemCount(), 0);
+        const QDateTime now = shopfloor::reports::databaseNow(shell::Module::shopFloor());
+        QVERIFY(w->dtpFr->dateTime() != shopfloor::reports::defaultFrom(now));
+        QVERIFY(w->isVisible());
+
+        prompt.messages.clear();
+        support::press(w->chkPart());
+        QCOMPARE(w->msfgPartNo()->rows(), packingPart ? 2 : 1);
+        QCOMPARE(w->lstMarking()->topLevelItemCount(), packingPart ? 1 : 0);
+        QCOMPARE(prompt.texts(), packingPart
+                                     ? QStringList{}
+                                     : QStringList{"No Part No. can be found, this function cannot be used..."});
+        if (packingPart) QCOMPARE(w->dtpFr->dateTime(), shopfloor::reports::defaultFrom(now));
+    }
+
     void filterAndChart() {
         Output t;
         t.generate({"A", "B"});
@@ -186,6 +242,86 @@ private slots:
         QCOMPARE(t.w->msfgLotID->rows(), 2);
         clickCell(t.w->msfgResult, t.rowOf("P1", "B"), 6);  // 0
         QVERIFY(t.w->frameInfo->isHidden());
+    }
+
+    // The pop-up and the export list what Generate counted: a move-out another workstation
+    // records afterwards shows in neither until the next Generate.
+    void listsWhatWasCounted() {
+        RecordingSpreadsheet book;
+        Output t;
+        t.generate({"A", "B"});
+        const int p1 = t.rowOf("P1", "A");
+        QCOMPARE(t.w->msfgResult->textMatrix(p1, 3), QString("27"));
+        OtherWorkstation other(t.db);
+        QCOMPARE(other.shopFloor().execute("UPDATE wip_info SET out_time = ?, out_qty = ? "
+                                           "WHERE lot_no = 'L1' AND proc_id = 'P1'",
+                                           {at(1, 11), 10}),
+                 1);
+        const QStringList counted{"P1|A|03/01/2024|L5|03/01/2024 09:00:00|7",
+                                  "P1|A|03/01/2024|L2|03/01/2024 12:00:00|20"};
+        clickCell(t.w->msfgResult, p1, 3);
+        QCOMPARE(t.popUp(), counted);
+        clickCell(t.w->msfgResult, p1, 6);  // TOTAL
+        QCOMPARE(t.popUp(), counted);
+
+        support::press(t.w->cmdExport);
+        QVERIFY(book.shown());
+        QCOMPARE(book.rowTexts(8), (QStringList{"P1", "Step 1", "A", "27", "", "", "27"}));
+        QStringList detail;
+        for (int r = 14; book.hasCell(r, 1); ++r)
+            if (book.cell(r, 1) == "P1") detail << book.rowTexts(r).join('|');
+        QCOMPARE(detail, counted);
+
+        support::press(t.w->cmdGenerate);
+        QCOMPARE(t.w->msfgResult->textMatrix(p1, 3), QString("37"));
+        clickCell(t.w->msfgResult, p1, 3);
+        QCOMPARE(t.popUp().size(), 3);
+    }
+
+    // The export's detail shows how far it is and stops on Stop or Esc: the workbook is
+    // given up unseen, the window says so and exports as before.
+    void exportStopsInTheDetail_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void exportStopsInTheDetail() {
+        QFETCH(bool, escape);
+        RecordingSpreadsheet book;
+        Output t;
+        t.generate({"A", "B"});
+        struct Unhook {
+            ~Unhook() { shell::StopProgress::stepHook() = nullptr; }
+        } unhook;
+        int steps = 0, value = -1;
+        QString label;
+        shell::StopProgress::stepHook() = [&](shell::StopProgress& p) {
+            ++steps;
+            if (!p.box() || !p.box()->isVisible() || steps < 3) return;
+            value = p.box()->value();
+            label = p.box()->labelText();
+            if (escape) QTest::keyClick(p.box(), Qt::Key_Escape);
+            else support::press(p.box()->findChild<QPushButton*>());
+        };
+        t.prompt.messages.clear();
+        support::press(t.w->cmdExport);
+        QCOMPARE(steps, 3);
+        QCOMPARE(label, QString("Writing Output Detail..."));
+        QCOMPARE(value, 1000 * 3 / 7);  // 3 of the 7 move-outs written
+        QCOMPARE(book.workbookCount(), 1);
+        QVERIFY(!book.shown());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(t.w->findChildren<QProgressDialog*>().isEmpty());
+        QCOMPARE(shell::statusText(), QString("Stopped"));
+        QCOMPARE(t.prompt.texts(), QStringList{"Confirm to export?"});
+        QVERIFY(t.w->cmdExport->isEnabled());
+
+        shell::StopProgress::stepHook() = nullptr;
+        support::press(t.w->cmdExport);
+        QCOMPARE(book.workbookCount(), 2);
+        QVERIFY(book.shown());
+        QCOMPARE(book.rowTexts(20), (QStringList{"P4", "A", "03/03/2024", "L2", "03/03/2024 12:00:00", "20"}));
+        QVERIFY(!book.hasCell(21, 1));
     }
 
     // A move-out at a step the part's route no longer holds is counted in a row of its own,
