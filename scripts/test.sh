@@ -87,6 +87,11 @@ echo "== tests on PostgreSQL"
 export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
 scripts/sanitize.sh --run -LE sqlite-only || failed=1
 
+echo "== race tests on PostgreSQL without the keys of db/keys"
+# A factory database before its keys script is run: the saves' own locks alone keep two
+# workstations from writing one row twice (ctest label "races", tests/CMakeLists.txt).
+HRMS_TEST_NO_KEYS=1 scripts/sanitize.sh --run -L races || failed=1
+
 echo "== every benchmark once, tiny (a run, not a timing)"
 # The ODBC one on the server above, in a database of its own that it drops.
 PGHOST=127.0.0.1 PGPORT=$PGPORT PGUSER=hrms PGPASSWORD=$PGPASS_TEST scripts/bench_tiny.sh "$BUILD_DIR" || failed=1

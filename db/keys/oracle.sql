@@ -9,7 +9,8 @@
 -- Run it once, as the owner of the shop-floor tables, e.g.
 --     sqlplus <owner>@<service> @db/keys/oracle.sql
 -- Running it again reports each key as existing (ORA-00955, or ORA-01408 where a key
--- of the same columns exists under another name) and changes nothing.
+-- of the same columns exists under another name) and changes nothing; the one table
+-- the program adds to a factory database (pt_handover) is made only when it is missing.
 -- A statement that fails because rows break its key names those rows' table: clean the
 -- rows up (keep one of each), then run the statement again.
 
@@ -42,7 +43,20 @@ CREATE UNIQUE INDEX ux_pt_list_pt_no ON pt_list (pt_no);
 -- The packing hand-over: one row per packing lot.
 CREATE UNIQUE INDEX ux_preprocess_qalot ON tb_trbq_preprocess_info (qalot_no);
 
--- The packing hand-overs still to be sent: one per packing lot.
+-- The packing hand-overs still to be sent (QA Packing writes one with each packing lot
+-- and deletes it once the pre-processing has its row): the table, when the owner has
+-- none of that name, then its key, one per packing lot.
+DECLARE
+  tables_named NUMBER;
+BEGIN
+  SELECT COUNT(*) INTO tables_named FROM user_tables WHERE table_name = 'PT_HANDOVER';
+  IF tables_named = 0 THEN
+    EXECUTE IMMEDIATE 'CREATE TABLE pt_handover ('
+      || 'pt_no VARCHAR2(11) NOT NULL, ltcc_pn VARCHAR2(20), proj_id VARCHAR2(10), '
+      || 'create_time DATE, chips_qty INTEGER, update_user VARCHAR2(8))';
+  END IF;
+END;
+/
 CREATE UNIQUE INDEX ux_pt_handover_pt_no ON pt_handover (pt_no);
 
 -- Master data: production lines.

@@ -8,7 +8,8 @@
 --
 -- Run it once, as the owner of the shop-floor tables, e.g.
 --     psql -v ON_ERROR_STOP=1 -d <database> -f db/keys/postgresql.sql
--- Running it again changes nothing: every key is made only when it is missing.
+-- Running it again changes nothing: every key, and the one table the program adds to a
+-- factory database (pt_handover), is made only when it is missing.
 -- A statement that fails because rows break its key names those rows' table: clean the
 -- rows up (keep one of each), then run the statement again.
 
@@ -39,7 +40,17 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_pt_list_pt_no ON pt_list (pt_no);
 -- The packing hand-over: one row per packing lot.
 CREATE UNIQUE INDEX IF NOT EXISTS ux_preprocess_qalot ON tb_trbq_preprocess_info (qalot_no);
 
--- The packing hand-overs still to be sent: one per packing lot.
+-- The packing hand-overs still to be sent (QA Packing writes one with each packing lot
+-- and deletes it once the pre-processing has its row): the table, when it is missing,
+-- then its key, one per packing lot.
+CREATE TABLE IF NOT EXISTS pt_handover (
+  pt_no        VARCHAR(11) NOT NULL,
+  ltcc_pn      VARCHAR(20),
+  proj_id      VARCHAR(10),
+  create_time  TIMESTAMP,
+  chips_qty    INTEGER,
+  update_user  VARCHAR(8)
+);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_pt_handover_pt_no ON pt_handover (pt_no);
 
 -- Master data: production lines.

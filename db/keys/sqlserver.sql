@@ -8,7 +8,8 @@
 --
 -- Run it once, as the owner of the shop-floor tables, e.g.
 --     sqlcmd -S <server> -d <database> -b -i db/keys/sqlserver.sql
--- Running it again changes nothing: every key is made only when it is missing.
+-- Running it again changes nothing: every key, and the one table the program adds to a
+-- factory database (pt_handover), is made only when it is missing.
 -- A statement that fails because rows break its key names those rows' table: clean the
 -- rows up (keep one of each), then run the statement again.
 
@@ -48,7 +49,19 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_pt_list_pt_no' AND obj
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_preprocess_qalot' AND object_id = OBJECT_ID('tb_trbq_preprocess_info'))
   CREATE UNIQUE INDEX ux_preprocess_qalot ON tb_trbq_preprocess_info (qalot_no);
 
--- The packing hand-overs still to be sent: one per packing lot.
+-- The packing hand-overs still to be sent (QA Packing writes one with each packing lot
+-- and deletes it once the pre-processing has its row): the table, when it is missing,
+-- in a batch of its own so that its key below finds it, then its key, one per packing lot.
+IF OBJECT_ID('pt_handover', 'U') IS NULL
+  CREATE TABLE pt_handover (
+    pt_no        VARCHAR(11) COLLATE Latin1_General_CS_AS NOT NULL,
+    ltcc_pn      VARCHAR(20) COLLATE Latin1_General_CS_AS,
+    proj_id      VARCHAR(10) COLLATE Latin1_General_CS_AS,
+    create_time  DATETIME,
+    chips_qty    INT,
+    update_user  VARCHAR(8) COLLATE Latin1_General_CS_AS
+  );
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ux_pt_handover_pt_no' AND object_id = OBJECT_ID('pt_handover'))
   CREATE UNIQUE INDEX ux_pt_handover_pt_no ON pt_handover (pt_no);
 

@@ -22,17 +22,49 @@ const char* const kKinds[] = {"schema", "demo"};
 
 int kindOf(TestDb::Data data) { return data == TestDb::Data::Demo ? 1 : 0; }
 
-// A PostgreSQL database also gets the keys script a factory's database is given, so
-// that the script is known to run on the program's tables and data.
-void applyServerKeys(db::Connection& c) {
+QString serverKeysScript() {
     QFile f(QStringLiteral(HRMS_DB_KEYS "/postgresql.sql"));
     if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(f.fileName()));
-    c.executeScript(QString::fromUtf8(f.readAll()));
+    return QString::fromUtf8(f.readAll());
+}
+
+// A PostgreSQL database also gets the keys script a factory's database is given, so
+// that the script is known to run on the program's tables and data.
+void applyServerKeys(db::Connection& c) { c.executeScript(serverKeysScript()); }
+
+bool noKeysAsked() { return qEnvironmentVariable("HRMS_TEST_NO_KEYS") == QLatin1String("1"); }
+
+// A factory database before its keys script: every table the script keys has no
+// primary key, unique constraint or unique index.
+void dropServerKeys(db::Connection& c) {
+    const db::Session s(c, db::Side::ShopFloor);
+    static const QRegularExpression on(QStringLiteral("\\bON\\s+(\\w+)\\s*\\("));
+    QStringList tables;
+    for (auto it = on.globalMatch(serverKeysScript()); it.hasNext();) {
+        const QString table = it.next().captured(1);
+        if (!tables.contains(table)) tables << table;
+    }
+    for (const QString& table : tables) {
+        const db::Recordset constraints =
+            s.query(QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) "
+                                   "AND contype IN ('p', 'u')"),
+                    {table});
+        for (int i = 0; i < constraints.RecordCount(); ++i)
+            s.execute("ALTER TABLE " + table + " DROP CONSTRAINT " + constraints.textAt(i, 0));
+        const db::Recordset indexes = s.query(QStringLiteral("SELECT i.relname FROM pg_index x "
+                                                             "JOIN pg_class i ON i.oid = x.indexrelid "
+                                                             "WHERE x.indrelid = to_regclass(?) AND x.indisunique"),
+                                              {table});
+        for (int i = 0; i < indexes.RecordCount(); ++i) s.execute("DROP INDEX " + indexes.textAt(i, 0));
+    }
 }
 
 void fill(db::Connection& c, TestDb::Data data) {
     db::createSchema(c);
-    if (c.kind() == db::SqlDialect::Kind::PostgreSQL) applyServerKeys(c);
+    if (c.kind() == db::SqlDialect::Kind::PostgreSQL) {
+        if (noKeysAsked()) dropServerKeys(c);
+        else applyServerKeys(c);
+    }
     if (data == TestDb::Data::Demo) db::loadDemoData(c);
 }
 
@@ -193,6 +225,10 @@ TestDb::~TestDb() {
 }
 
 bool TestDb::isPostgres() const { return conn_ && conn_->kind() == db::SqlDialect::Kind::PostgreSQL; }
+
+bool TestDb::withoutKeys() const { return isPostgres() && noKeysAsked(); }
+
+void TestDb::runKeysScript() { applyServerKeys(*conn_); }
 
 QString TestDb::settingsFile() const { return dir_.path() + "/hrms.ini"; }
 

@@ -2,7 +2,9 @@
 // A fresh database with the full schema (and optionally the demo data) for one test.
 // SQLite in a temporary file by default; with HRMS_TEST_ODBC set (an ODBC connection
 // string to PostgreSQL), a fresh database on that server (a fresh schema where its user
-// may not create databases), dropped afterwards.
+// may not create databases), dropped afterwards. With HRMS_TEST_NO_KEYS=1 as well, the
+// server database has none of the keys of db/keys/postgresql.sql, as a factory database
+// before its administrator runs that script.
 
 #include <QList>
 #include <QString>
@@ -31,6 +33,11 @@ public:
     // (SQLite only), so that the login window can open it.
     void useForLogin();
     bool isPostgres() const;
+    // A server database without the keys of its keys script (HRMS_TEST_NO_KEYS): only
+    // the program's own checks keep two workstations from writing one row twice.
+    bool withoutKeys() const;
+    // Runs the PostgreSQL keys script (db/keys/postgresql.sql) on this database.
+    void runKeysScript();
     QString connectionText() const { return text_; }
     // Settings file of this test (HRMS_CONFIG).
     QString settingsFile() const;

@@ -32,6 +32,15 @@ private:
     std::unique_ptr<db::Connection> conn_;
 };
 
+// At the same moment, on a server: the other workstation runs `save` on a connection of
+// its own inside a transaction that it keeps open while `act` runs here, until this
+// workstation waits for one of its locks (or `act` ends without waiting), and then
+// commits. So this workstation's checks run while the other's rows are written but not
+// yet committed, which no statement of this one can see. `save` runs on another
+// thread: it records what it needs; the test compares afterwards.
+void whileAnotherSaves(TestDb& db, const std::function<void(const db::Session&)>& save,
+                       const std::function<void()>& act);
+
 // A prompt hook that runs `act` once, at the first message whose text contains `text`,
 // before that message is answered.
 std::function<void(const RecordedMessage&)> onceOn(const QString& text, std::function<void()> act);

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
+#include "shopfloor/common/Lots.h"
 
 namespace shopfloor::common {
 
@@ -99,7 +100,11 @@ QString serialStoredElsewhere(const db::Session& s, const PanelSerials& p) {
 
 SerialSaved writeSerials(const db::Session& s, const PanelSerials& p, const std::function<void(int)>& progress) {
     db::Transaction tx(s);
-    // The lot's rows first: a second save of its panels waits here until this one ends.
+    // The serial numbers' series first: serial numbers are one series over all parts,
+    // so a save of the same serials for a panel of another lot waits here until this
+    // one ends and then meets them, on a database without keys too.
+    lockNumberSeries(s);
+    // Then the lot's rows: a second save of its panels waits here until this one ends.
     const db::Recordset lot = s.query(
         s.dialect().lockRows(QStringLiteral("SELECT panel_no, status FROM lot_master WHERE lot_no = ?")), {p.lotNo});
     bool ofLot = false;

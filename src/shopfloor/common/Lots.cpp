@@ -319,6 +319,10 @@ void lockLot(const db::Session& s, const QString& lotNo) {
     s.query(s.dialect().lockRows(QStringLiteral("SELECT lot_no, status FROM lot_master WHERE lot_no = ?")), {lotNo});
 }
 
+void lockNumberSeries(const db::Session& s) {
+    s.query(s.dialect().lockRows(QStringLiteral("SELECT proc_id FROM proc_list WHERE proc_id = '00000'")));
+}
+
 bool isKeyCollision(const platform::NumberedError& e) {
     // Each engine's own words for it; other failures (a lock, a NULL, a check) are not.
     static const char* const kWords[] = {

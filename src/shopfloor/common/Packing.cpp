@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
+#include "shopfloor/common/Lots.h"
 
 namespace shopfloor::common {
 
@@ -142,7 +143,13 @@ namespace {
 // The save's checks and writes; the caller's transaction.
 PackingSaved writePackingLot(const db::Session& s, const PackingSave& p) {
     PackingSaved out;
-    // The lots' rows first, in one order at every workstation: a second save of one of
+    // The packing part's row, then the number series: a second packing lot of the part,
+    // or a second one under the same number, waits here until this one ends and then
+    // finds the number taken, on a database without keys too; an edit of the part
+    // waits for the packing lot.
+    s.query(s.dialect().lockRows(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE ltcc_pn = ?")), {p.packingPart});
+    lockNumberSeries(s);
+    // Then the lots' rows, in one order at every workstation: a second save of one of
     // them waits here until this one ends, and two saves cannot wait for each other.
     QStringList lots;
     for (const PackedLot& l : p.lots)
@@ -273,6 +280,41 @@ QList<HandOver> pendingHandOvers(const db::Session& s) {
         out.append({rs.textAt(i, 0), rs.textAt(i, 1), rs.textAt(i, 2), rs.dateTime(3), rs.at(i, 4).toLongLong()});
     }
     return out;
+}
+
+bool handOverTableMissing(const db::Session& s) {
+    try {
+        s.query(QStringLiteral("SELECT count(*) FROM pt_handover WHERE 1 = 0"));
+        return false;
+    } catch (const db::DbError& e) {
+        // Each engine's own words for a table it does not have.
+        static const char* const kWords[] = {
+            "no such table",        // SQLite
+            "does not exist",       // PostgreSQL: relation "pt_handover" does not exist
+            "ORA-00942",            // Oracle
+            "Invalid object name",  // SQL Server
+        };
+        for (const char* w : kWords)
+            if (e.description().contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+        throw;
+    }
+}
+
+QString handOverTableMissingText(const db::Session& s) {
+    const QString what =
+        QStringLiteral("The table pt_handover is missing from this database. QA Packing keeps in it each hand-over "
+                       "to the TRBQ database until it is sent, so no packing lot can be saved with a hand-over. ");
+    QString script;
+    switch (s.dialect().kind()) {
+    case db::SqlDialect::Kind::SQLite:
+        return what + QStringLiteral("The program adds the table to its embedded database when it starts: start "
+                                     "the program again.");
+    case db::SqlDialect::Kind::PostgreSQL: script = QStringLiteral("postgresql"); break;
+    case db::SqlDialect::Kind::SqlServer: script = QStringLiteral("sqlserver"); break;
+    case db::SqlDialect::Kind::Oracle: script = QStringLiteral("oracle"); break;
+    }
+    return what + QStringLiteral("Run db/keys/") + script +
+           QStringLiteral(".sql on the database, as the owner of its tables, to create it.");
 }
 
 QDateTime databaseNow(const db::Session& s) {

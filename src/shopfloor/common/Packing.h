@@ -147,6 +147,12 @@ void insertPendingHandOver(const db::Session& s, const HandOver& h, const QStrin
 void deletePendingHandOver(const db::Session& s, const QString& ptNo);
 // Every hand-over still to be sent, by packing lot number.
 QList<HandOver> pendingHandOvers(const db::Session& s);
+// Whether the database has no pt_handover table (a factory database its keys script
+// has not been run on); another failure of the look throws.
+bool handOverTableMissing(const db::Session& s);
+// What a user is told when that table is missing: the table, what it is for, and the
+// script that creates it on the database's server.
+QString handOverTableMissingText(const db::Session& s);
 
 void deleteHandOver(const db::Session& link, const QString& ptNo);
 void insertHandOver(const db::Session& link, const QString& ptNo, const QString& packingPart, const QDateTime& t,

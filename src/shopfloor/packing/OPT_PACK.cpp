@@ -221,6 +221,14 @@ void OPT_PACK::InitPacking() {
         ui::ShowError(e);
         return;
     }
+    try {
+        HandOverTableMissing = shopfloor::common::handOverTableMissing(sf());
+    } catch (const platform::NumberedError& e) {
+        ui::ShowError(e);
+        return;
+    }
+    if (HandOverTableMissing)
+        ui::msgBox(shopfloor::common::handOverTableMissingText(sf()), ui::Buttons::Ok, ui::Icon::Critical);
     {
         const QSignalBlocker block(cboPackPart);
         cboPackPart->clear();
@@ -475,6 +483,10 @@ void OPT_PACK::cmdSave_Click() {
         return;
     }
     shopfloor::common::PackingSave save{P, K, project, Module::CurrentUserID, 0, {}, ShopFloorConnected};
+    if (save.handOver && HandOverTableMissing) {
+        ui::msgBox(shopfloor::common::handOverTableMissingText(sf()), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
     for (int r = 1; r < msfgSel->rows() && r <= ChosenLots.size(); ++r) {
         // The packed quantity as typed; the lot as it was offered.
         const qint64 q = qty(msfgSel->textMatrix(r, 5));
@@ -586,6 +598,7 @@ QString OPT_PACK::sendHandOver(const shopfloor::common::HandOver& h) {
 
 QStringList OPT_PACK::pendingHandOvers() const {
     QStringList out;
+    if (HandOverTableMissing) return out;  // said at the opening
     try {
         for (const shopfloor::common::HandOver& h : shopfloor::common::pendingHandOvers(sf())) out << h.ptNo;
     } catch (const platform::NumberedError& e) {

@@ -95,6 +95,9 @@ private:
     void offerPendingHandOvers();
 
     bool ShopFloorConnected = false;
+    // The database has no table for the hand-overs still to be sent: said once at the
+    // opening, and again at a save that would need it.
+    bool HandOverTableMissing = false;
     QStringList RemnantLots;
     // The lots MsfgInfo and msfgSel show, by row; the packing part's preset quantity
     // (txtQTY, 0 when none shows).

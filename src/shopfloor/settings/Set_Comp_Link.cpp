@@ -410,9 +410,19 @@ void Set_Comp_Link::write(Mode mode) {
     const QString vendor = cboVDname->currentText();
 
     if (mode == Mode::New) {
+        // Material ids are one series: a second new material waits here until this one
+        // ends and then sees its id (and its vendor) stored, on a database without keys too.
+        shopfloor::common::lockNumberSeries(s);
         const long long known =
             s.scalar("SELECT count(*) " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id = ?", {vendor})
                 .toLongLong();
+        const Refused vendorTaken{"Nothing was saved: the vendor " + vendor +
+                                      " was added on another workstation meanwhile, with its own description and "
+                                      "part number. Leave the Vendor ID box to see them, then save again.",
+                                  false};
+        // Typed as a new vendor (its boxes open) but stored by now: the typed description
+        // and part number would be lost.
+        if (known > 0 && txtVDPN->isEnabled()) throw vendorTaken;
         if (known == 0) {
             try {
                 s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn, update_user, update_time) "
@@ -421,10 +431,7 @@ void Set_Comp_Link::write(Mode mode) {
                           {vendor, txtVDdesc->text(), txtVDPN->text(), user});
             } catch (const db::DbError& e) {
                 if (!shopfloor::common::isKeyCollision(e)) throw;
-                throw Refused{"Nothing was saved: the vendor " + vendor +
-                                  " was added on another workstation meanwhile, with its own description and part "
-                                  "number. Leave the Vendor ID box to see them, then save again.",
-                              false};
+                throw vendorTaken;
             }
         }
         // The id shown at New stays unless it is taken; a workstation that takes it

@@ -3,6 +3,7 @@
 // row stays; nothing added meanwhile, the row goes.
 
 #include "MasterDataKit.h"
+#include "shopfloor/common/Packing.h"
 #include "shopfloor/masterdata/Mtc_DT200.h"
 #include "shopfloor/masterdata/Mtc_Defect.h"
 #include "shopfloor/masterdata/Mtc_Machine.h"
@@ -33,6 +34,7 @@ private slots:
     void deleteAgainstANewUse();
     void partEditAgainstProduction_data();
     void partEditAgainstProduction();
+    void partEditAgainstAPackingAtTheSameMoment();
 };
 
 void TestMdRaces::deleteAgainstANewUse_data() {
@@ -159,6 +161,34 @@ void TestMdRaces::partEditAgainstProduction() {
     QVERIFY2(seen.value(1).startsWith(after.left(30)), qPrintable(seen.join('\n')));
     QCOMPARE(f.column("SELECT ltcc_desc FROM ltcc_master WHERE ltcc_pn = 'A'"), QStringList{desc});
     QCOMPARE(w->EditMode, shell::Mode::Browse);
+}
+
+// A packing lot of the part saved at the same moment as the part's edit in full: the
+// edit waits for the packing save (the packing part's row) and is refused in words, on
+// a database without keys too.
+void TestMdRaces::partEditAgainstAPackingAtTheSameMoment() {
+    Fixture f;
+    if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+    f.standardRows();
+    auto w = open<shopfloor::masterdata::Mtc_Part>();
+    clickCell(grid(w.get()), gridColumn(grid(w.get()), 1).indexOf("A") + 1);
+    press(w.get(), "cmdEdit");
+    QVERIFY(box(w.get(), "txtRows")->isEnabled());
+    retype(box(w.get(), "txtDesc"), "Part A, new");
+    auto other = shopfloor::common::PackingSaveResult::LotTaken;
+    whileAnotherSaves(
+        f.db,
+        [&](const db::Session& s) {
+            other = shopfloor::common::savePackingLot(s, {"PT9", "A", "", "OTHER", 0, {}, false}).result;
+        },
+        [&] { press(w.get(), "cmdSave"); });
+    QCOMPARE(int(other), int(shopfloor::common::PackingSaveResult::Saved));
+    QCOMPARE(shown(f.prompt),
+             (QStringList{"Confirm to Save? [yes/no]",
+                          "Nothing was saved: Part No. A went into production on another workstation meanwhile, so "
+                          "less of it may change now. The list has been reloaded; choose the part and edit it "
+                          "again. [exclamation]"}));
+    QCOMPARE(f.column("SELECT ltcc_desc FROM ltcc_master WHERE ltcc_pn = 'A'"), QStringList{"Part A"});
 }
 
 QTEST_MAIN(TestMdRaces)

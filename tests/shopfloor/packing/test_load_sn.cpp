@@ -479,6 +479,48 @@ private slots:
         if (otherPanel == panel) QCOMPARE(mapRows(w), QStringList{theirs.join('|')});
     }
 
+    // Two workstations save one serial run for panels of two lots at the same moment:
+    // the second waits for the first, then is told, and writes nothing, on a database
+    // without keys too.
+    void sameSerialsForTwoLotsAtTheSameMoment() {
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        Lot l;
+        l.rows = 1;
+        l.cols = 3;
+        l.chips = 3;
+        makeLot(f, l);
+        // Lot L2 of part T, panel PN3, at the same step as L1.
+        f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
+        f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
+        f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
+               {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
+        OPT_Load_SN w;
+        showActive(w);
+        openLot(w);
+        choosePanel(w, "PN1");
+        generate(w, "6B2100051");
+        f.prompt.clear();
+        auto other = shopfloor::common::SerialSave::Held;
+        whileAnotherSaves(
+            f.db,
+            [&](const db::Session& s) {
+                const shopfloor::common::PanelSerials p{"L2",
+                                                        "T",
+                                                        "PN3",
+                                                        "OTHER",
+                                                        3,
+                                                        shopfloor::common::panelChipRows(s, "PN3"),
+                                                        QStringList{"6B2100051", "6B2100052", "6B2100053"}};
+                other = shopfloor::common::savePanelSerials(s, p).outcome;
+            },
+            [&] { press(w.cmdSave); });
+        QCOMPARE(int(other), int(shopfloor::common::SerialSave::Saved));
+        QCOMPARE(f.shown(), (QStringList{"Confirm to Save?", "This Serial No 6B2100051 is already exist"}));
+        QCOMPARE(f.column("SELECT panel_no, map_id, sn_no, update_user FROM panel_info ORDER BY panel_no, map_id"),
+                 (QStringList{"PN3|1|6B2100051|OTHER", "PN3|2|6B2100052|OTHER", "PN3|3|6B2100053|OTHER"}));
+    }
+
     // A defect chip in the current row shows red: the map selects cells, not rows.
     void defectChipInTheCurrentRowShowsRed() {
         Fixture f;

@@ -24,7 +24,7 @@ void makePacking(Fixture& f, bool handOver = true) {
     f.rows("ltcc_master", "ltcc_pn, max_chips, pn_type, packing_pn",
            {{"PK", 50, "P", kNull}, {"PK2", kNull, "P", kNull}, {"A", 20, kNull, "PK"}, {"B", 20, kNull, kNull}});
     f.rows("part_info", "ltcc_pn, proj_id", {{"PK", "PR1"}, {"PK2", "PR2"}, {"A", "PR1"}});
-    f.rows("proc_list", "proc_id, proc_desc", {{"Q1", "FINAL QA"}, {"Q2", "PACKING"}});
+    f.rows("proc_list", "proc_id, proc_desc", {{"00000", "INCOMING"}, {"Q1", "FINAL QA"}, {"Q2", "PACKING"}});
     f.rows("proc_seq", "ltcc_pn, sub_item, proc_seq, proc_id", {{"PK", "S", 1, "Q1"}, {"PK", "S", 2, "Q2"}});
     f.rows("lot_info", "lot_no, ltcc_pn, out_time, out_qty, update_time",
            {{"L1", "A", at(2), 30, at(2)},
@@ -434,6 +434,7 @@ private slots:
     void numberTakenAtTheSameMoment() {
         Fixture f;
         if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        if (f.db.withoutKeys()) QSKIP("only the key stops a writer that takes no lock, and this database has none");
         makePacking(f);
         OPT_PACK w;
         showActive(w);
@@ -450,6 +451,94 @@ private slots:
                  (QStringList{"NEW1|OTHER", "OLDPT|-"}));
         QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 0LL);
         QCOMPARE(f.count("SELECT count(*) FROM lot_master WHERE lot_no = 'L2' AND status = 'LZ'"), 1LL);
+    }
+
+    // Two workstations save packing lots under one new number at the same moment, of one
+    // packing part or of two: the second waits for the first, then is told, and writes
+    // nothing, on a database without keys too.
+    void sameNumberSavedAtTheSameMoment_data() {
+        QTest::addColumn<QString>("part");  // the other's packing part
+        QTest::newRow("same packing part") << "PK";
+        QTest::newRow("another packing part") << "PK2";
+    }
+    void sameNumberSavedAtTheSameMoment() {
+        QFETCH(QString, part);
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        makePacking(f);
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        auto other = shopfloor::common::PackingSaveResult::LotTaken;
+        whileAnotherSaves(
+            f.db,
+            [&](const db::Session& s) {
+                const shopfloor::common::PackingSave p{"NEW1", part, "PR1", "OTHER", 30, {{"L1", 30, 30, false}},
+                                                       false};
+                other = shopfloor::common::savePackingLot(s, p).result;
+            },
+            [&] { press(w.cmdSave); });
+        QCOMPARE(int(other), int(shopfloor::common::PackingSaveResult::Saved));
+        QCOMPARE(f.shown().value(1), QStringLiteral("Duplicate Packing Lot No."));
+        QCOMPARE(f.column("SELECT pt_no, ltcc_pn, update_user FROM pt_list ORDER BY pt_no"),
+                 (QStringList{"NEW1|" + part + "|OTHER", "OLDPT|PK|-"}));
+        QCOMPARE(f.column("SELECT pt_no, lot_no, update_user FROM pt_detail ORDER BY pt_no"),
+                 (QStringList{"NEW1|L1|OTHER", "OLDPT|L3|-"}));
+        QCOMPARE(f.count("SELECT count(*) FROM wip_info WHERE lot_no = 'NEW1'"), 1LL);
+        QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+    }
+
+    // A database without the hand-over table (a factory database whose keys script has
+    // not been run): the window says once which table is missing and what makes it, and
+    // a save that needs it is refused in the same words, with nothing written.
+    void withoutTheHandOverTable() {
+        Fixture f;
+        makePacking(f);
+        f.db.exec("DROP TABLE pt_handover");
+        OPT_PACK w;
+        showActive(w);
+        const QString text = shopfloor::common::handOverTableMissingText(f.db.shopFloor());
+        QVERIFY(text.startsWith("The table pt_handover is missing from this database."));
+        QVERIFY(text.endsWith(f.db.isPostgres()
+                                  ? "Run db/keys/postgresql.sql on the database, as the owner of its tables, to "
+                                    "create it."
+                                  : "start the program again."));
+        QCOMPARE(f.shown(), QStringList{text});
+        QVERIFY(!w.cmdResend->isVisible());
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown(), QStringList{text});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM lot_master WHERE lot_no = 'L2' AND status = 'LZ'"), 1LL);
+        f.prompt.clear();
+        QVERIFY(w.mayEndWithPendingHandOvers());
+        QCOMPARE(f.shown(), QStringList());
+    }
+
+    // The PostgreSQL keys script makes the hand-over table where it is missing, with its
+    // key, and changes nothing when it runs again.
+    void keysScriptMakesTheHandOverTable() {
+        Fixture f;
+        if (!f.db.isPostgres()) QSKIP("the keys script is a server's");
+        f.db.exec("DROP TABLE pt_handover");
+        f.db.runKeysScript();
+        const db::Session s = f.db.shopFloor();
+        const shopfloor::common::HandOver h{"PT1", "PK", "PR1", at(2), 123456};
+        shopfloor::common::insertPendingHandOver(s, h, "ADMIN");
+        f.db.runKeysScript();
+        const QList<shopfloor::common::HandOver> kept = shopfloor::common::pendingHandOvers(s);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE((QStringList{kept[0].ptNo, kept[0].packingPart, kept[0].project}), (QStringList{"PT1", "PK", "PR1"}));
+        QCOMPARE(kept[0].time, at(2));
+        QCOMPARE(kept[0].goods, 123456LL);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, shopfloor::common::insertPendingHandOver(s, h, "OTHER"));
+        QCOMPARE(f.column("SELECT update_user FROM pt_handover"), QStringList{"ADMIN"});
     }
 
     void handOverSkippedWithoutItsConnection() {
@@ -574,6 +663,7 @@ private slots:
     void handOverSentAtTheSameMoment() {
         Fixture f;
         if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        if (f.db.withoutKeys()) QSKIP("only the key stops a writer that takes no lock, and this database has none");
         makePacking(f);
         f.rows("pt_handover", "pt_no, ltcc_pn, proj_id, chips_qty", {{"OLDPT", "PK", "PR1", 3}});
         f.prompt.answers.enqueue(ui::Answer::No);  // not at the opening

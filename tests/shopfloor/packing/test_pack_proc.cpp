@@ -335,6 +335,7 @@ private slots:
     void stepNumberTakenAtTheSameMoment() {
         Fixture f;
         if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+        if (f.db.withoutKeys()) QSKIP("only the key stops a writer that takes no lock, and this database has none");
         makeTraveller(f);
         OPT_PACK_PROC w;
         showActive(w);

@@ -394,6 +394,8 @@ void TestHoldRelease::twoWorkstationsPressTogether() {
     QFETCH(QString, message);
     QFETCH(QString, rows);
     HoldFixture f;
+    if (other == "take the step number" && f.db.withoutKeys())
+        QSKIP("only the key stops a writer that takes no lock, and this database has none");
     f.standardLots();
     const QString lot = window == "hold" ? "L1" : "L5";
     const int listed = window == "hold" ? 2 : 3;

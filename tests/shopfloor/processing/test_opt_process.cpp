@@ -621,6 +621,8 @@ void TestOptProcess::twoWorkstationsPressTogether() {
     QFETCH(QString, rows);
     QFETCH(QString, shows);
     Fixture f;
+    if (other == "unlisted step" && f.db.withoutKeys())
+        QSKIP("only the key stops a writer that takes no lock, and this database has none");
     f.lot("L1", "CHIP");
     f.step("L1", 1, "00000", 6, 6);
     f.db.exec("UPDATE wip_info SET update_user = NULL");

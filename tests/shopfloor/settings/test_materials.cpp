@@ -5,6 +5,7 @@
 
 #include "MaterialKit.h"
 #include "shell/frame/frmMain.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/settings/OPT_CHG_Materiel.h"
 #include "shopfloor/settings/Register.h"
 #include "shopfloor/settings/Set_Comp_Link.h"
@@ -69,6 +70,8 @@ private slots:
     void failedEditLeavesNothingHalf();
     void racesWithAnotherWorkstation_data();
     void racesWithAnotherWorkstation();
+    void newMaterialsAtTheSameMoment_data();
+    void newMaterialsAtTheSameMoment();
     void deleteThroughSave_data();
     void deleteThroughSave();
     void listOfTheNewestOrAll();
@@ -159,6 +162,7 @@ void TestMaterials::saveKeepsTheIdOfNew() {
 
 void TestMaterials::collisionAtTheInsertTakesTheNextNumber() {
     MaterialFixture f;
+    if (f.db.withoutKeys()) QSKIP("only the key stops a writer that takes no lock, and this database has none");
     f.vendor("V1", "Vendor 1", "PN1");
     const QString today = f.todayPrefix();
     auto w = open<Set_Comp_Link>();
@@ -491,6 +495,60 @@ void TestMaterials::racesWithAnotherWorkstation() {
     QCOMPARE(w->EditMode, mode);
     if (mode == shell::Mode::Browse) QCOMPARE(enabledNow(w.get()).startsWith("cmdNew"), true);
     else QCOMPARE(box(w.get(), "txtComp")->text(), QString("C1"));  // what was typed stays
+}
+
+// Two workstations save a new material at the same moment: the second waits for the
+// first, then takes the next id, or is told of the vendor both typed as new; nothing is
+// stored twice, on a database without keys too.
+void TestMaterials::newMaterialsAtTheSameMoment_data() {
+    QTest::addColumn<QString>("vendor");  // the vendor both type
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("materials");  // running number, code, vendor
+    QTest::addColumn<QStringList>("vendors");
+    QTest::newRow("one id") << "V1" << QStringList() << QStringList{"0001 OTHER V1", "0002 C1 V1"}
+                            << QStringList{"V1 Vendor 1 PN1"};
+    QTest::newRow("one new vendor")
+        << "NEWV"
+        << QStringList{"Nothing was saved: the vendor NEWV was added on another workstation meanwhile, with its own "
+                       "description and part number. Leave the Vendor ID box to see them, then save again. "
+                       "[exclamation]"}
+        << QStringList{"0001 OTHER NEWV"} << QStringList{"NEWV Theirs TPN", "V1 Vendor 1 PN1"};
+}
+
+void TestMaterials::newMaterialsAtTheSameMoment() {
+    QFETCH(QString, vendor);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, materials);
+    QFETCH(QStringList, vendors);
+    MaterialFixture f;
+    if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
+    f.vendor("V1", "Vendor 1", "PN1");
+    const QString today = f.todayPrefix();
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    fillNew(w.get(), vendor, "NPN");
+    // The other's save as the window writes a new material.
+    whileAnotherSaves(
+        f.db,
+        [&](const db::Session& s) {
+            shopfloor::common::lockNumberSeries(s);
+            if (vendor == "NEWV")
+                s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn) VALUES (?, 'Theirs', 'TPN')",
+                          {vendor});
+            s.execute("INSERT INTO component_list (comp_id, comp_code, vendor_id) VALUES (?, 'OTHER', ?)",
+                      {shopfloor::settings::NextMaterialId(s), vendor});
+        },
+        [&] { press(w.get(), "cmdSave"); });
+    QCOMPARE(shown(f.prompt), messages);
+    QStringList stored;
+    for (const QString& row :
+         f.column("SELECT comp_id || ' ' || comp_code || ' ' || vendor_id FROM component_list ORDER BY comp_id")) {
+        QVERIFY2(row.startsWith(today), qPrintable(row));
+        stored << row.mid(today.size());
+    }
+    QCOMPARE(stored, materials);
+    QCOMPARE(f.column("SELECT vendor_id || ' ' || vendor_desc || ' ' || vendor_pn FROM vendor_list ORDER BY vendor_id"),
+             vendors);
 }
 
 void TestMaterials::deleteThroughSave_data() {
