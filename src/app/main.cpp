@@ -6,6 +6,7 @@
 #include "platform/StartUp.h"
 #include "security/Register.h"
 #include "shell/controls/TextBoxGuard.h"
+#include "shell/frame/DayLog.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/frmLogin.h"
 #include "shell/frame/frmMain.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion("1.1.1");
     installTextBoxGuard(&app);
     const bool firstStart = settings::ensureFile();
+    shell::NarrowDayLogs();
 
     // The embedded databases are built with their demo data on the first start only.
     db::prepareEmbeddedDatabases(

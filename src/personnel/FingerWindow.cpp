@@ -18,6 +18,7 @@
 #include "platform/SqlDialect.h"
 #include "platform/Transaction.h"
 #include "shell/controls/KeyFilter.h"
+#include "shell/controls/TextBoxGuard.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
@@ -147,6 +148,8 @@ QLineEdit* FingerWindow::addOperatorBox() {
     box->setObjectName(QStringLiteral("txtOperatorID"));
     box->setFont(shell::makeFont(QStringLiteral("Arial"), 9, true));
     operatorBox_ = box;
+    // Saved into the templates' USER_ID (and looked up as the employee's empno, as long).
+    shell::limitToColumn(box, QStringLiteral("FINGER_VERIFY"), QStringLiteral("USER_ID"));
     auto* caption = new QLabel(QStringLiteral("员工工号："), FrameCommands);
     caption->setBuddy(box);
     box->setAccessibleName(QStringLiteral("员工工号："));

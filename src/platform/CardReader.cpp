@@ -82,7 +82,12 @@ public:
     int Authenticate() override { return authenticate_(); }
     int Read_Content(int mode) override {
         WorkingFolder wf(photoFolder_);
-        return readContent_(short(mode));
+        // The photo is a person's face: an earlier one is narrowed before the library
+        // writes over it (a rewritten file keeps its modes), a new one once it is written.
+        platform::keepToOwner(photoFile());
+        const int read = readContent_(short(mode));
+        platform::keepToOwner(photoFile());
+        return read;
     }
     QString field(Field f) override {
         QByteArray buf(kBufferSize, ' ');
@@ -231,7 +236,14 @@ public:
         const QString photo = card->value(QStringLiteral("Photo"));
         if (!photo.isEmpty()) {
             const QImage img = readCardPhoto(QFileInfo(file_).dir().filePath(photo));
-            if (!img.isNull()) img.save(photoFile(), "BMP");
+            if (!img.isNull()) {
+                // Made for its owner alone, whatever modes the folder has.
+                QFile out(photoFile());
+                if (platform::openOwnerFile(out, QIODevice::WriteOnly) && !img.save(&out, "BMP")) {
+                    out.close();
+                    QFile::remove(photoFile());
+                }
+            }
         }
         read_ = true;
         return 1;

@@ -91,40 +91,53 @@ DocumentOpeners& documentOpeners() {
     return openers;
 }
 
+namespace {
+
+// Runs a program that shows a document and judges it by its outcome: it shows the
+// document when it ends well within the wait, or runs on past it (a program that
+// stays in the foreground with the document). Failing to start, ending with an error
+// or killed, it shows nothing.
+bool showsDocument(const QString& exe, const QStringList& args, int waitMs) {
+    auto* shower = new QProcess;
+    shower->setProgram(exe);
+    shower->setArguments(args);
+    shower->setStandardOutputFile(QProcess::nullDevice());
+    shower->setStandardErrorFile(QProcess::nullDevice());
+    shower->start();
+    if (!shower->waitForStarted()) {
+        delete shower;
+        return false;
+    }
+    if (shower->waitForFinished(waitMs)) {
+        const bool shown = shower->exitStatus() == QProcess::NormalExit && shower->exitCode() == 0;
+        delete shower;
+        return shown;
+    }
+    runningOpeners().push_back(shower);
+    QObject::connect(shower, &QProcess::finished, shower, [shower] {
+        auto& running = runningOpeners();
+        running.erase(std::remove(running.begin(), running.end(), shower), running.end());
+        shower->deleteLater();
+    });
+    return true;
+}
+
+}  // namespace
+
 bool openWithDesktop(const QString& path, bool asNewDocument) {
     const DocumentOpeners& openers = documentOpeners();
+    // A program found may still fail (it starts, then cannot show the file): only its
+    // outcome tells, and the next one is tried.
     if (asNewDocument) {
         for (const QString& prog : openers.office) {
             const QString exe = QStandardPaths::findExecutable(prog);
-            if (!exe.isEmpty()) return QProcess::startDetached(exe, {QStringLiteral("-n"), path});
+            if (!exe.isEmpty() && showsDocument(exe, {QStringLiteral("-n"), path}, openers.waitMs)) return true;
         }
     }
     // The opener starts even where no program handles the file type (it then fails,
-    // saying so on its error output): only its outcome tells.
+    // saying so on its error output).
     const QString exe = QStandardPaths::findExecutable(openers.desktop);
-    if (exe.isEmpty()) return false;
-    auto* opener = new QProcess;
-    opener->setProgram(exe);
-    opener->setArguments({path});
-    opener->setStandardOutputFile(QProcess::nullDevice());
-    opener->setStandardErrorFile(QProcess::nullDevice());
-    opener->start();
-    if (!opener->waitForStarted()) {
-        delete opener;
-        return false;
-    }
-    if (opener->waitForFinished(openers.waitMs)) {
-        const bool shown = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
-        delete opener;
-        return shown;
-    }
-    runningOpeners().push_back(opener);
-    QObject::connect(opener, &QProcess::finished, opener, [opener] {
-        auto& running = runningOpeners();
-        running.erase(std::remove(running.begin(), running.end(), opener), running.end());
-        opener->deleteLater();
-    });
-    return true;
+    return !exe.isEmpty() && showsDocument(exe, {path}, openers.waitMs);
 }
 
 Prompt& prompt() { return g_current ? *g_current : static_cast<Prompt&>(g_qt); }

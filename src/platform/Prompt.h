@@ -44,11 +44,11 @@ Prompt& prompt();
 // Installs another prompt; returns the previous one. Null restores the Qt dialogs.
 Prompt* setPrompt(Prompt* p);
 
-// The programs that show a document, in the order they are tried: the office suite
-// (which opens a file given with -n as a new, unsaved document), then the desktop's
-// opener, judged by its exit status. An opener still running after waitMs runs the
-// program it found in the foreground (xdg-open does so outside a desktop
-// environment), which shows the document. Tests put their own here.
+// The programs that show a document, in the order they are tried until one shows it:
+// the office suite (which opens a file given with -n as a new, unsaved document), then
+// the desktop's opener, each judged by its exit status. A program still running after
+// waitMs shows the document in the foreground (the office suite's first window; xdg-open
+// runs the program it found so outside a desktop environment). Tests put their own here.
 struct DocumentOpeners {
     QStringList office{QStringLiteral("libreoffice"), QStringLiteral("soffice")};
     QString desktop = QStringLiteral("xdg-open");

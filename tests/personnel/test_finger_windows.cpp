@@ -187,6 +187,24 @@ private slots:
         if (typed.startsWith("1000")) QVERIFY(!w.txtUserName->text().isEmpty());  // filled before the photo
     }
 
+    // The job number is saved into a column of 20 characters: the box takes no more.
+    void jobNumberBoxTakesWhatItsColumnHolds_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::newRow("register") << false;
+        QTest::newRow("verify") << true;
+    }
+    void jobNumberBoxTakesWhatItsColumnHolds() {
+        QFETCH(bool, verify);
+        std::unique_ptr<FingerWindow> w;
+        if (verify) w = std::make_unique<OPT_Finger_Verify>();
+        else w = std::make_unique<OPT_Finger_Register>();
+        auto* box = w->findChild<QLineEdit*>("txtOperatorID");
+        QVERIFY(box);
+        w->show();
+        typeJobNo(box, QString(25, '7'), false);
+        QCOMPARE(box->text(), QString(20, '7'));
+    }
+
     void registerRefusesJobNumberChangedAfterLookup() {
         OPT_Finger_Register w;
         initialise(&w);

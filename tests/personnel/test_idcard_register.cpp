@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "personnel/OPR_HR_Input.h"
 #include "personnel/OPR_IDCard_Register.h"
 #include "platform/CardReader.h"
@@ -239,6 +241,37 @@ private slots:
         QCOMPARE(QDir::currentPath(), cwd);  // the working folder is given back
         support::press(w.cmdSave);
         QCOMPARE(db_->scalar("SELECT IDCode FROM IDCard_Code").toString(), QString("440301199001010011"));
+    }
+
+    // The card photo is a person's face: written for its owner alone, also into a data
+    // folder an earlier version made readable by others and over a photo it left so.
+    void photoIsForItsOwnerAlone_data() {
+        QTest::addColumn<bool>("library");
+        QTest::newRow("card file") << false;
+        QTest::newRow("vendor library") << true;
+    }
+    void photoIsForItsOwnerAlone() {
+        QFETCH(bool, library);
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const mode_t umaskBefore = ::umask(022);
+        const QString photo = QDir(settings::dataFolder()).filePath("ZP.bmp");
+        QVERIFY(QDir().mkpath(settings::dataFolder()));
+        QVERIFY(::chmod(QFile::encodeName(settings::dataFolder()).constData(), 0755) == 0);
+        QFile earlier(photo);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QVERIFY(::chmod(QFile::encodeName(photo).constData(), 0644) == 0);
+        if (library) settings::setValue("CardReader/Library", FAKE_TERMB_PATH);
+        else writeCard(aCard());
+        OPR_IDCard_Register w;
+        support::press(w.cmdIDCardScan);
+        ::umask(umaskBefore);
+        QVERIFY(prompt_->messages.isEmpty());
+        QVERIFY(!w.Image1->pixmap().isNull());
+        QCOMPARE(modeOf(photo), 0600);
     }
 
     void vendorLibraryResults_data() {

@@ -6,16 +6,22 @@
 #include "platform/SpreadsheetError.h"
 #include "platform/SpreadsheetXlsx.h"
 
-// The Qt prompt's document opening: the desktop's opener counts by what it did, not by
-// having started, so a workbook nothing shows is kept and named.
+namespace {
+// A program that shows the document: it writes its arguments into opened-by-<its name>.
+const QByteArray kRecords = "printf '%s\\n' \"$*\" > \"$(dirname \"$0\")/opened-by-$(basename \"$0\")\"";
+}  // namespace
+
+// The Qt prompt's document opening: the spreadsheet program and the desktop's opener
+// count by what they did, not by having started, so a workbook nothing shows is kept
+// and named.
 class TestPrompt : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
 
-    // A stand-in for the desktop's opener: a shell script.
-    QString opener(const QByteArray& body) {
-        const QString path = dir_.filePath("opener");
+    // A stand-in for the desktop's opener or the spreadsheet program: a shell script.
+    QString opener(const QByteArray& body, const QString& name = QStringLiteral("opener")) {
+        const QString path = dir_.filePath(name);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return {};
         f.write("#!/bin/sh\n" + body + "\n");
@@ -57,11 +63,52 @@ private slots:
         }
     }
 
-    // The export where the opener is installed but no spreadsheet program is: the
-    // workbook stays in the exports folder and the error names it.
+    // The spreadsheet program found is judged as the opener is: one that starts and
+    // then fails shows nothing, and the desktop's opener is tried next.
+    void spreadsheetProgramIsJudgedByItsOutcome_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("desktopShows");
+        QTest::addColumn<QString>("shownBy");  // empty: shown by nothing
+        QTest::newRow("shows the workbook") << kRecords << false << "office";
+        QTest::newRow("stays in the foreground") << QByteArray("sleep 3") << false << "office";
+        QTest::newRow("cannot open the display") << QByteArray("exit 1") << false << "";
+        QTest::newRow("killed") << QByteArray("kill -9 $$") << false << "";
+        QTest::newRow("fails, the opener shows it") << QByteArray("exit 1") << true << "opener";
+    }
+    void spreadsheetProgramIsJudgedByItsOutcome() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, desktopShows);
+        QFETCH(QString, shownBy);
+        for (const char* by : {"opened-by-office", "opened-by-opener"}) QFile::remove(dir_.filePath(by));
+        ui::documentOpeners().office = {opener(script, "office")};
+        ui::documentOpeners().desktop = opener(desktopShows ? kRecords : QByteArray("exit 3"));
+        ui::documentOpeners().waitMs = 1000;
+        const QString document = dir_.filePath("book.xlsx");
+        QCOMPARE(ui::prompt().openDocument(document, true), !shownBy.isEmpty());
+        if (QTest::currentDataTag() == QByteArray("shows the workbook")) {
+            QFile opened(dir_.filePath("opened-by-office"));
+            QVERIFY(opened.open(QIODevice::ReadOnly));
+            QCOMPARE(opened.readAll().trimmed(), "-n " + QFile::encodeName(document));
+        }
+        if (shownBy == "opener") {
+            QFile opened(dir_.filePath("opened-by-opener"));
+            QVERIFY(opened.open(QIODevice::ReadOnly));
+            QCOMPARE(opened.readAll().trimmed(), QFile::encodeName(document));
+        }
+    }
+
+    // The export where the opener is installed but no spreadsheet program is, or one
+    // that fails: the workbook stays in the exports folder and the error names it.
+    void exportNothingShowsIsKept_data() {
+        QTest::addColumn<QByteArray>("office");  // empty: none installed
+        QTest::newRow("no spreadsheet program") << QByteArray();
+        QTest::newRow("spreadsheet program fails") << QByteArray("exit 1");
+    }
     void exportNothingShowsIsKept() {
+        QFETCH(QByteArray, office);
         const QByteArray before = qgetenv("HRMS_DATA");
         qputenv("HRMS_DATA", QFile::encodeName(dir_.filePath("data")));
+        if (!office.isEmpty()) ui::documentOpeners().office = {opener(office, "office")};
         ui::documentOpeners().desktop = opener("exit 3");
         spreadsheet::XlsxSpreadsheetWriter w;
         w.setText(1, 1, QStringLiteral("kept"));

@@ -577,6 +577,34 @@ private slots:
         QCOMPARE(readLines(earlier.fileName()).size(), 1);
     }
 
+    // Day logs an earlier version left readable by others are narrowed at start-up,
+    // also those of days never written to again; other files and links stay as they are.
+    void dayLogsNarrowedAtStartUp() {
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const QString folder = dir_.path() + "/earlier/log";
+        QVERIFY(QDir().mkpath(folder));
+        settings::setValue("Log/Folder", folder);
+        const QString outside = dir_.path() + "/earlier/notes.txt";
+        const QStringList logs{DayLogPath(QDate(2019, 1, 2)), DayLogPath(QDate(2019, 12, 31))};
+        for (const QString& path : logs + QStringList{folder + "/readme.txt", outside}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("10:00:00  row 3 rejected\r\n");
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        const QString link = DayLogPath(QDate(2019, 6, 6));
+        QVERIFY(QFile::link(outside, link));
+        shell::NarrowDayLogs();
+        for (const QString& log : logs) QCOMPARE(modeOf(log), 0600);
+        QCOMPARE(modeOf(folder + "/readme.txt"), 0644);
+        QCOMPARE(modeOf(outside), 0644);
+        QCOMPARE(readLines(logs[0]), QStringList{"10:00:00  row 3 rejected"});
+    }
+
     void writeLogToAFolderThatCannotBeMade() {
         QFile blocker(dir_.path() + "/not_a_folder");
         QVERIFY(blocker.open(QIODevice::WriteOnly));

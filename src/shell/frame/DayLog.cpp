@@ -17,6 +17,14 @@ QString DayLogPath(const QDate& day) {
         .filePath(QStringLiteral("HR_%1%2%3.Log").arg(day.year()).arg(day.month()).arg(day.day()));
 }
 
+void NarrowDayLogs() {
+    const QDir folder(settings::logFolder());
+    // Only the day logs themselves: links are left alone, so no file elsewhere is changed.
+    const QStringList logs = folder.entryList({QStringLiteral("HR_*.Log")},
+                                              QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString& name : logs) platform::keepToOwner(folder.filePath(name));
+}
+
 void WriteLog(const QString& text) { WriteLog(text, QDateTime::currentDateTime()); }
 
 void WriteLog(const QString& text, const QDateTime& now) {

@@ -16,5 +16,8 @@ void WriteLog(const QString& text);
 void WriteLog(const QString& text, const QDateTime& now);
 // The day log's file for a date.
 QString DayLogPath(const QDate& day);
+// Narrows every day log of the log folder to its owner alone: logs an earlier version
+// left readable by others, also of days not written to again. Run at start-up.
+void NarrowDayLogs();
 
 }  // namespace shell

@@ -13,10 +13,12 @@ db::Recordset listCodes(const db::Session& s, const CodeTable& t) {
     QString columns = "a." + key;
     if (t.before) columns += ", a." + name(t.before);
     columns += ", a." + name(t.description);
-    if (!t.listsWriter) return s.query("SELECT " + columns + " FROM " + name(t.table) + " a ORDER BY a." + key);
+    QString order = " ORDER BY a." + key;
+    if (t.thenBy) order += ", a." + name(t.thenBy);
+    if (!t.listsWriter) return s.query("SELECT " + columns + " FROM " + name(t.table) + " a" + order);
     // The writer's name stays empty when the writer is no longer a user.
     return s.query("SELECT " + columns + ", a.update_user, b.user_name, a.update_time FROM " + name(t.table) +
-                   " a LEFT JOIN user_list b ON a.update_user = b.user_id ORDER BY a." + key);
+                   " a LEFT JOIN user_list b ON a.update_user = b.user_id" + order);
 }
 
 void insertCode(const db::Session& s, const CodeTable& t, const QString& key, const QString& desc,

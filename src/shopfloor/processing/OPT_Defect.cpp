@@ -57,7 +57,7 @@ OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
     auto box = [&](const char* name, int x, int width, int maxLength) {
         auto* b = new QLineEdit(frmHeader);
         b->setObjectName(QLatin1String(name));
-        b->setMaxLength(maxLength);
+        if (maxLength > 0) b->setMaxLength(maxLength);
         place(b, x, 90, width, 375);
         return b;
     };
@@ -70,7 +70,8 @@ OPT_Defect::OPT_Defect(QWidget* parent) : QWidget(parent) {
     txtMasterLot = box("txtMasterLot", 5000, 1400, 15);
     txtMasterLot->setEnabled(false);
     Label4 = label("Label4", QStringLiteral("Qty"), frmHeader, 6500, 130, 400);
-    txtQTY = box("txtQTY", 6900, 800, 5);
+    // The lot's total is computed, never typed: no limit that would cut it.
+    txtQTY = box("txtQTY", 6900, 800, 0);
     txtQTY->setReadOnly(true);
     Label1->setBuddy(txtLot);
     Label3->setBuddy(txtMasterLot);

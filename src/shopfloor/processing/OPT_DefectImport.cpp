@@ -52,20 +52,24 @@ const QString kChipsChanged =
     QStringLiteral("Defects have been recorded on chips of this lot at another workstation since the workbook was "
                    "loaded, so nothing was saved. The lot is shown again as it stands now; load the workbook again.");
 
-// The grid's generic ascending order: numbers as numbers (first), other text as text.
+// The grid's generic ascending order: rows of no lot (serial numbers found on none)
+// first, then numbers as numbers, then other text as text.
 // The key of a lot text, worked out once a row rather than at every comparison.
 struct LotKey {
+    bool empty = false;
     bool number = false;
     double value = 0;
     const QString* text = nullptr;
 };
 LotKey lotKey(const QString& lot) {
     LotKey k;
+    k.empty = lot.isEmpty();
     k.value = lot.toDouble(&k.number);
     k.text = &lot;
     return k;
 }
 bool sortsBefore(const LotKey& a, const LotKey& b) {
+    if (a.empty != b.empty) return a.empty;
     if (a.number && b.number) return a.value < b.value;
     if (a.number != b.number) return a.number;
     return *a.text < *b.text;

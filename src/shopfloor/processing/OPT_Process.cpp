@@ -77,7 +77,7 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
                    int maxLength) {
         auto* b = new QLineEdit(frmHeader);
         b->setObjectName(QLatin1String(name));
-        b->setMaxLength(maxLength);
+        if (maxLength > 0) b->setMaxLength(maxLength);
         b->setAccessibleName(text);
         place(b, x, 420, width, 375);
         caption = new QLabel(text, frmHeader);
@@ -91,7 +91,9 @@ OPT_Process::OPT_Process(QWidget* parent) : QWidget(parent) {
     txtLot = box("txtLot", Label1, "Label1", QStringLiteral("LTCC Lot No"), 1740, 1650, 11);
     cmdSearch = button("cmdSearch", QStringLiteral("Go..."), frmHeader);
     place(cmdSearch, 3420, 420, 600, 375);
-    txtQTY = box("txtQTY", Label2, "Label2", QStringLiteral("Qty"), 4140, 800, 5);
+    // The good quantity is computed, never typed, and may exceed five digits: no limit
+    // that would cut it.
+    txtQTY = box("txtQTY", Label2, "Label2", QStringLiteral("Qty"), 4140, 800, 0);
     txtQTY->setReadOnly(true);
     {
         QPalette p = txtQTY->palette();

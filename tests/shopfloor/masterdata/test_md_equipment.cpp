@@ -42,6 +42,7 @@ private slots:
     void machineDelete();
 
     void terminalChecksAndDuplicate();
+    void terminalsByAddressThenNode();
     void terminalEditUsesTheListedAddress();
     void terminalDeleteInUse_data();
     void terminalDeleteInUse();
@@ -251,6 +252,20 @@ void TestEquipment::terminalChecksAndDuplicate() {
                                            "This Data terminal '10.0.0.2' is already exist..."}));
     QCOMPARE(QApplication::focusWidget(), box(w.get(), "txtIP"));
     QCOMPARE(f.count("SELECT count(*) FROM dt200_info"), 3);
+}
+
+// A factory database without the key on the address may hold several nodes behind one
+// gateway: they are listed by address, then node id, whatever order they were added in.
+void TestEquipment::terminalsByAddressThenNode() {
+    Fixture f;
+    f.db.conn().executeScript("DROP TABLE dt200_info;\n"
+                              "CREATE TABLE dt200_info (\n  gw21_ip VARCHAR(15) NOT NULL,\n  dt200_id VARCHAR(10),\n"
+                              "  dt200_desc VARCHAR(30),\n  update_user VARCHAR(8),\n  update_time DATETIME\n);\n");
+    f.rows(
+        "dt200_info", "gw21_ip, dt200_id, dt200_desc",
+        {{"10.0.0.2", "7", "Second"}, {"10.0.0.1", "9", "Far"}, {"10.0.0.1", "3", "Near"}, {"10.0.0.1", "5", "Mid"}});
+    auto w = open<Mtc_DT200>();
+    QCOMPARE(gridColumn(grid(w.get()), 3), (QStringList{"Near", "Mid", "Far", "Second"}));
 }
 
 void TestEquipment::terminalEditUsesTheListedAddress() {

@@ -132,6 +132,8 @@ private slots:
     void loadCorrectAndSave();
     void failingSaveLeavesLotUnchanged();
     void workbookBeyondSixteenBitRows();
+    void rowsOfNoLotComeFirst_data();
+    void rowsOfNoLotComeFirst();
     void emptyWorkbookAndExport();
     void twoWorkstationsSave_data();
     void twoWorkstationsSave();
@@ -251,6 +253,47 @@ void TestDefectImport::workbookBeyondSixteenBitRows() {
     QCOMPARE(importRow(w->msfgImport, 40001), QString("L1 |  | L1206 [yellow] | D2 | "));
     press(w->cmdSave);
     QCOMPARE(chipsOf(f, "L1"), QString("L1102:D1/P10/1 L1103:D3/P30/1 L1206:D2/P40/1"));
+}
+
+// The rows are ordered by lot, numbers as numbers: serial numbers found on no lot come
+// first, whatever the lot numbers are.
+void TestDefectImport::rowsOfNoLotComeFirst_data() {
+    QTest::addColumn<QString>("lot");    // looked up, through its serial-number step
+    QTest::addColumn<QString>("other");  // a lot beside it
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("lots of digits") << "24010"
+                                    << "9000" << QStringList{" ZZ999", " ZZ998", "9000 9000101", "24010 24010101"};
+    QTest::newRow("lots of letters") << "L1"
+                                     << "K1" << QStringList{" ZZ999", " ZZ998", "K1 K1101", "L1 L1101"};
+    QTest::newRow("digits and letters") << "L1"
+                                        << "9000" << QStringList{" ZZ999", " ZZ998", "9000 9000101", "L1 L1101"};
+}
+
+void TestDefectImport::rowsOfNoLotComeFirst() {
+    QFETCH(QString, lot);
+    QFETCH(QString, other);
+    QFETCH(QStringList, order);
+    Fixture f;
+    f.rows("defect_code", "defect_id", {{"D1"}, {"D2"}});
+    f.lot(lot, "CHIP");
+    int seq = 0;
+    for (const char* proc : {"00000", "P10", "P20", "P30"}) f.step(lot, ++seq, proc, 6, 6);
+    f.step(lot, ++seq, "P40", 6, kNull);
+    f.lot(other, "CHIP");
+    f.step(other, 1, "00000", 6, 6);
+    const auto serial = [](const QString& l) { return l.right(5) + "101"; };
+    LongSheet sheet;
+    sheet.rows = {{serial(other), "D1"}, {"ZZ999", "D1"}, {serial(lot), "D1"}, {"ZZ998", "D2"}};
+    spreadsheet::ReaderFactory* previous = spreadsheet::setReaderFactory(&sheet);
+    OPT_DefectImport* w = openImport(lot, "P40");
+    f.prompt.fileNames << "lots.xls";
+    press(w->cmdNew);
+    spreadsheet::setReaderFactory(previous);
+    QVERIFY(f.prompt.messages.isEmpty());
+    QStringList shown;
+    for (int r = 1; r < w->msfgImport->rows(); ++r)
+        shown << w->msfgImport->textMatrix(r, 0) + " " + w->msfgImport->textMatrix(r, OPT_DefectImport::kSerial);
+    QCOMPARE(shown, order);
 }
 
 void TestDefectImport::emptyWorkbookAndExport() {

@@ -141,6 +141,7 @@ private slots:
     void failingModificationLeavesLotUnchanged();
     void modificationRaces_data();
     void modificationRaces();
+    void totalBeyondFiveDigits();
 
     void quantityChecks_data();
     void quantityChecks();
@@ -447,6 +448,22 @@ void TestDefects::serialSaveRaces() {
     QCOMPARE(!w->frameMap->isHidden(), frameOpen);
     if (frameOpen) QCOMPARE(cell(w->msfgMap, 1, 1), QString("L1101,D3 [cyan]"));  // shown as it stands
     else QVERIFY(w->frmHeader->isEnabled());                                      // looked up again
+}
+
+// The lot's good chips are counted, never typed: a total beyond the five digits of a
+// typed quantity is shown whole.
+void TestDefects::totalBeyondFiveDigits() {
+    Fixture f;
+    chipLotInsideP20(f, false);  // 11 good chips
+    for (const auto& [panel, last] : {std::pair{"L1-1", 61728}, std::pair{"L1-2", 61729}})
+        f.db.exec("INSERT INTO panel_info (panel_no, map_id, defect_qty) "
+                  "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "SELECT ?, i, 0 FROM n",
+                  {last, QString::fromLatin1(panel)});
+    auto* d = qobject_cast<OPT_Defect*>(shell::showScreen("OPT_Defect"));
+    support::retypeEnter(d->txtLot, "L1");
+    QCOMPARE(gridColumn(d->msfgPanel, 2), (QStringList{"61727", "61729"}));
+    QCOMPARE(d->txtQTY->text(), QString("123456"));
 }
 
 // ---------------- the defect windows ----------------

@@ -71,6 +71,7 @@ private slots:
     void moveRefusals();
     void failingWriteLeavesNothingHalfWritten_data();
     void failingWriteLeavesNothingHalfWritten();
+    void quantitiesBeyondSixteenBits_data();
     void quantitiesBeyondSixteenBits();
     void twoWorkstationsPressTogether_data();
     void twoWorkstationsPressTogether();
@@ -563,20 +564,35 @@ void TestOptProcess::failingWriteLeavesNothingHalfWritten() {
     QVERIFY(w->cmdContinue->isEnabled());
 }
 
+// The good quantity is shown whole, as Move In writes it: beyond 16 bits, and beyond
+// the five digits of a typed quantity.
+void TestOptProcess::quantitiesBeyondSixteenBits_data() {
+    QTest::addColumn<int>("incoming");
+    QTest::addColumn<int>("defects");
+    QTest::addColumn<QString>("good");
+    QTest::newRow("five digits") << 70000 << 1000 << "69000";
+    QTest::newRow("six digits") << 124456 << 1000 << "123456";
+}
+
 void TestOptProcess::quantitiesBeyondSixteenBits() {
+    QFETCH(int, incoming);
+    QFETCH(int, defects);
+    QFETCH(QString, good);
     Fixture f;
     f.lot("L1", "NOMAP", 2);
-    f.step("L1", 40000, "00000", 70000, 70000, "LP", "NOMAP");
-    f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty", {{"L1-1", 0, "P10", "D1", 1000}});
+    f.step("L1", 40000, "00000", incoming, incoming, "LP", "NOMAP");
+    f.rows("panel_info", "panel_no, map_id, proc_id, defect_id, defect_qty", {{"L1-1", 0, "P10", "D1", defects}});
     auto w = openScreen();
     lookup(w.get(), "L1");
     QVERIFY(f.prompt.messages.isEmpty());
-    QCOMPARE(w->txtQTY->text(), QString("69000"));
+    QCOMPARE(w->txtQTY->text(), good);
     chooseMachine(w.get());
     press(w->cmdContinue);
     QCOMPARE(shown(f.prompt), QStringList{"Confirm to Continue? [yes/no]"});
-    QCOMPARE(f.row("SELECT proc_seq, in_qty FROM wip_info WHERE proc_id = 'P10'"), QString("40001|69000"));
-    QCOMPARE(f.row("SELECT proc_seq, in_qty FROM lot_info"), QString("40001|69000"));
+    QCOMPARE(f.row("SELECT proc_seq, in_qty FROM wip_info WHERE proc_id = 'P10'"), "40001|" + good);
+    QCOMPARE(f.row("SELECT proc_seq, in_qty FROM lot_info"), "40001|" + good);
+    // The lot now inside P10 shows the quantity it moved in with.
+    QCOMPARE(w->txtQTY->text(), good);
 }
 
 // Both workstations press "Move In / Out" for the same lot: the other one's write lands
