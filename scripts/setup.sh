@@ -7,6 +7,8 @@ PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
       unixodbc-dev libssl-dev fonts-noto-cjk lld xdg-utils)
 if [[ "${1:-}" == "--tests" ]]; then
   PKGS+=(odbc-postgresql postgresql xvfb xauth clang libclang-rt-14-dev python3 clang-format clang-tidy)
+  # The fonts the layout tests draw Arial with (tests/fonts/), and fc-match.
+  PKGS+=(fontconfig fonts-dejavu-core fonts-liberation2 fonts-urw-base35)
 fi
 missing=()
 for p in "${PKGS[@]}"; do

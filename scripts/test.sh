@@ -31,6 +31,21 @@ scripts/tidy.sh "$BUILD_DIR" || failed=1
 echo "== tests on SQLite"
 (unset HRMS_TEST_ODBC; scripts/sanitize.sh --run) || failed=1
 
+echo "== layout tests with each font a desktop may draw Arial with"
+# The windows place their captions by the measured heights of the font that stands in
+# for Arial; their layout tests run again with Liberation Sans (LibreOffice), Nimbus
+# Sans (ghostscript, CUPS) and DejaVu Sans (a fresh machine), whatever this machine has.
+for font in liberation:"Liberation Sans" nimbus:"Nimbus Sans" dejavu:"DejaVu Sans"; do
+  conf=$PWD/tests/fonts/arial-${font%%:*}.conf
+  drawn=$(FONTCONFIG_FILE=$conf fc-match -f '%{family[0]}' Arial)
+  if [[ $drawn != "${font#*:}" ]]; then
+    echo "Arial is drawn with $drawn, not ${font#*:} ($conf)"
+    failed=1
+    continue
+  fi
+  (unset HRMS_TEST_ODBC; FONTCONFIG_FILE=$conf scripts/sanitize.sh --run -L layout) || failed=1
+done
+
 echo "== PostgreSQL on loopback"
 as_postgres() {
   if [[ $(id -u) -eq 0 ]]; then (cd / && runuser -u postgres -- "$@"); else (cd / && sudo -u postgres "$@"); fi

@@ -68,6 +68,21 @@ void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
 }
 
+// A caption placed above its control ends where the control begins, whatever the
+// height of the font that stands for Arial: an Arial-metric font draws the captions a
+// few pixels higher than the fonts the twips were set for. The caption rises; only at
+// the window's top edge does the control move down instead.
+void seatCaptions(QWidget* window) {
+    for (QLabel* caption : window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        QWidget* control = caption->buddy();
+        if (!control || control->parentWidget() != window || caption->y() >= control->y()) continue;
+        if (!caption->geometry().intersects(control->geometry())) continue;
+        caption->move(caption->x(), std::max(0, control->y() - caption->height()));
+        if (caption->geometry().intersects(control->geometry()))
+            control->move(control->x(), caption->y() + caption->height());
+    }
+}
+
 // Runs a step under the report's error trap; false when it failed.
 bool trapped(const std::function<void()>& step) { return ui::Trapped(step, ui::ErrorForm::Report); }
 
@@ -185,6 +200,7 @@ int ReportWindow::tickCount() const { return txtChoose->text().trimmed().toInt()
 
 void ReportWindow::Form_Load() {
     layOutWindow();
+    seatCaptions(this);
     PlaceChildForm(this);
     InitGrids();
     loadSelections();

@@ -162,7 +162,8 @@ public slots:
 protected:
     ReportWindow(const ReportTexts& texts, QWidget* parent = nullptr);
 
-    // Placement, InitGrids (which ends with the reset), the loader, then finishLoad().
+    // Placement (then every caption is seated above its control by its measured
+    // height), InitGrids (which ends with the reset), the loader, then finishLoad().
     // Reports call it at the end of their constructor.
     void Form_Load();
     // Places the controls where the member wants them (before the set-up).

@@ -205,24 +205,44 @@ private slots:
         if (to.isValid()) QCOMPARE(w->dtpTo->dateTime(), to);
     }
 
-    // Every caption, tick box and picker of the window shows its whole text.
+    // Every caption, tick box and picker of the window shows its whole text, with the
+    // machine's font for Arial and with one whose lines are higher (Noto Sans CJK, which
+    // the set-up installs, draws the captions as high as Nimbus Sans does: 16 pixels
+    // where the twips leave 15).
     void wholeTexts_data() {
         QTest::addColumn<QString>("member");
-        QTest::newRow("yield") << "QY_PROC_YIELD";
-        QTest::newRow("output") << "QY_PROC_OUTPUT";
+        QTest::addColumn<QString>("arial");
+        const QString tall = "Noto Sans CJK JP";
+        for (const QString& m : {"QY_PROC_YIELD", "QY_PROC_OUTPUT"}) {
+            QTest::newRow(qPrintable(m)) << m << QString();
+            QTest::newRow(qPrintable(m + ", higher font")) << m << tall;
+        }
     }
     void wholeTexts() {
         QFETCH(QString, member);
+        QFETCH(QString, arial);
         RecordingPrompt p;
         TestDb db;
         wipfx::fill(db);
         db.installAsHRConn();
+        // A machine without Arial draws it with the font standing in for it.
+        struct Substitute {
+            explicit Substitute(const QString& family) {
+                if (!family.isEmpty()) QFont::insertSubstitution("Arial", family);
+            }
+            ~Substitute() { QFont::removeSubstitutions("Arial"); }
+            Substitute(const Substitute&) = delete;
+            Substitute& operator=(const Substitute&) = delete;
+        } substitute(arial);
+        if (!arial.isEmpty() && QFontInfo(QFont("Arial")).family() != arial)
+            QSKIP(qPrintable("Arial is not drawn with " + arial + " here"));
         auto w = openMember(member);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        if (qEnvironmentVariableIsSet("HRMS_SHOT")) w->grab().save(qEnvironmentVariable("HRMS_SHOT") + member + ".png");
+        if (qEnvironmentVariableIsSet("HRMS_SHOT"))
+            w->grab().save(qEnvironmentVariable("HRMS_SHOT") + member + (arial.isEmpty() ? "" : "-higher") + ".png");
         // Each caption, tick box, picker and button is as large as its text needs, and
-        // none of them lies over another control of the window.
+        // none of them lies over another control of the window, a list or a grid.
         QStringList cut;
         QList<QWidget*> shown;
         for (QWidget* c : w->findChildren<QWidget*>()) {
@@ -242,7 +262,8 @@ private slots:
                                .arg(need.width())
                                .arg(need.height());
             }
-            if (text || button || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) shown << c;
+            const bool list = qobject_cast<QTreeWidget*>(c) || qobject_cast<FlexGrid*>(c);
+            if (text || list || button || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) shown << c;
         }
         for (int i = 0; i < shown.size(); ++i)
             for (int j = i + 1; j < shown.size(); ++j)
