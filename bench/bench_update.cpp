@@ -1,8 +1,9 @@
 // The update wizard's download against servers that send much: a signed release
-// archive of many megabytes, and an archive that never ends (refused at the size cap).
-// The archive goes to its file as it arrives, so the process stays small whatever the
-// archive's size; printed: time, throughput and the peak resident memory above the
-// start (VmHWM), for each.
+// archive of many megabytes, and an archive that never ends, sent as fast as the socket
+// takes it (refused at the size cap). The archive goes to its file as it arrives, so
+// the process stays small whatever the archive's size or the server's speed; printed:
+// time, throughput, the peak resident memory above the start (VmHWM) and the most heap
+// held above the start (without the sanitizer's quarantine of freed blocks), for each.
 //
 //   bench_update [archive MB] [cap MB]     (defaults 1024 and 512)
 
@@ -25,6 +26,7 @@
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "shell/frame/Shell.h"
+#include "support/FloodServer.h"
 #include "update/UpdateEnv.h"
 #include "update/Wizard.h"
 #include "update/frmUpdate1.h"
@@ -139,10 +141,13 @@ struct Run {
     double seconds = 0;
     long peakAboveStartKb = 0;
     long afterKb = 0;
+    qint64 heldBytes = 0;
 };
 
-Run download(Server* server) {
-    settings::setValue(QStringLiteral("Update/BaseAddress"), QStringLiteral("http://127.0.0.1:%1/").arg(server->port));
+Run download(const QString& base) {
+    settings::setValue(QStringLiteral("Update/BaseAddress"), base);
+    std::optional<support::HeapPeak> held;
+    held.emplace();
     update::frmUpdate1* w = update::step2();
     std::optional<bool> finished;
     QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished](bool ok) { finished = ok; });
@@ -157,6 +162,8 @@ Run download(Server* server) {
     r.ok = *finished;
     r.peakAboveStartKb = peakKb() - start;
     r.afterKb = currentKb() - start;
+    r.heldBytes = held->aboveStart();
+    held.reset();
     update::unloadWizard();
     return r;
 }
@@ -192,28 +199,36 @@ int main(int argc, char** argv) {
 
     // Within the cap (raised for the run when the archive is larger).
     if (archiveMb > capMb) update::setMaxArchiveBytes((archiveMb + 1) * 1024 * 1024);
-    const Run whole = download(&server);
+    const Run whole = download(QStringLiteral("http://127.0.0.1:%1/").arg(server.port));
     const qint64 written = QFileInfo(dir.filePath(QStringLiteral("Fenwarel.zip"))).size();
     std::printf("signed archive of %lld MB: %s in %.1f s (%.0f MB/s), file %lld bytes; peak %ld MB above the "
-                "start, %ld MB after\n",
+                "start, %ld MB after, heap held %.1f MB\n",
                 archiveMb, whole.ok ? "accepted" : "REFUSED", whole.seconds, double(archiveMb) / whole.seconds, written,
-                whole.peakAboveStartKb / 1024, whole.afterKb / 1024);
+                whole.peakAboveStartKb / 1024, whole.afterKb / 1024, double(whole.heldBytes) / 1048576.0);
 
-    // An archive without end, refused at the cap.
+    // An archive without end, sent as fast as the socket takes it, refused at the cap.
     update::setMaxArchiveBytes(capMb * 1024 * 1024);
-    QMetaObject::invokeMethod(
-        &server, [&server] { server.blocks = 0; }, Qt::BlockingQueuedConnection);
-    const Run endless = download(&server);
-    std::printf("endless archive, cap %lld MB: %s in %.1f s; peak %ld MB above the start, %ld MB after\n", capMb,
-                endless.ok ? "ACCEPTED" : "refused", endless.seconds, endless.peakAboveStartKb / 1024,
-                endless.afterKb / 1024);
+    Run endless;
+    {
+        const support::FloodServer flood;
+        endless = download(flood.baseAddress());
+    }
+    std::printf("endless archive at full speed, cap %lld MB: %s in %.1f s (%.0f MB/s); peak %ld MB above the start, "
+                "%ld MB after, heap held %.1f MB\n",
+                capMb, endless.ok ? "ACCEPTED" : "refused", endless.seconds, double(capMb) / endless.seconds,
+                endless.peakAboveStartKb / 1024, endless.afterKb / 1024, double(endless.heldBytes) / 1048576.0);
 
     thread.quit();
     thread.wait();
     ui::setPrompt(nullptr);
-    // Target: the download holds no archive in memory.
+    // Target: the download holds no archive in memory: the window and a few buffers of
+    // heap (the first run also counts what the network and the windows set up on first
+    // use, and the in-process server's own), whatever the server's speed.
     const long limitKb = 64L * 1024;
-    const bool met = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb && endless.peakAboveStartKb < limitKb;
-    std::printf("target: peak under 64 MB above the start for both: %s\n", met ? "met" : "NOT MET");
+    const qint64 heldLimit = 16LL * 1024 * 1024;
+    const bool met = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb &&
+                     endless.peakAboveStartKb < limitKb && whole.heldBytes < heldLimit && endless.heldBytes < heldLimit;
+    std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s\n",
+                met ? "met" : "NOT MET");
     return bench::verdict(met);
 }

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "update/UpdateEnv.h"
 
@@ -20,9 +21,15 @@ Inet::Inet(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(th
 Inet::~Inet() { Cancel(); }
 
 namespace {
-// What the network layer may hold for a sink before the window's loop takes it.
-constexpr qint64 kSinkBufferBytes = 1024LL * 1024;
-constexpr qint64 kSinkPieceBytes = 256LL * 1024;
+// What the network layer may hold before the window's loop takes it: a server that
+// sends faster than the body is taken waits on its socket. The network layer reads the
+// body of a redirect itself, so a redirect's body must fit as well.
+constexpr qint64 kReadBufferBytes = 1024LL * 1024;
+constexpr qint64 kPieceBytes = 64LL * 1024;
+
+QString tooLarge(qint64 maxBytes) {
+    return QStringLiteral("文件超过允许的大小（%1 字节），已停止下载。").arg(maxBytes);
+}
 }  // namespace
 
 void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
@@ -30,6 +37,7 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
     maxBytes_ = maxBytes;
     sink_ = std::move(sink);
     received_ = 0;
+    body_.clear();
     gaveUp_.clear();
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
@@ -47,19 +55,16 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     reply_ = net_->get(request);
     deadline_->start(transferDeadlineMs());
-    if (sink_) {
-        reply_->setReadBufferSize(kSinkBufferBytes);
-        connect(reply_, &QNetworkReply::readyRead, this, [this] {
-            if (!reply_ || !gaveUp_.isEmpty()) return;
-            const QString why = drain(reply_);
-            if (!why.isEmpty()) giveUp(why);
-        });
-    }
+    // Every body is taken as it arrives and counted against the cap then, so what the
+    // transfer holds stays small whatever the server's speed.
+    reply_->setReadBufferSize(kReadBufferBytes);
+    connect(reply_, &QNetworkReply::readyRead, this, [this] {
+        if (!reply_ || !gaveUp_.isEmpty()) return;
+        const QString why = drain(reply_);
+        if (!why.isEmpty()) giveUp(why);
+    });
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (maxBytes_ > 0 && (received > maxBytes_ || total > maxBytes_)) {
-            giveUp(QStringLiteral("文件超过允许的大小（%1 字节），已停止下载。").arg(maxBytes_));
-            return;
-        }
+        if (maxBytes_ > 0 && total > maxBytes_) return giveUp(tooLarge(maxBytes_));
         emit progress(received, total);
     });
     connect(reply_, &QNetworkReply::finished, this, &Inet::finished);
@@ -79,13 +84,25 @@ void Inet::Cancel() {
 }
 
 QString Inet::drain(QNetworkReply* r) {
-    // Only the body of the thing asked for is handed on, not an error page.
+    if (maxBytes_ > 0) {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes_) return tooLarge(maxBytes_);
+    }
+    // Only the body of the thing asked for is kept or handed on, not an error page.
     const bool wanted = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     while (r->bytesAvailable() > 0) {
-        const QByteArray piece = r->read(kSinkPieceBytes);
+        // Never more than one byte past the cap is read: that byte tells it is passed.
+        const qint64 want = maxBytes_ > 0 ? qMin(kPieceBytes, maxBytes_ - received_ + 1) : kPieceBytes;
+        const QByteArray piece = r->read(want);
         received_ += piece.size();
+        if (maxBytes_ > 0 && received_ > maxBytes_) return tooLarge(maxBytes_);
+        if (!wanted) continue;
+        if (!sink_) {
+            body_ += piece;
+            continue;
+        }
         QString why;
-        if (wanted && !sink_(piece, &why)) return why.isEmpty() ? QStringLiteral("无法保存下载的文件。") : why;
+        if (!sink_(piece, &why)) return why.isEmpty() ? QStringLiteral("无法保存下载的文件。") : why;
     }
     return {};
 }
@@ -104,15 +121,16 @@ void Inet::finished() {
     r->deleteLater();
 
     Transfer t;
-    if (sink_ && gaveUp_.isEmpty() && r->isOpen()) gaveUp_ = drain(r);
+    if (gaveUp_.isEmpty() && r->isOpen()) gaveUp_ = drain(r);
     if (!gaveUp_.isEmpty()) {
         t.error = gaveUp_;
         gaveUp_.clear();
+        body_.clear();
         emit done(t);
         return;
     }
-    if (!sink_ && r->isOpen()) t.data = r->readAll();
-    const qint64 got = sink_ ? received_ : t.data.size();
+    t.data = std::exchange(body_, {});
+    const qint64 got = received_;
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
     if (r->error() == QNetworkReply::InsecureRedirectError) {

@@ -31,12 +31,15 @@ public:
     ~Inet() override;
 
     // Starts a request; a running one is cancelled first. maxBytes > 0: a body
-    // announced or grown beyond it is given up. Every request also ends at the
-    // transfer deadline, and a redirect to another server is refused. With a sink,
-    // the body of a successful answer goes to it as it arrives and is not kept here,
-    // so a body of any size takes little memory.
+    // announced or grown beyond it is given up as soon as it is seen, before the
+    // bytes past it are kept or handed on. Every request also ends at the transfer
+    // deadline, and a redirect to another server is refused. With a sink, the body of
+    // a successful answer goes to it as it arrives and is not kept here, so a body of
+    // any size takes little memory; without one, the body is kept up to the cap.
     void OpenURL(const QString& address, qint64 maxBytes = 0, Sink sink = {});
     bool StillExecuting() const;
+    // The bytes of the body read so far (of the last request once it has ended).
+    qint64 received() const { return received_; }
     // Stops the running request; it reports nothing.
     void Cancel();
 
@@ -54,7 +57,8 @@ private:
     QTimer* deadline_ = nullptr;
     qint64 maxBytes_ = 0;
     Sink sink_;
-    qint64 received_ = 0;  // bytes of the body read for the sink
+    qint64 received_ = 0;  // bytes of the body read
+    QByteArray body_;      // the body read so far, without a sink
     QString gaveUp_;       // why the running request was given up
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/Prompt.h"
 #include "update/Inet.h"
+#include "update/UpdateEnv.h"
 
 namespace update {
 
@@ -17,12 +18,14 @@ InfoPage::InfoPage(QWidget* parent) : QTextBrowser(parent), inet_(new Inet(this)
 void InfoPage::Navigate(const QString& address) {
     address_ = QUrl(address);
     loaded_ = false;
+    failure_.clear();
     if (address.isEmpty()) return;
-    inet_->OpenURL(address);
+    inet_->OpenURL(address, kInfoPageMaxBytes);
 }
 
 void InfoPage::display(const Transfer& t) {
     loaded_ = t.ok;
+    failure_ = t.ok ? QString() : t.error;
     if (t.ok) {
         // The page names its own character set; without one it is taken as UTF-8.
         QStringDecoder decoder = QStringDecoder::decoderForHtml(t.data);
@@ -32,6 +35,12 @@ void InfoPage::display(const Transfer& t) {
         clear();
     }
     emit pageLoaded(t.ok);
+}
+
+QVariant InfoPage::loadResource(int type, const QUrl& name) {
+    // Something empty rather than nothing: given nothing, the document reads the file itself.
+    if (name.scheme() != QLatin1String("data")) return QByteArray();
+    return QTextBrowser::loadResource(type, name);
 }
 
 void InfoPage::follow(const QUrl& link) {

@@ -1,6 +1,7 @@
 #pragma once
 // The view of the update server's information page: the page's HTML, fetched with
-// Qt Network and shown as rich text. Links open in the desktop's web browser.
+// Qt Network and shown as rich text. Links open in the desktop's web browser. A page
+// that cannot be fetched, or runs past its cap, leaves the view empty.
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -17,6 +18,13 @@ public:
     void Navigate(const QString& address);
     QUrl address() const { return address_; }
     bool loaded() const { return loaded_; }
+    // Why the page is not shown; empty when it is, or while it loads.
+    QString failure() const { return failure_; }
+
+    // Pictures and style sheets the page names are not fetched, nor read from this
+    // computer's files (a device file would never end); data: addresses inside the
+    // page alone are shown.
+    QVariant loadResource(int type, const QUrl& name) override;
 
 signals:
     void pageLoaded(bool ok);
@@ -27,6 +35,7 @@ private:
     Inet* inet_ = nullptr;
     QUrl address_;
     bool loaded_ = false;
+    QString failure_;
 };
 
 }  // namespace update

@@ -16,6 +16,8 @@ inline constexpr const char* kDigestEnding = ".sha256";
 inline constexpr const char* kSignatureEnding = ".sig";
 // The digest file and its signature are a line each: neither is read beyond this.
 inline constexpr qint64 kSmallFileMaxBytes = 64LL * 1024;
+// The information page is release notes: a longer one is not shown.
+inline constexpr qint64 kInfoPageMaxBytes = 512LL * 1024;
 // The ending the previous program file is kept under.
 inline constexpr const char* kOldProgramExt = "exec";
 

@@ -20,6 +20,7 @@
 #include "shell/frame/frmMain.h"
 #include "shell/frame/frmSplash.h"
 #include "support/Drive.h"
+#include "support/FloodServer.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
 
@@ -583,6 +584,27 @@ private slots:
             QCOMPARE(wizard, login ? 0 : 1);
         }
         shell::updateWizardLauncher() = nullptr;
+    }
+
+    // A server that sends without end as fast as it can is cut at the version
+    // document's cap: the start-up holds a buffer's worth meanwhile, not the flood.
+    void versionCheckOfAFloodingServer() {
+        support::FloodServer flood;
+        QVERIFY(!flood.baseAddress().isEmpty());
+        settings::setValue("Update/BaseAddress", flood.baseAddress());
+        frmSplash::setVersionCheckDeadlineMs(10000);  // only the cap stops it in time
+        { frmSplash warm; }                           // what the network sets up for good on its first use
+        qint64 held = 0;
+        {
+            support::HeapPeak peak;
+            frmSplash s;
+            held = peak.aboveStart();
+            QVERIFY(s.txtLoadXMLVersion->text().isEmpty());
+        }
+        settings::setValue("Update/BaseAddress", "");
+        frmSplash::setVersionCheckDeadlineMs(0);
+        QVERIFY(flood.flooded() > 0);
+        QVERIFY2(held < 4LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
     }
 
     void splashClosesOnItsTimer() {

@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "shell/frame/Shell.h"
 #include "support/Drive.h"
+#include "support/FloodServer.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
 #include "update/InfoPage.h"
@@ -89,6 +90,28 @@ private slots:
         emit page->anchorClicked(QUrl("file:///etc/passwd"));  // not a web address: ignored
         const QStringList opened{"xdg-open", server.baseAddress() + "download/Fenwarel.zip"};
         QCOMPARE(prompt.startedPrograms, QList<QStringList>{opened});
+    }
+
+    // The page cannot make the program read a file of this computer (a device file
+    // such as /dev/zero would be read without end); a picture inside the page shows.
+    void pageReadsNoLocalFile() {
+        QTemporaryDir dir;
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath("a.png")));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "PNG"));
+        const QUrl local = QUrl::fromLocalFile(dir.filePath("a.png"));
+        const QUrl inside("data:image/png;base64," + QString::fromLatin1(png.toBase64()));
+        update::InfoPage page;
+        page.setHtml("<img src=\"" + local.toString() + "\"><img src=\"" + inside.toString() + "\">");
+        page.resize(200, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QVariant read = page.document()->resource(QTextDocument::ImageResource, local);
+        QVERIFY(read.value<QImage>().isNull() && read.value<QPixmap>().isNull() && read.toByteArray().isEmpty());
+        QVERIFY(!page.document()->resource(QTextDocument::ImageResource, inside).value<QImage>().isNull());
     }
 
     void httpsAddressesCanBeServed() {
@@ -197,6 +220,8 @@ private slots:
         QTest::newRow("endless body") << "endless" << QStringLiteral("超过允许的大小");
         QTest::newRow("announced too long") << "too long" << QStringLiteral("超过允许的大小");
         QTest::newRow("endless digest") << "endless digest" << QStringLiteral("超过允许的大小");
+        QTest::newRow("endless information page") << "endless page"
+                                                  << "";
         QTest::newRow("dripping server") << "drip" << QStringLiteral("超过了允许的时间");
         QTest::newRow("redirect to another server") << "redirect" << QStringLiteral("转向了另一个服务器");
     }
@@ -219,7 +244,7 @@ private slots:
         }
         if (serve == "endless") {
             r.mode = LoopbackServer::Mode::Endless;
-            update::setMaxArchiveBytes(1024 * 1024);
+            update::setMaxArchiveBytes(qint64(1024) * 1024);
         }
         if (serve == "too long") update::setMaxArchiveBytes(archive.size() - 1);
         if (serve == "drip") {
@@ -250,6 +275,13 @@ private slots:
             server.setRoute(LoopbackServer::kDigest, {200, {}, "text/plain", LoopbackServer::Mode::Endless});
             update::setTransferDeadlineMs(3000);  // only the size stops it in time
         }
+        if (serve == "endless page") {
+            LoopbackServer::Route page;
+            page.contentType = "text/html";
+            page.mode = LoopbackServer::Mode::Endless;
+            server.setRoute(LoopbackServer::kInformationPage, page);
+            update::setTransferDeadlineMs(3000);
+        }
 
         frmUpdate1* w = update::step2();
         w->show();
@@ -278,6 +310,14 @@ private slots:
             QVERIFY(w->cmdFin->isEnabled());
             QVERIFY(!w->cmdCancel->isEnabled());
             QVERIFY(!w->cmdupdate->isEnabled());
+            if (serve == "endless page") {
+                // Cut at its cap, before the deadline: the wizard goes on without it.
+                QTRY_VERIFY(!w->WebBrowser2->failure().isEmpty());
+                QVERIFY2(w->WebBrowser2->failure().contains(QStringLiteral("超过允许的大小")),
+                         qPrintable(w->WebBrowser2->failure()));
+                QVERIFY(!w->WebBrowser2->loaded());
+                QVERIFY(w->WebBrowser2->toPlainText().isEmpty());
+            }
         } else {
             QVERIFY(!finished.first().first().toBool());
             QCOMPARE(prompt.messages.size(), 1);
@@ -291,6 +331,87 @@ private slots:
             QCOMPARE(w->UpdateStatus->value(), 0);
         }
         QCOMPARE(ended, 0);
+    }
+
+    // A server that sends without end as fast as it can: each download stops at its cap
+    // (the archive's set in the settings), reading at most one byte past it, and the
+    // program holds a few buffers' worth meanwhile, and nothing of it afterwards.
+    void floodIsCutAtItsCap_data() {
+        QTest::addColumn<QByteArray>("flooded");
+        QTest::addColumn<qint64>("cap");
+        QTest::newRow("archive") << QByteArray(LoopbackServer::kArchive) << qint64(4) * 1024 * 1024;
+        QTest::newRow("digest") << QByteArray(LoopbackServer::kDigest) << update::kSmallFileMaxBytes;
+        QTest::newRow("signature") << QByteArray(LoopbackServer::kSignature) << update::kSmallFileMaxBytes;
+        QTest::newRow("information page") << QByteArray(LoopbackServer::kInformationPage) << update::kInfoPageMaxBytes;
+    }
+    void floodIsCutAtItsCap() {
+        QFETCH(QByteArray, flooded);
+        QFETCH(qint64, cap);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        // Once: a whole update from the ordinary server, so that what the network and
+        // the windows set up for good on their first use is not counted.
+        static bool warm = false;
+        if (!std::exchange(warm, true)) {
+            frmUpdate1* w = update::step2();
+            w->cmdupdate->setEnabled(true);
+            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+            support::press(w->cmdupdate);
+            QTRY_COMPARE(finished.size(), 1);
+            QVERIFY(finished.first().first().toBool());
+            QTRY_VERIFY(w->WebBrowser2->loaded());
+            update::unloadWizard();
+            QFile::remove(pf.archive());
+        }
+        support::FloodServer flood;
+        QVERIFY(!flood.baseAddress().isEmpty());
+        const QByteArray digestFile = LoopbackServer::digestFileOf(archive);
+        const QMap<QByteArray, QByteArray> release{
+            {LoopbackServer::kArchive, archive},
+            {LoopbackServer::kDigest, digestFile},
+            {LoopbackServer::kSignature, testsigning::signatureFileOf(digestFile)},
+            {LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>"}};
+        for (auto it = release.cbegin(); it != release.cend(); ++it)
+            if (it.key() != flooded) flood.serve(it.key(), it.value());
+        settings::setValue("Update/BaseAddress", flood.baseAddress());
+        settings::setValue("Update/MaxArchiveMB", "4");
+        update::setTransferDeadlineMs(10000);  // only the cap stops a flood in time
+
+        // What the program holds meanwhile: pages and buffers, not the flood.
+        constexpr qint64 kHeld = 12LL * 1024 * 1024;
+        const qint64 start = support::heapInUse();
+        bool ok = false;
+        {
+            support::HeapPeak peak;
+            frmUpdate1* w = update::step2();
+            w->cmdupdate->setEnabled(true);
+            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+            support::press(w->cmdupdate);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+            ok = finished.first().first().toBool();
+            if (flooded == LoopbackServer::kInformationPage) {
+                QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 20000);
+                QVERIFY2(w->WebBrowser2->failure().contains(QStringLiteral("超过允许的大小")),
+                         qPrintable(w->WebBrowser2->failure()));
+                QVERIFY(ok);
+                QCOMPARE(pf.read("Fenwarel.zip"), archive);
+            } else {
+                QTRY_VERIFY(w->WebBrowser2->loaded());
+                QVERIFY(!ok);
+                QCOMPARE(prompt.messages.size(), 1);
+                QVERIFY2(prompt.lastText().contains(QStringLiteral("超过允许的大小")), qPrintable(prompt.lastText()));
+                QVERIFY2(w->Inet1->received() <= cap + 1, qPrintable(QString::number(w->Inet1->received())));
+                QVERIFY(!QFileInfo::exists(pf.archive()));
+            }
+            QVERIFY(flood.flooded() > 0);
+            QVERIFY2(peak.aboveStart() < kHeld, qPrintable(QStringLiteral("%1 bytes held").arg(peak.aboveStart())));
+            update::unloadWizard();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qint64 after = support::heapInUse() - start;
+        settings::setValue("Update/MaxArchiveMB", "");
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        QVERIFY2(after < qint64(256) * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(after)));
     }
 
     // Without the maker's key, an update server reached over plain http is refused

@@ -123,28 +123,39 @@ void frmSplash::ReadServerVersion() {
     QNetworkRequest req(QUrl(base + QString::fromLatin1(SysConfig::kVersionDocument)));
     req.setTransferTimeout(10000);
     QNetworkReply* reply = nam.get(req);
+    // The body is taken as it arrives, through a small buffer, so a fast server cannot
+    // fill memory before the cap is seen.
+    reply->setReadBufferSize(SysConfig::kVersionDocumentMaxBytes);
     QEventLoop loop;
     // An endless or dripping server would hold the start-up, growing, before any login:
     // cut off, the document counts as not read.
     bool cut = false;
+    QByteArray document;
     const auto cutOff = [&cut, reply] {
         cut = true;
         reply->abort();
     };
+    const auto take = [&cut, &document, reply, cutOff] {
+        if (cut) return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > SysConfig::kVersionDocumentMaxBytes) return cutOff();
+        // One byte past the cap is enough to tell.
+        document += reply->read(SysConfig::kVersionDocumentMaxBytes + 1 - document.size());
+        if (document.size() > SysConfig::kVersionDocumentMaxBytes) cutOff();
+    };
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, &loop, cutOff);
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [cutOff](qint64 received, qint64 total) {
-        if (received > SysConfig::kVersionDocumentMaxBytes || total > SysConfig::kVersionDocumentMaxBytes) cutOff();
-    });
+    connect(reply, &QNetworkReply::readyRead, &loop, take);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
     if (!cut && reply->error() == QNetworkReply::NoError) {
+        take();
         bool ok = false;
-        const QString v = versionFromDocument(reply->readAll(), &ok);
-        if (ok) txtLoadXMLVersion->setText(v);
+        const QString v = versionFromDocument(document, &ok);
+        if (!cut && ok) txtLoadXMLVersion->setText(v);
     }
     reply->deleteLater();
 }
