@@ -4,8 +4,6 @@
 // driven through support/Drive.h.
 
 #include <QtTest>
-#include <future>
-#include <thread>
 
 #include "platform/Db.h"
 #include "platform/Settings.h"
@@ -14,6 +12,7 @@
 #include "support/Drive.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestDb.h"
+#include "support/Workstations.h"
 
 namespace pkit {
 
@@ -63,35 +62,8 @@ struct Fixture {
     // while act runs, until this workstation waits for its row, and then commits. So a
     // write of act meets the other's key after its own checks found nothing.
     void writeWhileWaitedFor(const QString& sql, const std::function<void()>& act) {
-        std::promise<void> written;
-        QString failure;
-        std::thread other([&] {
-            bool signalled = false;
-            try {
-                db::Connection c(db.connectionText(), QString(), QString());
-                c.open();
-                const db::Session s(c, db::Side::ShopFloor);
-                db::Transaction tx(c);
-                s.execute(sql);
-                written.set_value();
-                signalled = true;
-                for (int i = 0; i < 600; ++i) {
-                    if (s.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
-                                                "WHERE pg_backend_pid() = ANY (pg_blocking_pids(pid))"))
-                            .toLongLong() > 0)
-                        break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-                tx.commit();
-            } catch (const db::DbError& e) {
-                failure = e.description();
-            }
-            if (!signalled) written.set_value();
-        });
-        written.get_future().wait();
-        if (failure.isEmpty()) act();
-        other.join();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        whileAnotherSaves(
+            db, [&](const db::Session& s) { s.execute(sql); }, act);
     }
 };
 
