@@ -6,8 +6,8 @@
 //
 // The server is reached as libpq's variables say (PGHOST, PGPORT, PGUSER, PGPASSWORD;
 // default the test server: 127.0.0.1, 5432, hrms, hrms_test_pw), through the ODBC driver
-// "PostgreSQL Unicode". The benchmark creates its database (hrms_bench, or a database of
-// the process in a tiny run), fills it with generated rows and drops it at the end.
+// "PostgreSQL Unicode". The benchmark creates a database of its process (hrms_bench_<pid>),
+// fills it with generated rows and drops it at the end.
 //
 // Each size: psql and the query + grid fill in turn, each the median of the rounds, wall
 // and CPU time (psql's, and this program's; the server's work is in neither); the peak
@@ -133,10 +133,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "psql is not installed\n");
         return 2;
     }
-    // A tiny run's database is its own, so that runs side by side do not meet.
-    const QString database = bench::tiny()
-                                 ? QStringLiteral("hrms_bench_tiny_%1").arg(QCoreApplication::applicationPid())
-                                 : QStringLiteral("hrms_bench");
+    // Each run's database is its own, so that runs side by side (several developers on one
+    // server) do not meet.
+    const QString database = QStringLiteral("hrms_bench_%1%2")
+                                 .arg(bench::tiny() ? QStringLiteral("tiny_") : QString())
+                                 .arg(QCoreApplication::applicationPid());
     if (!psql("postgres", "SELECT 1")) {
         std::printf("no PostgreSQL server at %s:%s for %s: not run\n", qPrintable(kHost), qPrintable(kPort),
                     qPrintable(kUser));

@@ -15,8 +15,8 @@
 //     shop floor of its own, with the peak memory of its Generates above the start.
 // The statements a Generate sent are traced in SQLite with their values written in.
 // Goals: loading within 1.2x of the floor and under 1 s, yield within 1.5x, output within
-// 1.3x, the year's output within 2x and under 32 MB above the start; the exit status is 0
-// when all are met.
+// 1.3x, the year's output within 2x and under 32 MB above the start, and within 1.3x of
+// the sqlite3 program with the same page cache; the exit status is 0 when all are met.
 
 #include <sqlite3.h>
 
@@ -269,6 +269,23 @@ void tickFirst(shell::ReportWindow& w, int n) {
     w.txtChoose->setText(QString::number(ticked));
 }
 
+// The year's output against the sqlite3 program given the program's page cache: the
+// statement's own time, read through the same cache, is what the window waits on.
+constexpr double kYearToProgram = 1.3;
+bool yearAgainstProgram(const bench::Anchored& y) {
+    // What the page cache of the window's connection holds after the rounds, which its
+    // peak memory includes.
+    int cacheBytes = 0, highwater = 0;
+    sqlite3_db_status(bench::sqliteOf(Module::shopFloor().connection().connectionName()), SQLITE_DBSTATUS_CACHE_USED,
+                      &cacheBytes, &highwater, 0);
+    std::printf("  the window's page cache holds %.1f MB\n", cacheBytes / 1048576.0);
+    const bool met = y.toCli() <= kYearToProgram;
+    std::printf("  against sqlite3 with the same page cache (%d MB): %.2fx (CPU %.2fx); goal <= %.1fx: %s\n",
+                db::Connection::kSqliteCacheKb / 1024, y.toCli(), y.window.cpuMs() / y.cli.cpuMs(), kYearToProgram,
+                met ? "met" : "MISSED");
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,7 +353,7 @@ int main(int argc, char** argv) {
         QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
         const bench::Anchored now = measure(
             "loading, present", 1.2, [&w] { w.cmdGenerate_Click(); }, lots, runs);
-        ok = ok && past.toFloor() <= 1.2 && now.toFloor() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
+        ok = ok && past.toKept() <= 1.2 && now.toKept() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
     }
 
     // Yield of one part's first 50 master lots in a period of 12 days.
@@ -353,7 +370,7 @@ int main(int argc, char** argv) {
         const bench::Anchored y = measure(
             "yield, 50 master lots", 1.5, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); }, runs);
-        ok = ok && y.toFloor() <= 1.5;
+        ok = ok && y.toKept() <= 1.5;
     }
 
     // Output of every part over 30 production days.
@@ -366,7 +383,7 @@ int main(int argc, char** argv) {
         const bench::Anchored o = measure(
             "output, 10 parts x 30 days", 1.3, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, runs);
-        ok = ok && o.toFloor() <= 1.3;
+        ok = ok && o.toKept() <= 1.3;
     }
 
     // Output of one part over a year: a shop floor of its own, one part's 95,000 lots
@@ -392,11 +409,12 @@ int main(int argc, char** argv) {
         std::printf("  peak memory %.1f MB, %.1f MB above the start; goal under %ld MB above it: %s\n", peakKb / 1024.0,
                     (peakKb - startKb) / 1024.0, kYearMemoryKb / 1024, bounded ? "met" : "MISSED");
         ok = ok && y.toFloor() <= 2.0 && bounded;
+        ok = yearAgainstProgram(y) && ok;
     }
 
     if (prompt.messages) ok = false;
     std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
-                "output 2x and 32 MB): %s\n",
+                "output 2x, 1.3x sqlite3 and 32 MB): %s\n",
                 ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
+#include <array>
 
 #include "platform/BusyCursor.h"
 #include "platform/DbError.h"
@@ -143,15 +145,28 @@ public:
         db::Recordset::NumberText buf;
         QByteArrayView u;
         if (!rs.utf8At(row, field, buf, &u)) return rs.textAt(row, field);
-        if (last_ != texts_.cend() && last_.key() == u) return last_.value();
-        last_ = texts_.constFind(QByteArray::fromRawData(u.data(), u.size()));
-        if (last_ == texts_.cend()) last_ = texts_.insert(u.toByteArray(), QString::fromUtf8(u));
-        return last_.value();
+        // The rows come lot by lot, each through the part's few processes: the texts met
+        // last are compared before a key is hashed (hashing took a fifth of Generate).
+        for (size_t k = 1; k <= filled_; ++k) {
+            const Recent& r = recent_[(next_ + recent_.size() - k) % recent_.size()];
+            if (r.key == u) return r.text;
+        }
+        auto it = texts_.constFind(QByteArray::fromRawData(u.data(), u.size()));
+        if (it == texts_.cend()) it = texts_.insert(u.toByteArray(), QString::fromUtf8(u));
+        recent_[next_] = {it.key(), it.value()};
+        next_ = (next_ + 1) % recent_.size();
+        filled_ = std::min(filled_ + 1, recent_.size());
+        return it.value();
     }
 
 private:
+    struct Recent {
+        QByteArray key;
+        QString text;
+    };
     QHash<QByteArray, QString> texts_;
-    QHash<QByteArray, QString>::const_iterator last_ = texts_.cend();
+    std::array<Recent, 16> recent_;
+    size_t next_ = 0, filled_ = 0;
 };
 
 }  // namespace
