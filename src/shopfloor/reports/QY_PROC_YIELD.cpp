@@ -11,8 +11,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <algorithm>
-#include <array>
+#include <vector>
 
 #include "platform/BusyCursor.h"
 #include "platform/DbError.h"
@@ -145,28 +144,32 @@ public:
         db::Recordset::NumberText buf;
         QByteArrayView u;
         if (!rs.utf8At(row, field, buf, &u)) return rs.textAt(row, field);
-        // The rows come lot by lot, each through the part's few processes: the texts met
-        // last are compared before a key is hashed (hashing took a fifth of Generate).
-        for (size_t k = 1; k <= filled_; ++k) {
-            const Recent& r = recent_[(next_ + recent_.size() - k) % recent_.size()];
-            if (r.key == u) return r.text;
+        // The rows come process by process, each through the master lot's lots in the
+        // same order: the text of the row before, or the one met after it, is compared
+        // before a key is hashed (hashing every row took a fifth of Generate).
+        if (last_ < seen_.size()) {
+            if (seen_[last_].key == u) return seen_[last_].text;
+            if (last_ + 1 < seen_.size() && seen_[last_ + 1].key == u) return seen_[++last_].text;
         }
-        auto it = texts_.constFind(QByteArray::fromRawData(u.data(), u.size()));
-        if (it == texts_.cend()) it = texts_.insert(u.toByteArray(), QString::fromUtf8(u));
-        recent_[next_] = {it.key(), it.value()};
-        next_ = (next_ + 1) % recent_.size();
-        filled_ = std::min(filled_ + 1, recent_.size());
-        return it.value();
+        const auto it = index_.constFind(QByteArray::fromRawData(u.data(), u.size()));
+        if (it != index_.cend()) {
+            last_ = *it;
+            return seen_[last_].text;
+        }
+        last_ = seen_.size();
+        seen_.push_back({u.toByteArray(), QString::fromUtf8(u)});
+        index_.insert(seen_.back().key, last_);
+        return seen_.back().text;
     }
 
 private:
-    struct Recent {
+    struct Seen {
         QByteArray key;
         QString text;
     };
-    QHash<QByteArray, QString> texts_;
-    std::array<Recent, 16> recent_;
-    size_t next_ = 0, filled_ = 0;
+    std::vector<Seen> seen_;  // in the order first met
+    QHash<QByteArray, size_t> index_;
+    size_t last_ = 0;
 };
 
 }  // namespace
