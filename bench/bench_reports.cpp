@@ -413,7 +413,7 @@ int main(int argc, char** argv) {
     }
 
     if (prompt.messages) ok = false;
-    std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
+    std::printf("goals (loading within 1.2x of the kept C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
                 "output 2x, 1.3x sqlite3 and 32 MB): %s\n",
                 ok ? "met" : "MISSED");
     return bench::verdict(ok);

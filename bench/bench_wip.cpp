@@ -293,6 +293,6 @@ int main(int argc, char** argv) {
         }
         ok = a.print("queue-time alert", QStringLiteral("%1 lots listed").arg(rows), 1.3) && ok;
     }
-    std::printf("goals (history within 1.5x, alert within 1.3x of the C floor): %s\n", ok ? "met" : "MISSED");
+    std::printf("goals (history within 1.5x, alert within 1.3x of the kept C floor): %s\n", ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }
