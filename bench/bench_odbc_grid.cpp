@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "BenchKit.h"
 #include "platform/Db.h"
@@ -53,8 +55,9 @@ const QString kRangeQuery =
                    "WHERE w.lot_no >= ? AND w.lot_no < ? "
                    "ORDER BY w.lot_no, w.proc_seq");
 
-// psql on a database; its output to `out` (or thrown away); false when it fails.
-bool psql(const QString& database, const QString& sql, Time* took = nullptr, bool quiet = true) {
+// psql on a database; its output to `out` (or thrown away); false when it fails, which it
+// says unless `report` is false.
+bool psql(const QString& database, const QString& sql, Time* took = nullptr, bool quiet = true, bool report = true) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("PGPASSWORD", kPassword);
@@ -66,7 +69,7 @@ bool psql(const QString& database, const QString& sql, Time* took = nullptr, boo
     p.start("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h", kHost, "-p", kPort, "-U", kUser, "-d", database,
                      "-c", sql});
     if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (!quiet || p.exitCode() != 0)
+        if (report && (!quiet || p.exitCode() != 0))
             std::fprintf(stderr, "psql: %s\n", p.readAllStandardError().trimmed().constData());
         return false;
     }
@@ -149,10 +152,16 @@ int main(int argc, char** argv) {
               nullptr, false) ||
         !psql(database, "CREATE EXTENSION IF NOT EXISTS citext", nullptr, false))
         return 2;
-    // Dropped however the run ends from here.
+    // Dropped however the run ends from here. The server's autovacuum of the fresh rows
+    // can hold the drop up (the benchmark's user may not end it): tried again for a while,
+    // so that no run leaves its database behind.
     struct Drop {
         QString database;
-        ~Drop() { psql("postgres", QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)); }
+        ~Drop() {
+            const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database);
+            for (int i = 0; i < 60 && !psql("postgres", sql, nullptr, true, i == 59); ++i)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
     } drop{database};
 
     const QString text =
