@@ -1,8 +1,10 @@
 #pragma once
 // What the benchmarks share: the tiny run CI makes of each, the statements a window sends
-// (traced in SQLite with their values written in), and the two anchors a shop-floor
-// window is measured against: the same statements through SQLite's own C interface (the
-// engine's floor) and in the sqlite3 command-line program.
+// (traced in SQLite, as prepared and with their values written in), and the anchors a
+// shop-floor window is measured against: the same statements through SQLite's own C
+// interface (the engine's floor: kept and bound as the window's connection does, and
+// prepared each time from their text) and in the sqlite3 command-line program, all with
+// the program's page cache.
 //
 // Timing: the window and its anchors run in turn, round after round, and each reports the
 // median of its rounds, of wall time and of CPU time (the process's own, the program's as
