@@ -7,7 +7,7 @@
 //       (default: $TMPDIR/hrms_bench_lot.db, kept between runs; 50 lookups, 3 rounds)
 //
 // Prints the lookup's time (the median round, per lookup), the floor's and the
-// program's, and the ratios. Goal: within 1.5x the floor; the exit status is 0 when it is
+// program's, and the ratios. Goal: within 1.5x the kept floor; the exit status is 0 when it is
 // met.
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 //
 // The server is reached as libpq's variables say (PGHOST, PGPORT, PGUSER, PGPASSWORD;
 // default the test server: 127.0.0.1, 5432, hrms, hrms_test_pw), through the ODBC driver
-// "PostgreSQL Unicode". The benchmark creates its database (hrms_bench, or a database of
-// the process in a tiny run), fills it with generated rows and drops it at the end.
+// "PostgreSQL Unicode". The benchmark creates a database of its process (hrms_bench_<pid>),
+// fills it with generated rows and drops it at the end.
 //
 // Each size: psql and the query + grid fill in turn, each the median of the rounds, wall
 // and CPU time (psql's, and this program's; the server's work is in neither); the peak
@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "BenchKit.h"
 #include "platform/Db.h"
@@ -53,8 +55,9 @@ const QString kRangeQuery =
                    "WHERE w.lot_no >= ? AND w.lot_no < ? "
                    "ORDER BY w.lot_no, w.proc_seq");
 
-// psql on a database; its output to `out` (or thrown away); false when it fails.
-bool psql(const QString& database, const QString& sql, Time* took = nullptr, bool quiet = true) {
+// psql on a database; its output to `out` (or thrown away); false when it fails, which it
+// says unless `report` is false.
+bool psql(const QString& database, const QString& sql, Time* took = nullptr, bool quiet = true, bool report = true) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("PGPASSWORD", kPassword);
@@ -66,7 +69,7 @@ bool psql(const QString& database, const QString& sql, Time* took = nullptr, boo
     p.start("psql", {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h", kHost, "-p", kPort, "-U", kUser, "-d", database,
                      "-c", sql});
     if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (!quiet || p.exitCode() != 0)
+        if (report && (!quiet || p.exitCode() != 0))
             std::fprintf(stderr, "psql: %s\n", p.readAllStandardError().trimmed().constData());
         return false;
     }
@@ -133,10 +136,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "psql is not installed\n");
         return 2;
     }
-    // A tiny run's database is its own, so that runs side by side do not meet.
-    const QString database = bench::tiny()
-                                 ? QStringLiteral("hrms_bench_tiny_%1").arg(QCoreApplication::applicationPid())
-                                 : QStringLiteral("hrms_bench");
+    // Each run's database is its own, so that runs side by side (several developers on one
+    // server) do not meet.
+    const QString database = QStringLiteral("hrms_bench_%1%2")
+                                 .arg(bench::tiny() ? QStringLiteral("tiny_") : QString())
+                                 .arg(QCoreApplication::applicationPid());
     if (!psql("postgres", "SELECT 1")) {
         std::printf("no PostgreSQL server at %s:%s for %s: not run\n", qPrintable(kHost), qPrintable(kPort),
                     qPrintable(kUser));
@@ -148,10 +152,16 @@ int main(int argc, char** argv) {
               nullptr, false) ||
         !psql(database, "CREATE EXTENSION IF NOT EXISTS citext", nullptr, false))
         return 2;
-    // Dropped however the run ends from here.
+    // Dropped however the run ends from here. The server's autovacuum of the fresh rows
+    // can hold the drop up (the benchmark's user may not end it): tried again for a while,
+    // so that no run leaves its database behind.
     struct Drop {
         QString database;
-        ~Drop() { psql("postgres", QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)); }
+        ~Drop() {
+            const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database);
+            for (int i = 0; i < 60 && !psql("postgres", sql, nullptr, true, i == 59); ++i)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
     } drop{database};
 
     const QString text =

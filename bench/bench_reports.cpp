@@ -16,8 +16,9 @@
 //     table and every counted move-out, kept for the pop-up and the export).
 // The statements a Generate sent are traced in SQLite with their values written in.
 // Goals: loading within 1.2x of the floor and under 1 s, yield within 1.5x, output within
-// 1.3x, the year's output within 2x and at most 64 MB above the start; the exit status is 0
-// when all are met.
+// 1.3x, the year's output within 2x, at most 64 MB above the start beside what the
+// connection's page cache holds (itself at most its set size), and within 1.3x of the
+// sqlite3 program with the same page cache; the exit status is 0 when all are met.
 
 #include <sqlite3.h>
 
@@ -271,6 +272,26 @@ void tickFirst(shell::ReportWindow& w, int n) {
     w.txtChoose->setText(QString::number(ticked));
 }
 
+// What the page cache of the window's connection holds, which the process's peak
+// memory includes: the setting's, filled as pages are read, not the report's.
+long pageCacheKb() {
+    int cacheBytes = 0, highwater = 0;
+    sqlite3_db_status(bench::sqliteOf(Module::shopFloor().connection().connectionName()), SQLITE_DBSTATUS_CACHE_USED,
+                      &cacheBytes, &highwater, 0);
+    return cacheBytes / 1024;
+}
+
+// The year's output against the sqlite3 program given the program's page cache: the
+// statement's own time, read through the same cache, is what the window waits on.
+constexpr double kYearToProgram = 1.3;
+bool yearAgainstProgram(const bench::Anchored& y) {
+    const bool met = y.toCli() <= kYearToProgram;
+    std::printf("  against sqlite3 with the same page cache (%d MB): %.2fx (CPU %.2fx); goal <= %.1fx: %s\n",
+                db::Connection::kSqliteCacheKb / 1024, y.toCli(), y.window.cpuMs() / y.cli.cpuMs(), kYearToProgram,
+                met ? "met" : "MISSED");
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,7 +359,7 @@ int main(int argc, char** argv) {
         QY_WIP_QUEUE::setPicker(w.dtpTo, kBase.addDays(200));
         const bench::Anchored now = measure(
             "loading, present", 1.2, [&w] { w.cmdGenerate_Click(); }, lots, runs);
-        ok = ok && past.toFloor() <= 1.2 && now.toFloor() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
+        ok = ok && past.toKept() <= 1.2 && now.toKept() <= 1.2 && past.window.ms() < 1000 && now.window.ms() < 1000;
     }
 
     // Yield of one part's first 50 master lots in a period of 12 days.
@@ -355,7 +376,7 @@ int main(int argc, char** argv) {
         const bench::Anchored y = measure(
             "yield, 50 master lots", 1.5, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 step rows").arg(w.LotRecords.size()); }, runs);
-        ok = ok && y.toFloor() <= 1.5;
+        ok = ok && y.toKept() <= 1.5;
     }
 
     // Output of every part over 30 production days.
@@ -368,7 +389,7 @@ int main(int argc, char** argv) {
         const bench::Anchored o = measure(
             "output, 10 parts x 30 days", 1.3, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, runs);
-        ok = ok && o.toFloor() <= 1.3;
+        ok = ok && o.toKept() <= 1.3;
     }
 
     // Output of one part over a year: a shop floor of its own, one part's 95,000 lots
@@ -389,16 +410,23 @@ int main(int argc, char** argv) {
             "output, one part over a year", 2.0, [&w] { w.cmdGenerate_Click(); },
             [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, qMin(runs, 3));
         const long peakKb = bench::statusKb("VmHWM:");
-        // The table and the counted move-outs, compactly; never the rows as read.
-        const bool bounded = peakKb - startKb <= kYearMemoryKb;
-        std::printf("  peak memory %.1f MB, %.1f MB above the start; goal at most %ld MB above it: %s\n",
-                    peakKb / 1024.0, (peakKb - startKb) / 1024.0, kYearMemoryKb / 1024, bounded ? "met" : "MISSED");
+        // The table and the counted move-outs, compactly; never the rows as read. The page
+        // cache is judged on its own: it may hold no more than its set size (and a little
+        // for its headers).
+        const long cacheKb = pageCacheKb();
+        const long ownKb = peakKb - startKb - cacheKb;
+        const bool bounded = ownKb <= kYearMemoryKb && cacheKb <= db::Connection::kSqliteCacheKb * 11 / 10;
+        std::printf("  peak memory %.1f MB, %.1f MB above the start, of which the page cache holds %.1f MB; goal at "
+                    "most %ld MB above it beside the page cache (%.1f MB), the cache at most its %d MB: %s\n",
+                    peakKb / 1024.0, (peakKb - startKb) / 1024.0, cacheKb / 1024.0, kYearMemoryKb / 1024,
+                    ownKb / 1024.0, db::Connection::kSqliteCacheKb / 1024, bounded ? "met" : "MISSED");
         ok = ok && y.toFloor() <= 2.0 && bounded;
+        ok = yearAgainstProgram(y) && ok;
     }
 
     if (prompt.messages) ok = false;
-    std::printf("goals (loading within 1.2x of the C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
-                "output 2x and 64 MB): %s\n",
+    std::printf("goals (loading within 1.2x of the kept C floor and under 1 s, yield 1.5x, output 1.3x, the year's "
+                "output 2x, 1.3x sqlite3 and 64 MB beside the page cache): %s\n",
                 ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }

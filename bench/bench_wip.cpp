@@ -2,16 +2,16 @@
 // rows, against their statements through SQLite's C interface (the floor) and in the
 // sqlite3 command-line program.
 //
-//   bench_wip [database file] [rounds]
-//       (default: $TMPDIR/hrms_bench_wip.db, kept between runs; 5 rounds)
+//   bench_wip [database file] [rounds] [history|alert]
+//       (default: $TMPDIR/hrms_bench_wip.db, kept between runs; 5 rounds; both)
 //
 // Measured, each the median of the rounds (window, floor and program in turn):
 //   - the master-lot history of a master lot of 20 lots ("<ALL>"): QY_WIP_MAST's Search,
 //     against the statements it sends (panels, steps, part type, each step's material
 //     change, remark marks, then the master lot's defects and remarks);
 //   - the queue-time alert over all parts, packing lots included: QY_QTIME_ALERT's Show.
-// Goals: the history within 1.5x, the alert within 1.3x of the floor; the exit status is
-// 0 when both are met.
+// Goals: the history within 1.5x, the alert within 1.3x of the floor that keeps its
+// statements; the exit status is 0 when both are met.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString file = bench::databaseFile(argc, argv, QStringLiteral("hrms_bench_wip.db"));
     const int rounds = bench::rounds(argc > 2 ? qMax(1, atoi(argv[2])) : 5);
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
         std::fprintf(stderr, "sqlite3 is not installed\n");
         return 2;
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     // Master-lot history of 20 lots.
-    {
+    if (only.isEmpty() || only == QLatin1String("history")) {
         QY_WIP_MAST mast;
         mast.cboMast->setCurrentIndex(mast.cboMast->findText(kMaster));
         QStringList sent;
@@ -279,7 +280,7 @@ int main(int argc, char** argv) {
     }
 
     // Queue-time alert over all parts, packing lots included.
-    {
+    if (only.isEmpty() || only == QLatin1String("alert")) {
         QY_QTIME_ALERT alert;
         alert.clock = [] { return kClock; };
         alert.chkPart->setChecked(true);
@@ -292,6 +293,6 @@ int main(int argc, char** argv) {
         }
         ok = a.print("queue-time alert", QStringLiteral("%1 lots listed").arg(rows), 1.3) && ok;
     }
-    std::printf("goals (history within 1.5x, alert within 1.3x of the C floor): %s\n", ok ? "met" : "MISSED");
+    std::printf("goals (history within 1.5x, alert within 1.3x of the kept C floor): %s\n", ok ? "met" : "MISSED");
     return bench::verdict(ok);
 }

@@ -130,6 +130,7 @@ void Connection::open() {
     if (dialect_->kind() == SqlDialect::Kind::SQLite) {
         QSqlQuery q(d);
         q.exec("PRAGMA foreign_keys = ON");
+        q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqliteCacheKb));
     }
 }
 

@@ -31,6 +31,12 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // SQLite's page cache, in KB (its default is 2 MB): a year's output of one part
+    // reads its move-outs through the index on part and time, from pages all over the
+    // history table, and with 2 MB reads most of them from the file again and again. The
+    // cache fills only with the pages a connection reads.
+    static constexpr int kSqliteCacheKb = 64 * 1024;
+
     // Opens the connection; throws DbError on failure.
     void open();
     bool isOpen() const;

@@ -585,6 +585,16 @@ private slots:
                  "Lee Wai Man");
     }
 
+    // A year's output reads pages from all over the history table; SQLite's own 2 MB
+    // cache would read most of them from the file again.
+    void sqlitePageCacheFitsTheReports() {
+        if (db_->isPostgres()) QSKIP("SQLite only");
+        const qlonglong size = count("PRAGMA cache_size");
+        // Negative: KB; positive: pages.
+        const qlonglong kb = size < 0 ? -size : size * count("PRAGMA page_size") / 1024;
+        QVERIFY2(kb >= 64LL * 1024, qPrintable(QStringLiteral("%1 KB").arg(kb)));
+    }
+
     // The factory form: user and password come from their own settings.
     void credentialsApart() {
         if (!db_->isPostgres()) QSKIP("an ODBC server only");

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <vector>
 
 #include "platform/BusyCursor.h"
 #include "platform/DbError.h"
@@ -143,15 +144,32 @@ public:
         db::Recordset::NumberText buf;
         QByteArrayView u;
         if (!rs.utf8At(row, field, buf, &u)) return rs.textAt(row, field);
-        if (last_ != texts_.cend() && last_.key() == u) return last_.value();
-        last_ = texts_.constFind(QByteArray::fromRawData(u.data(), u.size()));
-        if (last_ == texts_.cend()) last_ = texts_.insert(u.toByteArray(), QString::fromUtf8(u));
-        return last_.value();
+        // The rows come process by process, each through the master lot's lots in the
+        // same order: the text of the row before, or the one met after it, is compared
+        // before a key is hashed (hashing every row took a fifth of Generate).
+        if (last_ < seen_.size()) {
+            if (seen_[last_].key == u) return seen_[last_].text;
+            if (last_ + 1 < seen_.size() && seen_[last_ + 1].key == u) return seen_[++last_].text;
+        }
+        const auto it = index_.constFind(QByteArray::fromRawData(u.data(), u.size()));
+        if (it != index_.cend()) {
+            last_ = *it;
+            return seen_[last_].text;
+        }
+        last_ = seen_.size();
+        seen_.push_back({u.toByteArray(), QString::fromUtf8(u)});
+        index_.insert(seen_.back().key, last_);
+        return seen_.back().text;
     }
 
 private:
-    QHash<QByteArray, QString> texts_;
-    QHash<QByteArray, QString>::const_iterator last_ = texts_.cend();
+    struct Seen {
+        QByteArray key;
+        QString text;
+    };
+    std::vector<Seen> seen_;  // in the order first met
+    QHash<QByteArray, size_t> index_;
+    size_t last_ = 0;
 };
 
 }  // namespace
