@@ -311,7 +311,7 @@ int rangeChild(const QString& file, int lots) {
     for (int i = 0; i < 3; ++i) query.append(queryOnly(c, &n, kRangeQuery, params));
     const bool cliRan = *std::min_element(cli.begin(), cli.end()) >= 0;
     int cacheBytes = 0, highwater = 0;
-    sqlite3_db_status(sqliteOf(c.connectionName()), SQLITE_DBSTATUS_CACHE_USED, &cacheBytes, &highwater, 0);
+    sqlite3_db_status(bench::sqliteOf(c.connectionName()), SQLITE_DBSTATUS_CACHE_USED, &cacheBytes, &highwater, 0);
     std::printf("%d %.3f %.3f %.3f %ld %.3f %.3f %.3f %d\n", rows, median(fill), median(bare), median(query), peakKb,
                 median(fillCpu), cliRan ? median(cli) : -1.0, median(cliCpu), cacheBytes / 1024);
     return 0;
