@@ -335,6 +335,14 @@ public:
     CFloor(const CFloor&) = delete;
     CFloor& operator=(const CFloor&) = delete;
 
+    // What this connection's page cache holds, in KB: within the process's peak memory,
+    // beside the window's.
+    long pageCacheKb() const {
+        int bytes = 0, highwater = 0;
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &bytes, &highwater, 0);
+        return bytes / 1024;
+    }
+
     // The page cache the program gives its SQLite connections, as a statement.
     static QByteArray cachePragma() {
         return "PRAGMA cache_size = -" + QByteArray::number(db::Connection::kSqliteCacheKb);

@@ -411,15 +411,20 @@ int main(int argc, char** argv) {
             [&w] { return QStringLiteral("%1 move-outs").arg(w.outputTable().moveOuts); }, qMin(runs, 3));
         const long peakKb = bench::statusKb("VmHWM:");
         // The table and the counted move-outs, compactly; never the rows as read. The page
-        // cache is judged on its own: it may hold no more than its set size (and a little
-        // for its headers).
+        // caches (the window's connection's and the floor's, in this process too) are
+        // judged on their own: each may hold no more than its set size (and a little for
+        // its headers).
         const long cacheKb = pageCacheKb();
-        const long ownKb = peakKb - startKb - cacheKb;
-        const bool bounded = ownKb <= kYearMemoryKb && cacheKb <= db::Connection::kSqliteCacheKb * 11 / 10;
-        std::printf("  peak memory %.1f MB, %.1f MB above the start, of which the page cache holds %.1f MB; goal at "
-                    "most %ld MB above it beside the page cache (%.1f MB), the cache at most its %d MB: %s\n",
-                    peakKb / 1024.0, (peakKb - startKb) / 1024.0, cacheKb / 1024.0, kYearMemoryKb / 1024,
-                    ownKb / 1024.0, db::Connection::kSqliteCacheKb / 1024, bounded ? "met" : "MISSED");
+        const long floorCacheKb = floor->pageCacheKb();
+        const long limitKb = kYearMemoryKb + cacheKb + floorCacheKb;
+        const long cacheLimitKb = db::Connection::kSqliteCacheKb * 11 / 10;
+        const bool bounded = peakKb - startKb <= limitKb && cacheKb <= cacheLimitKb && floorCacheKb <= cacheLimitKb;
+        std::printf("  peak memory %.1f MB, %.1f MB above the start; the page caches hold %.1f MB (the window's) and "
+                    "%.1f MB (the floor's); goal at most %ld MB above the start plus what they hold (%.1f MB), each "
+                    "cache at most its %d MB: %s\n",
+                    peakKb / 1024.0, (peakKb - startKb) / 1024.0, cacheKb / 1024.0, floorCacheKb / 1024.0,
+                    kYearMemoryKb / 1024, limitKb / 1024.0, db::Connection::kSqliteCacheKb / 1024,
+                    bounded ? "met" : "MISSED");
         ok = ok && y.toFloor() <= 2.0 && bounded;
         ok = yearAgainstProgram(y) && ok;
     }
