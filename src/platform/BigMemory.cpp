@@ -1,7 +1,5 @@
 #include "platform/BigMemory.h"
 
-#include <cstdint>
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -26,17 +24,10 @@ void* allocate(size_t bytes) {
 #if defined(__linux__)
     if (mapped(bytes)) {
         const size_t n = span(bytes);
-        void* m = mmap(nullptr, n + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Not marked for huge pages (see BigMemory.h).
+        void* m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
-        auto* base = static_cast<char*>(m);
-        // An offset into the mapping, not a pointer made from an integer.
-        const size_t misalign = reinterpret_cast<uintptr_t>(base) % kHugePage;
-        char* aligned = misalign ? base + (kHugePage - misalign) : base;
-        // The unaligned head and tail go back at once.
-        if (aligned > base) munmap(base, size_t(aligned - base));
-        if (base + kHugePage > aligned) munmap(aligned + n, size_t(base + kHugePage - aligned));
-        madvise(aligned, n, MADV_HUGEPAGE);
-        return aligned;
+        return m;
     }
 #endif
     return ::operator new(bytes);

@@ -1,11 +1,11 @@
 #pragma once
 // Memory for the big arrays of a large result (its rows, its row index, a grid's rows).
 //
-// Pieces of 1 MB and more are mapped on their own, in whole huge pages of 2 MB, aligned
-// and marked for them where the system offers them: on a virtual machine each page fault
-// costs tens of microseconds, and a million rows touch tens of thousands of 4 KB pages but
-// fewer than a hundred of 2 MB. Smaller pieces come from the ordinary heap, so short
-// results stay small.
+// Pieces of 1 MB and more are mapped on their own, rounded up to 2 MB, and go back to the
+// system as soon as they are released; smaller pieces come from the ordinary heap, so
+// short results stay small. The mapping keeps small pages: a fresh huge page is zeroed
+// whole when it is first written, and on a virtual machine asking for them made a million
+// rows over ODBC take half as long again, and a million-row lot range from SQLite more.
 
 #include <cstddef>
 #include <new>
