@@ -10,7 +10,9 @@ namespace shopfloor::common {
 QString moveCaption(Move move) { return move == Move::In ? QStringLiteral("Move In") : QStringLiteral("Move Out"); }
 
 QVector<HistoryStep> historySteps(const db::Recordset& history) {
-    auto quantity = [&](int row, int field) -> std::optional<qint64> {
+    auto number = [&](int row, int field) -> std::optional<qint64> {  // none when NULL
+        qint64 n = 0;
+        if (history.int64At(row, field, &n)) return n;  // in place, without a variant
         const QVariant v = history.at(row, field);
         if (v.isNull()) return std::nullopt;
         return v.toLongLong();
@@ -22,14 +24,14 @@ QVector<HistoryStep> historySteps(const db::Recordset& history) {
     steps.reserve(history.RecordCount());
     for (int i = 0; i < history.RecordCount(); ++i) {
         HistoryStep step;
-        step.seq = history.at(i, 0).toLongLong();
+        step.seq = number(i, 0).value_or(0);
         QByteArrayView part;
         const bool read = history.utf8At(i, 1, bufs[size_t(i % 2)], &part);
         step.ltccPn = read && i > 0 && !part.isEmpty() && part == before ? steps.last().ltccPn : history.textAt(i, 1);
         before = read ? part : QByteArrayView();
         step.procId = processShown(history.textAt(i, 2));
-        step.inQty = quantity(i, 4);
-        step.outQty = quantity(i, 6);
+        step.inQty = number(i, 4);
+        step.outQty = number(i, 6);
         step.open = history.at(i, 5).isNull();
         steps.append(step);
     }
