@@ -237,6 +237,16 @@ bool Recordset::Store::utf8(int r, int f, Recordset::NumberText& buf, QByteArray
     }
 }
 
+bool Recordset::Store::int64(int r, int f, qint64* out) const {
+    const Cell c = cell(r, f);
+    switch (c.tag) {
+    case Int64: *out = readPod<qint64>(c.p); return true;
+    case Int64Small:
+    case Int32: *out = readPod<int32_t>(c.p); return true;
+    default: return false;
+    }
+}
+
 // ---- Recordset ----
 
 namespace {
@@ -299,6 +309,8 @@ QString Recordset::stringAt(int r, int field) const { return checked(r, field).s
 bool Recordset::utf8At(int r, int field, NumberText& buf, QByteArrayView* out) const {
     return checked(r, field).utf8(r, field, buf, out);
 }
+
+bool Recordset::int64At(int r, int field, qint64* out) const { return checked(r, field).int64(r, field, out); }
 
 namespace {
 QString asText(const QVariant& v) {

@@ -62,6 +62,9 @@ public:
     // buf; NULL empty). False for other types: then stringAt().
     using NumberText = std::array<char, 24>;
     bool utf8At(int row, int field, NumberText& buf, QByteArrayView* out) const;
+    // A whole-number field without a QVariant: false for other types (NULL, texts,
+    // reals, ...): then at().
+    bool int64At(int row, int field, qint64* out) const;
 
     // Rows given as values (fixed lists, tests): stored like a fetched result.
     struct Data {

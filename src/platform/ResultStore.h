@@ -92,6 +92,8 @@ public:
     // string() as UTF-8, for texts (in place), whole numbers (written into buf) and
     // NULL (empty); false for the other types.
     bool utf8(int r, int f, Recordset::NumberText& buf, QByteArrayView* out) const;
+    // A whole number as stored; false for the other types, NULL included.
+    bool int64(int r, int f, qint64* out) const;
 
 private:
     struct Cell {

@@ -385,6 +385,28 @@ private slots:
         QCOMPARE(g.cellBackColor(3, 1), g.backColor());
     }
 
+    void rowColouredAtOnce() {
+        // A row's cells in runs of different styles: each keeps its own formatting and takes
+        // the colour, the rows around stay as they were.
+        FlexGrid g;
+        fill(g, 4, 6);
+        for (int c : {2, 3}) g.setCellFontBold(2, c, true);
+        g.setCellForeColor(2, 5, Qt::red);
+        g.setRowBackColor(2, Qt::white);
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(g.cellBackColor(2, c), QColor(Qt::white));
+            QCOMPARE(g.cellFontBold(2, c), c == 2 || c == 3);
+            QCOMPARE(g.cellForeColor(2, c), c == 5 ? QColor(Qt::red) : g.cellForeColor(1, c));
+            QCOMPARE(g.cellBackColor(1, c), c == 0 ? g.backColorFixed() : g.backColor());
+            QCOMPARE(g.cellBackColor(3, c), c == 0 ? g.backColorFixed() : g.backColor());
+            const QModelIndex i = g.view()->model()->index(1, c);  // the model starts below the fixed row
+            QCOMPARE(qvariant_cast<QBrush>(i.data(Qt::BackgroundRole)).color(), QColor(Qt::white));
+        }
+        g.setRowBackColor(3, Qt::yellow);
+        QCOMPARE(g.cellBackColor(3, 5), QColor(Qt::yellow));
+        QCOMPARE(g.cellBackColor(2, 5), QColor(Qt::white));
+    }
+
     void tickWithoutItsFont() {
         FlexGrid g;
         fill(g, 2, 2);

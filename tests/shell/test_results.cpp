@@ -74,6 +74,11 @@ class TestResults : public QObject {
                 if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where.constData());
                 QVERIFY2(grid.textMatrixUtf8(r + 1, f + 1, buf, &utf8) == direct, where.constData());
                 if (direct) QVERIFY2(QString::fromUtf8(utf8) == shown(want), where.constData());
+                // Whole numbers read as numbers too, the same value.
+                const bool whole = !want.isNull() && (type == QMetaType::Int || type == QMetaType::LongLong);
+                qint64 n = -1;
+                QVERIFY2(rs.int64At(r, f, &n) == whole, where.constData());
+                if (whole) QVERIFY2(n == want.toLongLong(), where.constData());
             }
         }
         QCOMPARE(r, expectedRows);

@@ -1073,6 +1073,22 @@ void FlexGrid::editStyle(int r, int c, F f) {
 void FlexGrid::setCellBackColor(int r, int c, const QColor& color) {
     editStyle(r, c, [&](CellStyle& s) { s.back = color; });
 }
+void FlexGrid::setRowBackColor(int r, const QColor& color) {
+    // A row's cells mostly share a style: the style one cell was given serves every later
+    // cell that had the same, without building and comparing it again.
+    int from = -1;
+    int to = -1;
+    for (int c = 0; c < cols_; ++c) {
+        if (!valid(r, c)) return;
+        if (from >= 0 && styleIdx_[idx(r, c)] == from) {
+            styleIdx_[idx(r, c)] = quint16(to);
+            continue;
+        }
+        from = styleIdx_.isEmpty() ? 0 : styleIdx_[idx(r, c)];
+        setCellBackColor(r, c, color);
+        to = styleIdx_[idx(r, c)];
+    }
+}
 void FlexGrid::setCellForeColor(int r, int c, const QColor& color) {
     editStyle(r, c, [&](CellStyle& s) { s.fore = color; });
 }

@@ -168,6 +168,7 @@ public:
     QColor cellBackColor(int row, int col) const;  // effective colour
     void setCellBackColor(int row, int col, const QColor& c);
     void setCellBackColor(const QColor& c) { setCellBackColor(row_, col_, c); }
+    void setRowBackColor(int row, const QColor& c);  // every cell of the row
     QColor cellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor& c);
     void setCellForeColor(const QColor& c) { setCellForeColor(row_, col_, c); }

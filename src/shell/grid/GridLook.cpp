@@ -31,7 +31,7 @@ void FormatFlexGrid(FlexGrid* grid, bool showGridLines) {
 void StripeGridRow(FlexGrid* grid, int row) {
     if (!grid) return;
     if (row >= 0 && row % 2 == 1 && row < grid->rows()) {
-        for (int c = 0; c < grid->cols(); ++c) grid->setCellBackColor(row, c, Qt::white);
+        grid->setRowBackColor(row, Qt::white);
         grid->setCurrentCell(row, 0);
     } else {
         grid->setCol(0);

@@ -1,6 +1,7 @@
 #include "shopfloor/common/NextMove.h"
 
 #include <QStringList>
+#include <array>
 
 #include "shopfloor/common/Lots.h"
 
@@ -9,20 +10,28 @@ namespace shopfloor::common {
 QString moveCaption(Move move) { return move == Move::In ? QStringLiteral("Move In") : QStringLiteral("Move Out"); }
 
 QVector<HistoryStep> historySteps(const db::Recordset& history) {
-    auto quantity = [&](int row, int field) -> std::optional<qint64> {
+    auto number = [&](int row, int field) -> std::optional<qint64> {  // none when NULL
+        qint64 n = 0;
+        if (history.int64At(row, field, &n)) return n;  // in place, without a variant
         const QVariant v = history.at(row, field);
         if (v.isNull()) return std::nullopt;
         return v.toLongLong();
     };
+    // A lot's rows mostly repeat their part: a part as the row before's shares its string.
+    std::array<db::Recordset::NumberText, 2> bufs{};  // a number's text, this row's and the row before's
+    QByteArrayView before;
     QVector<HistoryStep> steps;
     steps.reserve(history.RecordCount());
     for (int i = 0; i < history.RecordCount(); ++i) {
         HistoryStep step;
-        step.seq = history.at(i, 0).toLongLong();
-        step.ltccPn = history.textAt(i, 1);
+        step.seq = number(i, 0).value_or(0);
+        QByteArrayView part;
+        const bool read = history.utf8At(i, 1, bufs[size_t(i % 2)], &part);
+        step.ltccPn = read && i > 0 && !part.isEmpty() && part == before ? steps.last().ltccPn : history.textAt(i, 1);
+        before = read ? part : QByteArrayView();
         step.procId = processShown(history.textAt(i, 2));
-        step.inQty = quantity(i, 4);
-        step.outQty = quantity(i, 6);
+        step.inQty = number(i, 4);
+        step.outQty = number(i, 6);
         step.open = history.at(i, 5).isNull();
         steps.append(step);
     }

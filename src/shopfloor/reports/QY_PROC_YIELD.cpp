@@ -131,6 +131,14 @@ qint64 secondsAt(const db::Recordset& rs, int row, int field) {
     return t.isValid() ? t.seconds() : YieldHistoryRow::kNoTime;
 }
 
+// A quantity field; 0 when NULL. Whole numbers are read in place, without a variant.
+int quantityAt(const db::Recordset& rs, int row, int field) {
+    qint64 n = 0;
+    if (rs.int64At(row, field, &n)) return int(n);
+    const QVariant v = rs.at(row, field);
+    return v.isNull() ? 0 : v.toInt();
+}
+
 // A time as the report shows it, "MM/dd/yyyy HH:mm:ss"; empty when none.
 QString timeText(qint64 seconds) {
     return seconds == YieldHistoryRow::kNoTime ? QString() : wallTimeText(WallTime::fromSeconds(seconds));
@@ -467,9 +475,8 @@ void QY_PROC_YIELD::compute() {
             row.lot = lots.at(rs, i, 0);
             row.process = processes.at(rs, i, 1);
             if (row.process == QLatin1String("00000")) row.process = kIncoming;
-            const QVariant in = rs.at(i, 2), out = rs.at(i, 3);
-            row.inQty = in.isNull() ? 0 : in.toInt();
-            row.outQty = out.isNull() ? 0 : out.toInt();
+            row.inQty = quantityAt(rs, i, 2);
+            row.outQty = quantityAt(rs, i, 3);
             row.inAt = secondsAt(rs, i, 4);
             row.outAt = secondsAt(rs, i, 5);
         }

@@ -284,8 +284,13 @@ void TestNextMove::historyAsShown() {
     const QDateTime t(QDate(2024, 3, 1), QTime(8, 0));
     auto data = std::make_shared<db::Recordset::Data>();
     data->names = QStringList{"proc_seq", "ltcc_pn", "proc_id", "in_time", "in_qty", "out_time", "out_qty"};
+    // Parts repeat from row to row, change, and may be numbers.
     data->rows = {{1, "CHIP", "INCOMING", t, 6, t, 6},
                   {2, "CHIP", "ZZZZZ", t, 6, t, null},
+                  {3, 123, "P10", t, 6, t, 6},
+                  {4, 124, "P11", t, 6, t, 6},
+                  {5, "CHIP-B", "P12", t, 6, t, 6},
+                  {6, null, "P13", t, 6, t, 6},
                   {40000, "CHIP", "P10", t, null, null, null}};
     const QVector<HistoryStep> steps = shopfloor::common::historySteps(db::Recordset(data));
     QStringList shown;
@@ -296,7 +301,9 @@ void TestNextMove::historyAsShown() {
                      .arg(s.inQty ? QString::number(*s.inQty) : "-")
                      .arg(s.outQty ? QString::number(*s.outQty) : "-")
                      .arg(s.open ? "open" : "done");
-    QCOMPARE(shown, (QStringList{"1 CHIP INCOMING 6 6 done", "2 CHIP Complete 6 - done", "40000 CHIP P10 - - open"}));
+    QCOMPARE(shown, (QStringList{"1 CHIP INCOMING 6 6 done", "2 CHIP Complete 6 - done", "3 123 P10 6 6 done",
+                                 "4 124 P11 6 6 done", "5 CHIP-B P12 6 6 done", "6  P13 6 6 done",
+                                 "40000 CHIP P10 - - open"}));
 }
 
 QTEST_MAIN(TestNextMove)
