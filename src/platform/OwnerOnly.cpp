@@ -35,7 +35,9 @@ bool openOwnerFile(QFile& file, QIODevice::OpenMode mode) {
 
 bool keepToOwner(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists()) return true;
+    // Files only: a folder in a file's place would lose its search right, and with it
+    // everything in it.
+    if (!info.isFile()) return true;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (!(info.permissions() & others)) return true;

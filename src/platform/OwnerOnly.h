@@ -15,7 +15,7 @@ bool makeOwnerFolder(const QString& path);
 // exists with wider modes is narrowed to them.
 bool openOwnerFile(QFile& file, QIODevice::OpenMode mode);
 // Narrows an existing file to its owner's reading and writing; true when it is so (or
-// is not there).
+// is not there, or is no file: a folder keeps its modes).
 bool keepToOwner(const QString& path);
 
 }  // namespace platform

@@ -419,6 +419,23 @@ private slots:
         }
     }
 
+    // Only files are narrowed: a folder standing where a database or its journal should
+    // be keeps its search right, so the login names the real fault.
+    void folderInADatabasePlaceKeepsItsModes() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("hrms.db");
+        for (const QString& f : {file, file + "-journal"}) {
+            QVERIFY(QDir().mkdir(f));
+            QVERIFY(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+        }
+        RecordingPrompt prompt;
+        db::prepareEmbeddedDatabases({"sqlite:" + file}, false);
+        QCOMPARE(modeOf(file), 0755);
+        QCOMPARE(modeOf(file + "-journal"), 0755);
+    }
+
     // Databases in a folder that cannot be made: one message naming the folder and what
     // to do, not one per database file.
     void unwritableFolderIsNamedOnce() {
