@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
@@ -13,6 +15,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shopfloor/common/History.h"
 #include "shopfloor/common/Lots.h"
+#include "shopfloor/processing/OPT_Process.h"
 #include "shopfloor/wip/QY_CHANGEMATERIEL.h"
 #include "shopfloor/wip/QY_Hardware.h"
 #include "shopfloor/wip/QY_WIP_MAST.h"
@@ -23,6 +26,7 @@
 #include "support/TestDb.h"
 
 using shell::frmMain;
+using shopfloor::processing::OPT_Process;
 using shopfloor::wip::QY_CHANGEMATERIEL;
 using shopfloor::wip::QY_Hardware;
 using shopfloor::wip::QY_WIP_MAST;
@@ -120,6 +124,36 @@ private slots:
             QCOMPARE(shopfloor::common::LotStepHistory(s, lot).RecordCount(), rows);
             QCOMPARE(shopfloor::common::lotHistory(s, lot).RecordCount(), rows);
         }
+    }
+
+    // The same lots typed on the lot screen: each shows its next move with the good
+    // quantity its history ends with (its chips, or its incoming quantity less its
+    // defects), or that it has completed; none ends in a message to call IT.
+    void reportLotsOnTheLotScreen_data() {
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<QString>("shown");
+        const QString done = QStringLiteral("This Lot has completed");
+        const QList<std::pair<const char*, QString>> rows{
+            {"R2403A01", "Move Out 30100 | 38"}, {"R2403A02", "Move Out 20100 | 39"}, {"R2403A03", done},
+            {"R2403A04", done},                  {"R2403B01", "Move Out 20100 | 196"}, {"R2403B02", "Move Out INCOMING | 200"},
+            {"R2403B03", done},                  {"R2403C01", done},                   {"R2403C02", "Move Out 10200 | 117"},
+            {"R2403D01", "Move Out 20100 | 47"}, {"R2403D02", "Move Out 10100 | 48"}, {"R2403E01", done},
+            {"R2403E02", done},                  {"R2403E03", done}};
+        for (const auto& [lot, shown] : rows) QTest::newRow(lot) << QString::fromLatin1(lot) << shown;
+    }
+    void reportLotsOnTheLotScreen() {
+        QFETCH(QString, lot);
+        QFETCH(QString, shown);
+        db_->installAsHRConn("ADMIN", "ADMIN", "Administrator");
+        RecordingPrompt p;
+        OPT_Process w;
+        support::showActive(w);
+        support::retypeEnter(w.txtLot, lot);
+        const QString decision = w.lblStatus->isHidden()
+                                     ? QString()
+                                     : w.lblStatus->text() + ' ' + w.lblProc->text() + " | " + w.txtQTY->text();
+        QCOMPARE(p.texts().isEmpty() ? decision : p.texts().join(" / "), shown);
+        QCOMPARE(w.MsfgInfo->rows() - 1, db_->scalar("SELECT COUNT(*) FROM wip_info WHERE lot_no = ?", {lot}).toInt());
     }
 
     // A report lot traced by master lot: the lot of RM2403A held and released, row by row.
