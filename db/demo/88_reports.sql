@@ -83,6 +83,111 @@ INSERT INTO prod_master (panel_no, ltcc_pn, sub_item, chips_qty) VALUES
   ('R2403D01-01', 'LD2520-D400', '1.SMT phase', 48),
   ('R2403D02-01', 'LD2520-D400', '1.SMT phase', 48);
 
+-- The chip rows of the chip-map lots (LF2012-A100, LB1005-C300, LD2520-D400), one per
+-- position with its serial number ("RS" + lot letter and number, panel, position), so
+-- that the lot screen finds each lot's chips; the rejected chips make up the quantity
+-- each step lost. LF1608-B200 has no chip map: its lots keep defect quantities per panel.
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A01-01', k, 'RSA101' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A01-02', k, 'RSA102' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A02-01', k, 'RSA201' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:10:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A02-02', k, 'RSA202' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:10:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A03-01', k, 'RSA301' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-02 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A03-02', k, 'RSA302' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-02 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A04-01', k, 'RSA401' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:30:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403A04-02', k, 'RSA402' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:30:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E01-01', k, 'RSE101' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:20:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E01-02', k, 'RSE102' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:20:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E02-01', k, 'RSE201' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:50:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E02-02', k, 'RSE202' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 07:50:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E03-01', k, 'RSE301' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:20:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 20)
+  SELECT 'R2403E03-02', k, 'RSE302' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-01 08:20:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 120)
+  SELECT 'R2403C01-01', k, 'RSC101' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-02 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 120)
+  SELECT 'R2403C02-01', k, 'RSC201' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-04 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 48)
+  SELECT 'R2403D01-01', k, 'RSD101' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-05 08:00:00' FROM pos;
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time)
+  WITH RECURSIVE pos(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM pos WHERE k < 48)
+  SELECT 'R2403D02-01', k, 'RSD201' || CAST(100 + k AS VARCHAR(3)), NULL, NULL, 0, 'ADMIN', '2024-03-05 08:20:00' FROM pos;
+
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-01 15:00:00'
+  WHERE panel_no = 'R2403A01-01' AND map_id = 6;
+UPDATE panel_info SET proc_id = '20100', defect_id = 'D01', defect_qty = 1, update_time = '2024-03-04 09:00:00'
+  WHERE panel_no = 'R2403A01-02' AND map_id = 14;
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-01 16:00:00'
+  WHERE panel_no = 'R2403A02-02' AND map_id = 3;
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-02 13:00:00'
+  WHERE panel_no = 'R2403A03-01' AND map_id = 8;
+UPDATE panel_info SET proc_id = '10200', defect_id = 'D02', defect_qty = 1, update_time = '2024-03-03 16:00:00'
+  WHERE panel_no = 'R2403A03-02' AND map_id = 11;
+UPDATE panel_info SET proc_id = '40100', defect_id = 'D03', defect_qty = 1, update_time = '2024-03-06 12:00:00'
+  WHERE panel_no = 'R2403A03-01' AND map_id = 17;
+UPDATE panel_info SET proc_id = '20100', defect_id = 'D01', defect_qty = 1, update_time = '2024-03-03 08:00:00'
+  WHERE panel_no = 'R2403A04-01' AND map_id = 2;
+UPDATE panel_info SET proc_id = '40100', defect_id = 'D04', defect_qty = 1, update_time = '2024-03-04 11:00:00'
+  WHERE panel_no = 'R2403A04-02' AND map_id = 19;
+UPDATE panel_info SET proc_id = '10200', defect_id = 'D02', defect_qty = 1, update_time = '2024-03-01 15:30:00'
+  WHERE panel_no = 'R2403E01-01' AND map_id = 5;
+UPDATE panel_info SET proc_id = '40100', defect_id = 'D03', defect_qty = 1, update_time = '2024-03-04 11:00:00'
+  WHERE panel_no = 'R2403E01-02' AND map_id = 13;
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-01 15:00:00'
+  WHERE panel_no = 'R2403E02-01' AND map_id = 10;
+UPDATE panel_info SET proc_id = '20100', defect_id = 'D01', defect_qty = 1, update_time = '2024-03-03 08:00:00'
+  WHERE panel_no = 'R2403E02-02' AND map_id IN (4, 16);
+UPDATE panel_info SET proc_id = '20100', defect_id = 'D01', defect_qty = 1, update_time = '2024-03-03 13:00:00'
+  WHERE panel_no = 'R2403E03-01' AND map_id = 7;
+UPDATE panel_info SET proc_id = '40100', defect_id = 'D04', defect_qty = 1, update_time = '2024-03-04 17:00:00'
+  WHERE panel_no = 'R2403E03-02' AND map_id = 20;
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-02 15:00:00'
+  WHERE panel_no = 'R2403C01-01' AND map_id IN (31, 32);
+UPDATE panel_info SET proc_id = '20100', defect_id = 'D01', defect_qty = 1, update_time = '2024-03-05 08:00:00'
+  WHERE panel_no = 'R2403C01-01' AND map_id IN (77, 105);
+UPDATE panel_info SET proc_id = '40100', defect_id = 'D03', defect_qty = 1, update_time = '2024-03-05 16:00:00'
+  WHERE panel_no = 'R2403C01-01' AND map_id = 58;
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D05', defect_qty = 1, update_time = '2024-03-04 14:00:00'
+  WHERE panel_no = 'R2403C02-01' AND map_id IN (12, 13, 90);
+UPDATE panel_info SET proc_id = '10100', defect_id = 'D02', defect_qty = 1, update_time = '2024-03-05 13:00:00'
+  WHERE panel_no = 'R2403D01-01' AND map_id = 25;
+
+INSERT INTO panel_info (panel_no, map_id, sn_no, proc_id, defect_id, defect_qty, update_user, update_time) VALUES
+  ('R2403B01-01', 0, NULL, '10100', 'D05', 3, 'ADMIN', '2024-03-04 14:00:00'),
+  ('R2403B01-02', 0, NULL, '10100', 'D05', 1, 'ADMIN', '2024-03-04 14:00:00'),
+  ('R2403B03-01', 0, NULL, '10100', 'D01', 1, 'ADMIN', '2024-03-03 17:00:00'),
+  ('R2403B03-01', 0, NULL, '20100', 'D01', 2, 'ADMIN', '2024-03-05 07:30:00'),
+  ('R2403B03-02', 0, NULL, '20100', 'D02', 2, 'ADMIN', '2024-03-05 07:30:00');
+
 INSERT INTO wip_info (lot_no, proc_seq, proc_id, in_time, in_qty, out_time, out_qty, operator_id, mc_id, ltcc_pn, status, master_lot, update_user, update_time) VALUES
   ('R2403A01', 1, '00000', '2024-03-01 08:00:00', 40, '2024-03-01 08:30:00', 40, 'ADMIN', NULL, 'LF2012-A100', 'LP', 'RM2403A', 'ADMIN', '2024-03-01 08:30:00'),
   ('R2403A01', 2, '10100', '2024-03-01 09:00:00', 40, '2024-03-01 15:00:00', 39, 'ADMIN', 'PRN-001', 'LF2012-A100', 'LP', 'RM2403A', 'ADMIN', '2024-03-01 15:00:00'),
