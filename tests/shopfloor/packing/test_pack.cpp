@@ -5,6 +5,7 @@
 
 #include "PackingKit.h"
 #include "shell/frame/EndGuards.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/OPT_PACK.h"
 #include "support/Workstations.h"
@@ -489,6 +490,32 @@ private slots:
                  (QStringList{"NEW1|L1|OTHER", "OLDPT|L3|-"}));
         QCOMPARE(f.count("SELECT count(*) FROM wip_info WHERE lot_no = 'NEW1'"), 1LL);
         QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
+    }
+
+    // Without the incoming step's process row, which new packing lot numbers take turns
+    // on, a packing lot is refused in words that name the row and how to add it again,
+    // and nothing is written; the window keeps what was typed.
+    void packingLotWithoutTheIncomingProcess() {
+        Fixture f;
+        makePacking(f);
+        f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
+        OPT_PACK w;
+        showActive(w);
+        loadLots(w);
+        select(w, "L2");
+        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to "
+                                         "continue?",
+                                         shopfloor::common::numberSeriesRowMissingText()}));
+        QCOMPARE(f.prompt.messages.last().icon, ui::Icon::Critical);
+        QCOMPARE(f.column("SELECT pt_no FROM pt_list"), QStringList{"OLDPT"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM wip_info"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM lot_master WHERE lot_no = 'L2' AND status = 'LZ'"), 1LL);
+        QCOMPARE(w.txtLot->text(), QString("NEW1"));
     }
 
     // A database without the hand-over table (a factory database whose keys script has
