@@ -473,9 +473,7 @@ void Set_Comp_Link::write(Mode mode) {
     }
 }
 
-void Set_Comp_Link::afterWrite(Mode mode) {
-    storedUnderOtherId_ = mode == Mode::New && idStored_ != idShown_;
-}
+void Set_Comp_Link::afterWrite(Mode mode) { storedUnderOtherId_ = mode == Mode::New && idStored_ != idShown_; }
 
 void Set_Comp_Link::cmdSave_Click() {
     storedUnderOtherId_ = false;

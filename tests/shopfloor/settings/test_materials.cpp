@@ -528,7 +528,7 @@ void TestMaterials::racesWithAnotherWorkstation() {
 // first, then takes the next id, shows it and says so, or is told of the vendor both
 // typed as new; nothing is stored twice, on a database without keys too.
 void TestMaterials::newMaterialsAtTheSameMoment_data() {
-    QTest::addColumn<QString>("vendor");  // the vendor both type
+    QTest::addColumn<QString>("vendor");         // the vendor both type
     QTest::addColumn<QStringList>("messages");   // "today" for the day's prefix
     QTest::addColumn<QStringList>("materials");  // running number, code, vendor
     QTest::addColumn<QStringList>("vendors");
