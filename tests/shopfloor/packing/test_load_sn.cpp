@@ -47,6 +47,20 @@ void makeLot(Fixture& f, const Lot& l = Lot()) {
                {{"L1", 2, l.current, at(2), at(2, 10), 12, 12, "LP"}});
 }
 
+// Lot L1 as makeLot makes it with panels of one row of three chips, and lot L2 of the
+// same part, panel PN3, at the same step.
+void makeTwoLots(Fixture& f) {
+    Lot l;
+    l.rows = 1;
+    l.cols = 3;
+    l.chips = 3;
+    makeLot(f, l);
+    f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
+    f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
+    f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
+           {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
+}
+
 void chipRow(Fixture& f, const QString& panel, const QVariant& map, const QVariant& sn,
              const QVariant& defect = kNull) {
     f.rows("panel_info", "panel_no, map_id, sn_no, defect_id", {{panel, map, sn, defect}});
@@ -486,16 +500,7 @@ private slots:
     void sameSerialsForTwoLotsAtTheSameMoment() {
         Fixture f;
         if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
-        Lot l;
-        l.rows = 1;
-        l.cols = 3;
-        l.chips = 3;
-        makeLot(f, l);
-        // Lot L2 of part T, panel PN3, at the same step as L1.
-        f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
-        f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
-        f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
-               {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
+        makeTwoLots(f);
         OPT_Load_SN w;
         showActive(w);
         openLot(w);
@@ -528,15 +533,7 @@ private slots:
     // without keys too. The other saves between this screen's confirmation and its save.
     void serialsWithoutTheIncomingProcess() {
         Fixture f;
-        Lot l;
-        l.rows = 1;
-        l.cols = 3;
-        l.chips = 3;
-        makeLot(f, l);
-        f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
-        f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
-        f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
-               {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
+        makeTwoLots(f);
         f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
         OPT_Load_SN w;
         showActive(w);

@@ -65,6 +65,13 @@ void select(OPT_PACK& w, const QString& lot) {
     QFAIL(qPrintable("lot not listed: " + lot));
 }
 
+// Project, packing part and Load, then lot L2 alone under packing lot number NEW1.
+void chooseL2AsNew1(OPT_PACK& w) {
+    loadLots(w);
+    select(w, "L2");
+    typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+}
+
 // Types a Packed Qty into the selection's row of the lot.
 void setPacked(OPT_PACK& w, const QString& lot, const QString& qty) {
     for (int r = 1; r < w.msfgSel->rows(); ++r)
@@ -295,9 +302,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.answers.enqueue(ui::Answer::No);
         press(w.cmdSave);
         QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
@@ -439,9 +444,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         f.writeWhileWaitedFor("INSERT INTO pt_list (pt_no, ltcc_pn, update_user) VALUES ('NEW1', 'PK', 'OTHER')",
                               [&] { press(w.cmdSave); });
@@ -469,9 +472,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         auto other = shopfloor::common::PackingSaveResult::LotTaken;
         whileAnotherSaves(
@@ -501,9 +502,7 @@ private slots:
         f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to "
@@ -535,9 +534,7 @@ private slots:
                                   : "start the program again."));
         QCOMPARE(f.shown(), QStringList{text});
         QVERIFY(!w.cmdResend->isVisible());
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown(), QStringList{text});
@@ -573,9 +570,7 @@ private slots:
         makePacking(f, false);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown().last(), QStringLiteral("This Packing Lot had been created successfully"));
@@ -592,9 +587,7 @@ private slots:
         f.failOn("tb_trbq_preprocess_info", "INSERT", "ROW.qalot_no = 'NEW1'");
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown().size(), 3);
