@@ -103,7 +103,7 @@ SerialSaved writeSerials(const db::Session& s, const PanelSerials& p, const std:
     // The serial numbers' series first: serial numbers are one series over all parts,
     // so a save of the same serials for a panel of another lot waits here until this
     // one ends and then meets them, on a database without keys too.
-    lockNumberSeries(s);
+    if (!lockNumberSeries(s)) return {SerialSave::NoSeriesRow, {}};
     // Then the lot's rows: a second save of its panels waits here until this one ends.
     const db::Recordset lot = s.query(
         s.dialect().lockRows(QStringLiteral("SELECT panel_no, status FROM lot_master WHERE lot_no = ?")), {p.lotNo});

@@ -49,7 +49,9 @@ struct PanelSerials {
     // The serial of chip position k + 1 ("" for none).
     QStringList cells;
 };
-enum class SerialSave { Saved, Held, Completed, Locked, PanelChanged, SerialTaken };
+// NoSeriesRow: the row the serial numbers' saves take turns on is missing
+// (numberSeriesRowMissingText).
+enum class SerialSave { Saved, Held, Completed, Locked, PanelChanged, SerialTaken, NoSeriesRow };
 struct SerialSaved {
     SerialSave outcome = SerialSave::Saved;
     QString serial;  // the serial stored elsewhere (SerialTaken)

@@ -319,8 +319,18 @@ void lockLot(const db::Session& s, const QString& lotNo) {
     s.query(s.dialect().lockRows(QStringLiteral("SELECT lot_no, status FROM lot_master WHERE lot_no = ?")), {lotNo});
 }
 
-void lockNumberSeries(const db::Session& s) {
-    s.query(s.dialect().lockRows(QStringLiteral("SELECT proc_id FROM proc_list WHERE proc_id = '00000'")));
+bool lockNumberSeries(const db::Session& s) {
+    return !s.query(s.dialect().lockRows(QStringLiteral("SELECT proc_id FROM proc_list WHERE proc_id = '00000'")))
+                .isEmpty();
+}
+
+QString numberSeriesRowMissingText() {
+    return QStringLiteral(
+        "Nothing was saved: the process 00000 (INCOMING, the incoming step of every lot) is missing from the "
+        "process list (proc_list) of this database. Saves of new serial numbers, material ids and packing lot "
+        "numbers take turns on its row, so that two workstations never store one number twice; without it none "
+        "of them can be saved. Add it again in Maintenance - Process List: Process ID 00000, description "
+        "INCOMING; then save again.");
 }
 
 bool isKeyCollision(const platform::NumberedError& e) {

@@ -163,11 +163,15 @@ void lockLot(const db::Session& s, const QString& lotNo);
 
 // Locks, until the caller's transaction ends, the row that saves drawing a new number
 // of a series without a row of its own (serial numbers, material ids, packing lot
-// numbers) take turns on: the incoming step's proc_list row ('00000'), which every
-// shop-floor database holds and no window deletes. A save takes it before it checks
-// that its number is free, so a second save waits and then sees the first's rows, on a
-// database without keys too. Taken before any lot's rows.
-void lockNumberSeries(const db::Session& s);
+// numbers) take turns on: the incoming step's proc_list row ('00000'). A save takes it
+// before it checks that its number is free, so a second save waits and then sees the
+// first's rows, on a database without keys too. Taken before any lot's rows. False
+// when the row is missing: nothing is locked then, and the save must write nothing
+// (numberSeriesRowMissingText says why).
+[[nodiscard]] bool lockNumberSeries(const db::Session& s);
+// What a user is told when that row is missing: the row, why the save needs it, and
+// how to add it again.
+QString numberSeriesRowMissingText();
 
 // Whether the failure is a key collision: a row with that key was written meanwhile,
 // by another workstation as a rule.

@@ -148,7 +148,7 @@ PackingSaved writePackingLot(const db::Session& s, const PackingSave& p) {
     // finds the number taken, on a database without keys too; an edit of the part
     // waits for the packing lot.
     s.query(s.dialect().lockRows(QStringLiteral("SELECT ltcc_pn FROM part_info WHERE ltcc_pn = ?")), {p.packingPart});
-    lockNumberSeries(s);
+    if (!lockNumberSeries(s)) return {PackingSaveResult::NoSeriesRow, {}, {}};
     // Then the lots' rows, in one order at every workstation: a second save of one of
     // them waits here until this one ends, and two saves cannot wait for each other.
     QStringList lots;

@@ -76,6 +76,7 @@ enum class PackingSaveResult {
     NumberTaken,  // the packing lot number stands in pt_list
     LtccLotNo,    // the number is an LTCC lot's
     LotTaken,     // a lot was packed meanwhile (lotNo says which)
+    NoSeriesRow,  // the row the numbers' saves take turns on is missing (numberSeriesRowMissingText)
 };
 struct PackingSaved {
     PackingSaveResult result = PackingSaveResult::Saved;

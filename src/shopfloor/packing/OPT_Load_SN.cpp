@@ -27,6 +27,7 @@
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
 #include "shopfloor/common/LotSerials.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/packing/PackingLook.h"
 
 namespace Module = shell::Module;
@@ -629,6 +630,9 @@ void OPT_Load_SN::cmdSave_Click() {
         return;
     case shopfloor::common::SerialSave::SerialTaken:
         ui::msgBox(QStringLiteral("This Serial No ") + saved.serial + QStringLiteral(" is already exist"));
+        return;
+    case shopfloor::common::SerialSave::NoSeriesRow:
+        ui::msgBox(shopfloor::common::numberSeriesRowMissingText(), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
     txtSN->clear();

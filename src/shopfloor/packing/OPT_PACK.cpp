@@ -28,6 +28,7 @@
 #include "shell/grid/FlexGrid.h"
 #include "shell/grid/GridLook.h"
 #include "shell/shapes/ScreenKit.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/PackingLook.h"
 
@@ -544,6 +545,9 @@ void OPT_PACK::cmdSave_Click() {
         refusal = QStringLiteral("The LTCC Lot No. ") + saved.lotNo +
                   QStringLiteral(" has been packed meanwhile, please Load again");
         break;
+    case shopfloor::common::PackingSaveResult::NoSeriesRow:
+        ui::msgBox(shopfloor::common::numberSeriesRowMissingText(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
     }
     if (!refusal.isEmpty()) {
         ui::msgBox(refusal);

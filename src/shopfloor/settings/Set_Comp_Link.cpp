@@ -412,7 +412,8 @@ void Set_Comp_Link::write(Mode mode) {
     if (mode == Mode::New) {
         // Material ids are one series: a second new material waits here until this one
         // ends and then sees its id (and its vendor) stored, on a database without keys too.
-        shopfloor::common::lockNumberSeries(s);
+        if (!shopfloor::common::lockNumberSeries(s))
+            throw Refused{shopfloor::common::numberSeriesRowMissingText(), false, ui::Icon::Critical};
         const long long known =
             s.scalar("SELECT count(*) " + QStringLiteral(" FROM vendor_list ") + "WHERE vendor_id = ?", {vendor})
                 .toLongLong();
@@ -437,7 +438,8 @@ void Set_Comp_Link::write(Mode mode) {
         // The id shown at New stays unless it is taken; a workstation that takes it
         // between this check and the insert makes the insert fail, and the next
         // number is tried.
-        QString id = txtLink->text();
+        idShown_ = txtLink->text();
+        QString id = idShown_;
         if (materialStored(s, id)) id = NextMaterialId(s);
         for (int attempt = 1;; ++attempt) {
             if (beforeMaterialInsert()) beforeMaterialInsert()(id);
@@ -454,7 +456,8 @@ void Set_Comp_Link::write(Mode mode) {
                 id = NextMaterialId(s);
             }
         }
-        txtLink->setText(id);
+        // The box changes once the save has committed: a rolled-back save leaves it as it was.
+        idStored_ = id;
     } else if (mode == Mode::Edit) {
         recheckEdited(s);
         s.execute("UPDATE component_list SET comp_code = ?, vendor_lot_no = ?, ref_designator = ?, "
@@ -468,6 +471,36 @@ void Set_Comp_Link::write(Mode mode) {
     } else if (mode == Mode::Del) {
         s.execute("DELETE FROM component_list WHERE comp_id = ?", {txtLink->text().trimmed()});
     }
+}
+
+void Set_Comp_Link::afterWrite(Mode mode) { storedUnderOtherId_ = mode == Mode::New && idStored_ != idShown_; }
+
+void Set_Comp_Link::cmdSave_Click() {
+    storedUnderOtherId_ = false;
+    ListEdit::cmdSave_Click();
+    if (!storedUnderOtherId_) return;
+    storedUnderOtherId_ = false;
+    // Labels may already carry the id the window showed: the user learns the one stored,
+    // with the material shown, to print them again.
+    showStoredMaterial(idStored_);
+    ui::msgBox("The material was stored as " + idStored_ + ", not as " + idShown_ +
+                   ": another workstation stored a material as " + idShown_ +
+                   " meanwhile. The Material ID box now shows " + idStored_ + ". Labels printed for " + idShown_ +
+                   " belong to that other material: print this material's labels again with " + idStored_ + ".",
+               ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+void Set_Comp_Link::showStoredMaterial(const QString& id) {
+    for (int i = 0; i < LvData->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = LvData->topLevelItem(i);
+        if (it->text(1) != id) continue;
+        LvData->setCurrentItem(it);
+        it->setSelected(true);
+        LvData->scrollToItem(it);
+        copyRow(i + 1);
+        return;
+    }
+    txtLink->setText(id);
 }
 
 void Set_Comp_Link::recheckEdited(const db::Session& s) const {

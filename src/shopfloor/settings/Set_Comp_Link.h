@@ -49,6 +49,7 @@ public:
 public slots:
     void cmdNew_Click() override;
     void cmdEdit_Click() override;
+    void cmdSave_Click() override;
     void cmdCancel_Click() override;
     void cmdExport_Click() override;
     void cmdPrint_Click();
@@ -68,6 +69,7 @@ protected:
     void clearEditBoxes() override;
     bool validate(Mode mode) override;
     void write(Mode mode) override;
+    void afterWrite(Mode mode) override;
     void beforeWriteErrorShown(Mode mode) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -82,6 +84,16 @@ private:
     // Inside an Edit's transaction: throws Refused when the material is gone or no
     // longer as the list showed it.
     void recheckEdited(const db::Session& s) const;
+
+    // After the reload of a save: the stored material chosen in the list and shown in
+    // the boxes (the Material ID box alone when the list does not hold it).
+    void showStoredMaterial(const QString& id);
+
+    // A new material's id as the box showed it at Save, and as the save stored it.
+    QString idShown_;
+    QString idStored_;
+    // Set once the save that stored a new material under another id has committed.
+    bool storedUnderOtherId_ = false;
 
     // The list row the boxes were filled from (its texts, column 0 on); empty when
     // the boxes hold no listed material.

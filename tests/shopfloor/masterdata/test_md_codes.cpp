@@ -3,6 +3,7 @@
 // the process's group and type lists, and the defect window after a failed delete.
 
 #include "MasterDataKit.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/masterdata/Mtc_Defect.h"
 #include "shopfloor/masterdata/Mtc_PGRP.h"
 #include "shopfloor/masterdata/Mtc_Process.h"
@@ -43,6 +44,7 @@ private slots:
     void processTypeList();
     void processDelete_data();
     void processDelete();
+    void incomingProcessAddedAgain();
 
     void statusChecks();
     void statusEditUsesTheListedCode();
@@ -234,6 +236,24 @@ void TestCodes::processDelete() {
     QCOMPARE(f.count("SELECT count(*) FROM proc_list WHERE proc_id = ?", {proc}), deleted ? 0 : 1);
     QVERIFY(!child<QWidget>(w.get(), "cmdSave")->isEnabled());
     if (deleted) QCOMPARE(grid(w.get())->rowSel(), 2);  // the last row now
+}
+
+// A database whose incoming step's row is missing gets it back through the window, as
+// the saves of new numbers that need it tell the user; they then find it again.
+void TestCodes::incomingProcessAddedAgain() {
+    Fixture f;
+    f.standardRows();
+    f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
+    QVERIFY(!shopfloor::common::lockNumberSeries(f.db.shopFloor()));
+    auto w = open<Mtc_Process>();
+    press(w.get(), "cmdNew");
+    type(box(w.get(), "txtID"), "00000");
+    type(box(w.get(), "txtDesc"), "INCOMING");
+    QVERIFY(pick(combo(w.get(), "cboGroup"), "G1"));
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(f.column("SELECT proc_desc FROM proc_list WHERE proc_id = '00000'"), QStringList{"INCOMING"});
+    QVERIFY(shopfloor::common::lockNumberSeries(f.db.shopFloor()));
 }
 
 // ---- status codes ----

@@ -8,6 +8,7 @@
 
 #include "PackingKit.h"
 #include "shopfloor/common/LotSerials.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/packing/OPT_Load_SN.h"
 #include "support/Workstations.h"
 
@@ -44,6 +45,20 @@ void makeLot(Fixture& f, const Lot& l = Lot()) {
     if (l.current != "00000")
         f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
                {{"L1", 2, l.current, at(2), at(2, 10), 12, 12, "LP"}});
+}
+
+// Lot L1 as makeLot makes it with panels of one row of three chips, and lot L2 of the
+// same part, panel PN3, at the same step.
+void makeTwoLots(Fixture& f) {
+    Lot l;
+    l.rows = 1;
+    l.cols = 3;
+    l.chips = 3;
+    makeLot(f, l);
+    f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
+    f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
+    f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
+           {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
 }
 
 void chipRow(Fixture& f, const QString& panel, const QVariant& map, const QVariant& sn,
@@ -485,16 +500,7 @@ private slots:
     void sameSerialsForTwoLotsAtTheSameMoment() {
         Fixture f;
         if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
-        Lot l;
-        l.rows = 1;
-        l.cols = 3;
-        l.chips = 3;
-        makeLot(f, l);
-        // Lot L2 of part T, panel PN3, at the same step as L1.
-        f.rows("lot_master", "lot_no, panel_no, master_lot, status", {{"L2", "PN3", "M1", "LP"}});
-        f.rows("prod_master", "panel_no, ltcc_pn", {{"PN3", "T"}});
-        f.rows("wip_info", "lot_no, proc_seq, proc_id, in_time, out_time, in_qty, out_qty, status",
-               {{"L2", 1, "00000", at(1), at(1), 3, 3, "LP"}, {"L2", 2, "P1", at(2), at(2, 10), 3, 3, "LP"}});
+        makeTwoLots(f);
         OPT_Load_SN w;
         showActive(w);
         openLot(w);
@@ -519,6 +525,36 @@ private slots:
         QCOMPARE(f.shown(), (QStringList{"Confirm to Save?", "This Serial No 6B2100051 is already exist"}));
         QCOMPARE(f.column("SELECT panel_no, map_id, sn_no, update_user FROM panel_info ORDER BY panel_no, map_id"),
                  (QStringList{"PN3|1|6B2100051|OTHER", "PN3|2|6B2100052|OTHER", "PN3|3|6B2100053|OTHER"}));
+    }
+
+    // Without the incoming step's process row, which serial runs take turns on, two
+    // workstations saving one run for panels of two lots are both refused, in words that
+    // name the row and how to add it again, and nothing is written, on a database
+    // without keys too. The other saves between this screen's confirmation and its save.
+    void serialsWithoutTheIncomingProcess() {
+        Fixture f;
+        makeTwoLots(f);
+        f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
+        OPT_Load_SN w;
+        showActive(w);
+        openLot(w);
+        choosePanel(w, "PN1");
+        generate(w, "6B2100051");
+        OtherWorkstation ws(f.db);
+        auto other = shopfloor::common::SerialSave::Saved;
+        f.prompt.onMessage = onceOn("Confirm", [&] {
+            const shopfloor::common::PanelSerials theirs{
+                "L2", "T", "PN3", "OTHER", 3, {}, QStringList{"6B2100051", "6B2100052", "6B2100053"}};
+            other = shopfloor::common::savePanelSerials(ws.shopFloor(), theirs).outcome;
+        });
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(int(other), int(shopfloor::common::SerialSave::NoSeriesRow));
+        QCOMPARE(f.shown(), (QStringList{"Confirm to Save?", shopfloor::common::numberSeriesRowMissingText()}));
+        QCOMPARE(f.prompt.messages.last().icon, ui::Icon::Critical);
+        QCOMPARE(f.count("SELECT count(*) FROM panel_info"), 0LL);
+        // The run stays on the map, to be saved once the row is back.
+        QCOMPARE(mapRows(w), QStringList{"6B2100051|6B2100052|6B2100053"});
     }
 
     // A defect chip in the current row shows red: the map selects cells, not rows.

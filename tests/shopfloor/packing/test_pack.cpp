@@ -5,6 +5,7 @@
 
 #include "PackingKit.h"
 #include "shell/frame/EndGuards.h"
+#include "shopfloor/common/Lots.h"
 #include "shopfloor/common/Packing.h"
 #include "shopfloor/packing/OPT_PACK.h"
 #include "support/Workstations.h"
@@ -62,6 +63,13 @@ void select(OPT_PACK& w, const QString& lot) {
             return;
         }
     QFAIL(qPrintable("lot not listed: " + lot));
+}
+
+// Project, packing part and Load, then lot L2 alone under packing lot number NEW1.
+void chooseL2AsNew1(OPT_PACK& w) {
+    loadLots(w);
+    select(w, "L2");
+    typeAndLeave(w.txtLot, "NEW1", w.cboProj);
 }
 
 // Types a Packed Qty into the selection's row of the lot.
@@ -294,9 +302,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.answers.enqueue(ui::Answer::No);
         press(w.cmdSave);
         QCOMPARE(f.count("SELECT count(*) FROM pt_list WHERE pt_no = 'NEW1'"), 0LL);
@@ -438,9 +444,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         f.writeWhileWaitedFor("INSERT INTO pt_list (pt_no, ltcc_pn, update_user) VALUES ('NEW1', 'PK', 'OTHER')",
                               [&] { press(w.cmdSave); });
@@ -468,9 +472,7 @@ private slots:
         makePacking(f);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         auto other = shopfloor::common::PackingSaveResult::LotTaken;
         whileAnotherSaves(
@@ -491,6 +493,30 @@ private slots:
         QCOMPARE(f.count("SELECT count(*) FROM tb_trbq_preprocess_info"), 0LL);
     }
 
+    // Without the incoming step's process row, which new packing lot numbers take turns
+    // on, a packing lot is refused in words that name the row and how to add it again,
+    // and nothing is written; the window keeps what was typed.
+    void packingLotWithoutTheIncomingProcess() {
+        Fixture f;
+        makePacking(f);
+        f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
+        OPT_PACK w;
+        showActive(w);
+        chooseL2AsNew1(w);
+        f.prompt.clear();
+        press(w.cmdSave);
+        QCOMPARE(f.shown(), (QStringList{"Total selected qty is not equal to the preset packing qty, confirm to "
+                                         "continue?",
+                                         shopfloor::common::numberSeriesRowMissingText()}));
+        QCOMPARE(f.prompt.messages.last().icon, ui::Icon::Critical);
+        QCOMPARE(f.column("SELECT pt_no FROM pt_list"), QStringList{"OLDPT"});
+        QCOMPARE(f.count("SELECT count(*) FROM pt_detail WHERE pt_no = 'NEW1'"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM wip_info"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM pt_handover"), 0LL);
+        QCOMPARE(f.count("SELECT count(*) FROM lot_master WHERE lot_no = 'L2' AND status = 'LZ'"), 1LL);
+        QCOMPARE(w.txtLot->text(), QString("NEW1"));
+    }
+
     // A database without the hand-over table (a factory database whose keys script has
     // not been run): the window says once which table is missing and what makes it, and
     // a save that needs it is refused in the same words, with nothing written.
@@ -508,9 +534,7 @@ private slots:
                                   : "start the program again."));
         QCOMPARE(f.shown(), QStringList{text});
         QVERIFY(!w.cmdResend->isVisible());
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown(), QStringList{text});
@@ -546,9 +570,7 @@ private slots:
         makePacking(f, false);
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown().last(), QStringLiteral("This Packing Lot had been created successfully"));
@@ -565,9 +587,7 @@ private slots:
         f.failOn("tb_trbq_preprocess_info", "INSERT", "ROW.qalot_no = 'NEW1'");
         OPT_PACK w;
         showActive(w);
-        loadLots(w);
-        select(w, "L2");
-        typeAndLeave(w.txtLot, "NEW1", w.cboProj);
+        chooseL2AsNew1(w);
         f.prompt.clear();
         press(w.cmdSave);
         QCOMPARE(f.shown().size(), 3);

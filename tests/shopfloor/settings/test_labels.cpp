@@ -61,6 +61,7 @@ private slots:
     void eachLabelIsAJobOfItsOwn();
     void nothingShownNothingAsked();
     void newPrintsItsFreshId();
+    void idTakenMeanwhilePrintsTheStoredId();
     void printerThatTakesNoJobIsReported_data();
     void printerThatTakesNoJobIsReported();
     void destinations_data();
@@ -162,6 +163,29 @@ void TestLabels::newPrintsItsFreshId() {
     QCOMPARE(f.printed(), QString(kSingle).replace("401010001", id));
     QCOMPARE(f.count("SELECT count(*) FROM component_list WHERE comp_id = ?", {id}), 0);
     QCOMPARE(w->EditMode, shell::Mode::New);
+}
+
+// Labels printed at New carry the id shown; when another workstation stores a material
+// under it before the save, the window shows the id stored, and Print then carries it.
+void TestLabels::idTakenMeanwhilePrintsTheStoredId() {
+    LabelFixture f;
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    const QString atNew = box(w.get(), "txtLink")->text();
+    f.prompt.inputs.enqueue(QString("1"));
+    press(w.get(), "cmdPrint");
+    type(box(w.get(), "txtComp"), "MINE");
+    type(combo(w.get(), "cboVDname"), "NEWV");
+    type(box(w.get(), "txtVDPN"), "NPN");
+    f.material(atNew, "V1", "OTHER");
+    press(w.get(), "cmdSave");
+    const QString stored = f.column("SELECT comp_id FROM component_list WHERE comp_code = 'MINE'").value(0);
+    QVERIFY(stored != atNew);
+    QCOMPARE(box(w.get(), "txtLink")->text(), stored);
+    QVERIFY(f.prompt.lastText().startsWith("The material was stored as " + stored + ", not as " + atNew));
+    f.prompt.inputs.enqueue(QString("1"));
+    press(w.get(), "cmdPrint");
+    QCOMPARE(f.printed(), QString(kSingle).replace("401010001", atNew) + QString(kSingle).replace("401010001", stored));
 }
 
 void TestLabels::printerThatTakesNoJobIsReported_data() {

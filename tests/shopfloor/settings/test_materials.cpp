@@ -45,6 +45,28 @@ void fillNew(QWidget* w, const QString& vendor, const QString& pn, const QString
 
 void clearHook() { Set_Comp_Link::beforeMaterialInsert() = nullptr; }
 
+// What the window says once a save has stored its new material under another id than
+// the one it showed.
+QString storedAs(const QString& stored, const QString& shownId) {
+    return "The material was stored as " + stored + ", not as " + shownId +
+           ": another workstation stored a material as " + shownId + " meanwhile. The Material ID box now shows " +
+           stored + ". Labels printed for " + shownId +
+           " belong to that other material: print this material's labels again with " + stored + ". [exclamation]";
+}
+
+// The Material ID box and the id of the material chosen in the list ("" for none).
+QString idsShown(QWidget* w) {
+    const QTreeWidgetItem* it = list(w)->currentItem();
+    return box(w, "txtLink")->text() + " / " + (it && it->isSelected() ? it->text(1) : QString());
+}
+
+const QString kNoIncomingProcess =
+    "Nothing was saved: the process 00000 (INCOMING, the incoming step of every lot) is missing from the process "
+    "list (proc_list) of this database. Saves of new serial numbers, material ids and packing lot numbers take "
+    "turns on its row, so that two workstations never store one number twice; without it none of them can be "
+    "saved. Add it again in Maintenance - Process List: Process ID 00000, description INCOMING; then save again. "
+    "[critical]";
+
 }  // namespace
 
 class TestMaterials : public QObject {
@@ -72,6 +94,8 @@ private slots:
     void racesWithAnotherWorkstation();
     void newMaterialsAtTheSameMoment_data();
     void newMaterialsAtTheSameMoment();
+    void newOnTwoWindowsAtOnce();
+    void newMaterialWithoutTheIncomingProcess();
     void deleteThroughSave_data();
     void deleteThroughSave();
     void listOfTheNewestOrAll();
@@ -155,7 +179,9 @@ void TestMaterials::saveKeepsTheIdOfNew() {
     const QString id = box(w.get(), "txtLink")->text();
     if (takenMeanwhile) f.material(id, "V1", "OTHER");
     press(w.get(), "cmdSave");
-    QCOMPARE(shown(f.prompt), QStringList());
+    // Told only when the id stored is not the one shown; the window then shows it.
+    QCOMPARE(shown(f.prompt), takenMeanwhile ? QStringList{storedAs(saved, id)} : QStringList());
+    QCOMPARE(idsShown(w.get()), takenMeanwhile ? saved + " / " + saved : QString(" / "));
     QCOMPARE(f.column("SELECT comp_id FROM component_list WHERE comp_code = 'C1'"), QStringList{saved});
     QCOMPARE(enabledNow(w.get()), kBrowse);
 }
@@ -175,7 +201,8 @@ void TestMaterials::collisionAtTheInsertTakesTheNextNumber() {
         tried << id;
     };
     press(w.get(), "cmdSave");
-    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(shown(f.prompt), QStringList{storedAs(today + "0002", today + "0001")});
+    QCOMPARE(idsShown(w.get()), today + "0002 / " + today + "0002");
     QCOMPARE(tried, (QStringList{today + "0001", today + "0002"}));
     QCOMPARE(f.column("SELECT comp_code FROM component_list ORDER BY comp_id"), (QStringList{"OTHER", "C1"}));
     QCOMPARE(listColumn(list(w.get()), 1), (QStringList{today + "0002", today + "0001"}));
@@ -498,21 +525,23 @@ void TestMaterials::racesWithAnotherWorkstation() {
 }
 
 // Two workstations save a new material at the same moment: the second waits for the
-// first, then takes the next id, or is told of the vendor both typed as new; nothing is
-// stored twice, on a database without keys too.
+// first, then takes the next id, shows it and says so, or is told of the vendor both
+// typed as new; nothing is stored twice, on a database without keys too.
 void TestMaterials::newMaterialsAtTheSameMoment_data() {
-    QTest::addColumn<QString>("vendor");  // the vendor both type
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("vendor");         // the vendor both type
+    QTest::addColumn<QStringList>("messages");   // "today" for the day's prefix
     QTest::addColumn<QStringList>("materials");  // running number, code, vendor
     QTest::addColumn<QStringList>("vendors");
-    QTest::newRow("one id") << "V1" << QStringList() << QStringList{"0001 OTHER V1", "0002 C1 V1"}
-                            << QStringList{"V1 Vendor 1 PN1"};
+    QTest::addColumn<QString>("after");  // Material ID box / chosen list item
+    QTest::newRow("one id") << "V1" << QStringList{storedAs("today0002", "today0001")}
+                            << QStringList{"0001 OTHER V1", "0002 C1 V1"} << QStringList{"V1 Vendor 1 PN1"}
+                            << "today0002 / today0002";
     QTest::newRow("one new vendor")
         << "NEWV"
         << QStringList{"Nothing was saved: the vendor NEWV was added on another workstation meanwhile, with its own "
                        "description and part number. Leave the Vendor ID box to see them, then save again. "
                        "[exclamation]"}
-        << QStringList{"0001 OTHER NEWV"} << QStringList{"NEWV Theirs TPN", "V1 Vendor 1 PN1"};
+        << QStringList{"0001 OTHER NEWV"} << QStringList{"NEWV Theirs TPN", "V1 Vendor 1 PN1"} << "today0001 / ";
 }
 
 void TestMaterials::newMaterialsAtTheSameMoment() {
@@ -520,18 +549,22 @@ void TestMaterials::newMaterialsAtTheSameMoment() {
     QFETCH(QStringList, messages);
     QFETCH(QStringList, materials);
     QFETCH(QStringList, vendors);
+    QFETCH(QString, after);
     MaterialFixture f;
     if (!f.db.isPostgres()) QSKIP("the embedded database lets one save begin at a time");
     f.vendor("V1", "Vendor 1", "PN1");
     const QString today = f.todayPrefix();
+    messages.replaceInStrings("today", today);
+    after.replace("today", today);
     auto w = open<Set_Comp_Link>();
     press(w.get(), "cmdNew");
     fillNew(w.get(), vendor, "NPN");
     // The other's save as the window writes a new material.
+    bool otherLocked = false;
     whileAnotherSaves(
         f.db,
         [&](const db::Session& s) {
-            shopfloor::common::lockNumberSeries(s);
+            otherLocked = shopfloor::common::lockNumberSeries(s);
             if (vendor == "NEWV")
                 s.execute("INSERT INTO vendor_list (vendor_id, vendor_desc, vendor_pn) VALUES (?, 'Theirs', 'TPN')",
                           {vendor});
@@ -539,7 +572,9 @@ void TestMaterials::newMaterialsAtTheSameMoment() {
                       {shopfloor::settings::NextMaterialId(s), vendor});
         },
         [&] { press(w.get(), "cmdSave"); });
+    QVERIFY(otherLocked);
     QCOMPARE(shown(f.prompt), messages);
+    QCOMPARE(idsShown(w.get()), after);
     QStringList stored;
     for (const QString& row :
          f.column("SELECT comp_id || ' ' || comp_code || ' ' || vendor_id FROM component_list ORDER BY comp_id")) {
@@ -549,6 +584,54 @@ void TestMaterials::newMaterialsAtTheSameMoment() {
     QCOMPARE(stored, materials);
     QCOMPARE(f.column("SELECT vendor_id || ' ' || vendor_desc || ' ' || vendor_pn FROM vendor_list ORDER BY vendor_id"),
              vendors);
+}
+
+// Two workstations press New at the same moment and show one id, then save one after
+// the other: the first keeps the id and is told nothing; the second stores the next id,
+// shows its material under it and says which id it stored.
+void TestMaterials::newOnTwoWindowsAtOnce() {
+    MaterialFixture f;
+    f.vendor("V1", "Vendor 1", "PN1");
+    const QString today = f.todayPrefix();
+    auto first = open<Set_Comp_Link>();
+    auto second = open<Set_Comp_Link>();
+    for (QWidget* w : {static_cast<QWidget*>(first.get()), static_cast<QWidget*>(second.get())}) {
+        press(w, "cmdNew");
+        QCOMPARE(box(w, "txtLink")->text(), today + "0001");
+    }
+    // Each typed in its own window, the active one as the user types.
+    showActive(*first);
+    fillNew(first.get(), "V1", "", "FIRST");
+    showActive(*second);
+    fillNew(second.get(), "V1", "", "SECOND");
+    press(first.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList());
+    QCOMPARE(idsShown(first.get()), QString(" / "));
+    press(second.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{storedAs(today + "0002", today + "0001")});
+    QCOMPARE(idsShown(second.get()), today + "0002 / " + today + "0002");
+    QCOMPARE(box(second.get(), "txtComp")->text(), QString("SECOND"));
+    QCOMPARE(enabledNow(second.get()), kBrowse);
+    QCOMPARE(f.column("SELECT comp_id || ' ' || comp_code FROM component_list ORDER BY comp_id"),
+             (QStringList{today + "0001 FIRST", today + "0002 SECOND"}));
+}
+
+// Without the incoming step's process row, which new material ids take turns on, a new
+// material is refused in words that name the row and how to add it again: no vendor and
+// no material is written, and the window keeps what was typed.
+void TestMaterials::newMaterialWithoutTheIncomingProcess() {
+    MaterialFixture f;
+    f.db.exec("DELETE FROM proc_list WHERE proc_id = '00000'");
+    auto w = open<Set_Comp_Link>();
+    press(w.get(), "cmdNew");
+    fillNew(w.get(), "NEWV", "NPN");
+    press(w.get(), "cmdSave");
+    QCOMPARE(shown(f.prompt), QStringList{kNoIncomingProcess});
+    QCOMPARE(f.count("SELECT count(*) FROM vendor_list"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM component_list"), 0);
+    QCOMPARE(w->EditMode, shell::Mode::New);
+    QCOMPARE(enabledNow(w.get()), kNew);
+    QCOMPARE(box(w.get(), "txtComp")->text(), QString("C1"));
 }
 
 void TestMaterials::deleteThroughSave_data() {
