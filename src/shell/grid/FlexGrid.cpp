@@ -166,6 +166,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
 
+    void mousePressEvent(QMouseEvent* e) override {
+        if (!grid_->scrollAtClick_) return QTableView::mousePressEvent(e);
+        // The grid scrolls the cell at the release itself: no delayed scroll of the view's.
+        const bool autoScroll = hasAutoScroll();
+        setAutoScroll(false);
+        QTableView::mousePressEvent(e);
+        setAutoScroll(autoScroll);
+    }
+
     void scrollContentsBy(int dx, int dy) override {
         QTableView::scrollContentsBy(dx, dy);
         // Frozen columns do not move with the rest, and a merged cell's text stays in
@@ -1373,8 +1382,14 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
             } else if (e->type() == QEvent::MouseButtonRelease &&
                        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
                 // The second release of a double click is not a click of its own.
-                if (suppressClick_) suppressClick_ = false;
-                else emit clicked();
+                if (suppressClick_) {
+                    suppressClick_ = false;
+                } else {
+                    const QModelIndex current = view_->currentIndex();
+                    if (scrollAtClick_ && onCells && current.isValid() && view_->indexAt(pos) == current)
+                        view_->scrollTo(current);
+                    emit clicked();
+                }
             }
         }
         break;
