@@ -166,15 +166,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
 
-    void mousePressEvent(QMouseEvent* e) override {
-        if (!grid_->scrollAtClick_) return QTableView::mousePressEvent(e);
-        // The grid scrolls the cell at the release itself: no delayed scroll of the view's.
-        const bool autoScroll = hasAutoScroll();
-        setAutoScroll(false);
-        QTableView::mousePressEvent(e);
-        setAutoScroll(autoScroll);
-    }
-
     void scrollContentsBy(int dx, int dy) override {
         QTableView::scrollContentsBy(dx, dy);
         // Frozen columns do not move with the rest, and a merged cell's text stays in
@@ -1385,6 +1376,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
                 if (suppressClick_) {
                     suppressClick_ = false;
                 } else {
+                    // Scrolled now, the view drops the scroll it would make later.
                     const QModelIndex current = view_->currentIndex();
                     if (scrollAtClick_ && onCells && current.isValid() && view_->indexAt(pos) == current)
                         view_->scrollTo(current);
