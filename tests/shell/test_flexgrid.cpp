@@ -7,6 +7,7 @@
 
 #include "platform/Db.h"
 #include "shell/grid/FlexGrid.h"
+#include "support/Drive.h"
 
 using shell::FlexGrid;
 using shell::kTwipsPerPixel;
@@ -760,6 +761,68 @@ private slots:
         QCOMPARE(g.col(), 2);
         QCOMPARE(g.cellRect(5, 2).left(), scrolling.left());
         QCOMPARE(g.view()->accessibleName(), QString("msfgResult"));
+    }
+
+    // A click on a partly hidden cell: by default the view brings it into view only a
+    // double-click interval later (a second click must meet the same cell); with
+    // scrollAtClick at once, before clicked(), and nothing moves the grid afterwards.
+    void clickOnPartlyHiddenCell_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("atClick");
+        for (const char* where : {"under the fixed columns", "past the right edge", "below the bottom edge"}) {
+            QTest::addRow("%s, late", where) << QString(where) << false;
+            QTest::addRow("%s, at the click", where) << QString(where) << true;
+        }
+    }
+    void clickOnPartlyHiddenCell() {
+        QFETCH(QString, where);
+        QFETCH(bool, atClick);
+        FlexGrid g;
+        fill(g, 30, 12);
+        for (int c = 0; c < 12; ++c) g.setColWidth(c, 1200);  // 80 pixels
+        g.setFixedCols(2);
+        g.setScrollAtClick(atClick);
+        g.resize(500, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView* v = g.view();
+        QScrollBar* h = v->horizontalScrollBar();
+        QScrollBar* vb = v->verticalScrollBar();
+        // Half a row beyond the bottom edge, whatever the font's row height.
+        const int rowHeight = v->rowHeight(0);
+        g.resize(500, g.height() + (5 * rowHeight + rowHeight / 2) - v->viewport()->height());
+        QCoreApplication::processEvents();
+        int row = 3, col = 5;
+        if (where == "under the fixed columns") {
+            col = 2;
+        } else if (where == "below the bottom edge") {
+            col = 3;
+            row = 6;
+        } else {
+            col = 11;
+        }
+        if (where != "below the bottom edge") QVERIFY(support::partlyHide(&g, row, col, where.startsWith("under")));
+        const QRect whole(v->visualRect(v->model()->index(row - 1, col)).topLeft(),
+                          QSize(v->columnWidth(col), v->rowHeight(row - 1)));
+        const QRect shown = support::shownPart(&g, row, col);
+        QVERIFY(!shown.isEmpty() && shown.size() != whole.size());
+        const int hidingH = h->value(), hidingV = vb->value();
+
+        bool wholeAtClick = false;
+        connect(&g, &FlexGrid::clicked, this,
+                [&] { wholeAtClick = support::shownPart(&g, row, col).size() == whole.size(); });
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, shown.center());
+        QCOMPARE(g.row(), row);
+        QCOMPARE(g.col(), col);
+        QCOMPARE(g.mouseRow(), row);
+        QCOMPARE(g.mouseCol(), col);
+        QCOMPARE(wholeAtClick, atClick);
+        // The grid put back where it was: the view's late scroll would move it again.
+        h->setValue(hidingH);
+        vb->setValue(hidingV);
+        QSignalSpy hMoved(h, &QScrollBar::valueChanged), vMoved(vb, &QScrollBar::valueChanged);
+        QTest::qWait(QApplication::doubleClickInterval() + 100 + 250);
+        QCOMPARE(hMoved.size() + vMoved.size() > 0, !atClick);
     }
 
     // Rows added at the end reach the view without a rebuild: the view's own state

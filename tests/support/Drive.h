@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "shell/grid/FlexGrid.h"
@@ -162,6 +164,32 @@ inline QPoint cellCentre(shell::FlexGrid* g, int row, int col) {
 
 inline void clickCell(shell::FlexGrid* g, int row, int col = 1) {
     QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+// The part of a cell the grid shows: less what lies under the fixed columns or beyond
+// the view's edges (empty when nothing of it is in view).
+inline QRect shownPart(shell::FlexGrid* g, int row, int col) {
+    g->flush();
+    QTableView* v = g->view();
+    const QRect cell = v->visualRect(v->model()->index(row - g->fixedRows(), col));
+    const int frozen = col < g->fixedCols() ? 0 : v->horizontalHeader()->sectionPosition(g->fixedCols());
+    return cell & QRect(frozen, 0, v->viewport()->width() - frozen, v->viewport()->height());
+}
+
+// Scrolls the grid sideways so that part of the cell, at most half, lies under the
+// fixed columns (underFixed) or past the view's right edge; false when the grid cannot
+// scroll so that only part of it shows.
+inline bool partlyHide(shell::FlexGrid* g, int row, int col, bool underFixed) {
+    g->flush();
+    QTableView* v = g->view();
+    const QHeaderView* h = v->horizontalHeader();
+    const int frozen = h->sectionPosition(g->fixedCols());
+    const int left = h->sectionPosition(col), width = h->sectionSize(col);
+    const int value = underFixed ? left - frozen + width / 2 : left + width - width / 2 - v->viewport()->width();
+    QScrollBar* bar = v->horizontalScrollBar();
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+    const int shown = shownPart(g, row, col).width();
+    return shown > 0 && shown < width;
 }
 
 // As a mouse gives it: the first press chooses the row, the second arrives as the

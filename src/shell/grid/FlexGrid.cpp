@@ -1373,8 +1373,15 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
             } else if (e->type() == QEvent::MouseButtonRelease &&
                        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
                 // The second release of a double click is not a click of its own.
-                if (suppressClick_) suppressClick_ = false;
-                else emit clicked();
+                if (suppressClick_) {
+                    suppressClick_ = false;
+                } else {
+                    // Scrolled now, the view drops the scroll it would make later.
+                    const QModelIndex current = view_->currentIndex();
+                    if (scrollAtClick_ && onCells && current.isValid() && view_->indexAt(pos) == current)
+                        view_->scrollTo(current);
+                    emit clicked();
+                }
             }
         }
         break;

@@ -140,6 +140,12 @@ public:
     // Cell under the mouse at the last press, click or double click (-1 outside cells).
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
+    // On: a click on a partly hidden cell scrolls it into view at once, before clicked(),
+    // and no scroll follows. Off (the start): the view scrolls it a double-click interval
+    // later, so that a second click still meets the same cell; that late scroll moves the
+    // grid under whatever the click opened. For grids that take no double click.
+    bool scrollAtClick() const { return scrollAtClick_; }
+    void setScrollAtClick(bool on) { scrollAtClick_ = on; }
 
     // ---- Sizes (twips) ----
     int colWidth(int col) const;
@@ -329,6 +335,7 @@ private:
     bool fromCode_ = false;
     int mouseRow_ = -1, mouseCol_ = -1;
     bool suppressClick_ = false;
+    bool scrollAtClick_ = false;
     int rowHeightMin_ = 0;
 
     QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_, backColorBkg_,

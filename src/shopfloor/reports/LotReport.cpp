@@ -91,7 +91,9 @@ void LotReportWindow::buildLotFrame() {
     frameInfo->installEventFilter(this);
     frameInfo->hide();
 
-    // Any scroll of the result hides the pop-up.
+    // Any scroll of the result hides the pop-up. A click on a partly hidden cell scrolls
+    // it into view before the pop-up shows, not after, which would hide it again.
+    msfgResult->setScrollAtClick(true);
     QTableView* v = msfgResult->view();
     connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, &LotReportWindow::HideInfoOnScroll);
     connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LotReportWindow::HideInfoOnScroll);

@@ -98,6 +98,35 @@ struct Yield {
     }
 };
 
+// The yield of the demo's RM2403A and RM2403E (part LF2012-A100) over the period the
+// README names.
+struct DemoYield {
+    RecordingPrompt prompt;
+    TestDb db{TestDb::Data::Demo};
+    QY_PROC_YIELD* w = nullptr;
+
+    DemoYield() {
+        db.installAsHRConn();
+        registerReportsScreens();
+        shopfloor::wip::registerWipScreens();
+        w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
+        QVERIFY(w);
+        QY_PROC_YIELD::setPicker(w->dtpFr, QDateTime(QDate(2024, 3, 1), QTime(7, 0)));
+        QY_PROC_YIELD::setPicker(w->dtpTo, QDateTime(QDate(2024, 3, 9), QTime(6, 59, 59)));
+        QVERIFY(support::pick(w->cboPartNo, "LF2012-A100"));
+        FlexGrid* lots = w->msfgLotList();
+        for (const QString master : {"RM2403A", "RM2403E"}) {
+            int row = -1;
+            for (int r = 1; r < lots->rows(); ++r)
+                if (lots->textMatrix(r, 1) == master) row = r;
+            QVERIFY2(row > 0, qPrintable(master));
+            clickCell(lots, row, 0);
+        }
+        support::press(w->cmdGenerate);
+    }
+    ~DemoYield() { shell::unloadAllScreens(); }
+};
+
 }  // namespace
 
 class TestProcYield : public QObject {
@@ -324,26 +353,9 @@ private slots:
     // only (the later steps not finished by every lot); RM2403E, three lots of 40 each
     // once through the route, at every step. A lot of the pop-up opens its whole history.
     void demoMasterLot() {
-        RecordingPrompt prompt;
-        TestDb db(TestDb::Data::Demo);
-        db.installAsHRConn();
-        registerReportsScreens();
-        shopfloor::wip::registerWipScreens();
-        const auto unload = qScopeGuard([] { shell::unloadAllScreens(); });
-        auto* w = qobject_cast<QY_PROC_YIELD*>(shell::showScreen("QY_PROC_YIELD"));
-        QVERIFY(w);
-        QY_PROC_YIELD::setPicker(w->dtpFr, QDateTime(QDate(2024, 3, 1), QTime(7, 0)));
-        QY_PROC_YIELD::setPicker(w->dtpTo, QDateTime(QDate(2024, 3, 9), QTime(6, 59, 59)));
-        QVERIFY(support::pick(w->cboPartNo, "LF2012-A100"));
-        FlexGrid* lots = w->msfgLotList();
-        for (const QString master : {"RM2403A", "RM2403E"}) {
-            int row = -1;
-            for (int r = 1; r < lots->rows(); ++r)
-                if (lots->textMatrix(r, 1) == master) row = r;
-            QVERIFY2(row > 0, qPrintable(master));
-            clickCell(lots, row, 0);
-        }
-        support::press(w->cmdGenerate);
+        DemoYield t;
+        QY_PROC_YIELD* w = t.w;
+        RecordingPrompt& prompt = t.prompt;
         QCOMPARE(prompt.texts(), QStringList());
         FlexGrid* g = w->msfgResult;
         QCOMPARE(support::gridColumn(g, 0).mid(1),
@@ -388,6 +400,40 @@ private slots:
         QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColOutQty),
                  (QStringList{"40", "39", "39", "39", "38", "38", "38", "37"}));
         QCOMPARE(support::gridColumn(h, QY_WIP_MAST::ColStatus), QStringList(8, "In Process"));
+    }
+
+    // TOTAL over two master lots where one has no numbers at most steps (a lot of
+    // RM2403A went through PRINTING and LAMINATION twice, and not every lot finished the
+    // later steps) sums what was counted: RM2403A's INCOMING and RM2403E everywhere.
+    // By hand from the demo's histories: RM2403A's four lots bring 40 each in and out of
+    // INCOMING; RM2403E's three lots, in/out per step: INCOMING 40+40+40 / 40+40+40,
+    // 10100 120 / 40+39+40, 10200 40+39+40 / 39+39+40, 20100 39+39+40 / 39+37+39,
+    // 30100 39+37+39 / 39+37+39, 40100 39+37+39 / 38+37+38. Yield and Assembly follow
+    // from the sums; every TOTAL value is bold.
+    void totalOverAnEmptyStep() {
+        DemoYield t;
+        QCOMPARE(t.prompt.texts(), QStringList());
+        FlexGrid* g = t.w->msfgResult;
+        const int total = g->cols() - 5;
+        QCOMPARE(g->textMatrix(0, total), QString("TOTAL"));
+        QStringList steps, notBold;
+        for (int r = 2; r < g->rows(); ++r) {
+            QStringList cells{g->textMatrix(r, 0)};
+            for (int k = 0; k < 5; ++k) {
+                cells << g->textMatrix(r, total + k);
+                if (!g->cellFontBold(r, total + k)) notBold << QString("%1/%2").arg(r).arg(k);
+            }
+            steps << cells.join('|');
+        }
+        QCOMPARE(steps, (QStringList{"INCOMING|280|280|0|100%|100%", "10100|120|119|1|99.17%|99.17%",
+                                     "10200|119|118|1|99.16%|98.33%", "20100|118|115|3|97.46%|95.83%",
+                                     "30100|115|115|0|100%|95.83%", "40100|115|113|2|98.26%|94.17%"}));
+        QCOMPARE(notBold, QStringList());
+        // The TOTAL's lots at a step are the counted records there: RM2403E's three at
+        // 10100, none of RM2403A's five rows.
+        clickCell(g, 3, total);
+        QVERIFY(t.w->frameInfo->isVisible());
+        QCOMPARE(support::gridColumn(t.w->msfgLotID, 2), (QStringList{"R2403E01", "R2403E02", "R2403E03"}));
     }
 
     // A run that fails half-way leaves nothing to chart or export.

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "shell/frame/Shell.h"
 #include "shell/grid/FlexGrid.h"
 #include "shell/shapes/Report.h"
+#include "shopfloor/reports/LotReport.h"
 #include "shopfloor/reports/QY_PROC_OUTPUT.h"
 #include "shopfloor/reports/QY_PROC_YIELD.h"
 #include "shopfloor/reports/QY_WIP_QUEUE.h"
@@ -57,6 +60,59 @@ void fillResult(shell::ReportWindow& w, const QStringList& rows, int cols) {
         const QStringList cells = row.split('|');
         for (int c = 0; c < cells.size(); ++c) g->setTextMatrix(g->rows() - 1, c, cells[c]);
     }
+}
+
+// The pop-up's lines, their cells joined by '|'.
+QStringList lotLines(const shopfloor::reports::LotReportWindow& w) {
+    QStringList lines;
+    for (int r = 1; r < w.msfgLotID->rows(); ++r) lines << support::gridRow(w.msfgLotID, r).join('|');
+    return lines;
+}
+
+void tickKeys(FlexGrid* g, const QStringList& keys) {
+    for (int r = 1; r < g->rows(); ++r)
+        if (keys.isEmpty() || keys.contains(g->textMatrix(r, 1))) clickCell(g, r, 0);
+}
+
+int rowOf(FlexGrid* g, const QString& key) {
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->textMatrix(r, 0) == key) return r;
+    return -1;
+}
+
+// Generates the member's report over the demo data, wider than its grid, and gives two
+// result cells with lots: one in the first scrolling column, and one at the right that
+// the grid can scroll partly past its edge.
+struct WideResult {
+    QPoint left, right;  // x: column, y: row
+};
+WideResult generateWide(shell::ReportWindow& w) {
+    const QDateTime from(QDate(2024, 3, 1), QTime(7, 0)), to(QDate(2024, 3, 9), QTime(6, 59, 59));
+    FlexGrid* g = w.msfgResult;
+    if (w.objectName() == "QY_PROC_OUTPUT") {
+        // A column per day and TOTAL.
+        tickKeys(w.tickGrid, {"LF2012-A100"});
+        shell::ReportWindow::setPicker(w.dtpFr, from);
+        shell::ReportWindow::setPicker(w.dtpTo, to);
+        support::press(w.cmdGenerate);
+        const int row = rowOf(g, "10100");
+        return {QPoint(3, row), QPoint(g->cols() - 1, row)};
+    }
+    if (w.objectName() == "QY_PROC_YIELD") {
+        // A block of five columns per master lot and TOTAL; the first block has numbers at
+        // INCOMING only. At the right, TOTAL's Defect.
+        shell::ReportWindow::setPicker(w.dtpFr, from);
+        shell::ReportWindow::setPicker(w.dtpTo, to);
+        support::pick(w.findChild<QComboBox*>("cboPartNo"), "LF2012-A100");
+        tickKeys(w.tickGrid, {"RM2403A", "RM2403E"});
+        support::press(w.cmdGenerate);
+        return {QPoint(2, rowOf(g, "INCOMING")), QPoint(g->cols() - 3, rowOf(g, "10100"))};
+    }
+    // A column per part, the packing parts too; the first part's TOTAL.
+    support::press(w.chkBox);
+    tickKeys(w.tickGrid, {});
+    support::press(w.cmdGenerate);
+    return {QPoint(2, g->rows() - 1), QPoint()};
 }
 
 // A period report whose layout fails after it has added a result row.
@@ -355,6 +411,68 @@ private slots:
         QCOMPARE(w->HasChartData(), afterEmptying);
         w->ResetOutputResult();
         QCOMPARE(w->ChartDataState, qint16(1));
+    }
+
+    // A click on a cell that lies partly under the fixed columns, or partly past the right
+    // edge, brings it into view and lists its lots; the list stays open after the
+    // interval in which a second click would have made a double click, and a scroll by
+    // the user hides it.
+    void popUpOnPartlyHiddenCell_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("underFixed");
+        for (const char* m : {"QY_PROC_OUTPUT", "QY_PROC_YIELD", "QY_WIP_QUEUE"})
+            QTest::addRow("%s: under the fixed columns", m) << QString(m) << true;
+        // The demo's loading has no part with lots far enough right.
+        for (const char* m : {"QY_PROC_OUTPUT", "QY_PROC_YIELD"})
+            QTest::addRow("%s: past the right edge", m) << QString(m) << false;
+    }
+    void popUpOnPartlyHiddenCell() {
+        QFETCH(QString, member);
+        QFETCH(bool, underFixed);
+        RecordingPrompt p;
+        TestDb db(TestDb::Data::Demo);
+        db.installAsHRConn();
+        auto w = openMember(member);
+        auto* lots = qobject_cast<shopfloor::reports::LotReportWindow*>(w.get());
+        QVERIFY(lots);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const WideResult cells = generateWide(*w);
+        QCOMPARE(p.texts(), QStringList());
+        FlexGrid* g = w->msfgResult;
+        const QPoint cell = underFixed ? cells.left : cells.right;
+        const int row = cell.y(), col = cell.x();
+        QVERIFY(row >= g->fixedRows() && col >= g->fixedCols());
+        QTableView* v = g->view();
+        const QModelIndex index = v->model()->index(row - g->fixedRows(), col);
+
+        // What the cell lists when it is clicked in full view.
+        v->scrollTo(index);
+        const QRect whole = v->visualRect(index);
+        QCOMPARE(support::shownPart(g, row, col), whole);
+        clickCell(g, row, col);
+        QVERIFY(lots->frameInfo->isVisible());
+        const QStringList listed = lotLines(*lots);
+        QVERIFY(!listed.isEmpty());
+        support::press(lots->cmdClose);
+
+        QVERIFY(support::partlyHide(g, row, col, underFixed));
+        const QRect shown = support::shownPart(g, row, col);
+        QVERIFY(!shown.isEmpty() && shown.width() < whole.width());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, shown.center());
+        QVERIFY(lots->frameInfo->isVisible());
+        QCOMPARE(lotLines(*lots), listed);
+        // Past the time a second click has to make a double click (the view's own
+        // scrolling of a clicked cell waits that long and 100 ms more).
+        QTest::qWait(QApplication::doubleClickInterval() + 100 + 250);
+        QVERIFY(lots->frameInfo->isVisible());
+        QCOMPARE(lotLines(*lots), listed);
+        QCOMPARE(support::shownPart(g, row, col).size(), whole.size());
+
+        QScrollBar* bar = v->horizontalScrollBar();
+        bar->triggerAction(bar->value() > bar->minimum() ? QAbstractSlider::SliderSingleStepSub
+                                                         : QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(lots->frameInfo->isHidden());
     }
 
     // A layout that fails half-way leaves no result: Generate stops, the result is
