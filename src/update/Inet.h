@@ -5,13 +5,13 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
+namespace shell {
+class BoundedFetch;
+struct FetchResult;
+}  // namespace shell
 
 namespace update {
 
@@ -33,13 +33,14 @@ public:
     // Starts a request; a running one is cancelled first. maxBytes > 0: a body
     // announced or grown beyond it is given up as soon as it is seen, before the
     // bytes past it are kept or handed on. Every request also ends at the transfer
-    // deadline, and a redirect to another server is refused. With a sink, the body of
+    // deadline; redirects are followed on the same server only, each hop with the same
+    // bounds (shell::BoundedFetch), and another server is refused. With a sink, the body of
     // a successful answer goes to it as it arrives and is not kept here, so a body of
     // any size takes little memory; without one, the body is kept up to the cap.
     void OpenURL(const QString& address, qint64 maxBytes = 0, Sink sink = {});
     bool StillExecuting() const;
     // The bytes of the body read so far (of the last request once it has ended).
-    qint64 received() const { return received_; }
+    qint64 received() const;
     // Stops the running request; it reports nothing.
     void Cancel();
 
@@ -48,18 +49,10 @@ signals:
     void progress(qint64 received, qint64 total);
 
 private:
-    void finished();
-    void giveUp(const QString& why);
-    // Hands what has arrived to the sink; why, when the sink could not keep it.
-    QString drain(QNetworkReply* r);
-    QNetworkAccessManager* net_ = nullptr;
-    QPointer<QNetworkReply> reply_;
-    QTimer* deadline_ = nullptr;
+    void finished(const shell::FetchResult& r);
+    shell::BoundedFetch* fetch_ = nullptr;
     qint64 maxBytes_ = 0;
-    Sink sink_;
-    qint64 received_ = 0;  // bytes of the body read
-    QByteArray body_;      // the body read so far, without a sink
-    QString gaveUp_;       // why the running request was given up
+    QByteArray body_;  // the body read so far, without a sink
 };
 
 }  // namespace update

@@ -23,6 +23,8 @@ void InfoPage::Navigate(const QString& address) {
     inet_->OpenURL(address, kInfoPageMaxBytes);
 }
 
+qint64 InfoPage::received() const { return inet_->received(); }
+
 void InfoPage::display(const Transfer& t) {
     loaded_ = t.ok;
     failure_ = t.ok ? QString() : t.error;

@@ -20,6 +20,8 @@ public:
     bool loaded() const { return loaded_; }
     // Why the page is not shown; empty when it is, or while it loads.
     QString failure() const { return failure_; }
+    // The bytes of the page's answer read (so far).
+    qint64 received() const;
 
     // Pictures and style sheets the page names are not fetched, nor read from this
     // computer's files (a device file would never end); data: addresses inside the

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
+#include "shell/frame/SysConfig.h"
 #include "shell/frame/frmLogin.h"
 #include "shell/frame/frmMain.h"
 #include "shell/frame/frmSplash.h"
@@ -586,24 +587,94 @@ private slots:
         shell::updateWizardLauncher() = nullptr;
     }
 
-    // A server that sends without end as fast as it can is cut at the version
-    // document's cap: the start-up holds a buffer's worth meanwhile, not the flood.
+    // A server that sends without end as fast as it can, from a process of its own, is
+    // cut at the version document's cap, straight or behind redirects (followed by the
+    // check itself, each hop with the same bound): the start-up holds a buffer's worth
+    // meanwhile, not the flood, and reads at most a byte past the cap. Redirects lead to
+    // any server but only to http or https addresses, at most 50 of them, and a
+    // redirect's own body is not read.
+    void versionCheckOfAFloodingServer_data() {
+        QTest::addColumn<QByteArray>("way");
+        QTest::addColumn<QString>("version");  // empty: the document is not read
+        QTest::newRow("straight") << QByteArray("straight") << "";
+        QTest::newRow("behind a 302") << QByteArray("behind a 302") << "";
+        QTest::newRow("behind a relative 302") << QByteArray("behind a relative 302") << "";
+        QTest::newRow("behind an error status") << QByteArray("behind an error status") << "";
+        QTest::newRow("behind a chain of 302s") << QByteArray("behind a chain of 302s") << "";
+        QTest::newRow("behind a 302 that floods") << QByteArray("behind a 302 that floods") << "";
+        QTest::newRow("a 302 that floods, to the document") << QByteArray("302 that floods to the document") << "9.9.9";
+        QTest::newRow("50 redirects to the document") << QByteArray("50 redirects") << "9.9.9";
+        QTest::newRow("51 redirects to the document") << QByteArray("51 redirects") << "";
+        QTest::newRow("a redirect to another server") << QByteArray("another server") << "9.9.9";
+        QTest::newRow("a redirect to a file of this computer") << QByteArray("local file") << "";
+    }
     void versionCheckOfAFloodingServer() {
+        QFETCH(QByteArray, way);
+        QFETCH(QString, version);
         support::FloodServer flood;
         QVERIFY(!flood.baseAddress().isEmpty());
+        QTemporaryDir local;
+        const QByteArray document = "<root><SoftVersion>9.9.9</SoftVersion></root>";
+        const QString file = local.filePath("Fenwarel.xml");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(document) == document.size());
+        }
+        const QByteArray path = QByteArray("/") + shell::SysConfig::kVersionDocument;
+        const QByteArray there = "/elsewhere" + path;
+        const QByteArray absolute = flood.baseAddress().toUtf8() + there.mid(1);
+        const auto chain = [&flood, &path](int redirects, const QByteArray& to) {
+            QByteArray from = path;
+            for (int i = 1; i < redirects; ++i) {
+                const QByteArray next = "/hop/" + QByteArray::number(i);
+                flood.redirect(from, next);
+                from = next;
+            }
+            flood.redirect(from, to);
+        };
+        if (way == "behind a 302") flood.redirect(path, absolute);
+        if (way == "behind a relative 302") flood.redirect(path, there);
+        if (way == "behind an error status") flood.flood(path, 500);
+        if (way == "behind a chain of 302s") chain(10, absolute);
+        if (way == "behind a 302 that floods") flood.redirect(path, there, true);
+        if (way == "302 that floods to the document") {
+            flood.redirect(path, there, true);
+            flood.serve(there, document);
+        }
+        if (way == "50 redirects" || way == "51 redirects") {
+            chain(way.left(2).toInt(), there);
+            flood.serve(there, document);
+        }
+        if (way == "another server") {
+            flood.redirect(path, QByteArray(absolute).replace("127.0.0.1", "localhost"));
+            flood.serve(there, document);
+        }
+        if (way == "local file") flood.redirect(path, QUrl::fromLocalFile(file).toEncoded());
         settings::setValue("Update/BaseAddress", flood.baseAddress());
         frmSplash::setVersionCheckDeadlineMs(10000);  // only the cap stops it in time
-        { frmSplash warm; }                           // what the network sets up for good on its first use
+        { frmSplash warm; }  // the main window, and what the network sets up for good on its first use
         qint64 held = 0;
+        QString read;
+        qint64 bytes = 0;
+        bool busied = false;
         {
             support::HeapPeak peak;
+            const support::BusyAtTheFlood busy(flood);  // busy for a moment as a flood starts
             frmSplash s;
+            busied = busy.happened();
             held = peak.aboveStart();
-            QVERIFY(s.txtLoadXMLVersion->text().isEmpty());
+            read = s.txtLoadXMLVersion->text();
+            bytes = s.versionBytesRead();
         }
         settings::setValue("Update/BaseAddress", "");
         frmSplash::setVersionCheckDeadlineMs(0);
-        QVERIFY(flood.flooded() > 0);
+        QCOMPARE(read, version);
+        if (way.startsWith("behind") || way == "straight" || way.contains("floods")) {
+            QVERIFY(busied);
+            QVERIFY(flood.flooded() > 0);
+        }
+        QVERIFY2(bytes <= shell::SysConfig::kVersionDocumentMaxBytes + 1, qPrintable(QString::number(bytes)));
+        if (way == "local file") QCOMPARE(bytes, 0);  // the file is not even read
         QVERIFY2(held < 4LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
     }
 

@@ -1,10 +1,13 @@
 #include "support/FloodServer.h"
 
-#include <arpa/inet.h>
 #include <malloc.h>
-#include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QTimer>
 
 #include <chrono>
 
@@ -22,62 +25,6 @@
 
 namespace support {
 
-FloodServer::FloodServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) return;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        ::close(listener_);
-        listener_ = -1;
-        return;
-    }
-    port_ = ntohs(a.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-}
-
-FloodServer::~FloodServer() {
-    stopping_ = true;
-    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);  // wakes accept()
-    if (acceptor_.joinable()) acceptor_.join();
-    {
-        // Wakes a flood whose client holds the connection without reading.
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (const int fd : open_) ::shutdown(fd, SHUT_RDWR);
-    }
-    for (std::thread& t : connections_) t.join();
-    if (listener_ >= 0) ::close(listener_);
-}
-
-QString FloodServer::baseAddress() const {
-    return listener_ < 0 ? QString() : QStringLiteral("http://127.0.0.1:%1/").arg(port_);
-}
-
-void FloodServer::serve(const QByteArray& path, const QByteArray& body) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    bodies_[path] = body;
-}
-
-void FloodServer::acceptLoop() {
-    while (!stopping_) {
-        const int fd = ::accept(listener_, nullptr, nullptr);
-        if (fd < 0) break;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            open_.insert(fd);
-        }
-        connections_.emplace_back([this, fd] {
-            answer(fd);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            open_.erase(fd);
-            ::close(fd);
-        });
-    }
-}
-
 namespace {
 bool sendAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
@@ -90,40 +37,105 @@ bool sendAll(int fd, const char* data, qint64 size) {
 }
 }  // namespace
 
-void FloodServer::answer(int fd) {
-    // A client that has gone is seen by the next send; one that stays silent by this.
-    timeval wait{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    QByteArray request;
-    char buf[4096];
-    while (!request.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
-        request.append(buf, n);
+FloodServer::FloodServer() {
+    // One socket pair carries the commands and the answers (a send to a server that has
+    // gone fails instead of raising SIGPIPE).
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    char program[] = FLOOD_SERVER_PATH;
+    char* argv[] = {program, nullptr};
+    const int spawned = ::posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    control_ = ends[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        return;
     }
-    const QByteArray path = request.left(request.indexOf("\r\n")).split(' ').value(1);
-    QByteArray body;
-    bool whole = false;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = bodies_.constFind(path);
-        whole = it != bodies_.constEnd();
-        if (whole) body = *it;
-    }
-    if (whole) {
-        const QByteArray head =
-            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (sendAll(fd, head.constData(), head.size())) sendAll(fd, body.constData(), body.size());
-        ::shutdown(fd, SHUT_WR);
-    } else {
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n";
-        const QByteArray block(qsizetype(256) * 1024, 'x');
-        bool sent = sendAll(fd, head.constData(), head.size());
-        while (sent && !stopping_) {
-            sent = sendAll(fd, block.constData(), block.size());
-            if (sent) flooded_ += block.size();
-        }
-    }
+    port_ = line().toInt();
+}
+
+FloodServer::~FloodServer() {
+    // The server ends when its input closes.
+    if (control_ >= 0) ::close(control_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+}
+
+QString FloodServer::baseAddress() const {
+    return port_ <= 0 ? QString() : QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
+
+QByteArray FloodServer::line() const {
+    QByteArray got;
+    char c = 0;
+    while (::recv(control_, &c, 1, 0) == 1 && c != '\n') got += c;
+    return got;
+}
+
+bool FloodServer::command(const QByteArray& path, int status, const QByteArray& location, const QByteArray& body,
+                          int how, int delayMs) {
+    if (port_ <= 0) return false;
+    const QByteArray head = "answer " + QByteArray::number(path.size()) + ' ' + QByteArray::number(status) + ' ' +
+                            QByteArray::number(location.size()) + ' ' + QByteArray::number(body.size()) + ' ' +
+                            QByteArray::number(how) + ' ' + QByteArray::number(delayMs) + '\n';
+    for (const QByteArray* part : {&head, &path, &location, &body})
+        if (!sendAll(control_, part->constData(), part->size())) return false;
+    return line() == "ok";
+}
+
+void FloodServer::serve(const QByteArray& path, const QByteArray& body) { command(path, 200, {}, body, 0); }
+
+void FloodServer::serveFile(const QByteArray& path, const QString& file) {
+    command(path, 200, {}, QFile::encodeName(file), 2);
+}
+
+void FloodServer::redirect(const QByteArray& path, const QByteArray& location, bool endlessBody, int status,
+                           int delayMs) {
+    command(path, status, location, {}, endlessBody ? 1 : 0, delayMs);
+}
+
+void FloodServer::flood(const QByteArray& path, int status) { command(path, status, {}, {}, 1); }
+
+void FloodServer::hold() {
+    if (port_ > 0 && sendAll(control_, "hold\n", 5)) line();
+}
+
+int FloodServer::waiting() const {
+    if (port_ <= 0 || !sendAll(control_, "waiting\n", 8)) return 0;
+    return line().toInt();
+}
+
+void FloodServer::release() {
+    if (port_ > 0 && sendAll(control_, "release\n", 8)) line();
+}
+
+BusyAtTheFlood::BusyAtTheFlood(FloodServer& server, int busyMs) : server_(server) {
+    server_.hold();
+    auto* timer = new QTimer;
+    poll_ = timer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, busyMs] {
+        if (server_.waiting() == 0) return;
+        timer->stop();
+        server_.release();
+        happened_ = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+    });
+    timer->start();
+}
+
+BusyAtTheFlood::~BusyAtTheFlood() {
+    delete poll_;
+    server_.release();
+}
+
+qint64 FloodServer::flooded() const {
+    if (port_ <= 0 || !sendAll(control_, "count\n", 6)) return 0;
+    return line().toLongLong();
 }
 
 qint64 heapInUse() {

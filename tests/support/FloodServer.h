@@ -1,46 +1,76 @@
 #pragma once
-// An HTTP server on the loopback interface, in a thread of its own, that sends a body
-// without end as fast as the socket takes it: the fastest server a download can meet.
-// Paths given a body are answered with it whole; every other path floods. Plain
-// blocking sockets, so the server itself holds one block, whatever the client does.
+// An HTTP server on the loopback interface, in a process of its own (flood_server),
+// that sends a body without end as fast as the socket takes it: the fastest server a
+// download can meet, whose own memory and work are not the tested program's.
+// Paths given an answer are answered with it; every other path floods.
 
+#include <sys/types.h>
 #include <QByteArray>
-#include <QMap>
 #include <QString>
+
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <thread>
-#include <vector>
+
+class QObject;
 
 namespace support {
 
 class FloodServer {
 public:
-    FloodServer();  // listens on a free port at once
+    FloodServer();  // starts the server's process, listening on a free port
     ~FloodServer();
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
 
-    // "http://127.0.0.1:<port>/"; empty when it could not listen.
+    // "http://127.0.0.1:<port>/"; empty when it could not be started.
     QString baseAddress() const;
-    // path: from the first "/", e.g. "/download/Fenwarel.zip.sha256".
+    // path: from the first "/", e.g. "/download/Fenwarel.zip.sha256". Answered 200
+    // with the body whole.
     void serve(const QByteArray& path, const QByteArray& body);
+    // ... with the file's bytes, read by the server (the test need not hold them).
+    void serveFile(const QByteArray& path, const QString& file);
+    // Answered with a redirect to location (as it is sent: absolute or relative); with
+    // endlessBody, the redirect's own body never ends; it is sent after delayMs.
+    void redirect(const QByteArray& path, const QByteArray& location, bool endlessBody = false, int status = 302,
+                  int delayMs = 0);
+    // Answered with the status and a body without end.
+    void flood(const QByteArray& path, int status);
     // The bytes sent by floods, over every connection.
-    qint64 flooded() const { return flooded_; }
+    qint64 flooded() const;
+    // From now on a request to be answered without end waits, unanswered, until release().
+    void hold();
+    // The requests waiting so.
+    int waiting() const;
+    // Lets them go, and those after them.
+    void release();
 
 private:
-    void acceptLoop();
-    void answer(int fd);
-    int listener_ = -1;
+    bool command(const QByteArray& path, int status, const QByteArray& location, const QByteArray& body, int how,
+                 int delayMs = 0);
+    QByteArray line() const;
+    pid_t pid_ = -1;
+    int control_ = -1;  // the socket to the server's process
     int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<qint64> flooded_{0};
-    std::mutex mutex_;
-    QMap<QByteArray, QByteArray> bodies_;
-    std::set<int> open_;  // connections not yet closed
-    std::vector<std::thread> connections_;
-    std::thread acceptor_;
+};
+
+// Keeps the program's thread busy for a moment (as drawing a window or a slow machine
+// would) just as the first flood starts: the server holds its floods until the program
+// has asked for one, then this lets them go and sleeps. Whatever the network layer
+// takes from the socket meanwhile, it holds: a few buffers when the download's bound
+// holds, the flood when it does not. Polls from the thread's own event loop (any loop,
+// a nested one too) while it lives.
+class BusyAtTheFlood {
+public:
+    BusyAtTheFlood(FloodServer& server, int busyMs = 300);
+    ~BusyAtTheFlood();
+    BusyAtTheFlood(const BusyAtTheFlood&) = delete;
+    BusyAtTheFlood& operator=(const BusyAtTheFlood&) = delete;
+    bool happened() const { return happened_; }
+
+private:
+    FloodServer& server_;
+    QObject* poll_ = nullptr;  // the timer
+    bool happened_ = false;
 };
 
 // The heap bytes the process holds now (allocations not yet freed; under

@@ -46,6 +46,40 @@ class TestUpdateWizard : public QObject {
         return r;
     }
 
+    // Once: a whole update from the ordinary server, so that what the network and the
+    // windows set up for good on their first use is not counted.
+    void warmUp(const ProgramFolder& pf) {
+        static bool warm = false;
+        if (std::exchange(warm, true)) return;
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        support::press(w->cmdupdate);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.first().first().toBool());
+        QTRY_VERIFY(w->WebBrowser2->loaded());
+        update::unloadWizard();
+        QFile::remove(pf.archive());
+    }
+
+    // Puts the flood that the path's download meets behind the way: "straight" (a path
+    // without an answer floods), a 302 to another path of the same server (absolute or
+    // relative), an error status, a chain of ten 302s, a 302 whose own body never ends.
+    static void floodBehind(support::FloodServer& flood, const QByteArray& path, const QByteArray& way) {
+        const QByteArray there = "/elsewhere" + path;
+        const QByteArray absolute = flood.baseAddress().toUtf8() + there.mid(1);
+        if (way == "behind a 302") flood.redirect(path, absolute);
+        if (way == "behind a relative 302") flood.redirect(path, there);
+        if (way == "behind an error status") flood.flood(path, 500);
+        if (way == "behind a chain of 302s") {
+            flood.redirect(path, "/hop/1" + path);
+            for (int i = 1; i < 10; ++i)
+                flood.redirect("/hop/" + QByteArray::number(i) + path, "/hop/" + QByteArray::number(i + 1) + path);
+            flood.redirect("/hop/10" + path, absolute);
+        }
+        if (way == "behind a 302 that floods") flood.redirect(path, there, true);
+    }
+
 private slots:
     void initTestCase() {
         qputenv("HRMS_CONFIG", QFile::encodeName(config.filePath("hrms.ini")));
@@ -62,6 +96,9 @@ private slots:
                         {200, testsigning::signatureFileOf(LoopbackServer::digestFileOf(archive)), "text/plain"});
         settings::setValue("Update/PublicKey", testsigning::publicKey());
         server.requests.clear();
+        // What a test that failed half-way may have left.
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        settings::setValue("Update/MaxArchiveMB", "");
         update::setTransferTimeoutMs(30000);
         update::setMaxArchiveBytes(0);
         update::setTransferDeadlineMs(0);
@@ -333,36 +370,35 @@ private slots:
         QCOMPARE(ended, 0);
     }
 
-    // A server that sends without end as fast as it can: each download stops at its cap
-    // (the archive's set in the settings), reading at most one byte past it, and the
-    // program holds a few buffers' worth meanwhile, and nothing of it afterwards.
+    // A server that sends without end as fast as it can, from a process of its own: each
+    // download stops at its cap (the archive's set in the settings), reading at most one
+    // byte past it, and the program holds a few buffers' worth meanwhile, and nothing of
+    // it afterwards; whether the flood comes straight, behind an error status, or behind
+    // redirects on the same server (the network layer drops a reply's read-buffer limit
+    // once it follows a redirect itself: the downloads follow them). The program is busy
+    // for a moment as the flood starts, so what the network layer may hold, it holds.
     void floodIsCutAtItsCap_data() {
         QTest::addColumn<QByteArray>("flooded");
         QTest::addColumn<qint64>("cap");
-        QTest::newRow("archive") << QByteArray(LoopbackServer::kArchive) << qint64(4) * 1024 * 1024;
-        QTest::newRow("digest") << QByteArray(LoopbackServer::kDigest) << update::kSmallFileMaxBytes;
-        QTest::newRow("signature") << QByteArray(LoopbackServer::kSignature) << update::kSmallFileMaxBytes;
-        QTest::newRow("information page") << QByteArray(LoopbackServer::kInformationPage) << update::kInfoPageMaxBytes;
+        QTest::addColumn<QByteArray>("way");  // how the flood is reached (floodBehind)
+        const QMap<QByteArray, QPair<QByteArray, qint64>> downloads{
+            {"archive", {LoopbackServer::kArchive, qint64(4) * 1024 * 1024}},
+            {"digest", {LoopbackServer::kDigest, update::kSmallFileMaxBytes}},
+            {"signature", {LoopbackServer::kSignature, update::kSmallFileMaxBytes}},
+            {"information page", {LoopbackServer::kInformationPage, update::kInfoPageMaxBytes}}};
+        for (const QByteArray& way : {QByteArray("straight"), QByteArray("behind a 302"),
+                                      QByteArray("behind a relative 302"), QByteArray("behind an error status"),
+                                      QByteArray("behind a chain of 302s"), QByteArray("behind a 302 that floods")})
+            for (auto it = downloads.cbegin(); it != downloads.cend(); ++it)
+                QTest::newRow((it.key() + ", " + way).constData()) << it.value().first << it.value().second << way;
     }
     void floodIsCutAtItsCap() {
         QFETCH(QByteArray, flooded);
         QFETCH(qint64, cap);
+        QFETCH(QByteArray, way);
         ProgramFolder pf;
         RecordingPrompt prompt;
-        // Once: a whole update from the ordinary server, so that what the network and
-        // the windows set up for good on their first use is not counted.
-        static bool warm = false;
-        if (!std::exchange(warm, true)) {
-            frmUpdate1* w = update::step2();
-            w->cmdupdate->setEnabled(true);
-            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-            support::press(w->cmdupdate);
-            QTRY_COMPARE(finished.size(), 1);
-            QVERIFY(finished.first().first().toBool());
-            QTRY_VERIFY(w->WebBrowser2->loaded());
-            update::unloadWizard();
-            QFile::remove(pf.archive());
-        }
+        warmUp(pf);
         support::FloodServer flood;
         QVERIFY(!flood.baseAddress().isEmpty());
         const QByteArray digestFile = LoopbackServer::digestFileOf(archive);
@@ -373,6 +409,7 @@ private slots:
             {LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>"}};
         for (auto it = release.cbegin(); it != release.cend(); ++it)
             if (it.key() != flooded) flood.serve(it.key(), it.value());
+        floodBehind(flood, flooded, way);
         settings::setValue("Update/BaseAddress", flood.baseAddress());
         settings::setValue("Update/MaxArchiveMB", "4");
         update::setTransferDeadlineMs(10000);  // only the cap stops a flood in time
@@ -383,6 +420,7 @@ private slots:
         bool ok = false;
         {
             support::HeapPeak peak;
+            const support::BusyAtTheFlood busy(flood);
             frmUpdate1* w = update::step2();
             w->cmdupdate->setEnabled(true);
             QSignalSpy finished(w, &frmUpdate1::downloadFinished);
@@ -391,6 +429,8 @@ private slots:
             ok = finished.first().first().toBool();
             if (flooded == LoopbackServer::kInformationPage) {
                 QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 20000);
+                QVERIFY2(w->WebBrowser2->received() <= cap + 1,
+                         qPrintable(QString::number(w->WebBrowser2->received())));
                 QVERIFY2(w->WebBrowser2->failure().contains(QStringLiteral("超过允许的大小")),
                          qPrintable(w->WebBrowser2->failure()));
                 QVERIFY(ok);
@@ -403,6 +443,7 @@ private slots:
                 QVERIFY2(w->Inet1->received() <= cap + 1, qPrintable(QString::number(w->Inet1->received())));
                 QVERIFY(!QFileInfo::exists(pf.archive()));
             }
+            QVERIFY(busy.happened());
             QVERIFY(flood.flooded() > 0);
             QVERIFY2(peak.aboveStart() < kHeld, qPrintable(QStringLiteral("%1 bytes held").arg(peak.aboveStart())));
             update::unloadWizard();
@@ -412,6 +453,165 @@ private slots:
         settings::setValue("Update/MaxArchiveMB", "");
         settings::setValue("Update/BaseAddress", server.baseAddress());
         QVERIFY2(after < qint64(256) * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(after)));
+    }
+
+    // The archive behind redirects: the downloads follow them themselves, one request a
+    // hop, within the hop limit the network layer keeps (50), to the same scheme, host
+    // and port alone, never to an address that is not http or https, without reading a
+    // redirect's own body; a 3xx without a place to go is an answer like any other.
+    void redirectsOfTheArchive_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("hops");             // redirects before the location
+        QTest::addColumn<QByteArray>("location");  // {base}, {port}, {file} filled in
+        QTest::addColumn<bool>("endless");         // the first redirect's body never ends
+        QTest::addColumn<int>("delayMs");          // each redirect comes this late
+        QTest::addColumn<int>("deadlineMs");       // the transfer deadline; 0: the setting's
+        QTest::addColumn<QString>("said");         // empty: the download succeeds
+        const auto row = [](const char* name, int status, int hops, const QByteArray& location, const QString& said,
+                            bool endless = false, int delayMs = 0, int deadlineMs = 0) {
+            QTest::newRow(name) << status << hops << location << endless << delayMs << deadlineMs << said;
+        };
+        const QByteArray real = "/real/Fenwarel.zip";
+        const QString refused = QStringLiteral("转向了另一个服务器");
+        const QString tooMany = QStringLiteral("超过了 50 次");
+        const QString notWeb = QStringLiteral("不是 http 或 https 的地址");
+        row("301", 301, 1, real, "");
+        row("302", 302, 1, real, "");
+        row("303", 303, 1, real, "");
+        row("307", 307, 1, real, "");
+        row("308", 308, 1, real, "");
+        row("absolute location", 302, 1, "{base}real/Fenwarel.zip", "");
+        row("relative location", 302, 1, "../real/Fenwarel.zip", "");
+        row("a 302 whose own body never ends", 302, 1, real, "", true);
+        row("50 redirects", 302, 50, real, "");
+        row("51 redirects", 302, 51, real, tooMany);
+        row("a redirect to itself", 302, 1, LoopbackServer::kArchive, tooMany);
+        row("to another host", 302, 1, "http://localhost:{port}/real/Fenwarel.zip", refused);
+        row("to another port", 302, 1, "http://127.0.0.1:1/real/Fenwarel.zip", refused);
+        row("to https", 302, 1, "https://127.0.0.1:{port}/real/Fenwarel.zip", refused);
+        row("to a file of this computer", 302, 1, "file://{file}", notWeb);
+        row("to a file after a hop", 302, 2, "file://{file}", notWeb);
+        row("302 without a location", 302, 1, {}, QStringLiteral("服务器的回答是 302"));
+        // Each hop well within the deadline, all of them together past it.
+        row("hops slower together than the deadline", 302, 10, real, QStringLiteral("超过了允许的时间"), false, 150,
+            1000);
+    }
+    void redirectsOfTheArchive() {
+        QFETCH(int, status);
+        QFETCH(int, hops);
+        QFETCH(QByteArray, location);
+        QFETCH(bool, endless);
+        QFETCH(int, delayMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, said);
+        update::setTransferDeadlineMs(deadlineMs);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        const QByteArray earlier(archive.size() * 2, 'z');
+        pf.write("Fenwarel.zip", earlier);
+        pf.write("local/Fenwarel.zip", archive);  // what a file: address would read
+
+        support::FloodServer server;
+        QVERIFY(!server.baseAddress().isEmpty());
+        const QByteArray digestFile = LoopbackServer::digestFileOf(archive);
+        server.serve("/real/Fenwarel.zip", archive);
+        server.serve(LoopbackServer::kDigest, digestFile);
+        server.serve(LoopbackServer::kSignature, testsigning::signatureFileOf(digestFile));
+        server.serve(LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>");
+        location.replace("{base}", server.baseAddress().toUtf8());
+        location.replace("{port}", QByteArray::number(QUrl(server.baseAddress()).port()));
+        location.replace("{file}", QFile::encodeName(pf.path("local/Fenwarel.zip")));
+        QByteArray from = LoopbackServer::kArchive;
+        for (int i = 1; i < hops; ++i) {
+            const QByteArray next = "/hop/" + QByteArray::number(i);
+            server.redirect(from, next, endless && i == 1, status, delayMs);
+            from = next;
+        }
+        server.redirect(from, location, endless && hops == 1, status, delayMs);
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+
+        bool ok = false;
+        qint64 held = 0;
+        {
+            support::HeapPeak peak;
+            frmUpdate1* w = update::step2();
+            w->cmdupdate->setEnabled(true);
+            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+            support::press(w->cmdupdate);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+            ok = finished.first().first().toBool();
+            held = peak.aboveStart();
+            update::unloadWizard();
+        }
+        settings::setValue("Update/BaseAddress", this->server.baseAddress());
+        QVERIFY2(held < 12LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        if (said.isEmpty()) {
+            QVERIFY2(ok && prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+            QCOMPARE(pf.read("Fenwarel.zip"), archive);
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(prompt.messages.size(), 1);
+            QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
+            QCOMPARE(pf.read("Fenwarel.zip"), earlier);
+        }
+    }
+
+    // A genuine release of about 100 MB behind a 302, from a server in a process of its
+    // own that sends as fast as the socket takes it: downloaded, verified and installed
+    // whole while the program holds a few buffers' worth.
+    void largeReleaseBehindARedirectIsInstalled() {
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        QTemporaryDir made;
+        const QString zipFile = made.filePath("Fenwarel.zip");
+        constexpr qsizetype kLarge = qsizetype(100) * 1024 * 1024;
+        QByteArray dataDigest;
+        {
+            // Bytes that do not compress, stored as they are.
+            QByteArray data(kLarge, Qt::Uninitialized);
+            QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+            dataDigest = update::sha256Hex(data);
+            ZipEntry big = fileEntry("data.bin", data);
+            big.stored = true;
+            QVERIFY(writeZip(zipFile, {fileEntry("hrms", standinRelease("NEW")), big}));
+        }
+        QVERIFY(QFileInfo(zipFile).size() > kLarge);
+        const QByteArray digestFile = update::sha256HexOfFile(zipFile) + "  Fenwarel.zip\n";
+
+        support::FloodServer server;
+        QVERIFY(!server.baseAddress().isEmpty());
+        server.serveFile("/release/1.1.2/Fenwarel.zip", zipFile);
+        server.redirect(LoopbackServer::kArchive, "/release/1.1.2/Fenwarel.zip");
+        server.serve(LoopbackServer::kDigest, digestFile);
+        server.serve(LoopbackServer::kSignature, testsigning::signatureFileOf(digestFile));
+        server.serve(LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>");
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+
+        qint64 held = 0;
+        {
+            support::HeapPeak peak;
+            frmUpdate1* w = update::step2();
+            w->cmdupdate->setEnabled(true);
+            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+            support::press(w->cmdupdate);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+            QVERIFY2(finished.first().first().toBool(), qPrintable(prompt.texts().join('\n')));
+            support::press(w->cmdFin);
+            update::frmOpenZIP* s3 = update::loadedStep3();
+            QVERIFY(s3 && s3->cmdOK->isEnabled());
+            support::press(s3->cmdOK);
+            held = peak.aboveStart();
+            update::unloadWizard();
+        }
+        settings::setValue("Update/BaseAddress", this->server.baseAddress());
+        QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+        QCOMPARE(prompt.startedPrograms, QList<QStringList>{{pf.program()}});
+        QCOMPARE(update::sha256HexOfFile(pf.path("data.bin")), dataDigest);
+        QCOMPARE(pf.run(pf.program()), QString("NEW"));
+        QVERIFY(!QFileInfo::exists(pf.archive()));
+        QVERIFY2(held < 12LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
     }
 
     // Without the maker's key, an update server reached over plain http is refused

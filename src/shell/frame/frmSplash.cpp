@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +13,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "shell/frame/BoundedFetch.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
 #include "shell/frame/frmMain.h"
@@ -119,45 +118,38 @@ void frmSplash::ReadServerVersion() {
         txtLoadXMLVersion->setText(QString::fromLatin1(SysConfig::kVersion));
         return;
     }
-    QNetworkAccessManager nam;
-    QNetworkRequest req(QUrl(base + QString::fromLatin1(SysConfig::kVersionDocument)));
-    req.setTransferTimeout(10000);
-    QNetworkReply* reply = nam.get(req);
     // The body is taken as it arrives, through a small buffer, so a fast server cannot
-    // fill memory before the cap is seen.
-    reply->setReadBufferSize(SysConfig::kVersionDocumentMaxBytes);
-    QEventLoop loop;
-    // An endless or dripping server would hold the start-up, growing, before any login:
-    // cut off, the document counts as not read.
-    bool cut = false;
+    // fill memory before the cap is seen; redirects are followed one request at a time,
+    // each with the same bound. An endless or dripping server would hold the start-up,
+    // growing, before any login: cut off, the document counts as not read.
+    shell::FetchLimits limits;
+    limits.maxBytes = SysConfig::kVersionDocumentMaxBytes;
+    limits.readBufferBytes = SysConfig::kVersionDocumentMaxBytes;
+    limits.pieceBytes = SysConfig::kVersionDocumentMaxBytes;
+    limits.idleTimeoutMs = 10000;
+    limits.deadlineMs = g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs;
+    // Any server, as the network layer allows by default, but never from https to http.
+    limits.redirects = RedirectRule::NoLessSafe;
+    limits.maxRedirects = QNetworkRequest().maximumRedirectsAllowed();
     QByteArray document;
-    const auto cutOff = [&cut, reply] {
-        cut = true;
-        reply->abort();
-    };
-    const auto take = [&cut, &document, reply, cutOff] {
-        if (cut) return;
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > SysConfig::kVersionDocumentMaxBytes) return cutOff();
-        // One byte past the cap is enough to tell.
-        document += reply->read(SysConfig::kVersionDocumentMaxBytes + 1 - document.size());
-        if (document.size() > SysConfig::kVersionDocumentMaxBytes) cutOff();
-    };
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &loop, cutOff);
-    connect(reply, &QNetworkReply::readyRead, &loop, take);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-    if (!cut && reply->error() == QNetworkReply::NoError) {
-        take();
-        bool ok = false;
-        const QString v = versionFromDocument(document, &ok);
-        if (!cut && ok) txtLoadXMLVersion->setText(v);
-    }
-    reply->deleteLater();
+    BoundedFetch fetch;
+    QEventLoop loop;
+    FetchResult result;
+    connect(&fetch, &BoundedFetch::finished, &loop, [&result, &loop](const FetchResult& r) {
+        result = r;
+        loop.quit();
+    });
+    fetch.start(QUrl(base + QString::fromLatin1(SysConfig::kVersionDocument)), limits,
+                [&document](const QByteArray& piece, QString*) {
+                    document += piece;
+                    return true;
+                });
+    if (fetch.running()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    versionBytesRead_ = result.received;
+    if (!result.ok()) return;
+    bool ok = false;
+    const QString v = versionFromDocument(document, &ok);
+    if (ok) txtLoadXMLVersion->setText(v);
 }
 
 void frmSplash::showEvent(QShowEvent* e) {

@@ -21,6 +21,8 @@ public:
     // txtLoadXMLVersion; leaves the box as it was when it cannot be read, is longer than
     // a version document can be, or has not come in by the check's deadline.
     void ReadServerVersion();
+    // The bytes of the version document's answer that the last check read.
+    qint64 versionBytesRead() const { return versionBytesRead_; }
     // The check's deadline (0: the built-in one); tests shorten it.
     static void setVersionCheckDeadlineMs(int ms);
     // Parses a version document; empty when it has no /root/SoftVersion.
@@ -44,6 +46,7 @@ protected:
 private:
     void unloadNow();
     bool unloaded_ = false;
+    qint64 versionBytesRead_ = 0;
     QFrame* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
