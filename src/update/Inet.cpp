@@ -1,6 +1,5 @@
 #include "update/Inet.h"
 
-#include <QNetworkRequest>
 #include <QUrl>
 #include <utility>
 
@@ -51,7 +50,6 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
     limits.deadlineMs = transferDeadlineMs();
     // A redirect may not lead to another server, nor from https to http.
     limits.redirects = shell::RedirectRule::SameServer;
-    limits.maxRedirects = QNetworkRequest().maximumRedirectsAllowed();
     // With a sink, the body goes to it as it arrives; without one it is kept here.
     if (!sink) {
         sink = [this](const QByteArray& piece, QString*) {

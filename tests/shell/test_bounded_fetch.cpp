@@ -1,3 +1,4 @@
+#include <QNetworkRequest>
 #include <QtTest>
 
 #include "shell/frame/BoundedFetch.h"
@@ -68,6 +69,11 @@ private slots:
         QCOMPARE(finished.first().first().value<FetchResult>().end, FetchResult::End::NotWeb);
         QVERIFY(!fetch.running());
         QVERIFY(!handed);
+    }
+
+    // The downloads allow as many hops as the network layer did when it followed them.
+    void hopLimitIsTheNetworkLayers() {
+        QCOMPARE(shell::FetchLimits{}.maxRedirects, QNetworkRequest().maximumRedirectsAllowed());
     }
 };
 

@@ -19,7 +19,7 @@ class QTimer;
 
 namespace shell {
 
-// Where a redirect may lead: never to anything but http or https, and there
+// Where a redirect may lead, besides http or https only:
 enum class RedirectRule {
     SameServer,  // the same scheme, host and port only
     NoLessSafe,  // any server, but never from https to http
@@ -32,7 +32,7 @@ struct FetchLimits {
     int idleTimeoutMs = 0;                   // > 0: a hop that exchanges no data for this long ends
     int deadlineMs = 0;                      // > 0: the whole transfer, every hop, ends then
     RedirectRule redirects = RedirectRule::SameServer;
-    int maxRedirects = 50;  // as the network layer allows by default
+    int maxRedirects = 50;  // QNetworkRequest's own default
 };
 
 struct FetchResult {

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -130,7 +129,6 @@ void frmSplash::ReadServerVersion() {
     limits.deadlineMs = g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs;
     // Any server, as the network layer allows by default, but never from https to http.
     limits.redirects = RedirectRule::NoLessSafe;
-    limits.maxRedirects = QNetworkRequest().maximumRedirectsAllowed();
     QByteArray document;
     BoundedFetch fetch;
     QEventLoop loop;
