@@ -36,8 +36,9 @@ bool openOwnerFile(QFile& file, QIODevice::OpenMode mode) {
 bool keepToOwner(const QString& path) {
     const QFileInfo info(path);
     // Files only: a folder in a file's place would lose its search right, and with it
-    // everything in it.
-    if (!info.isFile()) return true;
+    // everything in it. A link and the file it leads to are left as they are: that file
+    // is kept elsewhere, on its own terms (one that several accounts share by group).
+    if (info.isSymLink() || !info.isFile()) return true;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (!(info.permissions() & others)) return true;

@@ -15,7 +15,8 @@ bool makeOwnerFolder(const QString& path);
 // exists with wider modes is narrowed to them.
 bool openOwnerFile(QFile& file, QIODevice::OpenMode mode);
 // Narrows an existing file to its owner's reading and writing; true when it is so (or
-// is not there, or is no file: a folder keeps its modes).
+// is not there, or is no file: a folder keeps its modes, a symbolic link and its target
+// theirs).
 bool keepToOwner(const QString& path);
 
 }  // namespace platform

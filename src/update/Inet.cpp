@@ -11,10 +11,8 @@ namespace update {
 using shell::FetchResult;
 
 namespace {
-// What the network layer may hold of an answer before the window's loop takes it: a
-// server that sends faster than the body is taken waits on its socket. Every hop of a
-// redirect is a request of its own with the same bound.
-constexpr qint64 kReadBufferBytes = 1024LL * 1024;
+// The most read from the connection at once: a server that sends faster than the body
+// is taken waits on its socket. Every hop of a redirect has the same bound.
 constexpr qint64 kPieceBytes = 64LL * 1024;
 
 QString tooLarge(qint64 maxBytes) {
@@ -44,7 +42,6 @@ void Inet::OpenURL(const QString& address, qint64 maxBytes, Sink sink) {
     }
     shell::FetchLimits limits;
     limits.maxBytes = maxBytes;
-    limits.readBufferBytes = kReadBufferBytes;
     limits.pieceBytes = kPieceBytes;
     limits.idleTimeoutMs = transferTimeoutMs();
     limits.deadlineMs = transferDeadlineMs();
@@ -77,6 +74,11 @@ void Inet::finished(const FetchResult& r) {
         t.data = std::exchange(body_, {});
         break;
     case FetchResult::End::TooLarge: t.error = tooLarge(maxBytes_); break;
+    case FetchResult::End::HeaderTooLarge:
+        t.error = QStringLiteral("服务器回答的头部超过了允许的大小（%1 字节），已停止：")
+                      .arg(shell::FetchLimits{}.maxHeaderBytes) +
+                  r.url.toString();
+        break;
     case FetchResult::End::Deadline:
         t.error = QStringLiteral("下载超过了允许的时间（%1 秒），已停止。").arg(transferDeadlineMs() / 1000.0);
         break;

@@ -11,6 +11,7 @@
 
 #include "ScreenKit.h"
 #include "shell/frame/Module.h"
+#include "shopfloor/common/Lots.h"
 
 namespace Module = shell::Module;
 using shell::frmMain;
@@ -135,6 +136,22 @@ private slots:
         }
         const QString truth = describe(all, allowed);
         QVERIFY2(mayUse == truth, qPrintable("the README's table should say for " + user + ": " + truth));
+    }
+
+    // The refusal of a save without the incoming step's process names where the window
+    // that adds it back is: that menu path leads to the Process List.
+    void missingIncomingProcessNamesItsMenu() {
+        QVERIFY(Module::CheckLogin("ADMIN", "ADMIN"));
+        const QString text = shopfloor::common::numberSeriesRowMissingText();
+        const QRegularExpressionMatch m = QRegularExpression("Add it again in (.+?): Process ID").match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QList<QPair<QString, QAction*>> all;
+        for (QAction* top : frmMain::instance()->menuBar()->actions())
+            if (top->menu() && top->isVisible()) commands(top->menu(), plain(top->text()), all);
+        QStringList found;
+        for (const auto& c : all)
+            if (c.first + " > " + plain(c.second->text()) == m.captured(1)) found << c.second->objectName();
+        QCOMPARE(found, QStringList{"CMD_MTC_Process"});
     }
 };
 

@@ -436,6 +436,29 @@ private slots:
         QCOMPARE(modeOf(file + "-journal"), 0755);
     }
 
+    // A database (and journal) reached through a symbolic link is used where it lies, with
+    // the modes it has there: a file that several accounts share by group stays shared.
+    void linkedDatabaseKeepsItsTargetsModes() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkdir(dir.filePath("shared")));
+        const QString target = dir.filePath("shared/hrms.db");
+        const QString file = dir.filePath("hrms.db");
+        for (const QString& side : {QString(), QStringLiteral("-journal")}) {
+            QFile out(target + side);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("kept");
+            out.close();
+            QVERIFY(QFile::setPermissions(target + side, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                             QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+            QVERIFY(QFile::link(target + side, file + side));
+        }
+        RecordingPrompt prompt;
+        db::prepareEmbeddedDatabases({"sqlite:" + file}, true);
+        QCOMPARE(modeOf(target), 0660);
+        QCOMPARE(modeOf(target + "-journal"), 0660);
+        QVERIFY(QFileInfo(file).isSymLink());
+    }
+
     // Databases in a folder that cannot be made: one message naming the folder and what
     // to do, not one per database file.
     void unwritableFolderIsNamedOnce() {

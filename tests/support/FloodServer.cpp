@@ -6,7 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include <QFile>
+#include <QHostAddress>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
@@ -35,9 +42,78 @@ bool sendAll(int fd, const char* data, qint64 size) {
     }
     return true;
 }
+// What was written to a memory BIO; frees it.
+QByteArray takeText(BIO* bio) {
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    QByteArray text(data, qsizetype(size));
+    BIO_free(bio);
+    return text;
+}
+
+// A self-signed certificate for the host (P-256, valid from an hour ago for a day) and
+// its key, both PEM; empty on failure.
+bool makeCertificate(const QByteArray& host, QByteArray* certificate, QByteArray* key) {
+    EVP_PKEY* pkey = EVP_EC_gen("P-256");
+    X509* x = X509_new();
+    bool ok = pkey && x;
+    if (ok) {
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x),
+                         long(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+        X509_set_pubkey(x, pkey);
+        X509_NAME* name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.constData()),
+                                   -1, -1, 0);
+        X509_set_issuer_name(x, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+        const QByteArray alt = (QHostAddress(QString::fromLatin1(host)).isNull() ? "DNS:" : "IP:") + host;
+        const std::pair<int, QByteArray> extensions[] = {{NID_basic_constraints, "critical,CA:TRUE"},
+                                                         {NID_key_usage, "critical,digitalSignature,keyCertSign"},
+                                                         {NID_ext_key_usage, "serverAuth"},
+                                                         {NID_subject_alt_name, alt}};
+        for (const auto& [nid, value] : extensions) {
+            X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.constData());
+            ok = ok && e && X509_add_ext(x, e, -1) == 1;
+            X509_EXTENSION_free(e);
+        }
+        ok = ok && X509_sign(x, pkey, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        BIO* cert = BIO_new(BIO_s_mem());
+        BIO* secret = BIO_new(BIO_s_mem());
+        ok = cert && secret && PEM_write_bio_X509(cert, x) == 1 &&
+             PEM_write_bio_PrivateKey(secret, pkey, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (cert) *certificate = takeText(cert);
+        if (secret) *key = takeText(secret);
+        ok = ok && !certificate->isEmpty() && !key->isEmpty();
+    }
+    X509_free(x);
+    EVP_PKEY_free(pkey);
+    return ok;
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
 }  // namespace
 
-FloodServer::FloodServer() {
+FloodServer::FloodServer(Scheme scheme, const QByteArray& certifiedHost) : scheme_(scheme) {
+    QByteArray certFile, keyFile;
+    if (scheme == Scheme::Https) {
+        keys_ = std::make_unique<QTemporaryDir>();
+        QByteArray key;
+        if (!keys_->isValid() || !makeCertificate(certifiedHost, &certificate_, &key) ||
+            !writeFile(keys_->filePath("cert.pem"), certificate_) || !writeFile(keys_->filePath("key.pem"), key))
+            return;
+        certFile = QFile::encodeName(keys_->filePath("cert.pem"));
+        keyFile = QFile::encodeName(keys_->filePath("key.pem"));
+    }
     // One socket pair carries the commands and the answers (a send to a server that has
     // gone fails instead of raising SIGPIPE).
     int ends[2] = {-1, -1};
@@ -47,7 +123,7 @@ FloodServer::FloodServer() {
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     char program[] = FLOOD_SERVER_PATH;
-    char* argv[] = {program, nullptr};
+    char* argv[] = {program, certFile.isEmpty() ? nullptr : certFile.data(), keyFile.data(), nullptr};
     const int spawned = ::posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
@@ -66,7 +142,8 @@ FloodServer::~FloodServer() {
 }
 
 QString FloodServer::baseAddress() const {
-    return port_ <= 0 ? QString() : QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    if (port_ <= 0) return {};
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(scheme_ == Scheme::Https ? "https" : "http").arg(port_);
 }
 
 QByteArray FloodServer::line() const {
@@ -99,6 +176,14 @@ void FloodServer::redirect(const QByteArray& path, const QByteArray& location, b
 }
 
 void FloodServer::flood(const QByteArray& path, int status) { command(path, status, {}, {}, 1); }
+
+void FloodServer::endlessHead(const QByteArray& path, EndlessHead how) {
+    switch (how) {
+    case EndlessHead::LocationWithoutEnd: command(path, 302, {}, {}, 3); break;
+    case EndlessHead::LinesWithoutEnd: command(path, 200, {}, {}, 4); break;
+    case EndlessHead::HugeLocation: command(path, 302, {}, {}, 5); break;
+    }
+}
 
 void FloodServer::hold() {
     if (port_ > 0 && sendAll(control_, "hold\n", 5)) line();
@@ -133,10 +218,15 @@ BusyAtTheFlood::~BusyAtTheFlood() {
     server_.release();
 }
 
-qint64 FloodServer::flooded() const {
-    if (port_ <= 0 || !sendAll(control_, "count\n", 6)) return 0;
-    return line().toLongLong();
+QByteArray FloodServer::ask(const QByteArray& verb) const {
+    const QByteArray command = verb + '\n';
+    if (port_ <= 0 || !sendAll(control_, command.constData(), command.size())) return {};
+    return line();
 }
+
+qint64 FloodServer::flooded() const { return ask("count").toLongLong(); }
+
+int FloodServer::openConnections() const { return ask("open").toInt(); }
 
 qint64 heapInUse() {
 #ifdef SUPPORT_ASAN

@@ -2,14 +2,18 @@
 // An HTTP server on the loopback interface, in a process of its own (flood_server),
 // that sends a body without end as fast as the socket takes it: the fastest server a
 // download can meet, whose own memory and work are not the tested program's.
-// Paths given an answer are answered with it; every other path floods.
+// Paths given an answer are answered with it; every other path floods. Over https it
+// shows a certificate of its own, made for it at the start (certificate()).
 
 #include <sys/types.h>
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+
+class QTemporaryDir;
 
 class QObject;
 
@@ -17,13 +21,19 @@ namespace support {
 
 class FloodServer {
 public:
-    FloodServer();  // starts the server's process, listening on a free port
+    enum class Scheme { Http, Https };
+    // Starts the server's process, listening on a free port of 127.0.0.1. Over https its
+    // certificate is made for certifiedHost (an IP address or a host name).
+    explicit FloodServer(Scheme scheme = Scheme::Http, const QByteArray& certifiedHost = "127.0.0.1");
     ~FloodServer();
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
 
-    // "http://127.0.0.1:<port>/"; empty when it could not be started.
+    // "http://127.0.0.1:<port>/" (or https); empty when it could not be started.
     QString baseAddress() const;
+    // Over https, the server's certificate (PEM): self-signed, trusted by nobody unless
+    // a test says so.
+    QByteArray certificate() const { return certificate_; }
     // path: from the first "/", e.g. "/download/Fenwarel.zip.sha256". Answered 200
     // with the body whole.
     void serve(const QByteArray& path, const QByteArray& body);
@@ -33,10 +43,17 @@ public:
     // endlessBody, the redirect's own body never ends; it is sent after delayMs.
     void redirect(const QByteArray& path, const QByteArray& location, bool endlessBody = false, int status = 302,
                   int delayMs = 0);
-    // Answered with the status and a body without end.
+    // Answered with the status and a body without end (a 401 or 407 asks for
+    // credentials as well).
     void flood(const QByteArray& path, int status);
+    // Answered with a head that does not end: a redirect's Location without a line end,
+    // header lines without end, or a Location of 64 MB that then ends.
+    enum class EndlessHead { LocationWithoutEnd, LinesWithoutEnd, HugeLocation };
+    void endlessHead(const QByteArray& path, EndlessHead how);
     // The bytes sent by floods, over every connection.
     qint64 flooded() const;
+    // The connections open now.
+    int openConnections() const;
     // From now on a request to be answered without end waits, unanswered, until release().
     void hold();
     // The requests waiting so.
@@ -48,9 +65,13 @@ private:
     bool command(const QByteArray& path, int status, const QByteArray& location, const QByteArray& body, int how,
                  int delayMs = 0);
     QByteArray line() const;
+    QByteArray ask(const QByteArray& verb) const;
     pid_t pid_ = -1;
     int control_ = -1;  // the socket to the server's process
     int port_ = 0;
+    Scheme scheme_;
+    QByteArray certificate_;
+    std::unique_ptr<QTemporaryDir> keys_;  // the certificate and its key, for the server
 };
 
 // Keeps the program's thread busy for a moment (as drawing a window or a slow machine

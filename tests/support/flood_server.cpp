@@ -1,14 +1,18 @@
 // The flood server's own process (support::FloodServer starts it): an HTTP server on
 // the loopback interface that sends a body without end as fast as the socket takes it,
 // so that what the tested program holds is measured apart from the server's own.
+// Started with a certificate and its key (PEM files) it speaks https only.
 //
 // Prints its port on a line, then takes commands on standard input, each answered on
 // standard output, and ends when standard input closes (its parent has gone):
 //   answer <path length> <status> <location length> <body length> <how> <delay ms>\n
 //       followed by the path, the location and the body; how: 0 the body whole with its
-//       length, 1 a body without end after the head, 2 the body names a file sent whole;
-//       the answer starts after the delay. Answered "ok".
+//       length, 1 a body without end after the head, 2 the body names a file sent whole,
+//       3 a Location header without a line end that never ends, 4 header lines without
+//       end, 5 a Location header of 64 MB, then the head's end; the answer starts after
+//       the delay. Answered "ok".
 //   count\n   answered with the bytes sent without end so far, over every connection.
+//   open\n    answered with the connections open now.
 //   hold\n    from now on a request to be answered without end waits, unanswered, until
 //             release; answered "ok".
 //   waiting\n answered with the number of requests waiting so.
@@ -17,6 +21,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -39,30 +45,75 @@
 
 namespace {
 
+enum How { Whole = 0, Endless = 1, File = 2, EndlessLocation = 3, EndlessHeaders = 4, HugeLocation = 5 };
+
 struct Answer {
     int status = 200;
     std::string location;
     std::shared_ptr<const std::string> body;
-    bool endless = true;
+    int how = Endless;
     int delayMs = 0;
+    bool floods() const { return how == Endless || how == EndlessLocation || how == EndlessHeaders; }
 };
 
 std::mutex g_mutex;
 std::map<std::string, Answer> g_answers;
 std::atomic<long long> g_flooded{0};
+std::atomic<int> g_open{0};
 std::condition_variable g_released;
 bool g_hold = false;  // under g_mutex
 int g_waiting = 0;    // under g_mutex
+SSL_CTX* g_tls = nullptr;
 
-bool sendAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
+// One accepted connection, plain or TLS.
+class Connection {
+public:
+    explicit Connection(int fd) : fd_(fd) { ++g_open; }
+    ~Connection() {
+        if (ssl_) SSL_free(ssl_);
+        ::close(fd_);
+        --g_open;
     }
-    return true;
-}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool handshake() {
+        if (!g_tls) return true;
+        ssl_ = SSL_new(g_tls);
+        return ssl_ && SSL_set_fd(ssl_, fd_) == 1 && SSL_accept(ssl_) == 1;
+    }
+    long receive(char* buf, size_t size) {
+        if (ssl_) return SSL_read(ssl_, buf, int(size));
+        return long(::recv(fd_, buf, size, 0));
+    }
+    bool sendAll(const char* data, size_t size) {
+        while (size > 0) {
+            const long n = ssl_ ? SSL_write(ssl_, data, int(std::min<size_t>(size, 1 << 30)))
+                                : long(::send(fd_, data, size, MSG_NOSIGNAL));
+            if (n <= 0) return false;
+            data += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+    bool send(const std::string& s) { return sendAll(s.data(), s.size()); }
+    // Sends what is counted as flood, as long as the client takes it.
+    void flood(const std::string& block) {
+        while (sendAll(block.data(), block.size())) g_flooded += (long long)block.size();
+    }
+    // The answer is whole: waits until the client has read it and closed.
+    void finish() {
+        if (ssl_) SSL_shutdown(ssl_);
+        ::shutdown(fd_, SHUT_WR);
+        char buf[4096];
+        while (receive(buf, sizeof buf) > 0) {
+        }
+    }
+
+private:
+    int fd_;
+    SSL* ssl_ = nullptr;
+};
 
 const char* reasonOf(int status) {
     switch (status) {
@@ -72,19 +123,22 @@ const char* reasonOf(int status) {
     case 303: return "See Other";
     case 307: return "Temporary Redirect";
     case 308: return "Permanent Redirect";
+    case 401: return "Unauthorized";
     case 404: return "Not Found";
+    case 407: return "Proxy Authentication Required";
     default: return "Error";
     }
 }
 
-void serve(int fd) {
+void serve(Connection& c, int fd) {
     // A client that has gone is seen by the next send; one that stays silent by this.
     timeval wait{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (!c.handshake()) return;
     std::string request;
     char buf[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        const long n = c.receive(buf, sizeof buf);
         if (n <= 0) return;
         request.append(buf, size_t(n));
     }
@@ -96,29 +150,46 @@ void serve(int fd) {
         std::unique_lock<std::mutex> lock(g_mutex);
         const auto it = g_answers.find(path);
         if (it != g_answers.end()) a = it->second;
-        if (a.endless && g_hold) {
+        if (a.floods() && g_hold) {
             ++g_waiting;
             g_released.wait(lock, [] { return !g_hold; });
             --g_waiting;
         }
     }
     if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
-    std::string head = "HTTP/1.1 " + std::to_string(a.status) + ' ' + reasonOf(a.status) + "\r\n";
-    head += a.endless ? "Content-Type: text/html\r\n" : "Content-Type: application/octet-stream\r\n";
-    if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
-    if (!a.endless) head += "Content-Length: " + std::to_string(a.body ? a.body->size() : 0) + "\r\n";
-    head += "Connection: close\r\n\r\n";
-    if (!sendAll(fd, head.data(), head.size())) return;
-    if (!a.endless) {
-        if (a.body) sendAll(fd, a.body->data(), a.body->size());
-        ::shutdown(fd, SHUT_WR);
-        // Until the client has read it all and closed.
-        while (::recv(fd, buf, sizeof buf, 0) > 0) {
-        }
+    const std::string statusLine = "HTTP/1.1 " + std::to_string(a.status) + ' ' + reasonOf(a.status) + "\r\n";
+    static const std::string block(size_t(256) * 1024, 'x');
+    if (a.how == EndlessLocation) {
+        if (c.send(statusLine + "Location: /")) c.flood(block);
         return;
     }
-    static const std::string block(size_t(256) * 1024, 'x');
-    while (sendAll(fd, block.data(), block.size())) g_flooded += (long long)block.size();
+    if (a.how == EndlessHeaders) {
+        if (!c.send(statusLine)) return;
+        std::string lines;
+        for (int i = 0; lines.size() < block.size(); ++i) lines += "X-Filler-" + std::to_string(i) + ": xxxxxxxx\r\n";
+        c.flood(lines);
+        return;
+    }
+    std::string head = statusLine;
+    head += a.how == Endless ? "Content-Type: text/html\r\n" : "Content-Type: application/octet-stream\r\n";
+    // What asks a client for credentials (the client has none to give).
+    if (a.status == 401) head += "WWW-Authenticate: Basic realm=\"updates\"\r\n";
+    if (a.status == 407) head += "Proxy-Authenticate: Basic realm=\"proxy\"\r\n";
+    if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
+    if (a.how == HugeLocation) {
+        if (!c.send(head + "Location: /")) return;
+        for (size_t sent = 0; sent < size_t(64) * 1024 * 1024; sent += block.size()) {
+            if (!c.sendAll(block.data(), block.size())) return;
+            g_flooded += (long long)block.size();
+        }
+        head = "\r\n";
+    }
+    if (a.how != Endless) head += "Content-Length: " + std::to_string(a.body ? a.body->size() : 0) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (!c.send(head)) return;
+    if (a.how == Endless) return c.flood(block);
+    if (a.body) c.sendAll(a.body->data(), a.body->size());
+    c.finish();
 }
 
 bool readExactly(std::istream& in, size_t n, std::string* out) {
@@ -128,9 +199,17 @@ bool readExactly(std::istream& in, size_t n, std::string* out) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test that started it
+    if (argc == 3) {
+        g_tls = SSL_CTX_new(TLS_server_method());
+        if (!g_tls || SSL_CTX_use_certificate_chain_file(g_tls, argv[1]) != 1 ||
+            SSL_CTX_use_PrivateKey_file(g_tls, argv[2], SSL_FILETYPE_PEM) != 1) {
+            ERR_print_errors_fp(stderr);
+            return 1;
+        }
+    }
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -148,16 +227,16 @@ int main() {
             const int fd = ::accept(listener, nullptr, nullptr);
             if (fd < 0) continue;
             std::thread([fd] {
-                serve(fd);
-                ::close(fd);
+                Connection c(fd);
+                serve(c, fd);
             }).detach();
         }
     }).detach();
 
     std::string verb;
     while (std::cin >> verb) {
-        if (verb == "count") {
-            std::cout << g_flooded.load() << std::endl;
+        if (verb == "count" || verb == "open") {
+            std::cout << (verb == "count" ? g_flooded.load() : (long long)g_open.load()) << std::endl;
             continue;
         }
         if (verb == "hold" || verb == "release") {
@@ -190,9 +269,9 @@ int main() {
         Answer answer;
         answer.status = status;
         answer.location = location;
-        answer.endless = how == 1;
+        answer.how = how;
         answer.delayMs = delayMs;
-        if (how == 2) {
+        if (how == File) {
             std::ifstream file(body, std::ios::binary | std::ios::ate);
             body.assign(size_t(std::max<std::streamoff>(file.tellg(), 0)), '\0');
             file.seekg(0);

@@ -1,9 +1,12 @@
 #include "shell/frame/BoundedFetch.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <curl/curl.h>
+
+#include <QSocketNotifier>
 #include <QTimer>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace shell {
@@ -24,18 +27,188 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+QByteArray& trustedPem() {
+    static QByteArray pem;
+    return pem;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl reads no more than this from a connection at once, whatever is asked.
+constexpr qint64 kLargestPiece = 512LL * 1024;
+
 }  // namespace
 
-BoundedFetch::BoundedFetch(QObject* parent)
-    : QObject(parent), net_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
-    deadline_->setSingleShot(true);
-    connect(deadline_, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
+// The libcurl side of a transfer: one multi handle for the fetch's life, one easy handle
+// (one connection) per hop, driven from the event loop through socket notifiers and a
+// timer, so that every piece is taken in the window's own thread.
+struct BoundedFetch::Transfer {
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    explicit Transfer(BoundedFetch* owner)
+        : self(owner), curlTimer(new QTimer(owner)), deadline(new QTimer(owner)), idle(new QTimer(owner)) {
+        initCurlOnce();
+        multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        for (QTimer* t : {curlTimer, deadline, idle}) t->setSingleShot(true);
+    }
+    ~Transfer() {
+        if (multi) curl_multi_cleanup(multi);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    void resetHop() {
+        headerBytes = 0;
+        status = 0;
+        reason.clear();
+        location.clear();
+        announced = -1;
+        wanted = false;
+        error[0] = '\0';
+    }
+
+    static int onSocket(CURL*, curl_socket_t s, int what, void* userp, void*) {
+        auto* t = static_cast<Transfer*>(userp);
+        if (what == CURL_POLL_REMOVE) {
+            const auto it = t->watches.find(s);
+            if (it == t->watches.end()) return 0;
+            // Possibly the notifier that is reporting right now: gone once it has.
+            for (QSocketNotifier* n : {it->second.read, it->second.write}) {
+                n->setEnabled(false);
+                n->deleteLater();
+            }
+            t->watches.erase(it);
+            return 0;
+        }
+        Watch& w = t->watches[s];
+        if (!w.read) {
+            BoundedFetch* self = t->self;
+            w.read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read, self);
+            w.write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write, self);
+            QObject::connect(w.read, &QSocketNotifier::activated, w.read,
+                             [self, s] { self->drive(qintptr(s), CURL_CSELECT_IN); });
+            QObject::connect(w.write, &QSocketNotifier::activated, w.write,
+                             [self, s] { self->drive(qintptr(s), CURL_CSELECT_OUT); });
+        }
+        w.read->setEnabled((what & CURL_POLL_IN) != 0);
+        w.write->setEnabled((what & CURL_POLL_OUT) != 0);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long ms, void* userp) {
+        auto* t = static_cast<Transfer*>(userp);
+        if (ms < 0) t->curlTimer->stop();
+        else t->curlTimer->start(int(qMin<long>(ms, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    // A header line, whole (libcurl keeps at most one, of bounded length, before it
+    // comes here): the status line, a header, or the empty line that ends them.
+    static size_t onHeader(char* data, size_t size, size_t count, void* userp) {
+        auto* t = static_cast<Transfer*>(userp);
+        BoundedFetch* self = t->self;
+        const size_t bytes = size * count;
+        if (!self->running_ || t->pending()) return 0;
+        self->activity();
+        t->headerBytes += qint64(bytes);
+        if (self->limits_.maxHeaderBytes > 0 && t->headerBytes > self->limits_.maxHeaderBytes) {
+            t->endWith(FetchResult::End::HeaderTooLarge);
+            return 0;
+        }
+        const QByteArray line(data, qsizetype(bytes));
+        if (line.startsWith("HTTP/")) {
+            // A new answer: an interim one (1xx) is followed by the real one.
+            const QList<QByteArray> parts = line.trimmed().split(' ');
+            t->status = parts.size() > 1 ? parts[1].toInt() : 0;
+            const qsizetype at = line.indexOf(' ', line.indexOf(' ') + 1);
+            t->reason = at < 0 ? QString() : QString::fromLatin1(line.mid(at + 1).trimmed());
+            t->location.clear();
+            return bytes;
+        }
+        if (line.trimmed().isEmpty()) {
+            if (t->status >= 100 && t->status < 200) return bytes;
+            return self->headersIn() ? bytes : 0;
+        }
+        if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) t->location = line.mid(9).trimmed();
+        return bytes;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* userp) {
+        auto* t = static_cast<Transfer*>(userp);
+        BoundedFetch* self = t->self;
+        const qint64 bytes = qint64(size * count);
+        if (!self->running_ || t->pending()) return CURL_WRITEFUNC_ERROR;
+        self->activity();
+        const qint64 cap = self->limits_.maxBytes;
+        if (cap > 0 && self->received_ + bytes > cap) {
+            // The byte past the cap tells it is passed; nothing of this piece is kept.
+            self->received_ = cap + 1;
+            t->endWith(FetchResult::End::TooLarge);
+            return CURL_WRITEFUNC_ERROR;
+        }
+        self->received_ += bytes;
+        t->progressed = true;
+        if (!t->wanted || !self->sink_) return size_t(bytes);
+        QString why;
+        if (!self->sink_(QByteArray(data, qsizetype(bytes)), &why)) {
+            t->endWith(FetchResult::End::Stopped, why);
+            return CURL_WRITEFUNC_ERROR;
+        }
+        return self->running_ ? size_t(bytes) : CURL_WRITEFUNC_ERROR;  // the sink may have cancelled
+    }
+
+    // Inside libcurl's calls a transfer cannot be ended: what is decided there waits.
+    bool pending() const { return verdict.has_value() || follow.has_value(); }
+    void endWith(FetchResult::End end, const QString& why = QString()) {
+        FetchResult r = self->base();
+        r.end = end;
+        r.why = why;
+        verdict = r;
+    }
+
+    BoundedFetch* self;
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    QTimer* curlTimer;  // libcurl's own time-outs
+    QTimer* deadline;
+    QTimer* idle;
+    std::map<curl_socket_t, Watch> watches;
+    int inside = 0;  // > 0 while libcurl runs
+    char error[CURL_ERROR_SIZE] = {};
+
+    // The current hop.
+    qint64 headerBytes = 0;
+    int status = 0;
+    QString reason;
+    QByteArray location;
+    qint64 announced = -1;
+    bool wanted = false;  // the body goes to the sink
+    bool progressed = false;
+    std::optional<FetchResult> verdict;  // how the transfer ends
+    std::optional<QUrl> follow;          // the redirect to follow
+};
+
+BoundedFetch::BoundedFetch(QObject* parent) : QObject(parent), t_(std::make_unique<Transfer>(this)) {
+    connect(t_->curlTimer, &QTimer::timeout, this, [this] { drive(qintptr(CURL_SOCKET_TIMEOUT), 0); });
+    connect(t_->deadline, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
+    connect(t_->idle, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::TimedOut); });
 }
 
 BoundedFetch::~BoundedFetch() { cancel(); }
 
+void BoundedFetch::setTrustedCertificates(const QByteArray& pem) { trustedPem() = pem; }
+
 FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule) {
-    // The network layer reads file: and other local addresses too.
     if (!to.isValid() || !isWeb(to.scheme()) || to.host().isEmpty()) return FetchResult::End::NotWeb;
     const bool sameScheme = to.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0;
     switch (rule) {
@@ -73,131 +246,163 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
             Qt::QueuedConnection);
         return;
     }
-    if (limits_.deadlineMs > 0) deadline_->start(limits_.deadlineMs);
+    if (limits_.deadlineMs > 0) t_->deadline->start(limits_.deadlineMs);
     request(address);
 }
 
 void BoundedFetch::request(const QUrl& url) {
+    Transfer& t = *t_;
     url_ = url;
-    headed_ = false;
-    wanted_ = false;
     received_ = 0;
-    QNetworkRequest req(url);
-    if (limits_.idleTimeoutMs > 0) req.setTransferTimeout(limits_.idleTimeoutMs);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // Redirects are followed here, each hop with the same bound.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    hop_ = net_->get(req);
-    hop_->setReadBufferSize(limits_.readBufferBytes);
-    connect(hop_, &QNetworkReply::metaDataChanged, this, [this] { headers(); });
-    connect(hop_, &QNetworkReply::readyRead, this, [this] {
-        if (!headers()) readBody();
-    });
-    connect(hop_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (headers()) return;  // a redirect's body is not read
-        if (limits_.maxBytes > 0 && total > limits_.maxBytes) return giveUp(FetchResult::End::TooLarge);
-        emit progress(received, total);
-    });
-    connect(hop_, &QNetworkReply::finished, this, &BoundedFetch::hopFinished);
+    t.resetHop();
+    CURL* e = curl_easy_init();
+    if (!e) {
+        t.verdict = base();
+        t.verdict->networkError = QStringLiteral("The network library could not start a transfer.");
+        // Reported from the event loop, never before start() has returned.
+        QTimer::singleShot(0, this, [this, generation = generation_] {
+            if (generation == generation_ && running_) afterTransferStep();
+        });
+        return;
+    }
+    curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed here, each hop checked and bounded alike.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Each hop's connection is closed when it ends: nothing is left talking to a server.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, long(qBound<qint64>(1024, limits_.pieceBytes, kLargestPiece)));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!trustedPem().isEmpty()) {
+        curl_blob blob{trustedPem().data(), size_t(trustedPem().size()), CURL_BLOB_COPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
+    // A proxy's own answer to CONNECT is not the server's.
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    t.easy = e;
+    activity();
+    // libcurl asks for its first turn through the timer: nothing happens before the
+    // event loop runs.
+    curl_multi_add_handle(t.multi, e);
 }
 
-bool BoundedFetch::headers() {
-    if (!hop_) return true;
-    if (headed_) return false;
-    const QVariant code = hop_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!code.isValid()) return false;  // not in yet
-    headed_ = true;
-    const int status = code.toInt();
-    const QByteArray location = hop_->rawHeader("Location").trimmed();
+void BoundedFetch::activity() {
+    if (limits_.idleTimeoutMs > 0) t_->idle->start(limits_.idleTimeoutMs);
+}
+
+bool BoundedFetch::headersIn() {
+    Transfer& t = *t_;
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    t.announced = length >= 0 ? qint64(length) : -1;
     // A 3xx without a place to go is an answer like any other that is not 200.
-    if (!isRedirect(status) || location.isEmpty()) {
-        wanted_ = status == 200;
-        return false;
+    if (!isRedirect(t.status) || t.location.isEmpty()) {
+        if (limits_.maxBytes > 0 && t.announced > limits_.maxBytes) {
+            t.endWith(FetchResult::End::TooLarge);
+            return false;
+        }
+        t.wanted = t.status == 200;
+        return true;
     }
-    const QUrl target = url_.resolved(QUrl::fromEncoded(location));
+    const QUrl target = url_.resolved(QUrl::fromEncoded(t.location));
     FetchResult::End verdict = redirectVerdict(url_, target, limits_.redirects);
     if (verdict == FetchResult::End::Ok && redirects_ >= limits_.maxRedirects)
         verdict = FetchResult::End::TooManyRedirects;
     if (verdict != FetchResult::End::Ok) {
-        FetchResult r = base();
-        r.end = verdict;
-        r.target = target;
-        end(r);
-        return true;
+        t.endWith(verdict);
+        t.verdict->target = target;
+        return false;
     }
     // The redirect's own body is left unread: the hop ends with its headers.
-    ++redirects_;
-    dropHop();
-    request(target);
-    return true;
+    t.follow = target;
+    return false;
 }
 
-void BoundedFetch::readBody() {
-    if (!hop_) return;
-    const qint64 cap = limits_.maxBytes;
-    if (cap > 0) {
-        const QVariant length = hop_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap) return giveUp(FetchResult::End::TooLarge);
-    }
-    const QPointer<QNetworkReply> hop = hop_;
-    while (hop && hop == hop_ && hop->bytesAvailable() > 0) {
-        // Never more than one byte past the cap is read: that byte tells it is passed.
-        const qint64 want = cap > 0 ? qMin(limits_.pieceBytes, cap - received_ + 1) : limits_.pieceBytes;
-        const QByteArray piece = hop->read(want);
-        received_ += piece.size();
-        if (cap > 0 && received_ > cap) return giveUp(FetchResult::End::TooLarge);
-        if (!wanted_ || !sink_) continue;
-        QString why;
-        if (!sink_(piece, &why)) return giveUp(FetchResult::End::Stopped, why);
-    }
+void BoundedFetch::drive(qintptr socket, int events) {
+    Transfer& t = *t_;
+    if (!t.easy || t.inside) return;
+    ++t.inside;
+    int running = 0;
+    curl_multi_socket_action(t.multi, curl_socket_t(socket), events, &running);
+    --t.inside;
+    afterTransferStep();
 }
 
-void BoundedFetch::hopFinished() {
-    if (!hop_ || headers()) return;
-    const QPointer<QNetworkReply> hop = hop_;
-    if (hop->isOpen()) readBody();
-    if (!running_ || hop != hop_) return;  // given up meanwhile
-    FetchResult r = base();
-    const QNetworkReply::NetworkError error = hop->error();
-    if (error == QNetworkReply::OperationCanceledError) {
-        // Only the transfer time-out cancels a request that was not cancelled here.
-        r.end = FetchResult::End::TimedOut;
-    } else if (r.announced >= 0 && r.announced != r.received) {
-        r.end = FetchResult::End::Incomplete;
-    } else if (error != QNetworkReply::NoError) {
-        r.end = FetchResult::End::Failed;
-        r.networkError = hop->errorString();
-    } else if (r.status != 200) {
-        r.end = FetchResult::End::Status;
-    } else {
-        r.end = FetchResult::End::Ok;
+void BoundedFetch::afterTransferStep() {
+    Transfer& t = *t_;
+    if (!running_) {  // cancelled from within the transfer (by the sink)
+        sink_ = nullptr;
+        dropHop();
+        return;
     }
-    end(r);
+    if (t.follow) {
+        const QUrl next = *std::exchange(t.follow, std::nullopt);
+        ++redirects_;
+        dropHop();
+        request(next);
+        return;
+    }
+    if (t.verdict) return end(*std::exchange(t.verdict, std::nullopt));
+    if (std::exchange(t.progressed, false)) {
+        const quint64 generation = generation_;
+        emit progress(received_, t.announced);
+        if (generation != generation_ || !running_) return;  // stopped or started anew meanwhile
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(t.multi, &left)) {
+        if (m->msg != CURLMSG_DONE || m->easy_handle != t.easy) continue;
+        const CURLcode code = m->data.result;
+        FetchResult r = base();
+        if (code == CURLE_OK) {
+            r.end = r.status == 200 ? FetchResult::End::Ok : FetchResult::End::Status;
+        } else if (code == CURLE_PARTIAL_FILE) {
+            r.end = FetchResult::End::Incomplete;
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            r.end = FetchResult::End::TimedOut;
+        } else {
+            r.end = FetchResult::End::Failed;
+            r.networkError = QString::fromLocal8Bit(t.error[0] ? t.error : curl_easy_strerror(code));
+        }
+        return end(r);
+    }
 }
 
 FetchResult BoundedFetch::base() const {
     FetchResult r;
     r.url = url_;
     r.received = received_;
-    if (!hop_) return r;
-    r.status = hop_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.reason = hop_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QVariant length = hop_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) r.announced = length.toLongLong();
+    r.status = t_->status;
+    r.reason = t_->reason;
+    r.announced = t_->announced;
     return r;
 }
 
-void BoundedFetch::giveUp(FetchResult::End why, const QString& sinkWhy) {
+void BoundedFetch::giveUp(FetchResult::End why) {
     if (!running_) return;
     FetchResult r = base();
     r.end = why;
-    r.why = sinkWhy;
     end(r);
 }
 
 void BoundedFetch::end(const FetchResult& r) {
+    if (t_->inside) {  // acted on once libcurl has returned
+        if (!t_->verdict) t_->verdict = r;
+        return;
+    }
     dropHop();
-    deadline_->stop();
+    t_->deadline->stop();
     running_ = false;
     sink_ = nullptr;
     ++generation_;
@@ -205,19 +410,30 @@ void BoundedFetch::end(const FetchResult& r) {
 }
 
 void BoundedFetch::dropHop() {
-    if (!hop_) return;
-    QNetworkReply* r = hop_;
-    hop_ = nullptr;
-    r->disconnect(this);
-    r->abort();
-    r->deleteLater();
+    Transfer& t = *t_;
+    t.idle->stop();
+    t.follow.reset();
+    t.verdict.reset();
+    t.progressed = false;
+    if (!t.easy || t.inside) return;
+    CURL* e = std::exchange(t.easy, nullptr);
+    // Closes the hop's connection: its socket notifiers go with it.
+    curl_multi_remove_handle(t.multi, e);
+    curl_easy_cleanup(e);
+    t.curlTimer->stop();
+}
+
+bool BoundedFetch::idle() const {
+    const Transfer& t = *t_;
+    return !t.easy && t.watches.empty() && !t.curlTimer->isActive() && !t.deadline->isActive() && !t.idle->isActive();
 }
 
 void BoundedFetch::cancel() {
     ++generation_;
-    deadline_->stop();
-    sink_ = nullptr;
     running_ = false;
+    t_->deadline->stop();
+    // The sink may be the caller: it goes once the transfer's call has returned.
+    if (!t_->inside) sink_ = nullptr;
     dropHop();
 }
 

@@ -117,13 +117,12 @@ void frmSplash::ReadServerVersion() {
         txtLoadXMLVersion->setText(QString::fromLatin1(SysConfig::kVersion));
         return;
     }
-    // The body is taken as it arrives, through a small buffer, so a fast server cannot
-    // fill memory before the cap is seen; redirects are followed one request at a time,
-    // each with the same bound. An endless or dripping server would hold the start-up,
+    // The body is taken as it arrives, a piece at a time, so a fast server cannot fill
+    // memory before the cap is seen; headers have a cap of their own; redirects are
+    // followed one request at a time, each with the same bounds. An endless or dripping server would hold the start-up,
     // growing, before any login: cut off, the document counts as not read.
     shell::FetchLimits limits;
     limits.maxBytes = SysConfig::kVersionDocumentMaxBytes;
-    limits.readBufferBytes = SysConfig::kVersionDocumentMaxBytes;
     limits.pieceBytes = SysConfig::kVersionDocumentMaxBytes;
     limits.idleTimeoutMs = 10000;
     limits.deadlineMs = g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs;

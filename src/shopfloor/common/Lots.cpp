@@ -329,8 +329,8 @@ QString numberSeriesRowMissingText() {
         "Nothing was saved: the process 00000 (INCOMING, the incoming step of every lot) is missing from the "
         "process list (proc_list) of this database. Saves of new serial numbers, material ids and packing lot "
         "numbers take turns on its row, so that two workstations never store one number twice; without it none "
-        "of them can be saved. Add it again in Maintenance - Process List: Process ID 00000, description "
-        "INCOMING; then save again.");
+        "of them can be saved. Add it again in Shop Floor > Master Data > Process List: Process ID 00000, "
+        "description INCOMING; then save again.");
 }
 
 bool isKeyCollision(const platform::NumberedError& e) {
