@@ -99,8 +99,9 @@ if ! odbcinst -q -d 2>/dev/null | grep -qx '\[PostgreSQL Unicode\]'; then
 fi
 
 echo "== tests on PostgreSQL"
+# Those that use no database ran above.
 export HRMS_TEST_ODBC="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$PGPORT;Database=hrms_test;Uid=hrms;Pwd=$PGPASS_TEST;"
-scripts/sanitize.sh --run -LE sqlite-only || failed=1
+scripts/sanitize.sh --run -LE 'sqlite-only|no-database' || failed=1
 
 echo "== race tests on PostgreSQL without the keys of db/keys"
 # A factory database before its keys script is run: the saves' own locks alone keep two

@@ -1,14 +1,30 @@
-#include <QNetworkRequest>
 #include <QtTest>
 
 #include "shell/frame/BoundedFetch.h"
+#include "support/FloodServer.h"
 
 using shell::BoundedFetch;
 using shell::FetchResult;
 using shell::RedirectRule;
 
+using support::FloodServer;
+
 Q_DECLARE_METATYPE(shell::RedirectRule)
 Q_DECLARE_METATYPE(shell::FetchResult::End)
+Q_DECLARE_METATYPE(support::FloodServer::EndlessHead)
+
+namespace {
+// Runs a transfer to its end; the body of a 200 answer goes to body.
+FetchResult fetch(BoundedFetch& f, const QString& address, const shell::FetchLimits& limits, QByteArray* body) {
+    QSignalSpy finished(&f, &BoundedFetch::finished);
+    f.start(QUrl(address), limits, [body](const QByteArray& piece, QString*) {
+        *body += piece;
+        return true;
+    });
+    if (!finished.wait(30000)) return {};
+    return finished.first().first().value<FetchResult>();
+}
+}  // namespace
 
 // Where a capped download's redirects may lead: the update wizard's stay on the same
 // server (scheme, host and port), the version check's go to any server but never from
@@ -71,9 +87,99 @@ private slots:
         QVERIFY(!handed);
     }
 
-    // The downloads allow as many hops as the network layer did when it followed them.
-    void hopLimitIsTheNetworkLayers() {
-        QCOMPARE(shell::FetchLimits{}.maxRedirects, QNetworkRequest().maximumRedirectsAllowed());
+    // Over https the server's certificate must be trusted and made for the host asked
+    // for; a transfer that ends leaves no connection open and nothing at work.
+    void httpsIsVerified_data() {
+        QTest::addColumn<QByteArray>("certifiedHost");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("trusted, made for the address") << QByteArray("127.0.0.1") << true << true;
+        QTest::newRow("not trusted") << QByteArray("127.0.0.1") << false << false;
+        QTest::newRow("trusted, made for another host") << QByteArray("updates.example") << true << false;
+    }
+    void httpsIsVerified() {
+        QFETCH(QByteArray, certifiedHost);
+        QFETCH(bool, trusted);
+        QFETCH(bool, ok);
+        FloodServer server(FloodServer::Scheme::Https, certifiedHost);
+        QVERIFY(server.baseAddress().startsWith("https://127.0.0.1:"));
+        server.serve("/a.txt", "over tls");
+        BoundedFetch::setTrustedCertificates(trusted ? server.certificate() : QByteArray());
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, server.baseAddress() + "a.txt", {}, &body);
+        BoundedFetch::setTrustedCertificates({});
+        if (ok) {
+            QCOMPARE(r.end, FetchResult::End::Ok);
+            QCOMPARE(body, QByteArray("over tls"));
+        } else {
+            QCOMPARE(r.end, FetchResult::End::Failed);
+            QVERIFY(!r.networkError.isEmpty());
+            QVERIFY(body.isEmpty());
+        }
+        QVERIFY(f.idle());
+        QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // A head that does not end is cut at once at the header cap: the hop's status line and
+    // headers, or a single line of them, never grow past it.
+    void endlessHeadIsCut_data() {
+        QTest::addColumn<FloodServer::EndlessHead>("head");
+        QTest::newRow("a Location without a line end") << FloodServer::EndlessHead::LocationWithoutEnd;
+        QTest::newRow("header lines without end") << FloodServer::EndlessHead::LinesWithoutEnd;
+        QTest::newRow("a Location of 64 MB") << FloodServer::EndlessHead::HugeLocation;
+    }
+    void endlessHeadIsCut() {
+        QFETCH(FloodServer::EndlessHead, head);
+        FloodServer server;
+        server.endlessHead("/h", head);
+        shell::FetchLimits limits;
+        limits.maxBytes = 1024 * 1024;
+        limits.deadlineMs = 20000;
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, server.baseAddress() + "h", limits, &body);
+        QCOMPARE(r.end, FetchResult::End::HeaderTooLarge);
+        QVERIFY(body.isEmpty());
+        QVERIFY(f.idle());
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 500);
+        QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+    }
+
+    // Cancel ends the transfer at once, from outside or from the sink itself: no piece
+    // after it, no report, the connection closed and nothing left at work.
+    void cancelStopsAtOnce_data() {
+        QTest::addColumn<bool>("fromTheSink");
+        QTest::newRow("from outside") << false;
+        QTest::newRow("from the sink") << true;
+    }
+    void cancelStopsAtOnce() {
+        QFETCH(bool, fromTheSink);
+        FloodServer server;  // every path floods
+        BoundedFetch f;
+        QSignalSpy finished(&f, &BoundedFetch::finished);
+        int pieces = 0;
+        int afterCancel = 0;
+        bool cancelled = false;
+        f.start(QUrl(server.baseAddress() + "flood"), {}, [&](const QByteArray&, QString*) {
+            if (cancelled) ++afterCancel;
+            if (++pieces == 3 && fromTheSink) {
+                f.cancel();
+                cancelled = true;
+            }
+            return true;
+        });
+        QTRY_VERIFY(pieces >= 3);
+        if (!fromTheSink) {
+            f.cancel();
+            cancelled = true;
+        }
+        QVERIFY(!f.running());
+        QVERIFY(f.idle());
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
+        QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+        QCOMPARE(afterCancel, 0);
+        QCOMPARE(finished.size(), 0);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +13,10 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <optional>
 
 #include "platform/Settings.h"
+#include "shell/frame/BoundedFetch.h"
 #include "shell/frame/Module.h"
 #include "shell/frame/Shell.h"
 #include "shell/frame/SysConfig.h"
@@ -592,27 +595,46 @@ private slots:
     // check itself, each hop with the same bound): the start-up holds a buffer's worth
     // meanwhile, not the flood, and reads at most a byte past the cap. Redirects lead to
     // any server but only to http or https addresses, at most 50 of them, and a
-    // redirect's own body is not read.
+    // redirect's own body is not read. An endless body behind an authentication answer
+    // or a head that does not end is cut as soon, over https too; once the check has
+    // ended, its connection is closed and nothing of it uses the processor or memory.
     void versionCheckOfAFloodingServer_data() {
         QTest::addColumn<QByteArray>("way");
         QTest::addColumn<QString>("version");  // empty: the document is not read
-        QTest::newRow("straight") << QByteArray("straight") << "";
-        QTest::newRow("behind a 302") << QByteArray("behind a 302") << "";
-        QTest::newRow("behind a relative 302") << QByteArray("behind a relative 302") << "";
-        QTest::newRow("behind an error status") << QByteArray("behind an error status") << "";
-        QTest::newRow("behind a chain of 302s") << QByteArray("behind a chain of 302s") << "";
-        QTest::newRow("behind a 302 that floods") << QByteArray("behind a 302 that floods") << "";
-        QTest::newRow("a 302 that floods, to the document") << QByteArray("302 that floods to the document") << "9.9.9";
-        QTest::newRow("50 redirects to the document") << QByteArray("50 redirects") << "9.9.9";
-        QTest::newRow("51 redirects to the document") << QByteArray("51 redirects") << "";
-        QTest::newRow("a redirect to another server") << QByteArray("another server") << "9.9.9";
-        QTest::newRow("a redirect to a file of this computer") << QByteArray("local file") << "";
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<bool>("watched");  // also watched after the end
+        const auto row = [](const char* name, const QByteArray& way, const QString& version, bool https = false,
+                            bool watched = false) { QTest::newRow(name) << way << version << https << watched; };
+        row("straight", "straight", "");
+        row("behind a 302", "behind a 302", "");
+        row("behind a relative 302", "behind a relative 302", "");
+        row("behind an error status", "behind an error status", "");
+        row("behind a chain of 302s", "behind a chain of 302s", "");
+        row("behind a 302 that floods", "behind a 302 that floods", "");
+        row("a 302 that floods, to the document", "302 that floods to the document", "9.9.9");
+        row("50 redirects to the document", "50 redirects", "9.9.9");
+        row("51 redirects to the document", "51 redirects", "");
+        row("a redirect to another server", "another server", "9.9.9");
+        row("a redirect to a file of this computer", "local file", "");
+        // Answers whose bodies or heads the network layer might keep to itself.
+        row("behind a 401", "behind a 401", "", false, true);
+        row("behind a 407", "behind a 407", "", false, true);
+        row("behind a 404", "behind a 404", "", false, true);
+        row("a Location without a line end", "a Location without a line end", "", false, true);
+        row("header lines without end", "header lines without end", "", false, true);
+        row("a Location of 64 MB", "a Location of 64 MB", "", false, true);
+        row("straight, over https", "straight", "", true, true);
+        row("behind a 401, over https", "behind a 401", "", true, true);
+        row("the document over https", "the document", "9.9.9", true, true);
     }
     void versionCheckOfAFloodingServer() {
         QFETCH(QByteArray, way);
         QFETCH(QString, version);
-        support::FloodServer flood;
+        QFETCH(bool, https);
+        QFETCH(bool, watched);
+        support::FloodServer flood(https ? support::FloodServer::Scheme::Https : support::FloodServer::Scheme::Http);
         QVERIFY(!flood.baseAddress().isEmpty());
+        shell::BoundedFetch::setTrustedCertificates(flood.certificate());
         QTemporaryDir local;
         const QByteArray document = "<root><SoftVersion>9.9.9</SoftVersion></root>";
         const QString file = local.filePath("Fenwarel.xml");
@@ -635,6 +657,13 @@ private slots:
         if (way == "behind a 302") flood.redirect(path, absolute);
         if (way == "behind a relative 302") flood.redirect(path, there);
         if (way == "behind an error status") flood.flood(path, 500);
+        for (const int status : {401, 407, 404})
+            if (way == "behind a " + QByteArray::number(status)) flood.flood(path, status);
+        if (way == "a Location without a line end")
+            flood.endlessHead(path, support::FloodServer::EndlessHead::LocationWithoutEnd);
+        if (way == "header lines without end")
+            flood.endlessHead(path, support::FloodServer::EndlessHead::LinesWithoutEnd);
+        if (way == "a Location of 64 MB") flood.endlessHead(path, support::FloodServer::EndlessHead::HugeLocation);
         if (way == "behind a chain of 302s") chain(10, absolute);
         if (way == "behind a 302 that floods") flood.redirect(path, there, true);
         if (way == "302 that floods to the document") {
@@ -650,24 +679,35 @@ private slots:
             flood.serve(there, document);
         }
         if (way == "local file") flood.redirect(path, QUrl::fromLocalFile(file).toEncoded());
+        if (way == "the document") flood.serve(path, document);
         settings::setValue("Update/BaseAddress", flood.baseAddress());
-        frmSplash::setVersionCheckDeadlineMs(10000);  // only the cap stops it in time
+        // Only the caps stop it in time: well within this, or not at all.
+        constexpr int kDeadlineMs = 30000;
+        frmSplash::setVersionCheckDeadlineMs(kDeadlineMs);
         { frmSplash warm; }  // the main window, and what the network sets up for good on its first use
         qint64 held = 0;
         QString read;
         qint64 bytes = 0;
         bool busied = false;
+        qint64 tookMs = 0;
+        support::AfterTheEnd after;
         {
-            support::HeapPeak peak;
+            std::optional<support::HeapPeak> peak(std::in_place);
             const support::BusyAtTheFlood busy(flood);  // busy for a moment as a flood starts
+            QElapsedTimer took;
+            took.start();
             frmSplash s;
+            tookMs = took.elapsed();
             busied = busy.happened();
-            held = peak.aboveStart();
+            held = peak->aboveStart();
+            peak.reset();
             read = s.txtLoadXMLVersion->text();
             bytes = s.versionBytesRead();
         }
+        if (watched) after = support::watchAfterTheEnd(flood);
         settings::setValue("Update/BaseAddress", "");
         frmSplash::setVersionCheckDeadlineMs(0);
+        shell::BoundedFetch::setTrustedCertificates({});
         QCOMPARE(read, version);
         if (way.startsWith("behind") || way == "straight" || way.contains("floods")) {
             QVERIFY(busied);
@@ -676,6 +716,8 @@ private slots:
         QVERIFY2(bytes <= shell::SysConfig::kVersionDocumentMaxBytes + 1, qPrintable(QString::number(bytes)));
         if (way == "local file") QCOMPARE(bytes, 0);  // the file is not even read
         QVERIFY2(held < 4LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        QVERIFY2(tookMs < kDeadlineMs / 2, qPrintable(QStringLiteral("ended after %1 ms").arg(tookMs)));
+        if (watched) QVERIFY2(after.quiet(), qPrintable(after.text()));
     }
 
     void splashClosesOnItsTimer() {

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -227,6 +230,46 @@ QByteArray FloodServer::ask(const QByteArray& verb) const {
 qint64 FloodServer::flooded() const { return ask("count").toLongLong(); }
 
 int FloodServer::openConnections() const { return ask("open").toInt(); }
+
+namespace {
+void runEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 cpuMsNow() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
+}  // namespace
+
+AfterTheEnd watchAfterTheEnd(const FloodServer& server, int ms) {
+    AfterTheEnd a;
+    QElapsedTimer waited;
+    waited.start();
+    while ((a.openConnections = server.openConnections()) > 0 && waited.elapsed() < 5000) runEventsFor(20);
+    const qint64 cpu = cpuMsNow();
+    const qint64 heap = heapInUse();
+    const qint64 sent = server.flooded();
+    runEventsFor(ms);
+    a.watchedMs = ms;
+    a.cpuMs = cpuMsNow() - cpu;
+    a.heapGrowth = heapInUse() - heap;
+    a.flooded = server.flooded() - sent;
+    return a;
+}
+
+QString AfterTheEnd::text() const {
+    return QStringLiteral("after the end: %1 connections open, %2 ms of CPU in %3 ms, heap grown by %4 bytes, "
+                          "%5 bytes flooded")
+        .arg(openConnections)
+        .arg(cpuMs)
+        .arg(watchedMs)
+        .arg(heapGrowth)
+        .arg(flooded);
+}
 
 qint64 heapInUse() {
 #ifdef SUPPORT_ASAN

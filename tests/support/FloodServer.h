@@ -94,6 +94,23 @@ private:
     bool happened_ = false;
 };
 
+// What the process does once a download has ended: first waits (up to 5 s) for the
+// server to see each of its connections closed, then watches for a while as the event
+// loop runs.
+struct AfterTheEnd {
+    int openConnections = 0;  // at the end of the wait
+    qint64 cpuMs = 0;         // the process's CPU time while watched
+    qint64 heapGrowth = 0;    // the heap held at the end above its start
+    qint64 flooded = 0;       // the bytes the server sent meanwhile
+    int watchedMs = 0;
+    // Nothing open, nothing sent, a fifth of a core at most, and the heap flat.
+    bool quiet() const {
+        return openConnections == 0 && flooded == 0 && cpuMs * 5 < watchedMs && heapGrowth < 1024 * 1024;
+    }
+    QString text() const;
+};
+AfterTheEnd watchAfterTheEnd(const FloodServer& server, int ms = 2000);
+
 // The heap bytes the process holds now (allocations not yet freed; under
 // AddressSanitizer without its quarantine of freed blocks).
 qint64 heapInUse();

@@ -3,14 +3,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSslSocket>
 #include <QTimer>
+#include <optional>
 
 #include "LoopbackServer.h"
 #include "TestSigning.h"
 #include "TestZip.h"
 #include "UpdateFixture.h"
 #include "platform/Settings.h"
+#include "shell/frame/BoundedFetch.h"
 #include "shell/frame/Shell.h"
 #include "support/Drive.h"
 #include "support/FloodServer.h"
@@ -27,6 +28,8 @@
 using update::registerUpdateScreens;
 
 using update::frmUpdate1;
+
+Q_DECLARE_METATYPE(support::FloodServer::EndlessHead)
 
 class TestUpdateWizard : public QObject {
     Q_OBJECT
@@ -64,13 +67,16 @@ class TestUpdateWizard : public QObject {
 
     // Puts the flood that the path's download meets behind the way: "straight" (a path
     // without an answer floods), a 302 to another path of the same server (absolute or
-    // relative), an error status, a chain of ten 302s, a 302 whose own body never ends.
+    // relative), an error status, a 401, 407 or 404, a chain of ten 302s, a 302 whose own
+    // body never ends.
     static void floodBehind(support::FloodServer& flood, const QByteArray& path, const QByteArray& way) {
         const QByteArray there = "/elsewhere" + path;
         const QByteArray absolute = flood.baseAddress().toUtf8() + there.mid(1);
         if (way == "behind a 302") flood.redirect(path, absolute);
         if (way == "behind a relative 302") flood.redirect(path, there);
         if (way == "behind an error status") flood.flood(path, 500);
+        for (const int status : {401, 407, 404})
+            if (way == "behind a " + QByteArray::number(status)) flood.flood(path, status);
         if (way == "behind a chain of 302s") {
             flood.redirect(path, "/hop/1" + path);
             for (int i = 1; i < 10; ++i)
@@ -78,6 +84,66 @@ class TestUpdateWizard : public QObject {
             flood.redirect("/hop/10" + path, absolute);
         }
         if (way == "behind a 302 that floods") flood.redirect(path, there, true);
+    }
+
+    // The four downloads of an update and the caps they are cut at.
+    static QMap<QByteArray, QPair<QByteArray, qint64>> capped() {
+        return {{"archive", {LoopbackServer::kArchive, qint64(4) * 1024 * 1024}},
+                {"digest", {LoopbackServer::kDigest, update::kSmallFileMaxBytes}},
+                {"signature", {LoopbackServer::kSignature, update::kSmallFileMaxBytes}},
+                {"information page", {LoopbackServer::kInformationPage, update::kInfoPageMaxBytes}}};
+    }
+
+    // A server from a process of its own with the release on it (the path's download
+    // left to the test), trusted over https; the wizard set to use it.
+    void releaseOn(support::FloodServer& flood, const QByteArray& except) {
+        const QByteArray digestFile = LoopbackServer::digestFileOf(archive);
+        const QMap<QByteArray, QByteArray> release{
+            {LoopbackServer::kArchive, archive},
+            {LoopbackServer::kDigest, digestFile},
+            {LoopbackServer::kSignature, testsigning::signatureFileOf(digestFile)},
+            {LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>"}};
+        for (auto it = release.cbegin(); it != release.cend(); ++it)
+            if (it.key() != except) flood.serve(it.key(), it.value());
+        shell::BoundedFetch::setTrustedCertificates(flood.certificate());
+        settings::setValue("Update/BaseAddress", flood.baseAddress());
+    }
+
+    // Presses Download against a server whose download of the path (capped at cap) ends
+    // in a refusal that says said: the wizard goes on without the information page, and
+    // stops with a message for any other. held: the heap's peak above the start; after:
+    // what happened once it had ended, the wizard still open.
+    void refusedDownload(support::FloodServer& flood, const QByteArray& path, qint64 cap, const QString& said,
+                         RecordingPrompt& prompt, const ProgramFolder& pf, qint64* held, bool* busied,
+                         support::AfterTheEnd* after) {
+        std::optional<support::HeapPeak> peak(std::in_place);
+        std::optional<support::BusyAtTheFlood> busy(std::in_place, flood);
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        support::press(w->cmdupdate);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        const bool ok = finished.first().first().toBool();
+        if (path == LoopbackServer::kInformationPage) {
+            QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 20000);
+            QVERIFY2(w->WebBrowser2->received() <= cap + 1, qPrintable(QString::number(w->WebBrowser2->received())));
+            QVERIFY2(w->WebBrowser2->failure().contains(said), qPrintable(w->WebBrowser2->failure()));
+            QVERIFY(ok);
+            QCOMPARE(pf.read("Fenwarel.zip"), archive);
+        } else {
+            QTRY_VERIFY(w->WebBrowser2->loaded());
+            QVERIFY(!ok);
+            QCOMPARE(prompt.messages.size(), 1);
+            QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
+            QVERIFY2(w->Inet1->received() <= cap + 1, qPrintable(QString::number(w->Inet1->received())));
+            QVERIFY(!QFileInfo::exists(pf.archive()));
+        }
+        *held = peak->aboveStart();
+        *busied = busy->happened();
+        peak.reset();
+        busy.reset();
+        if (after) *after = support::watchAfterTheEnd(flood);
+        update::unloadWizard();
     }
 
 private slots:
@@ -102,6 +168,7 @@ private slots:
         update::setTransferTimeoutMs(30000);
         update::setMaxArchiveBytes(0);
         update::setTransferDeadlineMs(0);
+        shell::BoundedFetch::setTrustedCertificates({});
     }
     void cleanup() { update::unloadWizard(); }
 
@@ -149,11 +216,6 @@ private slots:
         const QVariant read = page.document()->resource(QTextDocument::ImageResource, local);
         QVERIFY(read.value<QImage>().isNull() && read.value<QPixmap>().isNull() && read.toByteArray().isEmpty());
         QVERIFY(!page.document()->resource(QTextDocument::ImageResource, inside).value<QImage>().isNull());
-    }
-
-    void httpsAddressesCanBeServed() {
-        // An https base address needs the TLS backend at run time.
-        QVERIFY(QSslSocket::supportsSsl());
     }
 
     void connectionProgressEnablesNextOnFiftiethTick() {
@@ -373,86 +435,112 @@ private slots:
     // A server that sends without end as fast as it can, from a process of its own: each
     // download stops at its cap (the archive's set in the settings), reading at most one
     // byte past it, and the program holds a few buffers' worth meanwhile, and nothing of
-    // it afterwards; whether the flood comes straight, behind an error status, or behind
-    // redirects on the same server (the network layer drops a reply's read-buffer limit
-    // once it follows a redirect itself: the downloads follow them). The program is busy
-    // for a moment as the flood starts, so what the network layer may hold, it holds.
+    // it afterwards; whether the flood comes straight, behind an error status (one that
+    // asks for credentials too), or behind redirects on the same server, over http or
+    // https. The program is busy for a moment as the flood starts, so what the network
+    // layer may hold, it holds. Behind the answers a network layer might keep to itself,
+    // and over https, the download is also watched once it has ended: its connection
+    // closed, and nothing of it using the processor or memory.
     void floodIsCutAtItsCap_data() {
         QTest::addColumn<QByteArray>("flooded");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<QByteArray>("way");  // how the flood is reached (floodBehind)
-        const QMap<QByteArray, QPair<QByteArray, qint64>> downloads{
-            {"archive", {LoopbackServer::kArchive, qint64(4) * 1024 * 1024}},
-            {"digest", {LoopbackServer::kDigest, update::kSmallFileMaxBytes}},
-            {"signature", {LoopbackServer::kSignature, update::kSmallFileMaxBytes}},
-            {"information page", {LoopbackServer::kInformationPage, update::kInfoPageMaxBytes}}};
-        for (const QByteArray& way : {QByteArray("straight"), QByteArray("behind a 302"),
-                                      QByteArray("behind a relative 302"), QByteArray("behind an error status"),
-                                      QByteArray("behind a chain of 302s"), QByteArray("behind a 302 that floods")})
-            for (auto it = downloads.cbegin(); it != downloads.cend(); ++it)
-                QTest::newRow((it.key() + ", " + way).constData()) << it.value().first << it.value().second << way;
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<bool>("watched");
+        const auto downloads = capped();
+        const auto rows = [&downloads](const QList<QByteArray>& ways, bool https, bool watched) {
+            for (const QByteArray& way : ways)
+                for (auto it = downloads.cbegin(); it != downloads.cend(); ++it)
+                    QTest::newRow((it.key() + ", " + way + (https ? ", over https" : "")).constData())
+                        << it.value().first << it.value().second << way << https << watched;
+        };
+        rows({"straight", "behind a 302", "behind a relative 302", "behind an error status", "behind a chain of 302s",
+              "behind a 302 that floods"},
+             false, false);
+        rows({"behind a 401", "behind a 407", "behind a 404"}, false, true);
+        rows({"straight", "behind a 302", "behind a 401"}, true, true);
     }
     void floodIsCutAtItsCap() {
         QFETCH(QByteArray, flooded);
         QFETCH(qint64, cap);
         QFETCH(QByteArray, way);
+        QFETCH(bool, https);
+        QFETCH(bool, watched);
         ProgramFolder pf;
         RecordingPrompt prompt;
         warmUp(pf);
-        support::FloodServer flood;
+        support::FloodServer flood(https ? support::FloodServer::Scheme::Https : support::FloodServer::Scheme::Http);
         QVERIFY(!flood.baseAddress().isEmpty());
-        const QByteArray digestFile = LoopbackServer::digestFileOf(archive);
-        const QMap<QByteArray, QByteArray> release{
-            {LoopbackServer::kArchive, archive},
-            {LoopbackServer::kDigest, digestFile},
-            {LoopbackServer::kSignature, testsigning::signatureFileOf(digestFile)},
-            {LoopbackServer::kInformationPage, "<html><body>release-notes-marker</body></html>"}};
-        for (auto it = release.cbegin(); it != release.cend(); ++it)
-            if (it.key() != flooded) flood.serve(it.key(), it.value());
+        releaseOn(flood, flooded);
         floodBehind(flood, flooded, way);
-        settings::setValue("Update/BaseAddress", flood.baseAddress());
         settings::setValue("Update/MaxArchiveMB", "4");
         update::setTransferDeadlineMs(10000);  // only the cap stops a flood in time
 
         // What the program holds meanwhile: pages and buffers, not the flood.
-        constexpr qint64 kHeld = 12LL * 1024 * 1024;
         const qint64 start = support::heapInUse();
-        bool ok = false;
-        {
-            support::HeapPeak peak;
-            const support::BusyAtTheFlood busy(flood);
-            frmUpdate1* w = update::step2();
-            w->cmdupdate->setEnabled(true);
-            QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-            support::press(w->cmdupdate);
-            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
-            ok = finished.first().first().toBool();
-            if (flooded == LoopbackServer::kInformationPage) {
-                QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 20000);
-                QVERIFY2(w->WebBrowser2->received() <= cap + 1,
-                         qPrintable(QString::number(w->WebBrowser2->received())));
-                QVERIFY2(w->WebBrowser2->failure().contains(QStringLiteral("超过允许的大小")),
-                         qPrintable(w->WebBrowser2->failure()));
-                QVERIFY(ok);
-                QCOMPARE(pf.read("Fenwarel.zip"), archive);
-            } else {
-                QTRY_VERIFY(w->WebBrowser2->loaded());
-                QVERIFY(!ok);
-                QCOMPARE(prompt.messages.size(), 1);
-                QVERIFY2(prompt.lastText().contains(QStringLiteral("超过允许的大小")), qPrintable(prompt.lastText()));
-                QVERIFY2(w->Inet1->received() <= cap + 1, qPrintable(QString::number(w->Inet1->received())));
-                QVERIFY(!QFileInfo::exists(pf.archive()));
-            }
-            QVERIFY(busy.happened());
-            QVERIFY(flood.flooded() > 0);
-            QVERIFY2(peak.aboveStart() < kHeld, qPrintable(QStringLiteral("%1 bytes held").arg(peak.aboveStart())));
-            update::unloadWizard();
-        }
+        qint64 held = 0;
+        bool busied = false;
+        support::AfterTheEnd after;
+        refusedDownload(flood, flooded, cap, QStringLiteral("超过允许的大小"), prompt, pf, &held, &busied,
+                        watched ? &after : nullptr);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(busied);
+        QVERIFY(flood.flooded() > 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const qint64 after = support::heapInUse() - start;
+        const qint64 kept = support::heapInUse() - start;
         settings::setValue("Update/MaxArchiveMB", "");
         settings::setValue("Update/BaseAddress", server.baseAddress());
-        QVERIFY2(after < qint64(256) * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(after)));
+        constexpr qint64 kHeld = 12LL * 1024 * 1024;
+        QVERIFY2(held < kHeld, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        QVERIFY2(kept < qint64(256) * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
+        if (watched) QVERIFY2(after.quiet(), qPrintable(after.text()));
+    }
+
+    // A head that does not end (a redirect's Location without a line end, header lines
+    // without end, a Location of 64 MB) is cut at once at the header cap: each download
+    // says so well before its deadline, the program holds a few buffers' worth, and once
+    // it has ended its connection is closed and nothing of it goes on.
+    void endlessHeadIsCut_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<support::FloodServer::EndlessHead>("head");
+        QTest::addColumn<bool>("https");
+        using Head = support::FloodServer::EndlessHead;
+        const QList<QPair<QByteArray, Head>> heads{{"a Location without a line end", Head::LocationWithoutEnd},
+                                                   {"header lines without end", Head::LinesWithoutEnd},
+                                                   {"a Location of 64 MB", Head::HugeLocation}};
+        const auto downloads = capped();
+        for (const auto& [name, head] : heads) {
+            for (auto it = downloads.cbegin(); it != downloads.cend(); ++it)
+                QTest::newRow((it.key() + ", " + name).constData()) << it.value().first << head << false;
+            QTest::newRow(("archive, " + name + ", over https").constData())
+                << QByteArray(LoopbackServer::kArchive) << head << true;
+        }
+    }
+    void endlessHeadIsCut() {
+        QFETCH(QByteArray, path);
+        QFETCH(support::FloodServer::EndlessHead, head);
+        QFETCH(bool, https);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        support::FloodServer flood(https ? support::FloodServer::Scheme::Https : support::FloodServer::Scheme::Http);
+        QVERIFY(!flood.baseAddress().isEmpty());
+        releaseOn(flood, path);
+        flood.endlessHead(path, head);
+        update::setTransferDeadlineMs(30000);  // the header cap ends it long before
+        qint64 held = 0;
+        bool busied = false;
+        support::AfterTheEnd after;
+        qint64 cap = 0;
+        for (const auto& download : capped())
+            if (download.first == path) cap = download.second;
+        refusedDownload(flood, path, cap, QStringLiteral("头部超过了允许的大小"), prompt, pf, &held, &busied, &after);
+        QVERIFY(!QTest::currentTestFailed());
+        // The program was busy as a head without end started, and took what came meanwhile.
+        if (head != support::FloodServer::EndlessHead::HugeLocation) QVERIFY(busied);
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        QVERIFY2(held < 12LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        QVERIFY2(after.quiet(), qPrintable(after.text()));
     }
 
     // The archive behind redirects: the downloads follow them themselves, one request a
@@ -559,8 +647,15 @@ private slots:
 
     // A genuine release of about 100 MB behind a 302, from a server in a process of its
     // own that sends as fast as the socket takes it: downloaded, verified and installed
-    // whole while the program holds a few buffers' worth.
+    // whole while the program holds a few buffers' worth; over http with the maker's key,
+    // and over https without one (the wizard's path where no key is set).
+    void largeReleaseBehindARedirectIsInstalled_data() {
+        QTest::addColumn<bool>("https");
+        QTest::newRow("http, signed") << false;
+        QTest::newRow("https, no key") << true;
+    }
     void largeReleaseBehindARedirectIsInstalled() {
+        QFETCH(bool, https);
         ProgramFolder pf;
         RecordingPrompt prompt;
         warmUp(pf);
@@ -580,8 +675,10 @@ private slots:
         QVERIFY(QFileInfo(zipFile).size() > kLarge);
         const QByteArray digestFile = update::sha256HexOfFile(zipFile) + "  Fenwarel.zip\n";
 
-        support::FloodServer server;
+        support::FloodServer server(https ? support::FloodServer::Scheme::Https : support::FloodServer::Scheme::Http);
         QVERIFY(!server.baseAddress().isEmpty());
+        shell::BoundedFetch::setTrustedCertificates(server.certificate());
+        if (https) settings::setValue("Update/PublicKey", "");
         server.serveFile("/release/1.1.2/Fenwarel.zip", zipFile);
         server.redirect(LoopbackServer::kArchive, "/release/1.1.2/Fenwarel.zip");
         server.serve(LoopbackServer::kDigest, digestFile);

@@ -73,6 +73,7 @@ struct BoundedFetch::Transfer {
         reason.clear();
         location.clear();
         announced = -1;
+        headed = false;
         wanted = false;
         error[0] = '\0';
     }
@@ -137,6 +138,7 @@ struct BoundedFetch::Transfer {
         }
         if (line.trimmed().isEmpty()) {
             if (t->status >= 100 && t->status < 200) return bytes;
+            t->headed = true;
             return self->headersIn() ? bytes : 0;
         }
         if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) t->location = line.mid(9).trimmed();
@@ -146,7 +148,7 @@ struct BoundedFetch::Transfer {
     static size_t onBody(char* data, size_t size, size_t count, void* userp) {
         auto* t = static_cast<Transfer*>(userp);
         BoundedFetch* self = t->self;
-        const qint64 bytes = qint64(size * count);
+        const qint64 bytes = qint64(size) * qint64(count);
         if (!self->running_ || t->pending()) return CURL_WRITEFUNC_ERROR;
         self->activity();
         const qint64 cap = self->limits_.maxBytes;
@@ -192,6 +194,7 @@ struct BoundedFetch::Transfer {
     QString reason;
     QByteArray location;
     qint64 announced = -1;
+    bool headed = false;  // the head is in
     bool wanted = false;  // the body goes to the sink
     bool progressed = false;
     std::optional<FetchResult> verdict;  // how the transfer ends
@@ -371,6 +374,9 @@ void BoundedFetch::afterTransferStep() {
             r.end = FetchResult::End::Incomplete;
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             r.end = FetchResult::End::TimedOut;
+        } else if (!t.headed && code == CURLE_OUT_OF_MEMORY) {
+            // libcurl's words for a header line longer than it keeps (100 KB): it keeps no more.
+            r.end = FetchResult::End::HeaderTooLarge;
         } else {
             r.end = FetchResult::End::Failed;
             r.networkError = QString::fromLocal8Bit(t.error[0] ? t.error : curl_easy_strerror(code));
