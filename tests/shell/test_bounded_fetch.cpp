@@ -121,13 +121,41 @@ private slots:
         QTRY_COMPARE(server.openConnections(), 0);
     }
 
+    // The proxy comes from the environment, as for command-line programs: http_proxy for an
+    // http address, unless no_proxy names its host.
+    void proxyOfTheEnvironment_data() {
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::addColumn<QByteArray>("reached");  // which server answered
+        QTest::newRow("through the proxy") << QByteArray() << QByteArray("proxy");
+        QTest::newRow("a host of no_proxy") << QByteArray("127.0.0.1") << QByteArray("server");
+    }
+    void proxyOfTheEnvironment() {
+        QFETCH(QByteArray, noProxy);
+        QFETCH(QByteArray, reached);
+        FloodServer proxy;
+        FloodServer server;
+        const QString address = server.baseAddress() + "doc";
+        proxy.serve(address.toUtf8(), "proxy");  // a proxy is asked for the whole address
+        server.serve("/doc", "server");
+        qputenv("http_proxy", proxy.baseAddress().toUtf8());
+        qputenv("no_proxy", noProxy);
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, address, {}, &body);
+        qunsetenv("http_proxy");
+        qunsetenv("no_proxy");
+        QCOMPARE(r.end, FetchResult::End::Ok);
+        QCOMPARE(body, reached);
+    }
+
     // A head that does not end is cut at once at the header cap: the hop's status line and
-    // headers, or a single line of them, never grow past it.
+    // headers, or a single line of them, never grow past it; nor do trailers after a body.
     void endlessHeadIsCut_data() {
         QTest::addColumn<FloodServer::EndlessHead>("head");
         QTest::newRow("a Location without a line end") << FloodServer::EndlessHead::LocationWithoutEnd;
         QTest::newRow("header lines without end") << FloodServer::EndlessHead::LinesWithoutEnd;
         QTest::newRow("a Location of 64 MB") << FloodServer::EndlessHead::HugeLocation;
+        QTest::newRow("trailer lines without end") << FloodServer::EndlessHead::TrailersWithoutEnd;
     }
     void endlessHeadIsCut() {
         QFETCH(FloodServer::EndlessHead, head);
@@ -140,7 +168,8 @@ private slots:
         QByteArray body;
         const FetchResult r = fetch(f, server.baseAddress() + "h", limits, &body);
         QCOMPARE(r.end, FetchResult::End::HeaderTooLarge);
-        QVERIFY(body.isEmpty());
+        // Of a chunked body with endless trailers, only what came before them was handed on.
+        QVERIFY(body.size() <= 5);
         QVERIFY(f.idle());
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 500);
         QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));

@@ -185,6 +185,7 @@ void FloodServer::endlessHead(const QByteArray& path, EndlessHead how) {
     case EndlessHead::LocationWithoutEnd: command(path, 302, {}, {}, 3); break;
     case EndlessHead::LinesWithoutEnd: command(path, 200, {}, {}, 4); break;
     case EndlessHead::HugeLocation: command(path, 302, {}, {}, 5); break;
+    case EndlessHead::TrailersWithoutEnd: command(path, 200, {}, {}, 6); break;
     }
 }
 

@@ -47,8 +47,9 @@ public:
     // credentials as well).
     void flood(const QByteArray& path, int status);
     // Answered with a head that does not end: a redirect's Location without a line end,
-    // header lines without end, or a Location of 64 MB that then ends.
-    enum class EndlessHead { LocationWithoutEnd, LinesWithoutEnd, HugeLocation };
+    // header lines without end, or a Location of 64 MB that then ends; or with a short
+    // chunked body whose trailer lines never end.
+    enum class EndlessHead { LocationWithoutEnd, LinesWithoutEnd, HugeLocation, TrailersWithoutEnd };
     void endlessHead(const QByteArray& path, EndlessHead how);
     // The bytes sent by floods, over every connection.
     qint64 flooded() const;

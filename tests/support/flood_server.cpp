@@ -9,8 +9,9 @@
 //       followed by the path, the location and the body; how: 0 the body whole with its
 //       length, 1 a body without end after the head, 2 the body names a file sent whole,
 //       3 a Location header without a line end that never ends, 4 header lines without
-//       end, 5 a Location header of 64 MB, then the head's end; the answer starts after
-//       the delay. Answered "ok".
+//       end, 5 a Location header of 64 MB, then the head's end, 6 a chunked body of a few
+//       bytes followed by trailer lines without end; the answer starts after the delay.
+//       Answered "ok".
 //   count\n   answered with the bytes sent without end so far, over every connection.
 //   open\n    answered with the connections open now.
 //   hold\n    from now on a request to be answered without end waits, unanswered, until
@@ -45,7 +46,15 @@
 
 namespace {
 
-enum How { Whole = 0, Endless = 1, File = 2, EndlessLocation = 3, EndlessHeaders = 4, HugeLocation = 5 };
+enum How {
+    Whole = 0,
+    Endless = 1,
+    File = 2,
+    EndlessLocation = 3,
+    EndlessHeaders = 4,
+    HugeLocation = 5,
+    EndlessTrailers = 6
+};
 
 struct Answer {
     int status = 200;
@@ -53,7 +62,9 @@ struct Answer {
     std::shared_ptr<const std::string> body;
     int how = Endless;
     int delayMs = 0;
-    bool floods() const { return how == Endless || how == EndlessLocation || how == EndlessHeaders; }
+    bool floods() const {
+        return how == Endless || how == EndlessLocation || how == EndlessHeaders || how == EndlessTrailers;
+    }
 };
 
 std::mutex g_mutex;
@@ -163,8 +174,10 @@ void serve(Connection& c, int fd) {
         if (c.send(statusLine + "Location: /")) c.flood(block);
         return;
     }
-    if (a.how == EndlessHeaders) {
-        if (!c.send(statusLine)) return;
+    if (a.how == EndlessHeaders || a.how == EndlessTrailers) {
+        const std::string start =
+            a.how == EndlessHeaders ? statusLine : statusLine + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n";
+        if (!c.send(start)) return;
         std::string lines;
         for (int i = 0; lines.size() < block.size(); ++i) lines += "X-Filler-" + std::to_string(i) + ": xxxxxxxx\r\n";
         c.flood(lines);

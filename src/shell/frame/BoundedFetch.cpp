@@ -126,6 +126,8 @@ struct BoundedFetch::Transfer {
             t->endWith(FetchResult::End::HeaderTooLarge);
             return 0;
         }
+        // Trailers after a chunked body come here too: counted, nothing more.
+        if (t->headed) return bytes;
         const QByteArray line(data, qsizetype(bytes));
         if (line.startsWith("HTTP/")) {
             // A new answer: an interim one (1xx) is followed by the real one.
