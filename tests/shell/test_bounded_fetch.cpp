@@ -28,8 +28,8 @@ FetchResult fetch(BoundedFetch& f, const QString& address, const shell::FetchLim
 
 // Where a capped download's redirects may lead: the update wizard's stay on the same
 // server (scheme, host and port), the version check's go to any server but never from
-// https to http, and neither ever leaves http and https (the network layer would read
-// a file: address of this computer).
+// https to http, and neither ever leaves http and https (a file: address would read a file
+// of this computer).
 class TestBoundedFetch : public QObject {
     Q_OBJECT
 

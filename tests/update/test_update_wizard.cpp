@@ -544,9 +544,9 @@ private slots:
     }
 
     // The archive behind redirects: the downloads follow them themselves, one request a
-    // hop, within the hop limit the network layer keeps (50), to the same scheme, host
-    // and port alone, never to an address that is not http or https, without reading a
-    // redirect's own body; a 3xx without a place to go is an answer like any other.
+    // hop, within the hop limit (50), to the same scheme, host and port alone, never to
+    // an address that is not http or https, without reading a redirect's own body; a 3xx
+    // without a place to go is an answer like any other.
     void redirectsOfTheArchive_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("hops");             // redirects before the location

@@ -126,7 +126,7 @@ void frmSplash::ReadServerVersion() {
     limits.pieceBytes = SysConfig::kVersionDocumentMaxBytes;
     limits.idleTimeoutMs = 10000;
     limits.deadlineMs = g_versionDeadlineMs > 0 ? g_versionDeadlineMs : SysConfig::kVersionCheckDeadlineMs;
-    // Any server, as the network layer allows by default, but never from https to http.
+    // Any server, but never from https to http.
     limits.redirects = RedirectRule::NoLessSafe;
     QByteArray document;
     BoundedFetch fetch;
