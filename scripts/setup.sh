@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
       libsqlite3-dev sqlite3 libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev
       libfprint-2-dev libglib2.0-dev libcups2-dev
-      unixodbc-dev libssl-dev libcurl4-openssl-dev fonts-noto-cjk lld xdg-utils)
+      unixodbc-dev libssl-dev libcurl4-openssl-dev ca-certificates fonts-noto-cjk lld xdg-utils)
 if [[ "${1:-}" == "--tests" ]]; then
   PKGS+=(odbc-postgresql postgresql xvfb xauth clang libclang-rt-14-dev python3 clang-format clang-tidy)
   # The fonts the layout tests draw Arial with (tests/fonts/), and fc-match.
