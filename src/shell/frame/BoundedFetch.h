@@ -97,7 +97,6 @@ signals:
 
 private:
     struct Transfer;
-    friend struct Transfer;
 
     void request(const QUrl& url);
     // Data came: the hop is not idle.
