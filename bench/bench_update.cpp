@@ -4,18 +4,28 @@
 // the process stays small whatever the archive's size or the server's speed; printed:
 // time, throughput, the peak resident memory above the start (VmHWM) and the most heap
 // held above the start (without the sanitizer's quarantine of freed blocks), for each.
+// The signed archive's time is set beside a bare libcurl transfer from the same server
+// doing the same work (to a file, hashed as it comes, synced at the end), round by
+// round in turn, the median of each.
 //
-//   bench_update [archive MB] [cap MB]     (defaults 1024 and 512)
+//   bench_update [archive MB] [cap MB] [rounds]     (defaults 1024, 512 and 3)
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -158,7 +168,7 @@ Run download(const QString& base) {
     w->cmdupdate_Click();
     while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     Run r;
-    r.seconds = double(t.elapsed()) / 1000.0;
+    r.seconds = double(t.nsecsElapsed()) / 1e9;
     r.ok = *finished;
     r.peakAboveStartKb = peakKb() - start;
     r.afterKb = currentKb() - start;
@@ -168,13 +178,75 @@ Run download(const QString& base) {
     return r;
 }
 
+// The digest of what an OpenSSL context has taken, in lower-case hex.
+QByteArray hexOf(EVP_MD_CTX* sha) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(sha, md, &size) != 1) return {};
+    return QByteArray(reinterpret_cast<const char*>(md), qsizetype(size)).toHex();
+}
+
+// The anchor: the wizard's work without the wizard. libcurl alone, pieces of the
+// wizard's size, each written to the file and added to the digest as it comes; the
+// file synced at the end, as the wizard's QSaveFile does before it takes its name.
+struct Bare {
+    int fd = -1;
+    EVP_MD_CTX* sha = nullptr;
+};
+size_t bareBody(char* data, size_t, size_t size, void* p) {
+    const auto* b = static_cast<const Bare*>(p);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(b->fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;  // libcurl stops with a write error
+        done += size_t(n);
+    }
+    return EVP_DigestUpdate(b->sha, data, size) == 1 ? size : 0;
+}
+
+struct BareRun {
+    bool ok = false;
+    double seconds = 0;
+};
+
+BareRun bareTransfer(const QByteArray& url, const QString& path, const QByteArray& digest) {
+    QElapsedTimer t;
+    t.start();
+    Bare b;
+    b.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    b.sha = EVP_MD_CTX_new();
+    CURL* e = curl_easy_init();
+    bool ok = b.fd >= 0 && b.sha && e && EVP_DigestInit_ex(b.sha, EVP_sha256(), nullptr) == 1;
+    if (ok) {
+        curl_easy_setopt(e, CURLOPT_URL, url.constData());
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);  // Inet's piece
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &bareBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &b);
+        ok = curl_easy_perform(e) == CURLE_OK;
+    }
+    ok = ok && ::fdatasync(b.fd) == 0;
+    if (b.fd >= 0) ok = ::close(b.fd) == 0 && ok;
+    ok = ok && hexOf(b.sha) == digest;
+    BareRun r;
+    r.seconds = double(t.nsecsElapsed()) / 1e9;
+    r.ok = ok;
+    curl_easy_cleanup(e);
+    EVP_MD_CTX_free(b.sha);
+    QFile::remove(path);
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     const qint64 archiveMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : bench::sized(1024, 8);
     const qint64 capMb = argc > 2 ? QByteArray(argv[2]).toLongLong() : bench::sized(512, 4);
+    const int rounds = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : bench::rounds(3);
     QTemporaryDir dir;
     qputenv("HRMS_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("hrms.ini"))));
     update::setProgramFile(dir.filePath(QStringLiteral("hrms")));
@@ -187,9 +259,18 @@ int main(int argc, char** argv) {
     // The release: its digest worked out block by block, then signed.
     Server server;
     server.blocks = archiveMb * 1024 * 1024 / kBlock;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (qint64 n = 0; n < server.blocks; ++n) h.addData(block(n));
-    server.digestFile = h.result().toHex() + "  Fenwarel.zip\n";
+    QByteArray digest;
+    {
+        EVP_MD_CTX* sha = EVP_MD_CTX_new();
+        EVP_DigestInit_ex(sha, EVP_sha256(), nullptr);
+        for (qint64 n = 0; n < server.blocks; ++n) {
+            const QByteArray b = block(n);
+            EVP_DigestUpdate(sha, b.constData(), size_t(b.size()));
+        }
+        digest = hexOf(sha);
+        EVP_MD_CTX_free(sha);
+    }
+    server.digestFile = digest + "  Fenwarel.zip\n";
     server.signatureFile = testsigning::signatureFileOf(server.digestFile);
     QThread thread;
     server.moveToThread(&thread);
@@ -197,14 +278,51 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(
         &server, [&server] { server.start(); }, Qt::BlockingQueuedConnection);
 
-    // Within the cap (raised for the run when the archive is larger).
+    // Within the cap (raised for the run when the archive is larger). The wizard and the
+    // bare transfer take turns, each first every other round, so that a load that comes
+    // and goes falls on both alike; each file is removed outside the timing.
     if (archiveMb > capMb) update::setMaxArchiveBytes((archiveMb + 1) * 1024 * 1024);
-    const Run whole = download(QStringLiteral("http://127.0.0.1:%1/").arg(server.port));
-    const qint64 written = QFileInfo(dir.filePath(QStringLiteral("Fenwarel.zip"))).size();
-    std::printf("signed archive of %lld MB: %s in %.1f s (%.0f MB/s), file %lld bytes; peak %ld MB above the "
-                "start, %ld MB after, heap held %.1f MB\n",
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.port);
+    settings::setValue(QStringLiteral("Update/BaseAddress"), base);
+    const QByteArray url = update::archiveAddress().toUtf8();
+    const QString archive = dir.filePath(QStringLiteral("Fenwarel.zip"));
+    Run whole;
+    whole.ok = true;
+    bool bareOk = true;
+    qint64 written = -1;
+    QVector<double> wizardSeconds, bareSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (round % 2 == 0)) {
+                const Run r = download(base);
+                whole.ok = whole.ok && r.ok;
+                whole.peakAboveStartKb = std::max(whole.peakAboveStartKb, r.peakAboveStartKb);
+                whole.afterKb = std::max(whole.afterKb, r.afterKb);
+                whole.heldBytes = std::max(whole.heldBytes, r.heldBytes);
+                wizardSeconds << r.seconds;
+                const qint64 size = QFileInfo(archive).size();
+                if (written >= 0 && size != written) whole.ok = false;
+                written = size;
+                QFile::remove(archive);
+            } else {
+                const BareRun r = bareTransfer(url, dir.filePath(QStringLiteral("bare.zip")), digest);
+                bareOk = bareOk && r.ok;
+                bareSeconds << r.seconds;
+            }
+        }
+        std::printf("round %d: wizard %.2f s, bare libcurl %.2f s\n", round + 1, wizardSeconds.last(),
+                    bareSeconds.last());
+    }
+    whole.seconds = bench::median(wizardSeconds);
+    const double bareSecondsMedian = bench::median(bareSeconds);
+    const double ratio = whole.seconds / bareSecondsMedian;
+    std::printf("signed archive of %lld MB: %s, median %.2f s (%.0f MB/s), file %lld bytes; peak %ld MB above the "
+                "start, %ld MB after, heap held %.1f MB (the worst round)\n",
                 archiveMb, whole.ok ? "accepted" : "REFUSED", whole.seconds, double(archiveMb) / whole.seconds, written,
                 whole.peakAboveStartKb / 1024, whole.afterKb / 1024, double(whole.heldBytes) / 1048576.0);
+    std::printf("bare libcurl from the same server to a file, SHA-256 (OpenSSL) as it comes, synced: %s, median %.2f s "
+                "(%.0f MB/s); the wizard %.2fx\n",
+                bareOk ? "digest matches" : "FAILED", bareSecondsMedian, double(archiveMb) / bareSecondsMedian, ratio);
 
     // An archive without end, sent as fast as the socket takes it, refused at the cap.
     update::setMaxArchiveBytes(capMb * 1024 * 1024);
@@ -221,14 +339,19 @@ int main(int argc, char** argv) {
     thread.quit();
     thread.wait();
     ui::setPrompt(nullptr);
-    // Target: the download holds no archive in memory: the window and a few buffers of
+    curl_global_cleanup();
+    // Targets: the download holds no archive in memory: the window and a few buffers of
     // heap (the first run also counts what the network and the windows set up on first
-    // use, and the in-process server's own), whatever the server's speed.
+    // use, and the in-process server's own), whatever the server's speed; and it takes
+    // at most half as long again as the bare transfer.
     const long limitKb = 64L * 1024;
     const qint64 heldLimit = 16LL * 1024 * 1024;
-    const bool met = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb &&
-                     endless.peakAboveStartKb < limitKb && whole.heldBytes < heldLimit && endless.heldBytes < heldLimit;
-    std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s\n",
-                met ? "met" : "NOT MET");
-    return bench::verdict(met);
+    const bool memoryMet = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb &&
+                           endless.peakAboveStartKb < limitKb && whole.heldBytes < heldLimit &&
+                           endless.heldBytes < heldLimit;
+    const bool timeMet = whole.ok && bareOk && ratio <= 1.5;
+    std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s; the signed archive "
+                "within 1.5x of the bare transfer: %s\n",
+                memoryMet ? "met" : "NOT MET", timeMet ? "met" : "NOT MET");
+    return bench::verdict(memoryMet && timeMet);
 }

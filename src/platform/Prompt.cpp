@@ -77,10 +77,16 @@ public:
 QtPrompt g_qt;
 Prompt* g_current = nullptr;
 
-// Openers still running when their wait ended: they go when they end (and are kept
-// past the program's end, as they run on).
-std::vector<QProcess*>& runningOpeners() {
-    static auto* running = new std::vector<QProcess*>;
+// Openers still running when their wait ended, with their document and what to do
+// should they fail after all: they go when they end (and are kept past the program's
+// end, as they run on).
+struct RunningOpener {
+    QProcess* process;
+    QString document;
+    std::function<void()> failed;
+};
+std::vector<RunningOpener>& runningOpeners() {
+    static auto* running = new std::vector<RunningOpener>;
     return *running;
 }
 
@@ -96,8 +102,8 @@ namespace {
 // Runs a program that shows a document and judges it by its outcome: it shows the
 // document when it ends well within the wait, or runs on past it (a program that
 // stays in the foreground with the document). Failing to start, ending with an error
-// or killed, it shows nothing.
-bool showsDocument(const QString& exe, const QStringList& args, int waitMs) {
+// or killed, it shows nothing; one that runs on is watched until it ends.
+bool showsDocument(const QString& exe, const QStringList& args, const QString& document, int waitMs) {
     auto* shower = new QProcess;
     shower->setProgram(exe);
     shower->setArguments(args);
@@ -113,11 +119,19 @@ bool showsDocument(const QString& exe, const QStringList& args, int waitMs) {
         delete shower;
         return shown;
     }
-    runningOpeners().push_back(shower);
-    QObject::connect(shower, &QProcess::finished, shower, [shower] {
+    runningOpeners().push_back({shower, document, {}});
+    // A crash ends in finished too (CrashExit), so one handler hears every end, once.
+    QObject::connect(shower, &QProcess::finished, shower, [shower](int exitCode, QProcess::ExitStatus status) {
         auto& running = runningOpeners();
-        running.erase(std::remove(running.begin(), running.end(), shower), running.end());
+        const auto it = std::find_if(running.begin(), running.end(),
+                                     [shower](const RunningOpener& r) { return r.process == shower; });
+        std::function<void()> failed;
+        if (it != running.end()) {
+            failed = std::move(it->failed);
+            running.erase(it);
+        }
         shower->deleteLater();
+        if (failed && (status != QProcess::NormalExit || exitCode != 0)) failed();
     });
     return true;
 }
@@ -131,13 +145,28 @@ bool openWithDesktop(const QString& path, bool asNewDocument) {
     if (asNewDocument) {
         for (const QString& prog : openers.office) {
             const QString exe = QStandardPaths::findExecutable(prog);
-            if (!exe.isEmpty() && showsDocument(exe, {QStringLiteral("-n"), path}, openers.waitMs)) return true;
+            if (!exe.isEmpty() && showsDocument(exe, {QStringLiteral("-n"), path}, path, openers.waitMs)) return true;
         }
     }
     // The opener starts even where no program handles the file type (it then fails,
     // saying so on its error output).
     const QString exe = QStandardPaths::findExecutable(openers.desktop);
-    return !exe.isEmpty() && showsDocument(exe, {path}, openers.waitMs);
+    return !exe.isEmpty() && showsDocument(exe, {path}, path, openers.waitMs);
+}
+
+QStringList shownDocuments() {
+    QStringList documents;
+    for (const RunningOpener& r : runningOpeners()) documents.append(r.document);
+    return documents;
+}
+
+bool whenShowingFails(const QString& path, std::function<void()> failed) {
+    auto& running = runningOpeners();
+    const auto it =
+        std::find_if(running.rbegin(), running.rend(), [&path](const RunningOpener& r) { return r.document == path; });
+    if (it == running.rend()) return false;
+    it->failed = std::move(failed);
+    return true;
 }
 
 Prompt& prompt() { return g_current ? *g_current : static_cast<Prompt&>(g_qt); }

@@ -48,7 +48,8 @@ Prompt* setPrompt(Prompt* p);
 // the office suite (which opens a file given with -n as a new, unsaved document), then
 // the desktop's opener, each judged by its exit status. A program still running after
 // waitMs shows the document in the foreground (the office suite's first window; xdg-open
-// runs the program it found so outside a desktop environment). Tests put their own here.
+// runs the program it found so outside a desktop environment), unless it ends with an
+// error later (whenShowingFails()). Tests put their own here.
 struct DocumentOpeners {
     QStringList office{QStringLiteral("libreoffice"), QStringLiteral("soffice")};
     QString desktop = QStringLiteral("xdg-open");
@@ -57,6 +58,12 @@ struct DocumentOpeners {
 DocumentOpeners& documentOpeners();
 // The Qt prompt's document opening: false when no program shows the document.
 bool openWithDesktop(const QString& path, bool asNewDocument);
+// The documents whose program still runs past its wait (not to be cleared away yet).
+QStringList shownDocuments();
+// Should the program still running with a document end with an error or be killed
+// later, failed is called then (from the event loop). False when no program runs on
+// with it (it ended within the wait, or a double of the prompt opened it).
+bool whenShowingFails(const QString& path, std::function<void()> failed);
 
 // Short forms.
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

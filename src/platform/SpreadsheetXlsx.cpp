@@ -553,18 +553,27 @@ void XlsxSpreadsheetWriter::doAddChart(const Chart& chart) { d->charts.append(ch
 namespace {
 
 // A new file for an export to open: hrms-export-*.xlsx in the temporary folder, where
-// exports older than a day (only needed while the program loaded them) are cleared away.
+// exports older than a day (only needed while the program loaded them) are cleared away,
+// but for those whose program still runs (it may yet fail, and the workbook is kept then).
 QString newExportFile() {
     const QDir tmp(QDir::tempPath());
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    QStringList shown;
+    for (const QString& document : ui::shownDocuments()) shown.append(QFileInfo(document).absoluteFilePath());
     for (const QFileInfo& fi : tmp.entryInfoList({QStringLiteral("hrms-export-*.xlsx")}, QDir::Files))
-        if (fi.lastModified() < dayAgo) QFile::remove(fi.absoluteFilePath());
+        if (fi.lastModified() < dayAgo && !shown.contains(fi.absoluteFilePath())) QFile::remove(fi.absoluteFilePath());
     QTemporaryFile f(tmp.filePath(QStringLiteral("hrms-export-XXXXXX.xlsx")));
     f.setAutoRemove(false);
     if (!f.open()) throw Error(kErrWriter, QStringLiteral("Cannot create a file in %1").arg(tmp.path()));
     QString path = f.fileName();
     f.close();
     return path;
+}
+
+// The error for a workbook nothing showed, naming where it is kept.
+Error keptError(const QString& kept) {
+    return Error(kErrNoProgram, noProgramError().description() +
+                                    QStringLiteral(". The workbook is kept as %1").arg(QDir::toNativeSeparators(kept)));
 }
 
 }  // namespace
@@ -761,22 +770,22 @@ void XlsxSpreadsheetWriter::show() {
         QFile::remove(file);
         throw;
     }
+    const QDateTime exported = QDateTime::currentDateTime();
     if (!ui::prompt().openDocument(file, /*asNewDocument*/ true)) {
         // Nothing could show it: the workbook stays where the user finds it again.
-        const QString kept = keepWorkbook(file);
-        throw Error(kErrNoProgram,
-                    noProgramError().description() +
-                        QStringLiteral(". The workbook is kept as %1").arg(QDir::toNativeSeparators(kept)));
+        throw keptError(keepWorkbook(file));
     }
+    // A program that ran on past its wait may still fail without showing it (xdg-open
+    // slow to find no program): the same then, told when it happens.
+    ui::whenShowingFails(file, [file, exported] { ui::ShowError(keptError(keepWorkbook(file, exported))); });
 }
 
 QString keptWorkbooksFolder() { return settings::dataFolder() + QStringLiteral("/exports"); }
 
-QString keepWorkbook(const QString& path) {
+QString keepWorkbook(const QString& path, const QDateTime& exported) {
     const QDir dir(keptWorkbooksFolder());
     if (!platform::makeOwnerFolder(dir.path())) return path;
-    const QString stem =
-        QStringLiteral("export-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stem = QStringLiteral("export-") + exported.toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = dir.filePath(stem + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(stem + QStringLiteral("-%1.xlsx").arg(n));
     if (QFile::rename(path, target)) {

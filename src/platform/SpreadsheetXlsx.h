@@ -13,6 +13,7 @@
 // file from then on and each cell goes to libxlsxwriter as it comes, with the widths of
 // the autofits gathered on the way.
 
+#include <QDateTime>
 #include <memory>
 
 #include "platform/SpreadsheetChart.h"
@@ -23,9 +24,9 @@ namespace spreadsheet {
 
 // Where exports that no program could open are kept: <data folder>/exports.
 QString keptWorkbooksFolder();
-// Moves a workbook there under a name of its time; its path (the old one when it
-// could not be moved).
-QString keepWorkbook(const QString& path);
+// Moves a workbook there under a name of the time of its export; its path (the old one
+// when it could not be moved).
+QString keepWorkbook(const QString& path, const QDateTime& exported = QDateTime::currentDateTime());
 
 class XlsxSpreadsheetWriter : public SpreadsheetWriter {
 public:
@@ -35,7 +36,8 @@ public:
     Range usedRange() const override;
     // Saves to a new temporary .xlsx and opens it as a new document; the file stays for
     // the spreadsheet program and is cleared away by a later export after a day. When
-    // nothing opens it, it is kept in keptWorkbooksFolder() and the error names it.
+    // nothing opens it, it is kept in keptWorkbooksFolder() and the error names it; when
+    // the program fails later, the same happens then, the error shown by ui::ShowError().
     void show() override;
 
     // Writes the workbook to a file (tests and benchmarks; the exports never save).

@@ -18,6 +18,40 @@ constexpr qint64 kPieceBytes = 64LL * 1024;
 QString tooLarge(qint64 maxBytes) {
     return QStringLiteral("文件超过允许的大小（%1 字节），已停止下载。").arg(maxBytes);
 }
+
+QString unverified(FetchResult::Tls why) {
+    switch (why) {
+    case FetchResult::Tls::Untrusted: return QStringLiteral("它的证书不是由受信任的机构签发的");
+    case FetchResult::Tls::OtherHost: return QStringLiteral("它的证书是为另一个主机签发的");
+    case FetchResult::Tls::Expired: return QStringLiteral("它的证书已过期或尚未生效");
+    case FetchResult::Tls::OldProtocol: return QStringLiteral("它只支持比 TLS 1.2 更旧的协议");
+    case FetchResult::Tls::None: break;
+    }
+    return {};
+}
+
+// The network's failure, in the program's words, libcurl's after them.
+QString failure(const FetchResult& r) {
+    const QString words = QStringLiteral("（") + r.networkError + QStringLiteral("）");
+    if (r.tls != FetchResult::Tls::None)
+        return QStringLiteral("无法验证更新服务器的身份：") + unverified(r.tls) + words;
+    if (r.proxyFailed) {
+        const QString proxy = QStringLiteral("代理服务器 %1（取自环境变量 %2）").arg(r.proxy.address, r.proxy.variable);
+        if (r.proxyStatus != 0)
+            return proxy + QStringLiteral("拒绝了到 %1 的连接，它的回答是 %2").arg(r.url.host()).arg(r.proxyStatus) +
+                   words;
+        return QStringLiteral("无法连接") + proxy + words;
+    }
+    return QStringLiteral("无法连接更新服务器 %1").arg(r.url.host()) + words;
+}
+
+QString incomplete(const FetchResult& r) {
+    if (r.announced >= 0)
+        return QStringLiteral("下载不完整：收到 %1 字节，应为 %2 字节，连接就断开了。")
+            .arg(r.received)
+            .arg(r.announced);
+    return QStringLiteral("下载不完整：收到 %1 字节后连接就断开了。").arg(r.received);
+}
 }  // namespace
 
 Inet::Inet(QObject* parent) : QObject(parent), fetch_(new shell::BoundedFetch(this)) {
@@ -75,9 +109,14 @@ void Inet::finished(const FetchResult& r) {
         break;
     case FetchResult::End::TooLarge: t.error = tooLarge(maxBytes_); break;
     case FetchResult::End::HeaderTooLarge:
-        t.error = QStringLiteral("服务器回答的头部超过了允许的大小（%1 字节），已停止：")
-                      .arg(shell::FetchLimits{}.maxHeaderBytes) +
-                  r.url.toString();
+        t.error = r.proxyFailed ? QStringLiteral("代理服务器 %1（取自环境变量 %2）对连接请求的回答超过了允许的大小（%3 "
+                                                 "字节），已停止：")
+                                          .arg(r.proxy.address, r.proxy.variable)
+                                          .arg(shell::FetchLimits{}.maxHeaderBytes) +
+                                      r.url.toString()
+                                : QStringLiteral("服务器回答的头部超过了允许的大小（%1 字节），已停止：")
+                                          .arg(shell::FetchLimits{}.maxHeaderBytes) +
+                                      r.url.toString();
         break;
     case FetchResult::End::Deadline:
         t.error = QStringLiteral("下载超过了允许的时间（%1 秒），已停止。").arg(transferDeadlineMs() / 1000.0);
@@ -92,20 +131,19 @@ void Inet::finished(const FetchResult& r) {
                       : QStringLiteral("服务器把请求转向了不是 http 或 https 的地址，已拒绝：") + r.target.toString();
         break;
     case FetchResult::End::TooManyRedirects:
-        t.error = QStringLiteral("服务器把请求转向的次数超过了 %1 次，已停止：").arg(fetch_->redirects()) +
-                  r.target.toString();
+        t.error = QStringLiteral("服务器把请求转向的次数超过了 %1 次，已停止：").arg(r.redirects) + r.target.toString();
         break;
     case FetchResult::End::TimedOut: t.error = QStringLiteral("连接超时：") + r.url.toString(); break;
-    case FetchResult::End::Incomplete:
-        t.error = QStringLiteral("下载不完整：收到 ") + QString::number(r.received) + QStringLiteral(" 字节，应为 ") +
-                  QString::number(r.announced) + QStringLiteral(" 字节。");
-        break;
-    case FetchResult::End::Failed: t.error = r.networkError; break;
+    case FetchResult::End::Incomplete: t.error = incomplete(r); break;
+    case FetchResult::End::Failed: t.error = failure(r); break;
     case FetchResult::End::Status:
         t.error = QStringLiteral("服务器的回答是 ") + QString::number(r.status) + u' ' + r.reason +
                   QStringLiteral("：") + r.url.toString();
         break;
     }
+    // Whatever went wrong went through the proxy: the message says so.
+    if (!t.ok && r.proxy.used() && !r.proxyFailed)
+        t.error += QStringLiteral("（经代理服务器 %1，取自环境变量 %2）").arg(r.proxy.address, r.proxy.variable);
     body_.clear();
     emit done(t);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The view of the update server's information page: the page's HTML, fetched through
-// the wizard's capped transfer (Inet) and shown as rich text. Links open in the desktop's web browser. A page
-// that cannot be fetched, or runs past its cap, leaves the view empty.
+// the wizard's capped transfer (Inet) and shown as rich text. Links open in the
+// desktop's web browser. A page that cannot be fetched, or runs past its cap, leaves
+// the view empty.
 
 #include <QTextBrowser>
 #include <QUrl>

@@ -208,7 +208,7 @@ void frmUpdate1::cmdupdate_Click() {
     phase_ = Phase::Archive;
     QSaveFile* file = archiveFile_.get();
     Inet1->OpenURL(Dw_Url, maxArchiveBytes(), [this, file, path](const QByteArray& piece, QString* why) {
-        archiveHash_.addData(piece);
+        archiveHash_.add(piece);
         if (file->write(piece) == piece.size()) return true;
         *why = QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + file->errorString() +
                QStringLiteral("）");
@@ -219,7 +219,7 @@ void frmUpdate1::cmdupdate_Click() {
 void frmUpdate1::transferDone(const Transfer& t) {
     if (phase_ == Phase::Archive) {
         if (!t.ok) return downloadFailed(QStringLiteral("下载更新文件失败：") + t.error);
-        archiveDigest_ = archiveHash_.result().toHex();
+        archiveDigest_ = archiveHash_.hex();
         phase_ = Phase::Digest;
         Inet1->OpenURL(digestAddress(), kSmallFileMaxBytes);
         return;

@@ -5,9 +5,10 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QCryptographicHash>
 #include <QWidget>
 #include <memory>
+
+#include "update/Digest.h"
 
 class QLabel;
 class QProgressBar;
@@ -86,7 +87,7 @@ private:
     // The archive goes to its file as it comes in, digested on the way; the file
     // replaces the program folder's archive only once digest and signature hold.
     std::unique_ptr<QSaveFile> archiveFile_;
-    QCryptographicHash archiveHash_{QCryptographicHash::Sha256};
+    Sha256 archiveHash_;
     QByteArray archiveDigest_;
     QByteArray digestFile_;  // as the server sent it: the signed bytes
     QByteArray digest_;

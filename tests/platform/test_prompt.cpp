@@ -1,14 +1,26 @@
 #include <QtTest>
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "platform/Prompt.h"
 #include "platform/SpreadsheetError.h"
 #include "platform/SpreadsheetXlsx.h"
+#include "support/RecordingPrompt.h"
+#include "support/XlsxReadBack.h"
 
 namespace {
 // A program that shows the document: it writes its arguments into opened-by-<its name>.
 const QByteArray kRecords = "printf '%s\\n' \"$*\" > \"$(dirname \"$0\")/opened-by-$(basename \"$0\")\"";
+
+// Records the messages, but opens documents with the programs as the Qt prompt does.
+class OpeningPrompt : public RecordingPrompt {
+public:
+    bool openDocument(const QString& path, bool asNewDocument) override {
+        RecordingPrompt::openDocument(path, asNewDocument);
+        return ui::openWithDesktop(path, asNewDocument);
+    }
+};
 }  // namespace
 
 // The Qt prompt's document opening: the spreadsheet program and the desktop's opener
@@ -18,6 +30,7 @@ class TestPrompt : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    int lateRows_ = 0;
 
     // A stand-in for the desktop's opener or the spreadsheet program: a shell script.
     QString opener(const QByteArray& body, const QString& name = QStringLiteral("opener")) {
@@ -125,6 +138,101 @@ private slots:
         const QFileInfo kept(QDir::fromNativeSeparators(description.mid(lead.size())));
         QCOMPARE(kept.absolutePath(), QDir(dir_.filePath("data/exports")).absolutePath());
         QVERIFY(kept.isFile() && kept.size() > 0);
+    }
+
+    // xdg-open that runs on past the wait and fails only then (slow to find no program
+    // for the file, or killed) loses no export either: when it ends so, the workbook is
+    // kept under the time of the export and the message names it. Until then nothing
+    // is said, nothing is kept, and the workbook is not cleared away with old exports.
+    void exportWhoseOpenerFailsLaterIsKept_data() {
+        QTest::addColumn<QByteArray>("ending");  // empty: still running as the program quits
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no program for the file") << QByteArray("exit 3") << true;
+        QTest::newRow("killed") << QByteArray("kill -9 $$") << true;
+        QTest::newRow("the program it ran is closed") << QByteArray("exit 0") << false;
+        QTest::newRow("runs on as the program quits") << QByteArray() << false;
+    }
+    void exportWhoseOpenerFailsLaterIsKept() {
+        QFETCH(QByteArray, ending);
+        QFETCH(bool, kept);
+        // The opener waits for its gate (or the end of the test's folder) to end as told.
+        const QString row = QStringLiteral("late-%1").arg(++lateRows_);
+        QVERIFY(QDir(dir_.path()).mkpath(row));
+        const QByteArray rowDir = QFile::encodeName(dir_.filePath(row));
+        const QString gate = dir_.filePath(row + QStringLiteral("/go"));
+        QVERIFY(!opener("while [ -d '" + rowDir + "' ] && [ ! -e '" + QFile::encodeName(gate) +
+                            "' ]; do sleep 0.05; done\n" + ending,
+                        row + QStringLiteral("/xdg-open"))
+                     .isEmpty());
+        const QByteArray pathBefore = qgetenv("PATH"), dataBefore = qgetenv("HRMS_DATA");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", pathBefore);
+            qputenv("HRMS_DATA", dataBefore);
+        });
+        qputenv("PATH", rowDir + ':' + pathBefore);
+        const QString data = dir_.filePath(row + QStringLiteral("/data"));
+        qputenv("HRMS_DATA", QFile::encodeName(data));
+        ui::documentOpeners().waitMs = 100;
+
+        OpeningPrompt prompt;
+        const QDateTime before = QDateTime::currentDateTime();
+        spreadsheet::XlsxSpreadsheetWriter w;
+        w.setText(1, 1, QStringLiteral("late"));
+        try {
+            w.show();
+        } catch (const spreadsheet::Error& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        const QDateTime after = QDateTime::currentDateTime();
+        QCOMPARE(prompt.openedDocuments.size(), 1);
+        const QString workbook = prompt.openedDocuments.first();
+        QVERIFY(ui::shownDocuments().contains(workbook));
+
+        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/exports")));
+        {
+            QFile aged(workbook);
+            QVERIFY(aged.open(QIODevice::ReadWrite));
+            QVERIFY(aged.setFileTime(before.addDays(-2), QFileDevice::FileModificationTime));
+        }
+        {
+            spreadsheet::XlsxSpreadsheetWriter next;  // a new export clears the old ones
+            next.streamRows();
+        }
+        QVERIFY(QFileInfo::exists(workbook));
+
+        if (!ending.isEmpty()) {
+            // The end comes a second after the export: the kept name has the export's time.
+            QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > after.toSecsSinceEpoch());
+            QFile go(gate);
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        }
+        if (kept) {
+            QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 1, 10000);
+            const RecordedMessage& m = prompt.messages.first();
+            const QString lead = QStringLiteral("%1, Cannot open the spreadsheet program. The workbook is kept as ")
+                                     .arg(spreadsheet::kErrNoProgram);
+            QVERIFY2(m.text.startsWith(lead) && m.text.endsWith(QStringLiteral(" ...")), qPrintable(m.text));
+            QCOMPARE(m.icon, ui::Icon::Exclamation);
+            const QFileInfo keptAs(
+                QDir::fromNativeSeparators(m.text.mid(lead.size(), m.text.size() - lead.size() - 4)));
+            QCOMPARE(keptAs.absolutePath(), QDir(data + QStringLiteral("/exports")).absolutePath());
+            const QString stamp = keptAs.fileName().mid(7, 15);  // export-yyyyMMdd-hhmmss
+            const QString format = QStringLiteral("yyyyMMdd-hhmmss");
+            QVERIFY2(stamp >= before.toString(format) && stamp <= after.toString(format), qPrintable(stamp));
+            XlsxReadBack x(keptAs.filePath());
+            QVERIFY(x.ok());
+            QCOMPARE(x.cell(1, 1), QStringLiteral("late"));
+            QVERIFY(!QFileInfo::exists(workbook));
+        } else if (!ending.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!ui::shownDocuments().contains(workbook), 10000);
+        }
+        if (!kept) {
+            QVERIFY(prompt.messages.isEmpty());
+            QVERIFY(!QFileInfo::exists(data + QStringLiteral("/exports")));
+            QVERIFY(QFile::remove(workbook));
+        }
+        QCOMPARE(ui::shownDocuments().contains(workbook), ending.isEmpty());
     }
 };
 

@@ -1,7 +1,20 @@
 #include <QtTest>
 
+#include <netdb.h>
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "shell/frame/BoundedFetch.h"
 #include "support/FloodServer.h"
+#include "support/SlowLookup.h"
 
 using shell::BoundedFetch;
 using shell::FetchResult;
@@ -11,9 +24,141 @@ using support::FloodServer;
 
 Q_DECLARE_METATYPE(shell::RedirectRule)
 Q_DECLARE_METATYPE(shell::FetchResult::End)
+Q_DECLARE_METATYPE(shell::FetchResult::Tls)
 Q_DECLARE_METATYPE(support::FloodServer::EndlessHead)
+Q_DECLARE_METATYPE(support::FloodServer::Tunnel)
+Q_DECLARE_METATYPE(support::FloodServer::Scheme)
+Q_DECLARE_METATYPE(support::FloodServer::Connection)
 
 namespace {
+constexpr qint64 kLongestHoldMs = 500;  // the most the event loop may be held at once
+// More than the loopback sockets take of a body nobody reads (some 4 MB here: the
+// sender's buffer grows to tcp_wmem's most), far less than a second's reading.
+constexpr qint64 kSocketsHold = 8LL * 1024 * 1024;
+
+// Beats every 20 ms in the window's thread: the longest gap between beats is the longest
+// the event loop was held. A loop held for 10 s ends the program with a message, as a
+// transfer that holds it for good would hang the test.
+class Heartbeat {
+public:
+    Heartbeat() {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_.load());
+            last_ = now;
+        });
+        timer_.start(20);
+        watchdog_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            while (!stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_; }))
+                if (clock_.elapsed() - last_ > 10000) qFatal("The event loop has been held for 10 s.");
+        });
+    }
+    ~Heartbeat() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
+        watchdog_.join();
+    }
+    Heartbeat(const Heartbeat&) = delete;
+    Heartbeat& operator=(const Heartbeat&) = delete;
+    // Printed, so that it can be quoted.
+    qint64 longestGapMs() const {
+        const qint64 longest = std::max(longest_, clock_.elapsed() - last_.load());
+        qInfo("the event loop was held %lld ms at most", longest);
+        return longest;
+    }
+
+private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+    std::atomic<qint64> last_{0};
+    qint64 longest_ = 0;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;  // under mutex_
+    std::thread watchdog_;
+};
+
+// The proxy variables set as given for a while, every other one unset; put back after.
+class ProxyEnvironment {
+public:
+    explicit ProxyEnvironment(const QList<std::pair<const char*, QByteArray>>& set = {}) {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            saved_.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qunsetenv(name);
+        }
+        for (const auto& [name, value] : set) qputenv(name, value);
+    }
+    ~ProxyEnvironment() {
+        for (const Saved& s : saved_) {
+            if (s.set) qputenv(s.name, s.value);
+            else qunsetenv(s.name);
+        }
+    }
+    ProxyEnvironment(const ProxyEnvironment&) = delete;
+    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QList<Saved> saved_;
+};
+
+// The certificates trusted for a while; the system's again after.
+struct Trusting {
+    explicit Trusting(const QByteArray& pem) { BoundedFetch::setTrustedCertificates(pem); }
+    ~Trusting() { BoundedFetch::setTrustedCertificates({}); }
+    Trusting(const Trusting&) = delete;
+    Trusting& operator=(const Trusting&) = delete;
+};
+
+// A fetch's reports, and how long after start() each came.
+class Reports {
+public:
+    explicit Reports(BoundedFetch* f) {
+        QObject::connect(f, &BoundedFetch::finished, &context_, [this](const FetchResult& r) {
+            results.append(r);
+            at.append(clock_.elapsed());
+        });
+    }
+    void started() { clock_.start(); }
+    QList<FetchResult> results;
+    QList<qint64> at;
+
+private:
+    QObject context_;
+    QElapsedTimer clock_;
+};
+
+// A port of 127.0.0.1 that nothing listens on.
+int closedPort() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost)) return 0;
+    const int port = s.serverPort();
+    s.close();
+    return port;
+}
+
+const char* nameOf(FetchResult::End end) {
+    static const char* const names[] = {"Ok",       "TooLarge",    "HeaderTooLarge", "Deadline",
+                                        "Stopped",  "OtherServer", "NotWeb",         "TooManyRedirects",
+                                        "TimedOut", "Incomplete",  "Failed",         "Status"};
+    const auto i = size_t(end);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+// Whether the milliseconds are within the bound's time: not before it (less a timer's
+// slack), nor more than the longest hold after it.
+bool aroundTheBound(qint64 ms, int boundMs) { return ms >= boundMs * 9 / 10 && ms <= boundMs + kLongestHoldMs; }
+
 // Runs a transfer to its end; the body of a 200 answer goes to body.
 FetchResult fetch(BoundedFetch& f, const QString& address, const shell::FetchLimits& limits, QByteArray* body) {
     QSignalSpy finished(&f, &BoundedFetch::finished);
@@ -87,21 +232,33 @@ private slots:
         QVERIFY(!handed);
     }
 
-    // Over https the server's certificate must be trusted and made for the host asked
-    // for; a transfer that ends leaves no connection open and nothing at work.
+    // Over https the server's certificate must be trusted, made for the host asked for and
+    // still valid, and the server must speak TLS 1.2 or later; the result says which of
+    // these failed. A transfer that ends leaves no connection open and nothing at work.
     void httpsIsVerified_data() {
         QTest::addColumn<QByteArray>("certifiedHost");
         QTest::addColumn<bool>("trusted");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("trusted, made for the address") << QByteArray("127.0.0.1") << true << true;
-        QTest::newRow("not trusted") << QByteArray("127.0.0.1") << false << false;
-        QTest::newRow("trusted, made for another host") << QByteArray("updates.example") << true << false;
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<bool>("oldProtocol");
+        QTest::addColumn<FetchResult::Tls>("tls");  // None: the transfer succeeds
+        const QByteArray here = "127.0.0.1";
+        using Tls = FetchResult::Tls;
+        QTest::newRow("trusted, made for the address") << here << true << false << false << Tls::None;
+        QTest::newRow("not trusted") << here << false << false << false << Tls::Untrusted;
+        QTest::newRow("trusted, made for another host")
+            << QByteArray("updates.example") << true << false << false << Tls::OtherHost;
+        QTest::newRow("trusted, expired") << here << true << true << false << Tls::Expired;
+        QTest::newRow("trusted, TLS 1.1 at most") << here << true << false << true << Tls::OldProtocol;
     }
     void httpsIsVerified() {
         QFETCH(QByteArray, certifiedHost);
         QFETCH(bool, trusted);
-        QFETCH(bool, ok);
-        FloodServer server(FloodServer::Scheme::Https, certifiedHost);
+        QFETCH(bool, expired);
+        QFETCH(bool, oldProtocol);
+        QFETCH(FetchResult::Tls, tls);
+        const bool ok = tls == FetchResult::Tls::None;
+        const ProxyEnvironment direct;
+        FloodServer server({FloodServer::Scheme::Https, certifiedHost, expired, oldProtocol});
         QVERIFY(server.baseAddress().startsWith("https://127.0.0.1:"));
         server.serve("/a.txt", "over tls");
         BoundedFetch::setTrustedCertificates(trusted ? server.certificate() : QByteArray());
@@ -116,9 +273,12 @@ private slots:
             QCOMPARE(r.end, FetchResult::End::Failed);
             QVERIFY(!r.networkError.isEmpty());
             QVERIFY(body.isEmpty());
+            QVERIFY(!r.proxyFailed);
         }
+        QVERIFY2(r.tls == tls, qPrintable(r.networkError));
         QVERIFY(f.idle());
         QTRY_COMPARE(server.openConnections(), 0);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
     }
 
     // The proxy comes from the environment, as for command-line programs: http_proxy for an
@@ -146,6 +306,276 @@ private slots:
         qunsetenv("no_proxy");
         QCOMPARE(r.end, FetchResult::End::Ok);
         QCOMPARE(body, reached);
+        if (reached == "proxy") {
+            QCOMPARE(r.proxy.variable, QStringLiteral("http_proxy"));
+            QVERIFY2(r.proxy.address.contains(QStringLiteral("127.0.0.1:%1").arg(proxy.port())),
+                     qPrintable(r.proxy.address));
+        } else {
+            QVERIFY(!r.proxy.used());
+        }
+    }
+
+    // An https address goes through the proxy's tunnel (CONNECT), whichever variable
+    // names the proxy: the answer is the server's, the result names the proxy and the
+    // variable, and nothing is left open at either.
+    void httpsThroughTheProxy_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::newRow("https_proxy") << QByteArray("https_proxy") << QByteArray();
+        QTest::newRow("HTTPS_PROXY") << QByteArray("HTTPS_PROXY") << QByteArray();
+        QTest::newRow("all_proxy") << QByteArray("all_proxy") << QByteArray();
+        QTest::newRow("a host of no_proxy") << QByteArray("https_proxy") << QByteArray("localhost,127.0.0.1");
+    }
+    void httpsThroughTheProxy() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, noProxy);
+        FloodServer server(FloodServer::Scheme::Https);
+        server.serve("/a.txt", "the server's");
+        FloodServer proxy;
+        proxy.tunnels(FloodServer::Tunnel::Open);
+        const QByteArray proxyAddress = "http://127.0.0.1:" + QByteArray::number(proxy.port());
+        QList<std::pair<const char*, QByteArray>> variables{{variable.constData(), proxyAddress}};
+        if (!noProxy.isEmpty()) variables.append({"no_proxy", noProxy});
+        const ProxyEnvironment environment(variables);
+        const Trusting trusting(server.certificate());
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, server.baseAddress() + "a.txt", {}, &body);
+        QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(r.networkError));
+        QCOMPARE(body, QByteArray("the server's"));
+        if (noProxy.isEmpty()) {
+            QCOMPARE(proxy.tunnelled(), 1);
+            QCOMPARE(r.proxy.address, QString::fromLatin1(proxyAddress));
+            QCOMPARE(r.proxy.variable, QString::fromLatin1(variable));
+        } else {
+            QCOMPARE(proxy.tunnelled(), 0);
+            QVERIFY(!r.proxy.used());
+        }
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        for (const FloodServer* s : {&server, &proxy}) {
+            const support::AfterTheEnd after = support::watchAfterTheEnd(*s, 300);
+            QVERIFY2(after.openConnections == 0, qPrintable(after.text()));
+        }
+    }
+
+    // A proxy that refuses the tunnel with a 407 whose body never ends, comes slowly or
+    // announces a petabyte is bounded like a server: the transfer ends by its idle time or
+    // its deadline, or sooner as the proxy's failure (its answer refused, or longer than
+    // a head may be), never holding the window; a cancel returns at once and reports
+    // nothing. With the header cap out of reach the answer is still coming at each bound
+    // and at the cancel. Afterwards nothing is at work, nothing open at the proxy, and the
+    // processor is left alone.
+    void refusingProxyIsBounded_data() {
+        QTest::addColumn<FloodServer::Tunnel>("refusal");
+        QTest::addColumn<qint64>("headerCap");
+        QTest::addColumn<bool>("cancelled");  // after 1 s
+        using Tunnel = FloodServer::Tunnel;
+        const qint64 cap = shell::FetchLimits().maxHeaderBytes;
+        const qint64 outOfReach = 1LL << 40;
+        QTest::newRow("a 407 chunked without end") << Tunnel::RefusedEndless << cap << false;
+        QTest::newRow("a 407 chunked without end, no cap") << Tunnel::RefusedEndless << outOfReach << false;
+        QTest::newRow("a 407 chunked without end, no cap, cancelled") << Tunnel::RefusedEndless << outOfReach << true;
+        QTest::newRow("a 407 dribbled") << Tunnel::RefusedDribbled << cap << false;
+        QTest::newRow("a 407 dribbled, cancelled") << Tunnel::RefusedDribbled << cap << true;
+        QTest::newRow("a 407 of a petabyte") << Tunnel::RefusedHugeLength << cap << false;
+        QTest::newRow("a 407 of a petabyte, no cap") << Tunnel::RefusedHugeLength << outOfReach << false;
+        QTest::newRow("a 407 of a petabyte, no cap, cancelled") << Tunnel::RefusedHugeLength << outOfReach << true;
+    }
+    void refusingProxyIsBounded() {
+        QFETCH(FloodServer::Tunnel, refusal);
+        QFETCH(qint64, headerCap);
+        QFETCH(bool, cancelled);
+        FloodServer server(FloodServer::Scheme::Https);
+        server.serve("/a.txt", "the server's");
+        FloodServer proxy;
+        proxy.tunnels(refusal);
+        const QByteArray proxyAddress = "http://127.0.0.1:" + QByteArray::number(proxy.port());
+        const ProxyEnvironment environment({{"https_proxy", proxyAddress}});
+        const Trusting trusting(server.certificate());
+        shell::FetchLimits limits;
+        limits.idleTimeoutMs = 2000;
+        limits.deadlineMs = 5000;
+        limits.maxHeaderBytes = headerCap;
+        const Heartbeat heartbeat;
+        BoundedFetch f;
+        Reports reports(&f);
+        int pieces = 0;
+        reports.started();
+        f.start(QUrl(server.baseAddress() + "a.txt"), limits, [&pieces](const QByteArray&, QString*) {
+            ++pieces;
+            return true;
+        });
+        qsizetype reported = 1;
+        if (cancelled) {
+            QTest::qWait(1000);
+            reported = reports.results.size();
+            QElapsedTimer call;
+            call.start();
+            f.cancel();
+            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
+            QVERIFY(!f.running());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), limits.deadlineMs + 3000);
+        }
+        // Before a cancel, only a refusal known at once may have been reported.
+        if (reported > 0) {
+            QVERIFY(!reports.results.isEmpty());
+            const FetchResult& r = reports.results.first();
+            const qint64 ms = reports.at.first();
+            const QString said = QStringLiteral("%1 after %2 ms, proxyFailed %3, proxyStatus %4: %5")
+                                     .arg(nameOf(r.end))
+                                     .arg(ms)
+                                     .arg(r.proxyFailed)
+                                     .arg(r.proxyStatus)
+                                     .arg(r.networkError);
+            qInfo("%s", qPrintable(said));
+            switch (r.end) {
+            case FetchResult::End::TimedOut:
+                QVERIFY2(aroundTheBound(ms, limits.idleTimeoutMs), qPrintable(said));
+                break;
+            case FetchResult::End::Deadline: QVERIFY2(aroundTheBound(ms, limits.deadlineMs), qPrintable(said)); break;
+            case FetchResult::End::Failed:
+                QVERIFY2(r.proxyFailed && r.proxyStatus == 407, qPrintable(said));
+                QVERIFY2(ms <= limits.idleTimeoutMs + kLongestHoldMs, qPrintable(said));
+                break;
+            case FetchResult::End::HeaderTooLarge:
+                QVERIFY2(r.proxyFailed, qPrintable(said));
+                QVERIFY2(ms <= limits.idleTimeoutMs + kLongestHoldMs, qPrintable(said));
+                break;
+            default: QFAIL(qPrintable(said));
+            }
+            QCOMPARE(r.proxy.address, QString::fromLatin1(proxyAddress));
+            QCOMPARE(r.proxy.variable, QStringLiteral("https_proxy"));
+        }
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(proxy, 1000);
+        const qint64 held = heartbeat.longestGapMs();
+        QVERIFY2(after.quiet(), qPrintable(after.text()));
+        QCOMPARE(reports.results.size(), reported);
+        QCOMPARE(pieces, 0);
+        QVERIFY(held <= kLongestHoldMs);
+    }
+
+    // A proxy of the environment that cannot be reached: the transfer fails at once, and
+    // the result names the proxy and its variable.
+    void proxyThatIsDown_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("https_proxy") << QByteArray("https_proxy") << QStringLiteral("https");
+        QTest::newRow("http_proxy") << QByteArray("http_proxy") << QStringLiteral("http");
+        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY") << QStringLiteral("https");
+    }
+    void proxyThatIsDown() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, scheme);
+        const QByteArray proxyAddress = "http://127.0.0.1:" + QByteArray::number(closedPort());
+        const ProxyEnvironment environment({{variable.constData(), proxyAddress}});
+        BoundedFetch f;
+        QByteArray body;
+        QElapsedTimer clock;
+        clock.start();
+        const FetchResult r = fetch(f, scheme + "://127.0.0.1:9/a.txt", {}, &body);
+        QVERIFY2(r.end == FetchResult::End::Failed, qPrintable(r.networkError));
+        QVERIFY(r.proxyFailed);
+        QVERIFY(!r.networkError.isEmpty());
+        QCOMPARE(r.proxy.address, QString::fromLatin1(proxyAddress));
+        QCOMPARE(r.proxy.variable, QString::fromLatin1(variable));
+        QCOMPARE(r.tls, FetchResult::Tls::None);
+        QVERIFY(clock.elapsed() < 1000);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // The test's stand-in for a name server that cannot be reached: a name of
+    // *.slow-lookup.test takes its time on the thread that looks it up, what libcurl
+    // binds to included, while other names are looked up at once.
+    void slowLookupStandsIn() {
+        QVERIFY(slowlookup::inPlace());
+        const int before = slowlookup::begun();
+        std::atomic<int> failed{1};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread lookup([&failed] {
+            addrinfo* found = nullptr;
+            failed = getaddrinfo("updates.slow-lookup.test", "80", nullptr, &found);
+            if (found) freeaddrinfo(found);
+        });
+        const auto end = [&lookup] {
+            slowlookup::endAll();
+            if (lookup.joinable()) lookup.join();
+        };
+        const auto ended = qScopeGuard(end);
+        QTRY_COMPARE(slowlookup::begun(), before + 1);
+        QTest::qWait(500);
+        QCOMPARE(slowlookup::underWay(), 1);
+        QElapsedTimer other;
+        other.start();
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        QCOMPARE(getaddrinfo("localhost", "80", &hints, &found), 0);
+        freeaddrinfo(found);
+        QVERIFY(other.elapsed() < 100);
+        end();
+        QCOMPARE(failed.load(), EAI_AGAIN);
+        QVERIFY(clock.elapsed() >= 500);
+        QCOMPARE(slowlookup::underWay(), 0);
+    }
+
+    // A name lookup that never comes back (the name server out of reach) holds neither
+    // the window nor the fetch: the deadline ends the transfer in time, and a cancel or
+    // the fetch's end returns at once, the lookup left behind.
+    void slowNameLookup_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("way");  // deadline, cancel or delete
+        const QString http = QStringLiteral("http://updates.slow-lookup.test/a.txt");
+        const QString https = QStringLiteral("https://updates.slow-lookup.test/a.txt");
+        QTest::newRow("deadline, http") << http << QByteArray("deadline");
+        QTest::newRow("deadline, https") << https << QByteArray("deadline");
+        QTest::newRow("cancel") << https << QByteArray("cancel");
+        QTest::newRow("delete") << https << QByteArray("delete");
+    }
+    void slowNameLookup() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, way);
+        const ProxyEnvironment direct;
+        const Heartbeat heartbeat;
+        shell::FetchLimits limits;
+        limits.deadlineMs = way == "deadline" ? 1000 : 0;
+        auto* f = new BoundedFetch;
+        QPointer<BoundedFetch> alive(f);
+        const auto gone = qScopeGuard([&alive] { delete alive.data(); });
+        Reports reports(f);
+        const int before = slowlookup::begun();
+        reports.started();
+        f->start(QUrl(address), limits);
+        QTRY_VERIFY(slowlookup::begun() > before);
+        QElapsedTimer call;
+        if (way == "deadline") {
+            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), 3000);
+            QCOMPARE(reports.results.first().end, FetchResult::End::Deadline);
+            QVERIFY2(aroundTheBound(reports.at.first(), limits.deadlineMs),
+                     qPrintable(QStringLiteral("after %1 ms").arg(reports.at.first())));
+            delete f;
+        } else if (way == "cancel") {
+            QTest::qWait(200);
+            call.start();
+            f->cancel();
+            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
+            QTest::qWait(300);
+            QVERIFY(reports.results.isEmpty());
+            delete f;
+        } else {
+            QTest::qWait(200);
+            call.start();
+            delete f;
+            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("delete took %1 ms").arg(call.elapsed())));
+            QTest::qWait(300);
+            QVERIFY(reports.results.isEmpty());
+        }
+        QVERIFY(!alive);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        QCOMPARE(reports.results.size(), qsizetype(way == "deadline" ? 1 : 0));
+        QVERIFY(heartbeat.longestGapMs() <= kLongestHoldMs);
     }
 
     // A head that does not end is cut at once at the header cap: the hop's status line and
@@ -162,7 +592,7 @@ private slots:
         FloodServer server;
         server.endlessHead("/h", head);
         shell::FetchLimits limits;
-        limits.maxBytes = 1024 * 1024;
+        limits.maxBytes = 1024LL * 1024;
         limits.deadlineMs = 20000;
         BoundedFetch f;
         QByteArray body;
@@ -173,6 +603,178 @@ private slots:
         QVERIFY(f.idle());
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 500);
         QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+    }
+
+    // An answer other than 200 or a redirect ends once its head is in, whatever its body:
+    // reported with its status and reason, nothing read of the body, nothing handed on,
+    // and the server's flood stopped at what the sockets hold.
+    void otherAnswerEndsWithItsHead_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("401") << 401 << QStringLiteral("Unauthorized");
+        QTest::newRow("407") << 407 << QStringLiteral("Proxy Authentication Required");
+        QTest::newRow("404") << 404 << QStringLiteral("Not Found");
+        QTest::newRow("500") << 500 << QStringLiteral("Error");  // as the flood server words it
+    }
+    void otherAnswerEndsWithItsHead() {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        const ProxyEnvironment direct;
+        FloodServer server;
+        server.flood("/a.txt", status);
+        shell::FetchLimits limits;
+        limits.deadlineMs = 5000;
+        BoundedFetch f;
+        Reports reports(&f);
+        int pieces = 0;
+        reports.started();
+        f.start(QUrl(server.baseAddress() + "a.txt"), limits, [&pieces](const QByteArray&, QString*) {
+            ++pieces;
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), limits.deadlineMs + 3000);
+        const FetchResult& r = reports.results.first();
+        QCOMPARE(r.end, FetchResult::End::Status);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.reason, reason);
+        QCOMPARE(r.received, qint64(0));
+        QCOMPARE(f.received(), qint64(0));
+        QCOMPARE(pieces, 0);
+        QVERIFY2(reports.at.first() < 1000, qPrintable(QStringLiteral("after %1 ms").arg(reports.at.first())));
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
+        QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+        QVERIFY2(server.flooded() < kSocketsHold, qPrintable(QStringLiteral("%1 bytes flooded").arg(server.flooded())));
+        QCOMPARE(reports.results.size(), qsizetype(1));
+    }
+
+    // A server keeps the connection open after a whole answer, for the next request; the
+    // fetch closes it when its transfer has ended, after a redirect's hop too.
+    void keptAliveConnectionIsClosed_data() {
+        QTest::addColumn<FloodServer::Scheme>("scheme");
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("http") << FloodServer::Scheme::Http << false;
+        QTest::newRow("https") << FloodServer::Scheme::Https << false;
+        QTest::newRow("http, after a redirect") << FloodServer::Scheme::Http << true;
+    }
+    void keptAliveConnectionIsClosed() {
+        QFETCH(FloodServer::Scheme, scheme);
+        QFETCH(bool, redirected);
+        const ProxyEnvironment direct;
+        FloodServer server(scheme);
+        const Trusting trusting(server.certificate());
+        server.serve("/doc", "kept alive");
+        server.redirect("/old", "/doc");
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, server.baseAddress() + (redirected ? "old" : "doc"), {}, &body);
+        QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(r.networkError));
+        QCOMPARE(body, QByteArray("kept alive"));
+        QCOMPARE(r.redirects, redirected ? 1 : 0);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
+        QVERIFY2(after.openConnections == 0, qPrintable(after.text()));
+    }
+
+    // The server of the row above keeps a connection open for a client that does, and
+    // closes one whose answer says so.
+    void serverKeepsConnectionsAlive_data() {
+        QTest::addColumn<FloodServer::Connection>("connection");
+        QTest::newRow("kept alive") << FloodServer::Connection::KeepAlive;
+        QTest::newRow("closed") << FloodServer::Connection::Close;
+    }
+    void serverKeepsConnectionsAlive() {
+        QFETCH(FloodServer::Connection, connection);
+        FloodServer server;
+        server.serve("/doc", "answer", connection);
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+        QVERIFY(client.waitForConnected(5000));
+        for (int i = 0; i < 2; ++i) {
+            client.write("GET /doc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QTRY_VERIFY(client.bytesAvailable() > 0 && client.peek(client.bytesAvailable()).endsWith("answer"));
+            client.readAll();
+            if (connection == FloodServer::Connection::Close) break;
+        }
+        QTest::qWait(300);
+        if (connection == FloodServer::Connection::KeepAlive) {
+            QCOMPARE(server.openConnections(), 1);
+            client.close();
+        } else {
+            QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+        }
+        QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // The sink and the handlers may start the fetch anew or end it: the new transfer gets
+    // its own answer whole, none of the old one's pieces; and nothing is touched once the
+    // fetch is gone.
+    void handlersMayRestartOrEndTheFetch_data() {
+        QTest::addColumn<QByteArray>("way");
+        QTest::newRow("start anew from the sink") << QByteArray("start anew from the sink");
+        QTest::newRow("deleteLater from the sink") << QByteArray("deleteLater from the sink");
+        QTest::newRow("deleteLater from progress") << QByteArray("deleteLater from progress");
+        QTest::newRow("delete from finished") << QByteArray("delete from finished");
+    }
+    void handlersMayRestartOrEndTheFetch() {
+        QFETCH(QByteArray, way);
+        const ProxyEnvironment direct;
+        FloodServer server;  // every other path floods
+        server.serve("/second", "the second answer");
+        auto* f = new BoundedFetch;
+        QPointer<BoundedFetch> alive(f);
+        const auto gone = qScopeGuard([&alive] { delete alive.data(); });
+        Reports reports(f);
+        QByteArray second;
+        int firstPieces = 0;
+        int afterRestart = 0;
+        const auto secondSink = [&second](const QByteArray& piece, QString*) {
+            second += piece;
+            return true;
+        };
+        const QString flood = server.baseAddress() + "flood";
+        if (way == "delete from finished") {
+            QObject::connect(f, &BoundedFetch::finished, f, [f] { delete f; });
+            f->start(QUrl(server.baseAddress() + "second"), {}, secondSink);
+        } else if (way == "deleteLater from progress") {
+            QObject::connect(f, &BoundedFetch::progress, f, [f] { f->deleteLater(); });
+            f->start(QUrl(flood), {}, [&firstPieces](const QByteArray&, QString*) { return ++firstPieces > 0; });
+        } else {
+            const bool restart = way == "start anew from the sink";
+            f->start(QUrl(flood), {}, [&, f, restart](const QByteArray&, QString*) {
+                if (++firstPieces > 1 && restart) ++afterRestart;
+                if (firstPieces == 1) {
+                    if (restart) f->start(QUrl(server.baseAddress() + "second"), {}, secondSink);
+                    else f->deleteLater();
+                }
+                return true;
+            });
+        }
+        if (way == "start anew from the sink") {
+            QTRY_COMPARE(reports.results.size(), 1);
+            const FetchResult& r = reports.results.first();
+            QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(r.networkError));
+            QCOMPARE(r.url.path(), QStringLiteral("/second"));
+            QCOMPARE(second, QByteArray("the second answer"));
+            QCOMPARE(afterRestart, 0);
+            delete f;
+        } else {
+            QTRY_VERIFY(!alive);
+            if (way == "delete from finished") QCOMPARE(second, QByteArray("the second answer"));
+            if (way == "deleteLater from the sink") QVERIFY(firstPieces > 0);
+        }
+        QVERIFY(!alive);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
+        QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+        QCOMPARE(afterRestart, 0);
+        QCOMPARE(reports.results.size(), qsizetype(way == "start anew from the sink" || way == "delete from finished"));
+    }
+
+    // Lookups left behind end with the tests: nothing of them is at work at the exit.
+    void cleanupTestCase() {
+        slowlookup::endAll();
+        QTRY_COMPARE(slowlookup::underWay(), 0);
     }
 
     // Cancel ends the transfer at once, from outside or from the sink itself: no piece

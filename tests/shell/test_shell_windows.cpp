@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <optional>
 
 #include "platform/Settings.h"
@@ -26,6 +27,7 @@
 #include "support/Drive.h"
 #include "support/FloodServer.h"
 #include "support/RecordingPrompt.h"
+#include "support/SlowLookup.h"
 #include "support/TestDb.h"
 
 namespace Module = shell::Module;
@@ -90,6 +92,8 @@ private:
 };
 
 }  // namespace
+
+Q_DECLARE_METATYPE(support::FloodServer::Tunnel)
 
 class TestShellWindows : public QObject {
     Q_OBJECT
@@ -595,8 +599,9 @@ private slots:
     // check itself, each hop with the same bound): the start-up holds a buffer's worth
     // meanwhile, not the flood, and reads at most a byte past the cap. Redirects lead to
     // any server but only to http or https addresses, at most 50 of them, and a
-    // redirect's own body is not read. An endless body behind an authentication answer
-    // or a head that does not end is cut as soon, over https too; once the check has
+    // redirect's own body is not read. An answer other than 200 (an error, or one that
+    // asks for credentials) ends the check with its head, its endless body unread, and a
+    // head that does not end is cut at its cap, over https too; once the check has
     // ended, its connection is closed and nothing of it uses the processor or memory.
     void versionCheckOfAFloodingServer_data() {
         QTest::addColumn<QByteArray>("way");
@@ -616,7 +621,8 @@ private slots:
         row("51 redirects to the document", "51 redirects", "");
         row("a redirect to another server", "another server", "9.9.9");
         row("a redirect to a file of this computer", "local file", "");
-        // Answers whose bodies or heads the network layer might keep to itself.
+        // Answers other than 200, their bodies unread; heads that never end, cut at the
+        // header cap; over https too; each watched after its end.
         row("behind a 401", "behind a 401", "", false, true);
         row("behind a 407", "behind a 407", "", false, true);
         row("behind a 404", "behind a 404", "", false, true);
@@ -715,9 +721,97 @@ private slots:
         }
         QVERIFY2(bytes <= shell::SysConfig::kVersionDocumentMaxBytes + 1, qPrintable(QString::number(bytes)));
         if (way == "local file") QCOMPARE(bytes, 0);  // the file is not even read
+        if (way == "behind an error status" || way.startsWith("behind a 40")) QCOMPARE(bytes, 0);
         QVERIFY2(held < 4LL * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
         QVERIFY2(tookMs < kDeadlineMs / 2, qPrintable(QStringLiteral("ended after %1 ms").arg(tookMs)));
         if (watched) QVERIFY2(after.quiet(), qPrintable(after.text()));
+    }
+
+    // The version check through a proxy of the environment that refuses the tunnel with
+    // a 407 whose body never ends ends at once when the answer comes as fast as the
+    // socket takes it (cut at the header cap), and by its deadline, within half a second
+    // of it, when it is dribbled; the window's timers run all along, and nothing of it is
+    // left afterwards.
+    void versionCheckThroughAStallingProxy_data() {
+        QTest::addColumn<support::FloodServer::Tunnel>("tunnel");
+        QTest::newRow("endless 407") << support::FloodServer::Tunnel::RefusedEndless;
+        QTest::newRow("dribbled 407") << support::FloodServer::Tunnel::RefusedDribbled;
+    }
+    void versionCheckThroughAStallingProxy() {
+        QFETCH(support::FloodServer::Tunnel, tunnel);
+        support::FloodServer target(support::FloodServer::Scheme::Https);
+        support::FloodServer proxy;
+        QVERIFY(!target.baseAddress().isEmpty() && !proxy.baseAddress().isEmpty());
+        shell::BoundedFetch::setTrustedCertificates(target.certificate());
+        target.serve(QByteArray("/") + shell::SysConfig::kVersionDocument,
+                     "<root><SoftVersion>9.9.9</SoftVersion></root>");
+        proxy.tunnels(tunnel);
+        qputenv("https_proxy", proxy.baseAddress().toUtf8());
+        settings::setValue("Update/BaseAddress", target.baseAddress());
+        constexpr int kDeadlineMs = 3000;
+        frmSplash::setVersionCheckDeadlineMs(kDeadlineMs);
+        QElapsedTimer beat;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
+        beat.start();
+        heartbeat.start(20);
+        QElapsedTimer took;
+        took.start();
+        QString read;
+        {
+            frmSplash s;
+            read = s.txtLoadXMLVersion->text();
+        }
+        const qint64 tookMs = took.elapsed();
+        heartbeat.stop();
+        qunsetenv("https_proxy");
+        settings::setValue("Update/BaseAddress", "");
+        frmSplash::setVersionCheckDeadlineMs(0);
+        shell::BoundedFetch::setTrustedCertificates({});
+        qInfo("ended after %lld ms; longest gap between heartbeats %lld ms", tookMs, longestGap);
+        QCOMPARE(read, QString());
+        const bool dribbled = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
+        QVERIFY2(dribbled ? tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500 : tookMs < kDeadlineMs / 2,
+                 qPrintable(QString::number(tookMs)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(proxy);
+        QVERIFY2(after.quiet(), qPrintable(after.text()));
+    }
+
+    // An update server whose name takes 30 s to look up (as when no name server can be
+    // reached) holds the start-up no longer than the version check's deadline: the
+    // window's timers run all along, and the lookup left behind holds nothing.
+    void versionCheckOfASlowLookup() {
+        settings::setValue("Update/BaseAddress", QStringLiteral("https://updates") + slowlookup::kSuffix + "/");
+        constexpr int kDeadlineMs = 1500;
+        frmSplash::setVersionCheckDeadlineMs(kDeadlineMs);
+        QElapsedTimer beat;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
+        beat.start();
+        heartbeat.start(20);
+        QElapsedTimer took;
+        took.start();
+        QString read;
+        {
+            frmSplash s;
+            read = s.txtLoadXMLVersion->text();
+        }
+        const qint64 tookMs = took.elapsed();
+        heartbeat.stop();
+        settings::setValue("Update/BaseAddress", "");
+        frmSplash::setVersionCheckDeadlineMs(0);
+        const int underWay = slowlookup::underWay();
+        slowlookup::endAll();
+        qInfo("ended after %lld ms; longest gap between heartbeats %lld ms", tookMs, longestGap);
+        QCOMPARE(read, QString());
+        QVERIFY(underWay >= 1);  // the lookup was still waiting when the check ended
+        QVERIFY2(tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500, qPrintable(QString::number(tookMs)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
     }
 
     void splashClosesOnItsTimer() {

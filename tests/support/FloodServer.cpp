@@ -54,9 +54,9 @@ QByteArray takeText(BIO* bio) {
     return text;
 }
 
-// A self-signed certificate for the host (P-256, valid from an hour ago for a day) and
-// its key, both PEM; empty on failure.
-bool makeCertificate(const QByteArray& host, QByteArray* certificate, QByteArray* key) {
+// A self-signed certificate for the host (P-256, valid from an hour ago for a day, or when
+// expired, from two days ago until yesterday) and its key, both PEM; empty on failure.
+bool makeCertificate(const QByteArray& host, bool expired, QByteArray* certificate, QByteArray* key) {
     EVP_PKEY* pkey = EVP_EC_gen("P-256");
     X509* x = X509_new();
     bool ok = pkey && x;
@@ -64,8 +64,8 @@ bool makeCertificate(const QByteArray& host, QByteArray* certificate, QByteArray
         X509_set_version(x, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(x),
                          long(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
-        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+        X509_gmtime_adj(X509_getm_notBefore(x), expired ? -2 * 86400 : -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), expired ? -86400 : 86400);
         X509_set_pubkey(x, pkey);
         X509_NAME* name = X509_get_subject_name(x);
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.constData()),
@@ -106,12 +106,16 @@ bool writeFile(const QString& path, const QByteArray& data) {
 }
 }  // namespace
 
-FloodServer::FloodServer(Scheme scheme, const QByteArray& certifiedHost) : scheme_(scheme) {
+FloodServer::FloodServer(Scheme scheme, const QByteArray& certifiedHost)
+    : FloodServer(Options{scheme, certifiedHost, false, false}) {}
+
+FloodServer::FloodServer(const Options& options) : scheme_(options.scheme) {
     QByteArray certFile, keyFile;
-    if (scheme == Scheme::Https) {
+    QByteArray protocol = options.oldProtocol ? "tls1.1" : "";
+    if (scheme_ == Scheme::Https) {
         keys_ = std::make_unique<QTemporaryDir>();
         QByteArray key;
-        if (!keys_->isValid() || !makeCertificate(certifiedHost, &certificate_, &key) ||
+        if (!keys_->isValid() || !makeCertificate(options.certifiedHost, options.expired, &certificate_, &key) ||
             !writeFile(keys_->filePath("cert.pem"), certificate_) || !writeFile(keys_->filePath("key.pem"), key))
             return;
         certFile = QFile::encodeName(keys_->filePath("cert.pem"));
@@ -126,7 +130,8 @@ FloodServer::FloodServer(Scheme scheme, const QByteArray& certifiedHost) : schem
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     char program[] = FLOOD_SERVER_PATH;
-    char* argv[] = {program, certFile.isEmpty() ? nullptr : certFile.data(), keyFile.data(), nullptr};
+    char* argv[] = {program, certFile.isEmpty() ? nullptr : certFile.data(), keyFile.data(),
+                    protocol.isEmpty() ? nullptr : protocol.data(), nullptr};
     const int spawned = ::posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
@@ -157,17 +162,20 @@ QByteArray FloodServer::line() const {
 }
 
 bool FloodServer::command(const QByteArray& path, int status, const QByteArray& location, const QByteArray& body,
-                          int how, int delayMs) {
+                          int how, int delayMs, Connection after) {
     if (port_ <= 0) return false;
     const QByteArray head = "answer " + QByteArray::number(path.size()) + ' ' + QByteArray::number(status) + ' ' +
                             QByteArray::number(location.size()) + ' ' + QByteArray::number(body.size()) + ' ' +
-                            QByteArray::number(how) + ' ' + QByteArray::number(delayMs) + '\n';
+                            QByteArray::number(how) + ' ' + QByteArray::number(delayMs) + ' ' +
+                            (after == Connection::Close ? '1' : '0') + '\n';
     for (const QByteArray* part : {&head, &path, &location, &body})
         if (!sendAll(control_, part->constData(), part->size())) return false;
     return line() == "ok";
 }
 
-void FloodServer::serve(const QByteArray& path, const QByteArray& body) { command(path, 200, {}, body, 0); }
+void FloodServer::serve(const QByteArray& path, const QByteArray& body, Connection after) {
+    command(path, 200, {}, body, 0, 0, after);
+}
 
 void FloodServer::serveFile(const QByteArray& path, const QString& file) {
     command(path, 200, {}, QFile::encodeName(file), 2);
@@ -187,6 +195,10 @@ void FloodServer::endlessHead(const QByteArray& path, EndlessHead how) {
     case EndlessHead::HugeLocation: command(path, 302, {}, {}, 5); break;
     case EndlessHead::TrailersWithoutEnd: command(path, 200, {}, {}, 6); break;
     }
+}
+
+void FloodServer::tunnels(Tunnel how) {
+    if (port_ > 0) ask("tunnel " + QByteArray::number(int(how)));
 }
 
 void FloodServer::hold() {
@@ -231,6 +243,8 @@ QByteArray FloodServer::ask(const QByteArray& verb) const {
 qint64 FloodServer::flooded() const { return ask("count").toLongLong(); }
 
 int FloodServer::openConnections() const { return ask("open").toInt(); }
+
+int FloodServer::tunnelled() const { return ask("tunnelled").toInt(); }
 
 namespace {
 void runEventsFor(int ms) {

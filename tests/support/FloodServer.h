@@ -3,7 +3,10 @@
 // that sends a body without end as fast as the socket takes it: the fastest server a
 // download can meet, whose own memory and work are not the tested program's.
 // Paths given an answer are answered with it; every other path floods. Over https it
-// shows a certificate of its own, made for it at the start (certificate()).
+// shows a certificate of its own, made for it at the start (certificate()). A connection
+// is kept open after a whole answer, as servers do, and closed by the server only after
+// 15 s of silence: a client that leaves it open is seen by watchAfterTheEnd(). As a
+// proxy it takes absolute addresses as paths, and CONNECT requests as tunnels() says.
 
 #include <sys/types.h>
 #include <QByteArray>
@@ -22,21 +25,33 @@ namespace support {
 class FloodServer {
 public:
     enum class Scheme { Http, Https };
+    struct Options {
+        Scheme scheme = Scheme::Http;
+        QByteArray certifiedHost = "127.0.0.1";  // over https, whom its certificate names
+        bool expired = false;                    // over https, a certificate that ended yesterday
+        bool oldProtocol = false;                // over https, TLS 1.1 at most, as servers of old
+    };
     // Starts the server's process, listening on a free port of 127.0.0.1. Over https its
     // certificate is made for certifiedHost (an IP address or a host name).
     explicit FloodServer(Scheme scheme = Scheme::Http, const QByteArray& certifiedHost = "127.0.0.1");
+    explicit FloodServer(const Options& options);
     ~FloodServer();
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
 
     // "http://127.0.0.1:<port>/" (or https); empty when it could not be started.
     QString baseAddress() const;
+    // Its port; 0 when it could not be started.
+    int port() const { return port_; }
     // Over https, the server's certificate (PEM): self-signed, trusted by nobody unless
     // a test says so.
     QByteArray certificate() const { return certificate_; }
+    // Whether the connection stays open for another request after a whole answer, or
+    // the answer says "Connection: close" and the server closes it.
+    enum class Connection { KeepAlive, Close };
     // path: from the first "/", e.g. "/download/Fenwarel.zip.sha256". Answered 200
     // with the body whole.
-    void serve(const QByteArray& path, const QByteArray& body);
+    void serve(const QByteArray& path, const QByteArray& body, Connection after = Connection::KeepAlive);
     // ... with the file's bytes, read by the server (the test need not hold them).
     void serveFile(const QByteArray& path, const QString& file);
     // Answered with a redirect to location (as it is sent: absolute or relative); with
@@ -51,7 +66,15 @@ public:
     // chunked body whose trailer lines never end.
     enum class EndlessHead { LocationWithoutEnd, LinesWithoutEnd, HugeLocation, TrailersWithoutEnd };
     void endlessHead(const QByteArray& path, EndlessHead how);
-    // The bytes sent by floods, over every connection.
+    // How a CONNECT request (a tunnel asked of a proxy; its path host:port) is answered:
+    // the tunnel opened, to a server of this machine only, and the bytes relayed both
+    // ways; or refused with a 407 whose body is chunked without end, chunked in a small
+    // chunk every 100 ms for 20 s, or announced as a petabyte long and sent without end.
+    enum class Tunnel { Open, RefusedEndless, RefusedDribbled, RefusedHugeLength };
+    void tunnels(Tunnel how);
+    // The CONNECT requests answered so far.
+    int tunnelled() const;
+    // The bytes sent by floods, over every connection (a refused tunnel's body too).
     qint64 flooded() const;
     // The connections open now.
     int openConnections() const;
@@ -64,7 +87,7 @@ public:
 
 private:
     bool command(const QByteArray& path, int status, const QByteArray& location, const QByteArray& body, int how,
-                 int delayMs = 0);
+                 int delayMs = 0, Connection after = Connection::KeepAlive);
     QByteArray line() const;
     QByteArray ask(const QByteArray& verb) const;
     pid_t pid_ = -1;
@@ -106,7 +129,7 @@ struct AfterTheEnd {
     int watchedMs = 0;
     // Nothing open, nothing sent, a fifth of a core at most, and the heap flat.
     bool quiet() const {
-        return openConnections == 0 && flooded == 0 && cpuMs * 5 < watchedMs && heapGrowth < 1024 * 1024;
+        return openConnections == 0 && flooded == 0 && cpuMs * 5 < watchedMs && heapGrowth < 1024LL * 1024;
     }
     QString text() const;
 };

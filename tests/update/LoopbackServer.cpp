@@ -70,11 +70,13 @@ void LoopbackServer::serve(QTcpSocket* s) {
     const QByteArray reason = r.status == 200   ? "OK"
                               : r.status == 404 ? "Not Found"
                               : r.status == 302 ? "Found"
+                              : r.status == 401 ? "Unauthorized"
                                                 : "Error";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
     if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
-    if (r.mode != Mode::Endless) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (r.mode == Mode::ShortChunked) head += "Transfer-Encoding: chunked\r\n";
+    else if (r.mode != Mode::Endless) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     s->write(head);
     if (r.mode == Mode::Endless || r.mode == Mode::Drip) {
@@ -85,6 +87,12 @@ void LoopbackServer::serve(QTcpSocket* s) {
             if (s->state() == QAbstractSocket::ConnectedState) s->write(chunk);
         });
         feed->start(r.mode == Mode::Endless ? 1 : 100);
+        return;
+    }
+    if (r.mode == Mode::ShortChunked) {
+        const QByteArray half = r.body.left(r.body.size() / 2);
+        s->write(QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n");
+        s->disconnectFromHost();
         return;
     }
     s->write(r.mode == Mode::Short ? r.body.left(r.body.size() / 2) : r.body);

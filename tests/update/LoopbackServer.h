@@ -18,10 +18,11 @@ class LoopbackServer : public QObject {
 public:
     enum class Mode {
         Normal,
-        Short,    // announces the whole length, sends half, closes
-        Hang,     // never answers
-        Endless,  // no length, a body that never ends
-        Drip,     // announces the whole length, then a byte at a time, slowly
+        Short,         // announces the whole length, sends half, closes
+        ShortChunked,  // chunked, without a length: sends half in a chunk, closes
+        Hang,          // never answers
+        Endless,       // no length, a body that never ends
+        Drip,          // announces the whole length, then a byte at a time, slowly
     };
     struct Route {
         int status = 200;

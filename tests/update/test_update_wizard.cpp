@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "shell/frame/Shell.h"
 #include "support/Drive.h"
 #include "support/FloodServer.h"
+#include "support/SlowLookup.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
 #include "update/InfoPage.h"
@@ -30,6 +32,7 @@ using update::registerUpdateScreens;
 using update::frmUpdate1;
 
 Q_DECLARE_METATYPE(support::FloodServer::EndlessHead)
+Q_DECLARE_METATYPE(support::FloodServer::Tunnel)
 
 class TestUpdateWizard : public QObject {
     Q_OBJECT
@@ -67,16 +70,12 @@ class TestUpdateWizard : public QObject {
 
     // Puts the flood that the path's download meets behind the way: "straight" (a path
     // without an answer floods), a 302 to another path of the same server (absolute or
-    // relative), an error status, a 401, 407 or 404, a chain of ten 302s, a 302 whose own
-    // body never ends.
+    // relative), a chain of ten 302s, a 302 whose own body never ends.
     static void floodBehind(support::FloodServer& flood, const QByteArray& path, const QByteArray& way) {
         const QByteArray there = "/elsewhere" + path;
         const QByteArray absolute = flood.baseAddress().toUtf8() + there.mid(1);
         if (way == "behind a 302") flood.redirect(path, absolute);
         if (way == "behind a relative 302") flood.redirect(path, there);
-        if (way == "behind an error status") flood.flood(path, 500);
-        for (const int status : {401, 407, 404})
-            if (way == "behind a " + QByteArray::number(status)) flood.flood(path, status);
         if (way == "behind a chain of 302s") {
             flood.redirect(path, "/hop/1" + path);
             for (int i = 1; i < 10; ++i)
@@ -109,23 +108,27 @@ class TestUpdateWizard : public QObject {
         settings::setValue("Update/BaseAddress", flood.baseAddress());
     }
 
-    // Presses Download against a server whose download of the path (capped at cap) ends
-    // in a refusal that says said: the wizard goes on without the information page, and
-    // stops with a message for any other. held: the heap's peak above the start; after:
-    // what happened once it had ended, the wizard still open.
+    // Presses Download against a server whose download of the path (capped at cap, one
+    // byte past it read at most) ends in a refusal that says said: the wizard goes on
+    // without the information page, and stops with a message for any other. held: the
+    // heap's peak above the start; after: what happened once it had ended, the wizard
+    // still open; tookMs: from the press to the refusal.
     void refusedDownload(support::FloodServer& flood, const QByteArray& path, qint64 cap, const QString& said,
                          RecordingPrompt& prompt, const ProgramFolder& pf, qint64* held, bool* busied,
-                         support::AfterTheEnd* after) {
+                         support::AfterTheEnd* after, qint64* tookMs = nullptr) {
         std::optional<support::HeapPeak> peak(std::in_place);
         std::optional<support::BusyAtTheFlood> busy(std::in_place, flood);
         frmUpdate1* w = update::step2();
         w->cmdupdate->setEnabled(true);
         QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        QElapsedTimer took;
+        took.start();
         support::press(w->cmdupdate);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         const bool ok = finished.first().first().toBool();
         if (path == LoopbackServer::kInformationPage) {
             QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 20000);
+            if (tookMs) *tookMs = took.elapsed();
             QVERIFY2(w->WebBrowser2->received() <= cap + 1, qPrintable(QString::number(w->WebBrowser2->received())));
             QVERIFY2(w->WebBrowser2->failure().contains(said), qPrintable(w->WebBrowser2->failure()));
             QVERIFY(ok);
@@ -133,6 +136,7 @@ class TestUpdateWizard : public QObject {
         } else {
             QTRY_VERIFY(w->WebBrowser2->loaded());
             QVERIFY(!ok);
+            if (tookMs) *tookMs = took.elapsed();
             QCOMPARE(prompt.messages.size(), 1);
             QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
             QVERIFY2(w->Inet1->received() <= cap + 1, qPrintable(QString::number(w->Inet1->received())));
@@ -306,10 +310,14 @@ private slots:
         QTest::newRow("completes") << "release"
                                    << "";
         QTest::newRow("no archive on the server") << "no archive" << QStringLiteral("下载更新文件失败");
-        QTest::newRow("server error") << "error" << QStringLiteral("下载更新文件失败");
-        QTest::newRow("short download") << "short" << QStringLiteral("下载不完整");
+        QTest::newRow("short download") << "short" << QStringLiteral("应为");
+        // Without a length, how many bytes came is all there is to say.
+        QTest::newRow("short download without a length") << "short chunked" << QStringLiteral("字节后连接就断开了");
+        QTest::newRow("server error") << "error" << QStringLiteral("服务器的回答是 500 Error");
         QTest::newRow("server silent") << "silent" << QStringLiteral("连接超时");
         QTest::newRow("no digest") << "no digest" << QStringLiteral("无法取得更新文件的 SHA-256 校验值");
+        // The error page is not the digest, nor counted against the digest's cap.
+        QTest::newRow("no digest, a large error page") << "404 page" << QStringLiteral("服务器的回答是 404 Not Found");
         QTest::newRow("digest does not match") << "wrong digest" << QStringLiteral("校验值不符");
         QTest::newRow("digest unreadable") << "bad digest" << QStringLiteral("格式不正确");
         QTest::newRow("no signature") << "no signature" << QStringLiteral("无法取得更新文件的签名");
@@ -337,6 +345,7 @@ private slots:
         if (serve == "no archive") server.removeRoute(LoopbackServer::kArchive);
         if (serve == "error") r.status = 500;
         if (serve == "short") r.mode = LoopbackServer::Mode::Short;
+        if (serve == "short chunked") r.mode = LoopbackServer::Mode::ShortChunked;
         if (serve == "silent") {
             r.mode = LoopbackServer::Mode::Hang;
             update::setTransferTimeoutMs(300);
@@ -358,8 +367,8 @@ private slots:
                              .replace("127.0.0.1", "localhost")
                              .toUtf8();
         }
-        const bool archiveRoute = serve == "error" || serve == "short" || serve == "silent" || serve == "endless" ||
-                                  serve == "drip" || serve == "redirect";
+        const bool archiveRoute = serve == "error" || serve == "short" || serve == "short chunked" ||
+                                  serve == "silent" || serve == "endless" || serve == "drip" || serve == "redirect";
         if (archiveRoute) server.setRoute(LoopbackServer::kArchive, r);
         if (serve == "no signature") server.removeRoute(LoopbackServer::kSignature);
         if (serve == "wrong signature")
@@ -367,6 +376,8 @@ private slots:
         if (serve == "bad signature") server.setRoute(LoopbackServer::kSignature, {200, "!!\n", "text/plain"});
         if (serve == "bad key") settings::setValue("Update/PublicKey", "AAAA");
         if (serve == "no digest") server.removeRoute(LoopbackServer::kDigest);
+        if (serve == "404 page")
+            server.setRoute(LoopbackServer::kDigest, {404, QByteArray(100 * 1024, 'x'), "text/html"});
         if (serve == "wrong digest")
             server.setRoute(LoopbackServer::kDigest, {200, LoopbackServer::digestFileOf("other"), "text/plain"});
         if (serve == "bad digest") server.setRoute(LoopbackServer::kDigest, {200, "not a digest\n", "text/plain"});
@@ -435,12 +446,11 @@ private slots:
     // A server that sends without end as fast as it can, from a process of its own: each
     // download stops at its cap (the archive's set in the settings), reading at most one
     // byte past it, and the program holds a few buffers' worth meanwhile, and nothing of
-    // it afterwards; whether the flood comes straight, behind an error status (one that
-    // asks for credentials too), or behind redirects on the same server, over http or
-    // https. The program is busy for a moment as the flood starts, so what the network
-    // layer may hold, it holds. Behind the answers a network layer might keep to itself,
-    // and over https, the download is also watched once it has ended: its connection
-    // closed, and nothing of it using the processor or memory.
+    // it afterwards; whether the flood comes straight or behind redirects on the same
+    // server, over http or https. The program is busy for a moment as the flood starts,
+    // so what the transfer may take from the socket meanwhile, it takes. Over https the
+    // download is also watched once it has ended: its connection closed, and nothing of
+    // it using the processor or memory.
     void floodIsCutAtItsCap_data() {
         QTest::addColumn<QByteArray>("flooded");
         QTest::addColumn<qint64>("cap");
@@ -454,11 +464,10 @@ private slots:
                     QTest::newRow((it.key() + ", " + way + (https ? ", over https" : "")).constData())
                         << it.value().first << it.value().second << way << https << watched;
         };
-        rows({"straight", "behind a 302", "behind a relative 302", "behind an error status", "behind a chain of 302s",
-              "behind a 302 that floods"},
-             false, false);
-        rows({"behind a 401", "behind a 407", "behind a 404"}, false, true);
-        rows({"straight", "behind a 302", "behind a 401"}, true, true);
+        rows(
+            {"straight", "behind a 302", "behind a relative 302", "behind a chain of 302s", "behind a 302 that floods"},
+            false, false);
+        rows({"straight", "behind a 302"}, true, true);
     }
     void floodIsCutAtItsCap() {
         QFETCH(QByteArray, flooded);
@@ -494,6 +503,254 @@ private slots:
         QVERIFY2(held < kHeld, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
         QVERIFY2(kept < qint64(256) * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
         if (watched) QVERIFY2(after.quiet(), qPrintable(after.text()));
+    }
+
+    // An answer other than 200 whose body never ends (an error, or a request for
+    // credentials the program does not give) ends each download once its head is in: the
+    // message names the status, nothing of the body is read or counted as downloaded
+    // (the archive's cap is the default 512 MB, which reading would reach), and nothing
+    // of it goes on afterwards.
+    void errorAnswerEndsWithItsHead_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("https");
+        const auto downloads = capped();
+        const QList<QPair<int, QString>> answers{{401, "401 Unauthorized"},
+                                                 {407, "407 Proxy Authentication Required"},
+                                                 {404, "404 Not Found"},
+                                                 {500, "500 Error"}};
+        for (auto it = downloads.cbegin(); it != downloads.cend(); ++it) {
+            for (const auto& [status, said] : answers)
+                QTest::newRow((it.key() + ", " + QByteArray::number(status)).constData())
+                    << it.value().first << status << said << false;
+            QTest::newRow((it.key() + ", 401, over https").constData())
+                << it.value().first << 401 << QStringLiteral("401 Unauthorized") << true;
+        }
+    }
+    void errorAnswerEndsWithItsHead() {
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(bool, https);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        support::FloodServer flood(https ? support::FloodServer::Scheme::Https : support::FloodServer::Scheme::Http);
+        QVERIFY(!flood.baseAddress().isEmpty());
+        releaseOn(flood, path);
+        flood.flood(path, status);
+        update::setTransferDeadlineMs(10000);
+        qint64 held = 0;
+        bool busied = false;
+        support::AfterTheEnd after;
+        qint64 tookMs = 0;
+        // Nothing of the body counts: at most 0 bytes received.
+        refusedDownload(flood, path, -1, QStringLiteral("服务器的回答是 ") + said, prompt, pf, &held, &busied, &after,
+                        &tookMs);
+        QVERIFY(!QTest::currentTestFailed());
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        // Under a second, besides the 300 ms the program is kept busy as the flood starts.
+        QVERIFY2(tookMs < 1300, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
+        QVERIFY2(after.quiet(), qPrintable(after.text()));
+    }
+
+    // A proxy of the environment that refuses the tunnel with a 407 whose body never
+    // ends holds no window. Sent as fast as the socket takes it, the answer is cut at the
+    // header cap, the message naming the proxy; dribbled, the archive and the
+    // information page through it each end by the time-out without data, within half a
+    // second of it. The window's timers run all along, closing the wizard after a second
+    // returns at once, and nothing of the transfers is left afterwards.
+    void stallingProxyHoldsNoWindow_data() {
+        QTest::addColumn<support::FloodServer::Tunnel>("tunnel");
+        QTest::addColumn<bool>("closed");  // the wizard closed after a second
+        QTest::addColumn<QString>("said");
+        using Tunnel = support::FloodServer::Tunnel;
+        const QString cut = QStringLiteral("对连接请求的回答超过了允许的大小");
+        QTest::newRow("endless 407") << Tunnel::RefusedEndless << false << cut;
+        QTest::newRow("407 of a petabyte") << Tunnel::RefusedHugeLength << false << cut;
+        QTest::newRow("dribbled 407") << Tunnel::RefusedDribbled << false << QStringLiteral("连接超时");
+        QTest::newRow("dribbled 407, closed") << Tunnel::RefusedDribbled << true << QString();
+    }
+    void stallingProxyHoldsNoWindow() {
+        QFETCH(support::FloodServer::Tunnel, tunnel);
+        QFETCH(bool, closed);
+        QFETCH(QString, said);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        support::FloodServer target(support::FloodServer::Scheme::Https);
+        support::FloodServer proxy;
+        QVERIFY(!target.baseAddress().isEmpty() && !proxy.baseAddress().isEmpty());
+        releaseOn(target, {});
+        proxy.tunnels(tunnel);
+        qputenv("https_proxy", proxy.baseAddress().toUtf8());
+        constexpr int kQuietMs = 2000;
+        update::setTransferTimeoutMs(kQuietMs);
+        update::setTransferDeadlineMs(20000);
+
+        QElapsedTimer beat;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        QElapsedTimer took;
+        took.start();
+        beat.start();
+        heartbeat.start(20);
+        support::press(w->cmdupdate);
+        qint64 closeMs = -1;
+        if (closed) {
+            QTest::qWait(1000);
+            QElapsedTimer closing;
+            closing.start();
+            w->close();
+            closeMs = closing.elapsed();
+            QCOMPARE(ended, 1);
+            QTest::qWait(kQuietMs + 500);  // past where the time-out would have come
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            const qint64 archiveMs = took.elapsed();
+            QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 10000);
+            const qint64 pageMs = took.elapsed();
+            qInfo("archive ended after %lld ms, information page after %lld ms", archiveMs, pageMs);
+            const bool timedOut = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
+            QVERIFY2(archiveMs < kQuietMs + 500 && (!timedOut || archiveMs >= kQuietMs - 50),
+                     qPrintable(QString::number(archiveMs)));
+            QVERIFY2(pageMs < kQuietMs + 500, qPrintable(QString::number(pageMs)));
+            QVERIFY(!finished.first().first().toBool());
+            const QString proxyNamed = proxy.baseAddress() + QStringLiteral("（取自环境变量 https_proxy");
+            const QString passedNamed = proxy.baseAddress() + QStringLiteral("，取自环境变量 https_proxy");
+            QVERIFY2(
+                prompt.lastText().contains(said) && prompt.lastText().contains(timedOut ? passedNamed : proxyNamed),
+                qPrintable(prompt.lastText()));
+            QVERIFY2(w->WebBrowser2->failure().contains(timedOut ? passedNamed : proxyNamed),
+                     qPrintable(w->WebBrowser2->failure()));
+        }
+        heartbeat.stop();
+        longestGap = qMax(longestGap, beat.elapsed());
+        qunsetenv("https_proxy");
+        update::unloadWizard();
+        qInfo("longest gap between heartbeats %lld ms; closing took %lld ms", longestGap, closeMs);
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        if (closed) QVERIFY2(closeMs < 100, qPrintable(QString::number(closeMs)));
+        if (closed) QCOMPARE(finished.size(), 0);
+        QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(proxy);
+        QVERIFY2(after.quiet(), qPrintable(after.text()));
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+    }
+
+    // An update server whose name takes 30 s to look up holds no window: the download
+    // ends at its deadline, within half a second of it, and closing the wizard during
+    // the lookup returns at once; the window's timers run all along.
+    void slowLookupHoldsNoWindow_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("to the deadline") << false;
+        QTest::newRow("closed after a second") << true;
+    }
+    void slowLookupHoldsNoWindow() {
+        QFETCH(bool, closed);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        settings::setValue("Update/BaseAddress", QStringLiteral("https://updates") + slowlookup::kSuffix + "/");
+        constexpr int kDeadlineMs = 1500;
+        update::setTransferDeadlineMs(kDeadlineMs);
+        QElapsedTimer beat;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        QElapsedTimer took;
+        took.start();
+        beat.start();
+        heartbeat.start(20);
+        support::press(w->cmdupdate);
+        qint64 tookMs = -1;
+        qint64 closeMs = -1;
+        if (closed) {
+            QTest::qWait(1000);
+            QElapsedTimer closing;
+            closing.start();
+            w->close();
+            closeMs = closing.elapsed();
+            QCOMPARE(ended, 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            tookMs = took.elapsed();
+        }
+        heartbeat.stop();
+        const int underWay = slowlookup::underWay();
+        slowlookup::endAll();
+        update::unloadWizard();
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        qInfo("ended after %lld ms, closed in %lld ms; longest gap between heartbeats %lld ms", tookMs, closeMs,
+              longestGap);
+        QVERIFY(underWay >= 1);
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        if (closed) {
+            QVERIFY2(closeMs < 100, qPrintable(QString::number(closeMs)));
+            QCOMPARE(finished.size(), 0);
+        } else {
+            QVERIFY2(tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500, qPrintable(QString::number(tookMs)));
+            QVERIFY2(prompt.lastText().contains(QStringLiteral("下载超过了允许的时间")), qPrintable(prompt.lastText()));
+        }
+        QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // A server whose identity cannot be verified, or a proxy that is down, is named for
+    // what it is, in the program's words, libcurl's after them.
+    void unverifiedServerIsNamed_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not trusted") << "untrusted"
+                                     << QStringLiteral("无法验证更新服务器的身份：它的证书不是由受信任的机构签发的（");
+        QTest::newRow("made for another host")
+            << "other host" << QStringLiteral("无法验证更新服务器的身份：它的证书是为另一个主机签发的（");
+        QTest::newRow("expired") << "expired" << QStringLiteral("无法验证更新服务器的身份：它的证书已过期或尚未生效（");
+        QTest::newRow("TLS older than 1.2")
+            << "old" << QStringLiteral("无法验证更新服务器的身份：它只支持比 TLS 1.2 更旧的协议（");
+        QTest::newRow("proxy down")
+            << "proxy down"
+            << QStringLiteral("下载更新文件失败：无法连接代理服务器 http://127.0.0.1:%1（取自环境变量 https_proxy）（");
+    }
+    void unverifiedServerIsNamed() {
+        QFETCH(QString, way);
+        QFETCH(QString, said);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        support::FloodServer::Options options;
+        options.scheme = support::FloodServer::Scheme::Https;
+        if (way == "other host") options.certifiedHost = "updates.example";
+        options.expired = way == "expired";
+        options.oldProtocol = way == "old";
+        support::FloodServer target(options);
+        QVERIFY(!target.baseAddress().isEmpty());
+        releaseOn(target, {});
+        if (way == "untrusted") shell::BoundedFetch::setTrustedCertificates({});
+        if (way == "proxy down") {
+            QTcpServer gone;  // a port nothing listens on once it is closed
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            said = said.arg(gone.serverPort());
+            qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(gone.serverPort()));
+        }
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        support::press(w->cmdupdate);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        qunsetenv("https_proxy");
+        settings::setValue("Update/BaseAddress", server.baseAddress());
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
+        QVERIFY(!QFileInfo::exists(pf.archive()));
     }
 
     // A head that does not end (a redirect's Location without a line end, header lines

@@ -1,12 +1,21 @@
 #include "shell/frame/BoundedFetch.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
-#include <QSocketNotifier>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace shell {
@@ -27,191 +36,468 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QByteArray& trustedPem() {
-    static QByteArray pem;
-    return pem;
+std::mutex g_pemMutex;
+QByteArray g_pem;  // under g_pemMutex
+
+// The transfer threads still running, and a wait for them when the program ends, so
+// that none is cut off inside the libraries' own clean-up.
+std::mutex g_liveMutex;
+std::condition_variable g_liveChanged;
+int g_live = 0;            // under g_liveMutex
+quint64 g_lastThread = 0;  // under g_liveMutex
+// Under g_liveMutex: each running thread's stop. Never destroyed: a thread that outlives
+// the program's exit may still take itself off.
+std::map<quint64, std::function<void()>>& g_stoppers = *new std::map<quint64, std::function<void()>>;
+
+void waitForThreads() {
+    std::map<quint64, std::function<void()>> stoppers;
+    {
+        const std::lock_guard<std::mutex> lock(g_liveMutex);
+        stoppers = g_stoppers;
+    }
+    for (const auto& [thread, stop] : stoppers) stop();
+    std::unique_lock<std::mutex> lock(g_liveMutex);
+    // Stopped threads end within moments; one that does not is left to the exit.
+    g_liveChanged.wait_for(lock, std::chrono::milliseconds(500), [] { return g_live == 0; });
 }
 
 void initCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Runs before the libraries' own exit handlers, registered before it.
+        std::atexit(waitForThreads);
+    });
 }
 
 // libcurl reads no more than this from a connection at once, whatever is asked.
 constexpr qint64 kLargestPiece = 512LL * 1024;
+// The pieces on their way to the sink: past this the thread waits for the window.
+constexpr int kPiecesOnTheirWay = 4;
+
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString environment(const char* name) { return QString::fromLocal8Bit(qgetenv(name)).trimmed(); }
+
+// An address's bytes (4 or 16); empty when the text is no address.
+QByteArray addressBytes(const QString& text) {
+    const QByteArray latin = text.toLatin1();
+    unsigned char bytes[16] = {};
+    if (inet_pton(AF_INET, latin.constData(), bytes) == 1) return {reinterpret_cast<const char*>(bytes), 4};
+    if (inet_pton(AF_INET6, latin.constData(), bytes) == 1) return {reinterpret_cast<const char*>(bytes), 16};
+    return {};
+}
+
+// Whether an address lies in a network written as address/bits.
+bool inNetwork(const QByteArray& host, const QString& network) {
+    const qsizetype slash = network.indexOf(u'/');
+    const QByteArray net = addressBytes(network.left(slash));
+    bool ok = false;
+    const int bits = network.mid(slash + 1).toInt(&ok);
+    if (!ok || net.size() != host.size() || bits < 0 || bits > host.size() * 8) return false;
+    for (int i = 0; i < bits; ++i) {
+        const int mask = 0x80 >> (i % 8);
+        if ((host[i / 8] & mask) != (net[i / 8] & mask)) return false;
+    }
+    return true;
+}
+
+// no_proxy as command-line programs read it: "*", or names, domains (a leading dot
+// optional), addresses and networks, separated by commas or spaces.
+bool bypassed(const QString& rawHost, const QString& noProxy) {
+    if (noProxy.isEmpty()) return false;
+    if (noProxy == QLatin1String("*")) return true;
+    QString host = rawHost;
+    if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+    if (host.endsWith(u'.')) host.chop(1);
+    const QByteArray address = addressBytes(host);
+    const bool isAddress = !address.isEmpty();
+    const QStringList tokens = noProxy.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    for (QString token : tokens) {
+        if (token == QLatin1String("*")) return true;
+        if (isAddress) {
+            if (token.startsWith(u'[') && token.endsWith(u']')) token = token.mid(1, token.size() - 2);
+            if (token.contains(u'/') ? inNetwork(address, token) : addressBytes(token) == address) return true;
+            continue;
+        }
+        if (token.startsWith(u'.')) token = token.mid(1);
+        if (token.endsWith(u'.')) token.chop(1);
+        if (token.isEmpty()) continue;
+        if (host.compare(token, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + token, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A proxy address as shown: without the credentials it may carry.
+QString shown(const QString& proxy) {
+    const QUrl url = QUrl::fromUserInput(proxy);
+    if (!url.isValid() || url.userInfo().isEmpty()) return proxy;
+    return url.toString(QUrl::RemoveUserInfo);
+}
 
 }  // namespace
 
-// The libcurl side of a transfer: one multi handle for the fetch's life, one easy handle
-// (one connection) per hop, driven from the event loop through socket notifiers and a
-// timer, so that every piece is taken in the window's own thread.
-struct BoundedFetch::Transfer {
-    struct Watch {
-        QSocketNotifier* read = nullptr;
-        QSocketNotifier* write = nullptr;
-    };
+// What the window's thread and a transfer's thread share. The thread owns the libcurl
+// handles; the window hands it nothing but the stop.
+struct BoundedFetch::Shared {
+    std::mutex mutex;
+    std::condition_variable room;   // a piece was taken, or the transfer stopped
+    BoundedFetch* owner = nullptr;  // under mutex; none once let go
+    CURLM* multi = nullptr;         // under mutex, to wake the thread's wait
+    std::atomic<bool> stop{false};
+    std::deque<QByteArray> pieces;  // under mutex
+    bool handing = false;           // under mutex: the window has been told of pieces
+    qint64 announced = -1;          // under mutex
+    std::atomic<qint64> lastData{0};
 
-    explicit Transfer(BoundedFetch* owner)
-        : self(owner), curlTimer(new QTimer(owner)), deadline(new QTimer(owner)), idle(new QTimer(owner)) {
-        initCurlOnce();
-        multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
-        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
-        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-        for (QTimer* t : {curlTimer, deadline, idle}) t->setSingleShot(true);
-    }
-    ~Transfer() {
-        if (multi) curl_multi_cleanup(multi);
-    }
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-
-    void resetHop() {
-        headerBytes = 0;
-        status = 0;
-        reason.clear();
-        location.clear();
-        announced = -1;
-        headed = false;
-        wanted = false;
-        error[0] = '\0';
-    }
-
-    static int onSocket(CURL*, curl_socket_t s, int what, void* userp, void*) {
-        auto* t = static_cast<Transfer*>(userp);
-        if (what == CURL_POLL_REMOVE) {
-            const auto it = t->watches.find(s);
-            if (it == t->watches.end()) return 0;
-            // Possibly the notifier that is reporting right now: gone once it has.
-            for (QSocketNotifier* n : {it->second.read, it->second.write}) {
-                n->setEnabled(false);
-                n->deleteLater();
-            }
-            t->watches.erase(it);
-            return 0;
+    void stopNow() {
+        stop = true;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            owner = nullptr;
+            pieces.clear();
+            if (multi) curl_multi_wakeup(multi);
         }
-        Watch& w = t->watches[s];
-        if (!w.read) {
-            BoundedFetch* self = t->self;
-            w.read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read, self);
-            w.write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write, self);
-            QObject::connect(w.read, &QSocketNotifier::activated, w.read,
-                             [self, s] { self->drive(qintptr(s), CURL_CSELECT_IN); });
-            QObject::connect(w.write, &QSocketNotifier::activated, w.write,
-                             [self, s] { self->drive(qintptr(s), CURL_CSELECT_OUT); });
-        }
-        w.read->setEnabled((what & CURL_POLL_IN) != 0);
-        w.write->setEnabled((what & CURL_POLL_OUT) != 0);
-        return 0;
+        room.notify_all();
     }
+};
 
-    static int onTimer(CURLM*, long ms, void* userp) {
-        auto* t = static_cast<Transfer*>(userp);
-        if (ms < 0) t->curlTimer->stop();
-        else t->curlTimer->start(int(qMin<long>(ms, 24L * 3600 * 1000)));
+// A transfer's thread: every hop, its libcurl callbacks, and its report.
+struct BoundedFetch::Worker {
+    std::shared_ptr<Shared> shared;
+    QUrl url;
+    FetchLimits limits;
+    QByteArray pem;
+    ProxyChoice proxy;
+    QString proxyUrl;  // as libcurl is given it, credentials and all
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* easy = nullptr;
+    int redirects = 0;
+
+    // The current hop.
+    qint64 headerBytes = 0;
+    qint64 beforeHead = 0;  // progress calls before the server's head
+    int status = 0;
+    QString reason;
+    QByteArray location;
+    qint64 announced = -1;
+    qint64 received = 0;
+    bool headed = false;
+    std::optional<FetchResult> verdict;
+    std::optional<QUrl> follow;
+
+    FetchResult base() const {
+        FetchResult r;
+        r.url = url;
+        r.status = status;
+        r.reason = reason;
+        r.received = received;
+        r.announced = announced;
+        r.redirects = redirects;
+        r.proxy = proxy;
+        return r;
+    }
+    void endWith(FetchResult::End end) {
+        FetchResult r = base();
+        r.end = end;
+        verdict = r;
+    }
+    void touch() { shared->lastData = nowMs(); }
+
+    static int onProgress(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* w = static_cast<Worker*>(userp);
+        if (w->shared->stop) return 1;
+        // Called inside libcurl's own loops too: a proxy's answer to CONNECT, which never
+        // reaches the callbacks, is read a byte at a time, each byte a call. Before the
+        // server's head, that answer is held to the header cap like a head.
+        if (w->proxy.used() && w->status == 0 && w->limits.maxHeaderBytes > 0 &&
+            ++w->beforeHead > w->limits.maxHeaderBytes) {
+            w->endWith(FetchResult::End::HeaderTooLarge);
+            w->verdict->proxyFailed = true;
+            return 1;
+        }
         return 0;
     }
 
     // A header line, whole (libcurl keeps at most one, of bounded length, before it
     // comes here): the status line, a header, or the empty line that ends them.
     static size_t onHeader(char* data, size_t size, size_t count, void* userp) {
-        auto* t = static_cast<Transfer*>(userp);
-        BoundedFetch* self = t->self;
+        auto* w = static_cast<Worker*>(userp);
         const size_t bytes = size * count;
-        if (!self->running_ || t->pending()) return 0;
-        self->activity();
-        t->headerBytes += qint64(bytes);
-        if (self->limits_.maxHeaderBytes > 0 && t->headerBytes > self->limits_.maxHeaderBytes) {
-            t->endWith(FetchResult::End::HeaderTooLarge);
+        if (w->shared->stop || w->verdict || w->follow) return 0;
+        w->touch();
+        w->headerBytes += qint64(bytes);
+        if (w->limits.maxHeaderBytes > 0 && w->headerBytes > w->limits.maxHeaderBytes) {
+            w->endWith(FetchResult::End::HeaderTooLarge);
             return 0;
         }
         // Trailers after a chunked body come here too: counted, nothing more.
-        if (t->headed) return bytes;
+        if (w->headed) return bytes;
         const QByteArray line(data, qsizetype(bytes));
         if (line.startsWith("HTTP/")) {
             // A new answer: an interim one (1xx) is followed by the real one.
             const QList<QByteArray> parts = line.trimmed().split(' ');
-            t->status = parts.size() > 1 ? parts[1].toInt() : 0;
+            w->status = parts.size() > 1 ? parts[1].toInt() : 0;
             const qsizetype at = line.indexOf(' ', line.indexOf(' ') + 1);
-            t->reason = at < 0 ? QString() : QString::fromLatin1(line.mid(at + 1).trimmed());
-            t->location.clear();
+            w->reason = at < 0 ? QString() : QString::fromLatin1(line.mid(at + 1).trimmed());
+            w->location.clear();
             return bytes;
         }
         if (line.trimmed().isEmpty()) {
-            if (t->status >= 100 && t->status < 200) return bytes;
-            t->headed = true;
-            return self->headersIn() ? bytes : 0;
+            if (w->status >= 100 && w->status < 200) return bytes;
+            w->headed = true;
+            return w->headersIn() ? bytes : 0;
         }
-        if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) t->location = line.mid(9).trimmed();
+        if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) w->location = line.mid(9).trimmed();
         return bytes;
     }
 
+    // Acts on a hop's headers: false when the hop ends with them.
+    bool headersIn() {
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        announced = length >= 0 ? qint64(length) : -1;
+        if (isRedirect(status) && !location.isEmpty()) {
+            const QUrl target = url.resolved(QUrl::fromEncoded(location));
+            FetchResult::End v = redirectVerdict(url, target, limits.redirects);
+            if (v == FetchResult::End::Ok && redirects >= limits.maxRedirects) v = FetchResult::End::TooManyRedirects;
+            if (v != FetchResult::End::Ok) {
+                endWith(v);
+                verdict->target = target;
+                return false;
+            }
+            // The redirect's own body is left unread: the hop ends with its headers.
+            follow = target;
+            return false;
+        }
+        // Any other answer but 200 is told by its head: its body is not read.
+        if (status != 200) {
+            endWith(FetchResult::End::Status);
+            return false;
+        }
+        if (limits.maxBytes > 0 && announced > limits.maxBytes) {
+            endWith(FetchResult::End::TooLarge);
+            return false;
+        }
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->announced = announced;
+        return true;
+    }
+
     static size_t onBody(char* data, size_t size, size_t count, void* userp) {
-        auto* t = static_cast<Transfer*>(userp);
-        BoundedFetch* self = t->self;
+        auto* w = static_cast<Worker*>(userp);
         const qint64 bytes = qint64(size) * qint64(count);
-        if (!self->running_ || t->pending()) return CURL_WRITEFUNC_ERROR;
-        self->activity();
-        const qint64 cap = self->limits_.maxBytes;
-        if (cap > 0 && self->received_ + bytes > cap) {
+        if (w->shared->stop || w->verdict || !w->headed) return CURL_WRITEFUNC_ERROR;
+        w->touch();
+        const qint64 cap = w->limits.maxBytes;
+        if (cap > 0 && w->received + bytes > cap) {
             // The byte past the cap tells it is passed; nothing of this piece is kept.
-            self->received_ = cap + 1;
-            t->endWith(FetchResult::End::TooLarge);
+            w->received = cap + 1;
+            w->endWith(FetchResult::End::TooLarge);
             return CURL_WRITEFUNC_ERROR;
         }
-        self->received_ += bytes;
-        t->progressed = true;
-        if (!t->wanted || !self->sink_) return size_t(bytes);
-        QString why;
-        if (!self->sink_(QByteArray(data, qsizetype(bytes)), &why)) {
-            t->endWith(FetchResult::End::Stopped, why);
-            return CURL_WRITEFUNC_ERROR;
+        w->received += bytes;
+        QByteArray piece(data, qsizetype(bytes));
+        Shared& s = *w->shared;
+        std::unique_lock<std::mutex> lock(s.mutex);
+        // A sink slower than the server: the server waits on its socket.
+        s.room.wait(lock, [&s] { return s.stop || s.pieces.size() < size_t(kPiecesOnTheirWay); });
+        if (s.stop || !s.owner) return CURL_WRITEFUNC_ERROR;
+        s.pieces.push_back(std::move(piece));
+        if (!s.handing) {
+            s.handing = true;
+            QMetaObject::invokeMethod(s.owner, &BoundedFetch::hand, Qt::QueuedConnection);
         }
-        return self->running_ ? size_t(bytes) : CURL_WRITEFUNC_ERROR;  // the sink may have cancelled
+        return size_t(bytes);
     }
 
-    // Inside libcurl's calls a transfer cannot be ended: what is decided there waits.
-    bool pending() const { return verdict.has_value() || follow.has_value(); }
-    void endWith(FetchResult::End end, const QString& why = QString()) {
-        FetchResult r = self->base();
-        r.end = end;
-        r.why = why;
-        verdict = r;
+    CURL* makeHop() {
+        CURL* e = curl_easy_init();
+        if (!e) return nullptr;
+        curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, each hop checked and bounded alike.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // A lookup still under way when the hop ends is left behind, not waited for.
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+        // Each hop's connection is closed when it ends: nothing is left talking to a server.
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, long(qBound<qint64>(1024, limits.pieceBytes, kLargestPiece)));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        if (!pem.isEmpty()) {
+            curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+            curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+        }
+        // The proxy is chosen here, as the environment names it, so a failure can name it.
+        curl_easy_setopt(e, CURLOPT_PROXY, proxyUrl.toLocal8Bit().constData());
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+        // A proxy's own answer to CONNECT is not the server's.
+        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+        return e;
     }
 
-    BoundedFetch* self;
-    CURLM* multi = nullptr;
-    CURL* easy = nullptr;
-    QTimer* curlTimer;  // libcurl's own time-outs
-    QTimer* deadline;
-    QTimer* idle;
-    std::map<curl_socket_t, Watch> watches;
-    int inside = 0;  // > 0 while libcurl runs
-    char error[CURL_ERROR_SIZE] = {};
+    // How a hop that libcurl ended ends the transfer.
+    FetchResult outcome(CURLcode code) {
+        if (verdict) return *verdict;
+        FetchResult r = base();
+        long connectCode = 0;
+        curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        if (code == CURLE_OK) {
+            r.end = status == 200 ? FetchResult::End::Ok : FetchResult::End::Status;
+            return r;
+        }
+        if (code == CURLE_PARTIAL_FILE) {
+            r.end = FetchResult::End::Incomplete;
+            return r;
+        }
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            r.end = FetchResult::End::TimedOut;
+            return r;
+        }
+        if (!headed && code == CURLE_OUT_OF_MEMORY) {
+            // libcurl's words for a header line longer than it keeps (100 KB): it keeps no more.
+            r.end = FetchResult::End::HeaderTooLarge;
+            return r;
+        }
+        r.end = FetchResult::End::Failed;
+        r.networkError = QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code)).trimmed();
+        if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            long check = 0;
+            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &check);
+            // OpenSSL's X509_V_ERR_*: 9 not yet valid, 10 expired, 62 host name; libcurl
+            // checks the name itself once the chain is found good, in words of its own.
+            if (check == 62 || r.networkError.contains(QLatin1String("target host name")))
+                r.tls = FetchResult::Tls::OtherHost;
+            else if (check == 9 || check == 10) r.tls = FetchResult::Tls::Expired;
+            else r.tls = FetchResult::Tls::Untrusted;
+        } else if (code == CURLE_SSL_CONNECT_ERROR &&
+                   (r.networkError.contains(QLatin1String("protocol version"), Qt::CaseInsensitive) ||
+                    r.networkError.contains(QLatin1String("unsupported protocol"), Qt::CaseInsensitive) ||
+                    r.networkError.contains(QLatin1String("no protocols available"), Qt::CaseInsensitive))) {
+            r.tls = FetchResult::Tls::OldProtocol;
+        }
+        if (proxy.used()) {
+            // With a proxy, the connection made is to the proxy; the server is reached through it.
+            r.proxyFailed = code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT ||
+                            code == CURLE_PROXY || (connectCode != 0 && (connectCode < 200 || connectCode > 299));
+            if (connectCode < 200 || connectCode > 299) r.proxyStatus = int(connectCode);
+        }
+        return r;
+    }
 
-    // The current hop.
-    qint64 headerBytes = 0;
-    int status = 0;
-    QString reason;
-    QByteArray location;
-    qint64 announced = -1;
-    bool headed = false;  // the head is in
-    bool wanted = false;  // the body goes to the sink
-    bool progressed = false;
-    std::optional<FetchResult> verdict;  // how the transfer ends
-    std::optional<QUrl> follow;          // the redirect to follow
+    // Runs one hop to its end; the code libcurl ended it with.
+    CURLcode runHop(CURLM* multi) {
+        headerBytes = 0;
+        beforeHead = 0;
+        status = 0;
+        reason.clear();
+        location.clear();
+        announced = -1;
+        received = 0;
+        headed = false;
+        error[0] = '\0';
+        touch();
+        curl_multi_add_handle(multi, easy);
+        CURLcode code = CURLE_OK;
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            bool done = false;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE && m->easy_handle == easy) {
+                    code = m->data.result;
+                    done = true;
+                }
+            }
+            if (done || shared->stop) break;
+            // Woken by the stop; the timeout only bounds the wait.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        curl_multi_remove_handle(multi, easy);
+        return code;
+    }
+
+    void run() {
+        CURLM* multi = curl_multi_init();
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->multi = multi;
+        }
+        std::optional<FetchResult> result;
+        while (multi && !shared->stop) {
+            verdict.reset();
+            follow.reset();
+            easy = makeHop();
+            if (!easy) break;
+            const CURLcode code = runHop(multi);
+            if (!shared->stop && !follow) result = outcome(code);
+            curl_easy_cleanup(std::exchange(easy, nullptr));  // closes the hop's connection
+            if (!follow || shared->stop) break;
+            url = *std::exchange(follow, std::nullopt);
+            ++redirects;
+        }
+        if (!result && !shared->stop) {
+            result = base();
+            result->networkError = QStringLiteral("The network library could not start a transfer.");
+        }
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->multi = nullptr;
+        }
+        if (multi) curl_multi_cleanup(multi);
+        if (result && !shared->stop) {
+            // The report goes after every piece already on its way.
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            if (BoundedFetch* owner = shared->owner) {
+                QMetaObject::invokeMethod(
+                    owner, [owner, s = shared, r = *result] { owner->reported(s, r); }, Qt::QueuedConnection);
+            }
+        }
+    }
 };
 
-BoundedFetch::BoundedFetch(QObject* parent) : QObject(parent), t_(std::make_unique<Transfer>(this)) {
-    connect(t_->curlTimer, &QTimer::timeout, this, [this] { drive(qintptr(CURL_SOCKET_TIMEOUT), 0); });
-    connect(t_->deadline, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
-    connect(t_->idle, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::TimedOut); });
+BoundedFetch::BoundedFetch(QObject* parent) : QObject(parent), deadline_(new QTimer(this)), idle_(new QTimer(this)) {
+    initCurlOnce();
+    deadline_->setSingleShot(true);
+    idle_->setSingleShot(true);
+    // A coarse timer may fire a twentieth early: a deadline is kept to the millisecond.
+    deadline_->setTimerType(Qt::PreciseTimer);
+    idle_->setTimerType(Qt::PreciseTimer);
+    connect(deadline_, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
+    connect(idle_, &QTimer::timeout, this, &BoundedFetch::idleCheck);
 }
 
-BoundedFetch::~BoundedFetch() { cancel(); }
+BoundedFetch::~BoundedFetch() { detach(); }
 
-void BoundedFetch::setTrustedCertificates(const QByteArray& pem) { trustedPem() = pem; }
+void BoundedFetch::setTrustedCertificates(const QByteArray& pem) {
+    const std::lock_guard<std::mutex> lock(g_pemMutex);
+    g_pem = pem;
+}
+
+int BoundedFetch::threadsAtWork() {
+    const std::lock_guard<std::mutex> lock(g_liveMutex);
+    return g_live;
+}
 
 FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule) {
     if (!to.isValid() || !isWeb(to.scheme()) || to.host().isEmpty()) return FetchResult::End::NotWeb;
@@ -230,219 +516,202 @@ FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to,
     return FetchResult::End::Ok;
 }
 
+ProxyChoice BoundedFetch::proxyFor(const QUrl& address) {
+    ProxyChoice none;
+    const QString scheme = address.scheme().toLower();
+    QString noProxy = environment("no_proxy");
+    if (noProxy.isEmpty()) noProxy = environment("NO_PROXY");
+    if (bypassed(address.host(), noProxy)) return none;
+    // http_proxy in upper case is left alone: a web server's programs may be handed it
+    // by a request's Proxy header.
+    QList<QByteArray> names;
+    if (scheme == QLatin1String("https")) names = {"https_proxy", "HTTPS_PROXY"};
+    else names = {"http_proxy"};
+    names += {"all_proxy", "ALL_PROXY"};
+    for (const QByteArray& name : names) {
+        const QString value = environment(name.constData());
+        if (!value.isEmpty()) return {value, QString::fromLatin1(name)};
+    }
+    return none;
+}
+
 void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink sink) {
     cancel();
     limits_ = limits;
-    sink_ = std::move(sink);
+    sink_ = std::make_shared<const Sink>(std::move(sink));
     redirects_ = 0;
     received_ = 0;
     url_ = address;
+    proxy_ = {};
     running_ = true;
+    const quint64 generation = generation_;
+    auto later = [this, generation](const FetchResult& r) {
+        // Reported after the caller has finished starting, like a real answer.
+        QMetaObject::invokeMethod(
+            this,
+            [this, r, generation] {
+                if (generation == generation_ && running_) end(r);
+            },
+            Qt::QueuedConnection);
+    };
     if (!address.isValid() || !isWeb(address.scheme()) || address.host().isEmpty()) {
         FetchResult r;
         r.end = FetchResult::End::NotWeb;
         r.url = address;
-        // Reported after the caller has finished starting, like a real answer.
-        QMetaObject::invokeMethod(
-            this,
-            [this, r, generation = generation_] {
-                if (generation == generation_ && running_) end(r);
-            },
-            Qt::QueuedConnection);
-        return;
+        return later(r);
     }
-    if (limits_.deadlineMs > 0) t_->deadline->start(limits_.deadlineMs);
-    request(address);
+    auto shared = std::make_shared<Shared>();
+    shared->owner = this;
+    shared->lastData = nowMs();
+    auto worker = std::make_unique<Worker>();
+    worker->shared = shared;
+    worker->url = address;
+    worker->limits = limits;
+    {
+        const std::lock_guard<std::mutex> lock(g_pemMutex);
+        worker->pem = g_pem;
+    }
+    proxy_ = proxyFor(address);
+    worker->proxyUrl = proxy_.address;
+    proxy_.address = shown(proxy_.address);
+    worker->proxy = proxy_;
+    quint64 thread = 0;
+    {
+        // Stopped when the program ends, should this fetch outlive it.
+        const std::lock_guard<std::mutex> lock(g_liveMutex);
+        ++g_live;
+        thread = ++g_lastThread;
+        g_stoppers[thread] = [weak = std::weak_ptr<Shared>(shared)] {
+            if (const std::shared_ptr<Shared> s = weak.lock()) s->stopNow();
+        };
+    }
+    const auto gone = [thread] {
+        const std::lock_guard<std::mutex> lock(g_liveMutex);
+        --g_live;
+        g_stoppers.erase(thread);
+        g_liveChanged.notify_all();
+    };
+    try {
+        std::thread([w = std::move(worker), gone] {
+            w->run();
+            gone();
+        }).detach();
+    } catch (const std::system_error& e) {
+        gone();
+        FetchResult r;
+        r.url = address;
+        r.networkError = QString::fromLocal8Bit(e.what());
+        return later(r);
+    }
+    shared_ = std::move(shared);
+    if (limits_.deadlineMs > 0) deadline_->start(limits_.deadlineMs);
+    if (limits_.idleTimeoutMs > 0) idle_->start(limits_.idleTimeoutMs);
 }
 
-void BoundedFetch::request(const QUrl& url) {
-    Transfer& t = *t_;
-    url_ = url;
-    received_ = 0;
-    t.resetHop();
-    CURL* e = curl_easy_init();
-    if (!e) {
-        t.verdict = base();
-        t.verdict->networkError = QStringLiteral("The network library could not start a transfer.");
-        // Reported from the event loop, never before start() has returned.
-        QTimer::singleShot(0, this, [this, generation = generation_] {
-            if (generation == generation_ && running_) afterTransferStep();
-        });
-        return;
-    }
-    curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects are followed here, each hop checked and bounded alike.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    // Each hop's connection is closed when it ends: nothing is left talking to a server.
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, long(qBound<qint64>(1024, limits_.pieceBytes, kLargestPiece)));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!trustedPem().isEmpty()) {
-        curl_blob blob{trustedPem().data(), size_t(trustedPem().size()), CURL_BLOB_COPY};
-        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
-        curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-    }
-    // A proxy's own answer to CONNECT is not the server's.
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    t.easy = e;
-    activity();
-    // libcurl asks for its first turn through the timer: nothing happens before the
-    // event loop runs.
-    curl_multi_add_handle(t.multi, e);
-}
-
-void BoundedFetch::activity() {
-    if (limits_.idleTimeoutMs > 0) t_->idle->start(limits_.idleTimeoutMs);
-}
-
-bool BoundedFetch::headersIn() {
-    Transfer& t = *t_;
-    curl_off_t length = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    t.announced = length >= 0 ? qint64(length) : -1;
-    // A 3xx without a place to go is an answer like any other that is not 200.
-    if (!isRedirect(t.status) || t.location.isEmpty()) {
-        if (limits_.maxBytes > 0 && t.announced > limits_.maxBytes) {
-            t.endWith(FetchResult::End::TooLarge);
-            return false;
+void BoundedFetch::hand() {
+    const std::shared_ptr<Shared> s = shared_;
+    if (!s || !running_) return;
+    const QPointer<BoundedFetch> alive(this);
+    const quint64 generation = generation_;
+    bool any = false;
+    for (;;) {
+        QByteArray piece;
+        {
+            const std::lock_guard<std::mutex> lock(s->mutex);
+            if (s->pieces.empty()) {
+                s->handing = false;
+                break;
+            }
+            piece = std::move(s->pieces.front());
+            s->pieces.pop_front();
         }
-        t.wanted = t.status == 200;
-        return true;
-    }
-    const QUrl target = url_.resolved(QUrl::fromEncoded(t.location));
-    FetchResult::End verdict = redirectVerdict(url_, target, limits_.redirects);
-    if (verdict == FetchResult::End::Ok && redirects_ >= limits_.maxRedirects)
-        verdict = FetchResult::End::TooManyRedirects;
-    if (verdict != FetchResult::End::Ok) {
-        t.endWith(verdict);
-        t.verdict->target = target;
-        return false;
-    }
-    // The redirect's own body is left unread: the hop ends with its headers.
-    t.follow = target;
-    return false;
-}
-
-void BoundedFetch::drive(qintptr socket, int events) {
-    Transfer& t = *t_;
-    if (!t.easy || t.inside) return;
-    ++t.inside;
-    int running = 0;
-    curl_multi_socket_action(t.multi, curl_socket_t(socket), events, &running);
-    --t.inside;
-    afterTransferStep();
-}
-
-void BoundedFetch::afterTransferStep() {
-    Transfer& t = *t_;
-    if (!running_) {  // cancelled from within the transfer (by the sink)
-        sink_ = nullptr;
-        dropHop();
-        return;
-    }
-    if (t.follow) {
-        const QUrl next = *std::exchange(t.follow, std::nullopt);
-        ++redirects_;
-        dropHop();
-        request(next);
-        return;
-    }
-    if (t.verdict) return end(*std::exchange(t.verdict, std::nullopt));
-    if (std::exchange(t.progressed, false)) {
-        const quint64 generation = generation_;
-        emit progress(received_, t.announced);
-        if (generation != generation_ || !running_) return;  // stopped or started anew meanwhile
-    }
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(t.multi, &left)) {
-        if (m->msg != CURLMSG_DONE || m->easy_handle != t.easy) continue;
-        const CURLcode code = m->data.result;
-        FetchResult r = base();
-        if (code == CURLE_OK) {
-            r.end = r.status == 200 ? FetchResult::End::Ok : FetchResult::End::Status;
-        } else if (code == CURLE_PARTIAL_FILE) {
-            r.end = FetchResult::End::Incomplete;
-        } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            r.end = FetchResult::End::TimedOut;
-        } else if (!t.headed && code == CURLE_OUT_OF_MEMORY) {
-            // libcurl's words for a header line longer than it keeps (100 KB): it keeps no more.
-            r.end = FetchResult::End::HeaderTooLarge;
-        } else {
-            r.end = FetchResult::End::Failed;
-            r.networkError = QString::fromLocal8Bit(t.error[0] ? t.error : curl_easy_strerror(code));
+        s->room.notify_one();
+        any = true;
+        received_ += piece.size();
+        s->lastData = nowMs();  // the sink's own time is not the network's idleness
+        // Kept alive while it runs, whatever it does to this fetch.
+        const std::shared_ptr<const Sink> sink = sink_;
+        if (!sink || !*sink) continue;
+        QString why;
+        const bool kept = (*sink)(piece, &why);
+        if (!alive || generation != generation_ || !running_) return;
+        if (!kept) {
+            FetchResult r;
+            r.end = FetchResult::End::Stopped;
+            r.url = url_;
+            r.status = 200;
+            r.received = received_;
+            r.why = why;
+            return end(r);
         }
-        return end(r);
     }
+    if (!any) return;
+    qint64 total = -1;
+    {
+        const std::lock_guard<std::mutex> lock(s->mutex);
+        total = s->announced;
+    }
+    emit progress(received_, total);
 }
 
-FetchResult BoundedFetch::base() const {
-    FetchResult r;
-    r.url = url_;
-    r.received = received_;
-    r.status = t_->status;
-    r.reason = t_->reason;
-    r.announced = t_->announced;
-    return r;
+void BoundedFetch::reported(const std::shared_ptr<Shared>& from, const FetchResult& r) {
+    if (from != shared_ || !running_) return;
+    const QPointer<BoundedFetch> alive(this);
+    const quint64 generation = generation_;
+    hand();  // whatever came before the report
+    if (!alive || generation != generation_ || !running_) return;
+    end(r);
+}
+
+void BoundedFetch::idleCheck() {
+    if (!running_ || !shared_ || limits_.idleTimeoutMs <= 0) return;
+    const qint64 quiet = nowMs() - shared_->lastData;
+    if (quiet < limits_.idleTimeoutMs) {
+        idle_->start(int(limits_.idleTimeoutMs - quiet));
+        return;
+    }
+    giveUp(FetchResult::End::TimedOut);
 }
 
 void BoundedFetch::giveUp(FetchResult::End why) {
     if (!running_) return;
-    FetchResult r = base();
+    FetchResult r;
     r.end = why;
+    r.url = url_;
+    r.received = received_;
+    if (shared_) {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        r.announced = shared_->announced;
+    }
+    r.redirects = redirects_;
+    r.proxy = proxy_;
     end(r);
 }
 
 void BoundedFetch::end(const FetchResult& r) {
-    if (t_->inside) {  // acted on once libcurl has returned
-        if (!t_->verdict) t_->verdict = r;
-        return;
-    }
-    dropHop();
-    t_->deadline->stop();
+    detach();
     running_ = false;
-    sink_ = nullptr;
+    redirects_ = r.redirects;
+    if (r.end != FetchResult::End::Stopped) received_ = qMax(received_, r.received);
+    sink_.reset();
     ++generation_;
-    emit finished(r);  // may start the next transfer
+    emit finished(r);  // may start the next transfer, or delete this fetch
 }
 
-void BoundedFetch::dropHop() {
-    Transfer& t = *t_;
-    t.idle->stop();
-    t.follow.reset();
-    t.verdict.reset();
-    t.progressed = false;
-    if (!t.easy || t.inside) return;
-    CURL* e = std::exchange(t.easy, nullptr);
-    // Closes the hop's connection: its socket notifiers go with it.
-    curl_multi_remove_handle(t.multi, e);
-    curl_easy_cleanup(e);
-    t.curlTimer->stop();
+void BoundedFetch::detach() {
+    deadline_->stop();
+    idle_->stop();
+    if (const std::shared_ptr<Shared> s = std::exchange(shared_, nullptr)) s->stopNow();
 }
 
-bool BoundedFetch::idle() const {
-    const Transfer& t = *t_;
-    return !t.easy && t.watches.empty() && !t.curlTimer->isActive() && !t.deadline->isActive() && !t.idle->isActive();
-}
+bool BoundedFetch::idle() const { return !shared_ && !deadline_->isActive() && !idle_->isActive(); }
 
 void BoundedFetch::cancel() {
     ++generation_;
     running_ = false;
-    t_->deadline->stop();
-    // The sink may be the caller: it goes once the transfer's call has returned.
-    if (!t_->inside) sink_ = nullptr;
-    dropHop();
+    // The sink may be the caller: the running one is kept alive by its caller's copy.
+    sink_.reset();
+    detach();
 }
 
 }  // namespace shell

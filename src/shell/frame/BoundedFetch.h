@@ -1,11 +1,13 @@
 #pragma once
 // One capped download over http or https that holds little memory whatever the server
-// answers. The transfer runs through libcurl on the window's event loop: each piece
-// goes from the socket read straight to the cap count and the sink, a hop's headers are
-// counted against a cap of their own, and nothing else is buffered, whatever the status
-// (an authentication answer's body too) or however long a header line. Redirects are
-// followed here, one new connection per hop, each with the same bounds.
-// The update wizard's transfers and the start-up's version check both go through it.
+// answers, and never holds the window. The transfer runs through libcurl on a thread of
+// its own; each piece of a 200 answer's body is counted against the cap there and handed
+// to the sink in the window's thread, with at most a few pieces on their way, so a
+// server faster than the sink waits on its socket. A hop's headers are counted against a
+// cap of their own; an answer other than 200 or a redirect to follow ends with its head,
+// its body unread. Redirects are followed here, one new connection per hop, each with
+// the same bounds. The update wizard's transfers and the start-up's version check both
+// go through it.
 
 #include <QByteArray>
 #include <QObject>
@@ -32,20 +34,35 @@ struct FetchLimits {
     int maxRedirects = 50;
 };
 
+// The proxy a transfer goes through, as the environment names it.
+struct ProxyChoice {
+    QString address;   // as the variable gives it, without credentials; empty: none
+    QString variable;  // the variable it came from, e.g. "https_proxy"
+    bool used() const { return !address.isEmpty(); }
+};
+
 struct FetchResult {
     enum class End {
         Ok,                // a 200 answer read whole
         TooLarge,          // past maxBytes
-        HeaderTooLarge,    // a hop's headers past maxHeaderBytes
+        HeaderTooLarge,    // a hop's headers past maxHeaderBytes (or the proxy's answer to CONNECT: proxyFailed)
         Deadline,          // deadlineMs passed
         Stopped,           // the sink could not keep a piece (why)
         OtherServer,       // a redirect the rule does not allow (target)
         NotWeb,            // a redirect to an address that is not http or https (target)
         TooManyRedirects,  // more than maxRedirects (target: the one refused)
         TimedOut,          // idleTimeoutMs without data
-        Incomplete,        // fewer bytes than announced
-        Failed,            // the network's error (networkError)
-        Status,            // an answer other than 200 (status, reason)
+        Incomplete,        // the connection closed before the body's end (received; announced when known)
+        Failed,            // the network's error (networkError; tls, proxyFailed)
+        Status,            // an answer other than 200 (status, reason), its body unread
+    };
+    // Why a server's identity could not be verified.
+    enum class Tls {
+        None,
+        Untrusted,    // its certificate is signed by nobody trusted here
+        OtherHost,    // its certificate is made for another host
+        Expired,      // its certificate has expired (or is not valid yet)
+        OldProtocol,  // it speaks no TLS as new as 1.2
     };
     End end = End::Failed;
     QUrl url;     // the address of the last request
@@ -54,17 +71,25 @@ struct FetchResult {
     QString reason;         // the server's reason phrase
     qint64 received = 0;    // the bytes of the last answer's body read
     qint64 announced = -1;  // its announced length, -1 when none
-    QString networkError;
-    QString why;  // the sink's, with Stopped
+    int redirects = 0;      // the redirects followed
+    QString networkError;   // libcurl's words, with Failed
+    Tls tls = Tls::None;
+    ProxyChoice proxy;         // the proxy the transfer went through
+    bool proxyFailed = false;  // the proxy could not be reached or refused the tunnel
+    int proxyStatus = 0;       // the proxy's answer to the tunnel, when it refused it
+    QString why;               // the sink's, with Stopped
     bool ok() const { return end == End::Ok; }
 };
 
 class BoundedFetch : public QObject {
     Q_OBJECT
 public:
-    // Takes the next piece of a 200 answer's body; false when it cannot keep it, with
-    // why. Other answers' bodies are read and counted, but not handed on. It runs inside
-    // the transfer: it must not wait for the event loop.
+    // Takes the next piece of a 200 answer's body, in the window's thread; false when it
+    // cannot keep it, with why.
+    //
+    // The sink and the handlers of progress() and finished() may cancel(), start() anew
+    // (the old transfer ends first, its sink kept alive until it returns) or
+    // deleteLater() the fetch; finished()'s handler may also delete it.
     using Sink = std::function<bool(const QByteArray& piece, QString* why)>;
 
     explicit BoundedFetch(QObject* parent = nullptr);
@@ -75,46 +100,52 @@ public:
     // before start() has returned.
     void start(const QUrl& address, const FetchLimits& limits, Sink sink = {});
     bool running() const { return running_; }
-    // Stops the running transfer at once and closes its connection; it reports nothing.
+    // Stops the running transfer at once; it reports nothing. Its thread closes the
+    // connection and ends by itself, a name lookup under way left behind.
     void cancel();
-    // The bytes of the current (or last) answer's body read so far.
+    // The bytes of the current (or last) answer's body handed on so far.
     qint64 received() const { return received_; }
-    // The redirects followed in the current (or last) transfer.
+    // The redirects followed in the last transfer.
     int redirects() const { return redirects_; }
-    // Whether anything of a transfer is still at work: a connection, a timer.
+    // Whether this fetch holds anything of a transfer: a thread's results to wait for, a timer.
     bool idle() const;
 
     // Whether a redirect from one address to another may be followed, and if not, why.
     static FetchResult::End redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule);
+    // The proxy the environment names for an address: https_proxy or HTTPS_PROXY for
+    // https, http_proxy (lower case only) for http, else all_proxy or ALL_PROXY; none
+    // when no_proxy (or NO_PROXY) names its host, its domain or its network.
+    static ProxyChoice proxyFor(const QUrl& address);
 
     // The certificates (PEM) that https servers are verified against instead of the
     // system's; empty: the system's again.
     static void setTrustedCertificates(const QByteArray& pem);
+    // The transfer threads still running in the process (those cancelled close their
+    // connection and end within moments).
+    static int threadsAtWork();
 
 signals:
     void progress(qint64 received, qint64 total);
     void finished(const shell::FetchResult& result);
 
 private:
-    struct Transfer;
+    struct Shared;
+    struct Worker;
 
-    void request(const QUrl& url);
-    // Data came: the hop is not idle.
-    void activity();
-    // Acts on a hop's headers once they are in: false when the hop ends with them (a
-    // redirect to follow or refuse, a body announced past the cap).
-    bool headersIn();
-    void drive(qintptr socket, int events);
-    void afterTransferStep();
+    void hand();  // hands the pieces that came to the sink
+    void reported(const std::shared_ptr<Shared>& from, const FetchResult& r);
+    void idleCheck();
     void end(const FetchResult& r);
     void giveUp(FetchResult::End why);
-    void dropHop();
-    FetchResult base() const;
+    void detach();  // lets the running thread go: it stops and reports nothing
 
-    std::unique_ptr<Transfer> t_;
+    std::shared_ptr<Shared> shared_;  // the running transfer's
+    std::shared_ptr<const Sink> sink_;
     FetchLimits limits_;
-    Sink sink_;
-    QUrl url_;  // the current hop's address
+    QUrl url_;
+    ProxyChoice proxy_;
+    class QTimer* deadline_;
+    class QTimer* idle_;
     bool running_ = false;
     int redirects_ = 0;
     qint64 received_ = 0;

@@ -119,8 +119,10 @@ void frmSplash::ReadServerVersion() {
     }
     // The body is taken as it arrives, a piece at a time, so a fast server cannot fill
     // memory before the cap is seen; headers have a cap of their own; redirects are
-    // followed one request at a time, each with the same bounds. An endless or dripping server would hold the start-up,
-    // growing, before any login: cut off, the document counts as not read.
+    // followed one request at a time, each with the same bounds. An endless or dripping
+    // server would hold the start-up, growing, before any login: cut off, the document
+    // counts as not read. The transfer runs on a thread of its own, so neither a stalling
+    // proxy nor a slow name lookup holds the window past the deadline.
     shell::FetchLimits limits;
     limits.maxBytes = SysConfig::kVersionDocumentMaxBytes;
     limits.pieceBytes = SysConfig::kVersionDocumentMaxBytes;
