@@ -108,16 +108,21 @@ void Inet::finished(const FetchResult& r) {
         t.data = std::exchange(body_, {});
         break;
     case FetchResult::End::TooLarge: t.error = tooLarge(maxBytes_); break;
-    case FetchResult::End::HeaderTooLarge:
-        t.error = r.proxyFailed ? QStringLiteral("代理服务器 %1（取自环境变量 %2）对连接请求的回答超过了允许的大小（%3 "
-                                                 "字节），已停止：")
-                                          .arg(r.proxy.address, r.proxy.variable)
-                                          .arg(shell::FetchLimits{}.maxHeaderBytes) +
-                                      r.url.toString()
-                                : QStringLiteral("服务器回答的头部超过了允许的大小（%1 字节），已停止：")
-                                          .arg(shell::FetchLimits{}.maxHeaderBytes) +
-                                      r.url.toString();
+    case FetchResult::End::HeaderTooLarge: {
+        const qint64 cap = shell::FetchLimits{}.maxHeaderBytes;
+        if (r.proxyFailed) {
+            const QString status = r.proxyStatus ? QStringLiteral("（%1）").arg(r.proxyStatus) : QString();
+            t.error = QStringLiteral(
+                          "代理服务器 %1（取自环境变量 %2）对连接请求的回答%3超过了允许的大小（%4 字节），已停止：")
+                          .arg(r.proxy.address, r.proxy.variable, status)
+                          .arg(cap) +
+                      r.url.toString();
+        } else {
+            t.error =
+                QStringLiteral("服务器回答的头部超过了允许的大小（%1 字节），已停止：").arg(cap) + r.url.toString();
+        }
         break;
+    }
     case FetchResult::End::Deadline:
         t.error = QStringLiteral("下载超过了允许的时间（%1 秒），已停止。").arg(transferDeadlineMs() / 1000.0);
         break;

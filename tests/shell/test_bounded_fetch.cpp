@@ -281,6 +281,60 @@ private slots:
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
     }
 
+    // Which proxy the environment names for an address: the scheme's variable (http_proxy
+    // in lower case only), else all_proxy; none for a host, domain or network of
+    // no_proxy; shown without the credentials it may carry.
+    void proxyChoice_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("environment");  // name=value
+        QTest::addColumn<QString>("proxy");            // empty: none
+        QTest::addColumn<QString>("variable");
+        const QString p = "http://proxy.test:3128";
+        const auto row = [](const char* name, const QString& address, const QStringList& env, const QString& proxy,
+                            const QString& variable = {}) {
+            QTest::newRow(name) << address << env << proxy << variable;
+        };
+        row("https_proxy", "https://u.example/a", {"https_proxy=" + p}, p, "https_proxy");
+        row("HTTPS_PROXY", "https://u.example/a", {"HTTPS_PROXY=" + p}, p, "HTTPS_PROXY");
+        row("http_proxy", "http://u.example/a", {"http_proxy=" + p}, p, "http_proxy");
+        row("HTTP_PROXY is left alone", "http://u.example/a", {"HTTP_PROXY=" + p}, {});
+        row("https_proxy is not for http", "http://u.example/a", {"https_proxy=" + p}, {});
+        row("all_proxy", "http://u.example/a", {"all_proxy=" + p}, p, "all_proxy");
+        row("ALL_PROXY", "https://u.example/a", {"ALL_PROXY=" + p}, p, "ALL_PROXY");
+        row("the scheme's before all_proxy", "https://u.example/a", {"all_proxy=x:1", "https_proxy=" + p}, p,
+            "https_proxy");
+        row("credentials are not shown", "https://u.example/a", {"https_proxy=http://me:secret@proxy.test:3128"}, p,
+            "https_proxy");
+        row("no_proxy names the host", "https://u.example/a", {"https_proxy=" + p, "no_proxy=u.example"}, {});
+        row("no_proxy names the domain", "https://a.b.example/a", {"https_proxy=" + p, "no_proxy=b.example"}, {});
+        row("no_proxy, a leading dot", "https://b.example/a", {"https_proxy=" + p, "no_proxy=.b.example"}, {});
+        row("no_proxy, another domain ending alike", "https://notb.example/a",
+            {"https_proxy=" + p, "no_proxy=b.example"}, p, "https_proxy");
+        row("no_proxy, a list", "https://c.test/a", {"https_proxy=" + p, "no_proxy=a.test, c.test"}, {});
+        row("no_proxy *", "https://c.test/a", {"https_proxy=" + p, "no_proxy=*"}, {});
+        row("NO_PROXY", "https://c.test/a", {"https_proxy=" + p, "NO_PROXY=c.test"}, {});
+        row("no_proxy, a network", "https://10.1.2.3/a", {"https_proxy=" + p, "no_proxy=10.0.0.0/8"}, {});
+        row("no_proxy, another network", "https://11.1.2.3/a", {"https_proxy=" + p, "no_proxy=10.0.0.0/8"}, p,
+            "https_proxy");
+        row("no_proxy, an IPv6 address", "https://[::1]:8443/a", {"https_proxy=" + p, "no_proxy=::1"}, {});
+        row("no_proxy, an IPv6 network", "https://[fd00::5]/a", {"https_proxy=" + p, "no_proxy=fd00::/8"}, {});
+    }
+    void proxyChoice() {
+        QFETCH(QString, address);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, proxy);
+        QFETCH(QString, variable);
+        const QList<QByteArray> names{"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
+                                      "all_proxy",   "ALL_PROXY",   "no_proxy",   "NO_PROXY"};
+        for (const QByteArray& name : names) qunsetenv(name.constData());
+        for (const QString& pair : environment)
+            qputenv(pair.section(u'=', 0, 0).toUtf8().constData(), pair.section(u'=', 1).toUtf8());
+        const shell::ProxyChoice chosen = BoundedFetch::proxyFor(QUrl(address));
+        for (const QByteArray& name : names) qunsetenv(name.constData());
+        QCOMPARE(chosen.address, proxy);
+        QCOMPARE(chosen.variable, variable);
+    }
+
     // The proxy comes from the environment, as for command-line programs: http_proxy for an
     // http address, unless no_proxy names its host.
     void proxyOfTheEnvironment_data() {

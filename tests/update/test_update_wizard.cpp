@@ -566,7 +566,7 @@ private slots:
         QTest::addColumn<bool>("closed");  // the wizard closed after a second
         QTest::addColumn<QString>("said");
         using Tunnel = support::FloodServer::Tunnel;
-        const QString cut = QStringLiteral("对连接请求的回答超过了允许的大小");
+        const QString cut = QStringLiteral("对连接请求的回答（407）超过了允许的大小");
         QTest::newRow("endless 407") << Tunnel::RefusedEndless << false << cut;
         QTest::newRow("407 of a petabyte") << Tunnel::RefusedHugeLength << false << cut;
         QTest::newRow("dribbled 407") << Tunnel::RefusedDribbled << false << QStringLiteral("连接超时");
@@ -615,7 +615,8 @@ private slots:
             const qint64 archiveMs = took.elapsed();
             QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 10000);
             const qint64 pageMs = took.elapsed();
-            qInfo("archive ended after %lld ms, information page after %lld ms", archiveMs, pageMs);
+            qInfo("archive ended after %lld ms, information page after %lld ms: %s", archiveMs, pageMs,
+                  qPrintable(prompt.lastText()));
             const bool timedOut = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
             QVERIFY2(archiveMs < kQuietMs + 500 && (!timedOut || archiveMs >= kQuietMs - 50),
                      qPrintable(QString::number(archiveMs)));

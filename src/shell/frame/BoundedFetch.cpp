@@ -139,6 +139,26 @@ QString shown(const QString& proxy) {
     return url.toString(QUrl::RemoveUserInfo);
 }
 
+// The proxy the environment names for an address, credentials and all.
+ProxyChoice environmentProxy(const QUrl& address) {
+    ProxyChoice none;
+    const QString scheme = address.scheme().toLower();
+    QString noProxy = environment("no_proxy");
+    if (noProxy.isEmpty()) noProxy = environment("NO_PROXY");
+    if (bypassed(address.host(), noProxy)) return none;
+    // http_proxy in upper case is left alone: a web server's programs may be handed it
+    // by a request's Proxy header.
+    QList<QByteArray> names;
+    if (scheme == QLatin1String("https")) names = {"https_proxy", "HTTPS_PROXY"};
+    else names = {"http_proxy"};
+    names += {"all_proxy", "ALL_PROXY"};
+    for (const QByteArray& name : names) {
+        const QString value = environment(name.constData());
+        if (!value.isEmpty()) return {value, QString::fromLatin1(name)};
+    }
+    return none;
+}
+
 }  // namespace
 
 // What the window's thread and a transfer's thread share. The thread owns the libcurl
@@ -357,10 +377,14 @@ struct BoundedFetch::Worker {
 
     // How a hop that libcurl ended ends the transfer.
     FetchResult outcome(CURLcode code) {
-        if (verdict) return *verdict;
-        FetchResult r = base();
         long connectCode = 0;
         curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        if (verdict) {
+            if (verdict->proxyFailed && (connectCode < 200 || connectCode > 299))
+                verdict->proxyStatus = int(connectCode);
+            return *verdict;
+        }
+        FetchResult r = base();
         if (code == CURLE_OK) {
             r.end = status == 200 ? FetchResult::End::Ok : FetchResult::End::Status;
             return r;
@@ -517,22 +541,8 @@ FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to,
 }
 
 ProxyChoice BoundedFetch::proxyFor(const QUrl& address) {
-    ProxyChoice none;
-    const QString scheme = address.scheme().toLower();
-    QString noProxy = environment("no_proxy");
-    if (noProxy.isEmpty()) noProxy = environment("NO_PROXY");
-    if (bypassed(address.host(), noProxy)) return none;
-    // http_proxy in upper case is left alone: a web server's programs may be handed it
-    // by a request's Proxy header.
-    QList<QByteArray> names;
-    if (scheme == QLatin1String("https")) names = {"https_proxy", "HTTPS_PROXY"};
-    else names = {"http_proxy"};
-    names += {"all_proxy", "ALL_PROXY"};
-    for (const QByteArray& name : names) {
-        const QString value = environment(name.constData());
-        if (!value.isEmpty()) return {value, QString::fromLatin1(name)};
-    }
-    return none;
+    const ProxyChoice raw = environmentProxy(address);
+    return {shown(raw.address), raw.variable};
 }
 
 void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink sink) {
@@ -571,9 +581,9 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
         const std::lock_guard<std::mutex> lock(g_pemMutex);
         worker->pem = g_pem;
     }
-    proxy_ = proxyFor(address);
-    worker->proxyUrl = proxy_.address;
-    proxy_.address = shown(proxy_.address);
+    const ProxyChoice proxy = environmentProxy(address);
+    worker->proxyUrl = proxy.address;
+    proxy_ = {shown(proxy.address), proxy.variable};
     worker->proxy = proxy_;
     quint64 thread = 0;
     {
