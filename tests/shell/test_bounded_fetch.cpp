@@ -14,6 +14,7 @@
 
 #include "shell/frame/BoundedFetch.h"
 #include "support/FloodServer.h"
+#include "support/Heartbeat.h"
 #include "support/SlowLookup.h"
 
 using shell::BoundedFetch;
@@ -21,6 +22,8 @@ using shell::FetchResult;
 using shell::RedirectRule;
 
 using support::FloodServer;
+using support::Heartbeat;
+using support::ProxyEnvironment;
 
 Q_DECLARE_METATYPE(shell::RedirectRule)
 Q_DECLARE_METATYPE(shell::FetchResult::End)
@@ -35,82 +38,6 @@ constexpr qint64 kLongestHoldMs = 500;  // the most the event loop may be held a
 // More than the loopback sockets take of a body nobody reads (some 4 MB here: the
 // sender's buffer grows to tcp_wmem's most), far less than a second's reading.
 constexpr qint64 kSocketsHold = 8LL * 1024 * 1024;
-
-// Beats every 20 ms in the window's thread: the longest gap between beats is the longest
-// the event loop was held. A loop held for 10 s ends the program with a message, as a
-// transfer that holds it for good would hang the test.
-class Heartbeat {
-public:
-    Heartbeat() {
-        clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            const qint64 now = clock_.elapsed();
-            longest_ = std::max(longest_, now - last_.load());
-            last_ = now;
-        });
-        timer_.start(20);
-        watchdog_ = std::thread([this] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            while (!stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_; }))
-                if (clock_.elapsed() - last_ > 10000) qFatal("The event loop has been held for 10 s.");
-        });
-    }
-    ~Heartbeat() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        stopped_.notify_all();
-        watchdog_.join();
-    }
-    Heartbeat(const Heartbeat&) = delete;
-    Heartbeat& operator=(const Heartbeat&) = delete;
-    // Printed, so that it can be quoted.
-    qint64 longestGapMs() const {
-        const qint64 longest = std::max(longest_, clock_.elapsed() - last_.load());
-        qInfo("the event loop was held %lld ms at most", longest);
-        return longest;
-    }
-
-private:
-    QElapsedTimer clock_;
-    QTimer timer_;
-    std::atomic<qint64> last_{0};
-    qint64 longest_ = 0;
-    std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stop_ = false;  // under mutex_
-    std::thread watchdog_;
-};
-
-// The proxy variables set as given for a while, every other one unset; put back after.
-class ProxyEnvironment {
-public:
-    explicit ProxyEnvironment(const QList<std::pair<const char*, QByteArray>>& set = {}) {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                 "no_proxy", "NO_PROXY"}) {
-            saved_.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            qunsetenv(name);
-        }
-        for (const auto& [name, value] : set) qputenv(name, value);
-    }
-    ~ProxyEnvironment() {
-        for (const Saved& s : saved_) {
-            if (s.set) qputenv(s.name, s.value);
-            else qunsetenv(s.name);
-        }
-    }
-    ProxyEnvironment(const ProxyEnvironment&) = delete;
-    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
-
-private:
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    QList<Saved> saved_;
-};
 
 // The certificates trusted for a while; the system's again after.
 struct Trusting {
@@ -324,13 +251,16 @@ private slots:
         QFETCH(QStringList, environment);
         QFETCH(QString, proxy);
         QFETCH(QString, variable);
-        const QList<QByteArray> names{"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
-                                      "all_proxy",   "ALL_PROXY",   "no_proxy",   "NO_PROXY"};
-        for (const QByteArray& name : names) qunsetenv(name.constData());
-        for (const QString& pair : environment)
-            qputenv(pair.section(u'=', 0, 0).toUtf8().constData(), pair.section(u'=', 1).toUtf8());
-        const shell::ProxyChoice chosen = BoundedFetch::proxyFor(QUrl(address));
-        for (const QByteArray& name : names) qunsetenv(name.constData());
+        QList<QByteArray> names;  // kept while the environment holds them
+        QList<std::pair<const char*, QByteArray>> variables;
+        for (const QString& pair : environment) names.append(pair.section(u'=', 0, 0).toUtf8());
+        for (int i = 0; i < environment.size(); ++i)
+            variables.append({names[i].constData(), environment[i].section(u'=', 1).toUtf8()});
+        shell::ProxyChoice chosen;
+        {
+            const ProxyEnvironment set(variables);
+            chosen = BoundedFetch::proxyFor(QUrl(address));
+        }
         QCOMPARE(chosen.address, proxy);
         QCOMPARE(chosen.variable, variable);
     }

@@ -26,6 +26,7 @@
 #include "shell/frame/frmSplash.h"
 #include "support/Drive.h"
 #include "support/FloodServer.h"
+#include "support/Heartbeat.h"
 #include "support/RecordingPrompt.h"
 #include "support/SlowLookup.h"
 #include "support/TestDb.h"
@@ -90,6 +91,36 @@ private:
     QTcpServer server_;
     quint16 port_ = 0;
 };
+
+// The start-up's version check against the base address with the deadline and the
+// proxy variables given: what it read, how long it took, the event loop's longest hold.
+struct TimedCheck {
+    QString read;
+    qint64 tookMs = 0;
+    qint64 longestGapMs = 0;
+};
+TimedCheck timedVersionCheck(const QString& base, int deadlineMs,
+                             const QList<std::pair<const char*, QByteArray>>& proxies = {}) {
+    settings::setValue("Update/BaseAddress", base);
+    frmSplash::setVersionCheckDeadlineMs(deadlineMs);
+    TimedCheck check;
+    {
+        const support::ProxyEnvironment environment(proxies);
+        const support::Heartbeat heartbeat;
+        QElapsedTimer took;
+        took.start();
+        {
+            frmSplash s;
+            check.read = s.txtLoadXMLVersion->text();
+        }
+        check.tookMs = took.elapsed();
+        check.longestGapMs = heartbeat.longestGapMs();
+    }
+    settings::setValue("Update/BaseAddress", "");
+    frmSplash::setVersionCheckDeadlineMs(0);
+    qInfo("the check ended after %lld ms", check.tookMs);
+    return check;
+}
 
 }  // namespace
 
@@ -746,35 +777,16 @@ private slots:
         target.serve(QByteArray("/") + shell::SysConfig::kVersionDocument,
                      "<root><SoftVersion>9.9.9</SoftVersion></root>");
         proxy.tunnels(tunnel);
-        qputenv("https_proxy", proxy.baseAddress().toUtf8());
-        settings::setValue("Update/BaseAddress", target.baseAddress());
         constexpr int kDeadlineMs = 3000;
-        frmSplash::setVersionCheckDeadlineMs(kDeadlineMs);
-        QElapsedTimer beat;
-        qint64 longestGap = 0;
-        QTimer heartbeat;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
-        beat.start();
-        heartbeat.start(20);
-        QElapsedTimer took;
-        took.start();
-        QString read;
-        {
-            frmSplash s;
-            read = s.txtLoadXMLVersion->text();
-        }
-        const qint64 tookMs = took.elapsed();
-        heartbeat.stop();
-        qunsetenv("https_proxy");
-        settings::setValue("Update/BaseAddress", "");
-        frmSplash::setVersionCheckDeadlineMs(0);
+        const TimedCheck check =
+            timedVersionCheck(target.baseAddress(), kDeadlineMs, {{"https_proxy", proxy.baseAddress().toUtf8()}});
         shell::BoundedFetch::setTrustedCertificates({});
-        qInfo("ended after %lld ms; longest gap between heartbeats %lld ms", tookMs, longestGap);
-        QCOMPARE(read, QString());
+        QCOMPARE(check.read, QString());
         const bool dribbled = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
-        QVERIFY2(dribbled ? tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500 : tookMs < kDeadlineMs / 2,
-                 qPrintable(QString::number(tookMs)));
-        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QVERIFY2(dribbled ? check.tookMs >= kDeadlineMs - 50 && check.tookMs < kDeadlineMs + 500
+                          : check.tookMs < kDeadlineMs / 2,
+                 qPrintable(QString::number(check.tookMs)));
+        QVERIFY(check.longestGapMs < 500);
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(proxy);
         QVERIFY2(after.quiet(), qPrintable(after.text()));
@@ -784,33 +796,16 @@ private slots:
     // reached) holds the start-up no longer than the version check's deadline: the
     // window's timers run all along, and the lookup left behind holds nothing.
     void versionCheckOfASlowLookup() {
-        settings::setValue("Update/BaseAddress", QStringLiteral("https://updates") + slowlookup::kSuffix + "/");
         constexpr int kDeadlineMs = 1500;
-        frmSplash::setVersionCheckDeadlineMs(kDeadlineMs);
-        QElapsedTimer beat;
-        qint64 longestGap = 0;
-        QTimer heartbeat;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
-        beat.start();
-        heartbeat.start(20);
-        QElapsedTimer took;
-        took.start();
-        QString read;
-        {
-            frmSplash s;
-            read = s.txtLoadXMLVersion->text();
-        }
-        const qint64 tookMs = took.elapsed();
-        heartbeat.stop();
-        settings::setValue("Update/BaseAddress", "");
-        frmSplash::setVersionCheckDeadlineMs(0);
+        const TimedCheck check =
+            timedVersionCheck(QStringLiteral("https://updates") + slowlookup::kSuffix + "/", kDeadlineMs);
         const int underWay = slowlookup::underWay();
         slowlookup::endAll();
-        qInfo("ended after %lld ms; longest gap between heartbeats %lld ms", tookMs, longestGap);
-        QCOMPARE(read, QString());
+        QCOMPARE(check.read, QString());
         QVERIFY(underWay >= 1);  // the lookup was still waiting when the check ended
-        QVERIFY2(tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500, qPrintable(QString::number(tookMs)));
-        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QVERIFY2(check.tookMs >= kDeadlineMs - 50 && check.tookMs < kDeadlineMs + 500,
+                 qPrintable(QString::number(check.tookMs)));
+        QVERIFY(check.longestGapMs < 500);
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
     }
 

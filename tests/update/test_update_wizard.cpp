@@ -16,6 +16,7 @@
 #include "shell/frame/Shell.h"
 #include "support/Drive.h"
 #include "support/FloodServer.h"
+#include "support/Heartbeat.h"
 #include "support/SlowLookup.h"
 #include "update/Digest.h"
 #include "update/Inet.h"
@@ -106,6 +107,44 @@ class TestUpdateWizard : public QObject {
             if (it.key() != except) flood.serve(it.key(), it.value());
         shell::BoundedFetch::setTrustedCertificates(flood.certificate());
         settings::setValue("Update/BaseAddress", flood.baseAddress());
+    }
+
+    // Presses Download on step 2, then either closes the wizard after a second (which
+    // must return at once, end the program and report nothing, not even afterMs later)
+    // or waits for the download to fail; took runs from the press.
+    struct Watched {
+        QElapsedTimer took;
+        qint64 endedMs = -1;
+    };
+    Watched downloadWatched(bool closed, int afterMs = 0) {
+        Watched watched;
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        watched.took.start();
+        support::press(w->cmdupdate);
+        if (closed) {
+            QTest::qWait(1000);
+            QElapsedTimer closing;
+            closing.start();
+            w->close();
+            const qint64 closeMs = closing.elapsed();
+            qInfo("closing took %lld ms", closeMs);
+            [&] {
+                QVERIFY2(closeMs < 100, qPrintable(QString::number(closeMs)));
+                QCOMPARE(ended, 1);
+            }();
+            QTest::qWait(afterMs);
+            [&] { QCOMPARE(finished.size(), 0); }();
+        } else {
+            [&] {
+                QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+                watched.endedMs = watched.took.elapsed();
+                qInfo("the download ended after %lld ms", watched.endedMs);
+                QVERIFY(!finished.first().first().toBool());
+            }();
+        }
+        return watched;
     }
 
     // Presses Download against a server whose download of the path (capped at cap, one
@@ -584,60 +623,33 @@ private slots:
         QVERIFY(!target.baseAddress().isEmpty() && !proxy.baseAddress().isEmpty());
         releaseOn(target, {});
         proxy.tunnels(tunnel);
-        qputenv("https_proxy", proxy.baseAddress().toUtf8());
         constexpr int kQuietMs = 2000;
         update::setTransferTimeoutMs(kQuietMs);
         update::setTransferDeadlineMs(20000);
-
-        QElapsedTimer beat;
-        qint64 longestGap = 0;
-        QTimer heartbeat;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
-        frmUpdate1* w = update::step2();
-        w->cmdupdate->setEnabled(true);
-        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-        QElapsedTimer took;
-        took.start();
-        beat.start();
-        heartbeat.start(20);
-        support::press(w->cmdupdate);
-        qint64 closeMs = -1;
-        if (closed) {
-            QTest::qWait(1000);
-            QElapsedTimer closing;
-            closing.start();
-            w->close();
-            closeMs = closing.elapsed();
-            QCOMPARE(ended, 1);
-            QTest::qWait(kQuietMs + 500);  // past where the time-out would have come
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-            const qint64 archiveMs = took.elapsed();
-            QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 10000);
-            const qint64 pageMs = took.elapsed();
-            qInfo("archive ended after %lld ms, information page after %lld ms: %s", archiveMs, pageMs,
-                  qPrintable(prompt.lastText()));
-            const bool timedOut = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
-            QVERIFY2(archiveMs < kQuietMs + 500 && (!timedOut || archiveMs >= kQuietMs - 50),
-                     qPrintable(QString::number(archiveMs)));
-            QVERIFY2(pageMs < kQuietMs + 500, qPrintable(QString::number(pageMs)));
-            QVERIFY(!finished.first().first().toBool());
-            const QString proxyNamed = proxy.baseAddress() + QStringLiteral("（取自环境变量 https_proxy");
-            const QString passedNamed = proxy.baseAddress() + QStringLiteral("，取自环境变量 https_proxy");
-            QVERIFY2(
-                prompt.lastText().contains(said) && prompt.lastText().contains(timedOut ? passedNamed : proxyNamed),
-                qPrintable(prompt.lastText()));
-            QVERIFY2(w->WebBrowser2->failure().contains(timedOut ? passedNamed : proxyNamed),
-                     qPrintable(w->WebBrowser2->failure()));
+        {
+            const support::ProxyEnvironment environment({{"https_proxy", proxy.baseAddress().toUtf8()}});
+            const support::Heartbeat heartbeat;
+            const Watched watched = downloadWatched(closed, kQuietMs + 500);  // past where the time-out would come
+            QVERIFY(!QTest::currentTestFailed());
+            if (!closed) {
+                frmUpdate1* w = update::step2();
+                QTRY_VERIFY_WITH_TIMEOUT(!w->WebBrowser2->failure().isEmpty(), 10000);
+                const qint64 pageMs = watched.took.elapsed();
+                qInfo("information page ended after %lld ms: %s", pageMs, qPrintable(prompt.lastText()));
+                const bool timedOut = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
+                QVERIFY2(watched.endedMs < kQuietMs + 500 && (!timedOut || watched.endedMs >= kQuietMs - 50),
+                         qPrintable(QString::number(watched.endedMs)));
+                QVERIFY2(pageMs < kQuietMs + 500, qPrintable(QString::number(pageMs)));
+                // Refused by the proxy, or timed out through it: the proxy is named either way.
+                const QString named = proxy.baseAddress() + (timedOut ? QStringLiteral("，取自环境变量 https_proxy")
+                                                                      : QStringLiteral("（取自环境变量 https_proxy"));
+                QVERIFY2(prompt.lastText().contains(said) && prompt.lastText().contains(named),
+                         qPrintable(prompt.lastText()));
+                QVERIFY2(w->WebBrowser2->failure().contains(named), qPrintable(w->WebBrowser2->failure()));
+            }
+            QVERIFY(heartbeat.longestGapMs() < 500);
         }
-        heartbeat.stop();
-        longestGap = qMax(longestGap, beat.elapsed());
-        qunsetenv("https_proxy");
         update::unloadWizard();
-        qInfo("longest gap between heartbeats %lld ms; closing took %lld ms", longestGap, closeMs);
-        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
-        if (closed) QVERIFY2(closeMs < 100, qPrintable(QString::number(closeMs)));
-        if (closed) QCOMPARE(finished.size(), 0);
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(proxy);
         QVERIFY2(after.quiet(), qPrintable(after.text()));
@@ -660,47 +672,22 @@ private slots:
         settings::setValue("Update/BaseAddress", QStringLiteral("https://updates") + slowlookup::kSuffix + "/");
         constexpr int kDeadlineMs = 1500;
         update::setTransferDeadlineMs(kDeadlineMs);
-        QElapsedTimer beat;
-        qint64 longestGap = 0;
-        QTimer heartbeat;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
-        frmUpdate1* w = update::step2();
-        w->cmdupdate->setEnabled(true);
-        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
-        QElapsedTimer took;
-        took.start();
-        beat.start();
-        heartbeat.start(20);
-        support::press(w->cmdupdate);
-        qint64 tookMs = -1;
-        qint64 closeMs = -1;
-        if (closed) {
-            QTest::qWait(1000);
-            QElapsedTimer closing;
-            closing.start();
-            w->close();
-            closeMs = closing.elapsed();
-            QCOMPARE(ended, 1);
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-            tookMs = took.elapsed();
+        {
+            const support::Heartbeat heartbeat;
+            const Watched watched = downloadWatched(closed);
+            QVERIFY(!QTest::currentTestFailed());
+            QVERIFY(slowlookup::underWay() >= 1);  // the lookup still waits
+            if (!closed) {
+                QVERIFY2(watched.endedMs >= kDeadlineMs - 50 && watched.endedMs < kDeadlineMs + 500,
+                         qPrintable(QString::number(watched.endedMs)));
+                QVERIFY2(prompt.lastText().contains(QStringLiteral("下载超过了允许的时间")),
+                         qPrintable(prompt.lastText()));
+            }
+            QVERIFY(heartbeat.longestGapMs() < 500);
         }
-        heartbeat.stop();
-        const int underWay = slowlookup::underWay();
         slowlookup::endAll();
         update::unloadWizard();
         settings::setValue("Update/BaseAddress", server.baseAddress());
-        qInfo("ended after %lld ms, closed in %lld ms; longest gap between heartbeats %lld ms", tookMs, closeMs,
-              longestGap);
-        QVERIFY(underWay >= 1);
-        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
-        if (closed) {
-            QVERIFY2(closeMs < 100, qPrintable(QString::number(closeMs)));
-            QCOMPARE(finished.size(), 0);
-        } else {
-            QVERIFY2(tookMs >= kDeadlineMs - 50 && tookMs < kDeadlineMs + 500, qPrintable(QString::number(tookMs)));
-            QVERIFY2(prompt.lastText().contains(QStringLiteral("下载超过了允许的时间")), qPrintable(prompt.lastText()));
-        }
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
     }
 
@@ -735,18 +722,19 @@ private slots:
         QVERIFY(!target.baseAddress().isEmpty());
         releaseOn(target, {});
         if (way == "untrusted") shell::BoundedFetch::setTrustedCertificates({});
+        QList<std::pair<const char*, QByteArray>> proxies;
         if (way == "proxy down") {
             QTcpServer gone;  // a port nothing listens on once it is closed
             QVERIFY(gone.listen(QHostAddress::LocalHost));
             said = said.arg(gone.serverPort());
-            qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(gone.serverPort()));
+            proxies.append({"https_proxy", "http://127.0.0.1:" + QByteArray::number(gone.serverPort())});
         }
+        const support::ProxyEnvironment environment(proxies);
         frmUpdate1* w = update::step2();
         w->cmdupdate->setEnabled(true);
         QSignalSpy finished(w, &frmUpdate1::downloadFinished);
         support::press(w->cmdupdate);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
-        qunsetenv("https_proxy");
         settings::setValue("Update/BaseAddress", server.baseAddress());
         QVERIFY(!finished.first().first().toBool());
         QCOMPARE(prompt.messages.size(), 1);
