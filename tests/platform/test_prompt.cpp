@@ -165,11 +165,18 @@ private slots:
                         row + QStringLiteral("/xdg-open"))
                      .isEmpty());
         const QByteArray pathBefore = qgetenv("PATH"), dataBefore = qgetenv("HRMS_DATA");
+        const QByteArray tmpBefore = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([&] {
             qputenv("PATH", pathBefore);
             qputenv("HRMS_DATA", dataBefore);
+            if (tmpBefore.isNull()) qunsetenv("TMPDIR");
+            else qputenv("TMPDIR", tmpBefore);
         });
         qputenv("PATH", rowDir + ':' + pathBefore);
+        // A temporary folder of the row's own: another test's export clears aged workbooks
+        // from the shared one, whatever this program's openers.
+        QVERIFY(QDir(dir_.path()).mkpath(row + QStringLiteral("/tmp")));
+        qputenv("TMPDIR", rowDir + "/tmp");
         const QString data = dir_.filePath(row + QStringLiteral("/data"));
         qputenv("HRMS_DATA", QFile::encodeName(data));
         ui::documentOpeners().waitMs = 100;
