@@ -124,11 +124,14 @@ public:
         if (ssl_) return SSL_read(ssl_, buf, int(size));
         return long(::recv(fd_, buf, size, 0));
     }
-    bool sendAll(const char* data, size_t size) {
+    // Sends it all; what went out is added to sent as it goes (a TLS record at a time),
+    // so a client that stops early still leaves its part counted.
+    bool sendAll(const char* data, size_t size, std::atomic<long long>* sent = nullptr) {
         while (size > 0) {
-            const long n = ssl_ ? SSL_write(ssl_, data, int(std::min<size_t>(size, 1 << 30)))
+            const long n = ssl_ ? SSL_write(ssl_, data, int(std::min<size_t>(size, 16 * 1024)))
                                 : long(::send(fd_, data, size, MSG_NOSIGNAL));
             if (n <= 0) return false;
+            if (sent) *sent += n;
             data += n;
             size -= size_t(n);
         }
@@ -137,7 +140,8 @@ public:
     bool send(const std::string& s) { return sendAll(s.data(), s.size()); }
     // Sends what is counted as flood, as long as the client takes it.
     void flood(const std::string& block) {
-        while (sendAll(block.data(), block.size())) g_flooded += (long long)block.size();
+        while (sendAll(block.data(), block.size(), &g_flooded)) {
+        }
     }
     // The answer is whole and the connection ends: waits until the client has read it
     // and closed (or stayed silent too long).
