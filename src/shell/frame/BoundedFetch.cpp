@@ -43,10 +43,9 @@ QByteArray g_pem;  // under g_pemMutex
 // that none is cut off inside the libraries' own clean-up.
 std::mutex g_liveMutex;
 std::condition_variable g_liveChanged;
-int g_live = 0;            // under g_liveMutex
 quint64 g_lastThread = 0;  // under g_liveMutex
-// Under g_liveMutex: each running thread's stop. Never destroyed: a thread that outlives
-// the program's exit may still take itself off.
+// Under g_liveMutex: each running thread's stop, one a thread. Never destroyed: a thread
+// that outlives the program's exit may still take itself off.
 std::map<quint64, std::function<void()>>& g_stoppers = *new std::map<quint64, std::function<void()>>;
 
 void waitForThreads() {
@@ -58,7 +57,7 @@ void waitForThreads() {
     for (const auto& [thread, stop] : stoppers) stop();
     std::unique_lock<std::mutex> lock(g_liveMutex);
     // Stopped threads end within moments; one that does not is left to the exit.
-    g_liveChanged.wait_for(lock, std::chrono::milliseconds(500), [] { return g_live == 0; });
+    g_liveChanged.wait_for(lock, std::chrono::milliseconds(500), [] { return g_stoppers.empty(); });
 }
 
 void initCurlOnce() {
@@ -520,7 +519,7 @@ void BoundedFetch::setTrustedCertificates(const QByteArray& pem) {
 
 int BoundedFetch::threadsAtWork() {
     const std::lock_guard<std::mutex> lock(g_liveMutex);
-    return g_live;
+    return int(g_stoppers.size());
 }
 
 FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule) {
@@ -589,7 +588,6 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
     {
         // Stopped when the program ends, should this fetch outlive it.
         const std::lock_guard<std::mutex> lock(g_liveMutex);
-        ++g_live;
         thread = ++g_lastThread;
         g_stoppers[thread] = [weak = std::weak_ptr<Shared>(shared)] {
             if (const std::shared_ptr<Shared> s = weak.lock()) s->stopNow();
@@ -597,7 +595,6 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
     }
     const auto gone = [thread] {
         const std::lock_guard<std::mutex> lock(g_liveMutex);
-        --g_live;
         g_stoppers.erase(thread);
         g_liveChanged.notify_all();
     };
