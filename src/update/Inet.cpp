@@ -30,16 +30,34 @@ QString unverified(FetchResult::Tls why) {
     return {};
 }
 
+// A proxy as a message names it: by its address and variable, or by its variable alone
+// when its value does not parse.
+QString proxyNamed(const shell::ProxyChoice& proxy) {
+    if (proxy.address.isEmpty()) return QStringLiteral("环境变量 %1 所设的代理服务器").arg(proxy.variable);
+    return QStringLiteral("代理服务器 %1（取自环境变量 %2）").arg(proxy.address, proxy.variable);
+}
+
+// The proxy's own answer: its status and reason.
+QString proxyAnswer(const FetchResult& r) {
+    return QStringLiteral("它的回答是 %1").arg(r.proxyStatus) +
+           (r.proxyReason.isEmpty() ? QString() : u' ' + r.proxyReason);
+}
+
 // The network's failure, in the program's words, libcurl's after them.
 QString failure(const FetchResult& r) {
-    const QString words = QStringLiteral("（") + r.networkError + QStringLiteral("）");
-    if (r.tls != FetchResult::Tls::None)
-        return QStringLiteral("无法验证更新服务器的身份：") + unverified(r.tls) + words;
+    const QString words =
+        r.networkError.isEmpty() ? QString() : QStringLiteral("（") + r.networkError + QStringLiteral("）");
+    if (r.tls != FetchResult::Tls::None) {
+        const QString whose = r.proxyFailed ? proxyNamed(r.proxy) : QStringLiteral("更新服务器");
+        return QStringLiteral("无法验证") + whose + QStringLiteral("的身份：") + unverified(r.tls) + words;
+    }
     if (r.proxyFailed) {
-        const QString proxy = QStringLiteral("代理服务器 %1（取自环境变量 %2）").arg(r.proxy.address, r.proxy.variable);
+        const QString proxy = proxyNamed(r.proxy);
+        // A gateway's answers: the proxy could not reach the server itself.
+        if (r.proxyStatus == 502 || r.proxyStatus == 503 || r.proxyStatus == 504)
+            return proxy + QStringLiteral("无法连接到 %1，").arg(r.url.host()) + proxyAnswer(r) + words;
         if (r.proxyStatus != 0)
-            return proxy + QStringLiteral("拒绝了到 %1 的连接，它的回答是 %2").arg(r.url.host()).arg(r.proxyStatus) +
-                   words;
+            return proxy + QStringLiteral("拒绝了到 %1 的连接，").arg(r.url.host()) + proxyAnswer(r) + words;
         return QStringLiteral("无法连接") + proxy + words;
     }
     return QStringLiteral("无法连接更新服务器 %1").arg(r.url.host()) + words;
@@ -112,10 +130,8 @@ void Inet::finished(const FetchResult& r) {
         const qint64 cap = shell::FetchLimits{}.maxHeaderBytes;
         if (r.proxyFailed) {
             const QString status = r.proxyStatus ? QStringLiteral("（%1）").arg(r.proxyStatus) : QString();
-            t.error = QStringLiteral(
-                          "代理服务器 %1（取自环境变量 %2）对连接请求的回答%3超过了允许的大小（%4 字节），已停止：")
-                          .arg(r.proxy.address, r.proxy.variable, status)
-                          .arg(cap) +
+            t.error = proxyNamed(r.proxy) +
+                      QStringLiteral("对连接请求的回答%1超过了允许的大小（%2 字节），已停止：").arg(status).arg(cap) +
                       r.url.toString();
         } else {
             t.error =
@@ -142,13 +158,21 @@ void Inet::finished(const FetchResult& r) {
     case FetchResult::End::Incomplete: t.error = incomplete(r); break;
     case FetchResult::End::Failed: t.error = failure(r); break;
     case FetchResult::End::Status:
-        t.error = QStringLiteral("服务器的回答是 ") + QString::number(r.status) + u' ' + r.reason +
-                  QStringLiteral("：") + r.url.toString();
+        // Without a tunnel, a 407 is the proxy's own answer, not the server's.
+        if (r.proxyFailed)
+            t.error = proxyNamed(r.proxy) + QStringLiteral("要求验证身份，") + proxyAnswer(r) + QStringLiteral("：") +
+                      r.url.toString();
+        else
+            t.error = QStringLiteral("服务器的回答是 ") + QString::number(r.status) + u' ' + r.reason +
+                      QStringLiteral("：") + r.url.toString();
         break;
     }
     // Whatever went wrong went through the proxy: the message says so.
-    if (!t.ok && r.proxy.used() && !r.proxyFailed)
-        t.error += QStringLiteral("（经代理服务器 %1，取自环境变量 %2）").arg(r.proxy.address, r.proxy.variable);
+    if (!t.ok && r.proxy.used() && !r.proxyFailed) {
+        t.error += r.proxy.address.isEmpty()
+                       ? QStringLiteral("（经环境变量 %1 所设的代理服务器）").arg(r.proxy.variable)
+                       : QStringLiteral("（经代理服务器 %1，取自环境变量 %2）").arg(r.proxy.address, r.proxy.variable);
+    }
     body_.clear();
     emit done(t);
 }

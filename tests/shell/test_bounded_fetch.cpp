@@ -33,8 +33,18 @@ Q_DECLARE_METATYPE(support::FloodServer::Tunnel)
 Q_DECLARE_METATYPE(support::FloodServer::Scheme)
 Q_DECLARE_METATYPE(support::FloodServer::Connection)
 
+namespace shell {
+bool operator==(const ProxyChoice& a, const ProxyChoice& b) {
+    return a.address == b.address && a.variable == b.variable;
+}
+char* toString(const ProxyChoice& p) { return QTest::toString(p.address + u'|' + p.variable); }
+}  // namespace shell
+
 namespace {
-constexpr qint64 kLongestHoldMs = 500;  // the most the event loop may be held at once
+// Past this, the window was held by what it waited on. A held window shows as the stall
+// it waits on (a 30 s lookup, a proxy silent for 20 s, a sink slow for 8 s) or as the
+// heartbeat's 10 s watchdog; a busy machine's scheduler takes a few hundred ms at most.
+constexpr qint64 kHeldMs = 5000;
 // More than the loopback sockets take of a body nobody reads (some 4 MB here: the
 // sender's buffer grows to tcp_wmem's most), far less than a second's reading.
 constexpr qint64 kSocketsHold = 8LL * 1024 * 1024;
@@ -82,9 +92,9 @@ const char* nameOf(FetchResult::End end) {
     return i < std::size(names) ? names[i] : "?";
 }
 
-// Whether the milliseconds are within the bound's time: not before it (less a timer's
-// slack), nor more than the longest hold after it.
-bool aroundTheBound(qint64 ms, int boundMs) { return ms >= boundMs * 9 / 10 && ms <= boundMs + kLongestHoldMs; }
+// Whether a transfer ended by its bound: not before it (less a timer's slack), and
+// before a held window would have let it end.
+bool byTheBound(qint64 ms, int boundMs) { return ms >= boundMs * 9 / 10 && ms < boundMs + kHeldMs; }
 
 // Runs a transfer to its end; the body of a 200 answer goes to body.
 FetchResult fetch(BoundedFetch& f, const QString& address, const shell::FetchLimits& limits, QByteArray* body) {
@@ -239,6 +249,8 @@ private slots:
             {"https_proxy=" + p, "no_proxy=b.example"}, p, "https_proxy");
         row("no_proxy, a list", "https://c.test/a", {"https_proxy=" + p, "no_proxy=a.test, c.test"}, {});
         row("no_proxy *", "https://c.test/a", {"https_proxy=" + p, "no_proxy=*"}, {});
+        row("no_proxy, * in a list is a name", "https://c.test/a", {"https_proxy=" + p, "no_proxy=a.test,*"}, p,
+            "https_proxy");
         row("NO_PROXY", "https://c.test/a", {"https_proxy=" + p, "NO_PROXY=c.test"}, {});
         row("no_proxy, a network", "https://10.1.2.3/a", {"https_proxy=" + p, "no_proxy=10.0.0.0/8"}, {});
         row("no_proxy, another network", "https://11.1.2.3/a", {"https_proxy=" + p, "no_proxy=10.0.0.0/8"}, p,
@@ -299,6 +311,167 @@ private slots:
         }
     }
 
+    // Each hop's proxy is chosen for that hop's address: a redirect to a host of no_proxy
+    // goes straight there, one from such a host to another goes through the proxy, and a
+    // redirect from http to https takes https_proxy. The result names the last hop's.
+    void proxyIsChosenForEachHop_data() {
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::addColumn<bool>("toHttps");
+        QTest::addColumn<QByteArray>("reached");    // which server answered the last hop
+        QTest::addColumn<QString>("lastVariable");  // empty: the last hop went straight
+        QTest::newRow("from an exempt host to another")
+            << QByteArray("127.0.0.1") << false << QByteArray("proxy") << QStringLiteral("http_proxy");
+        QTest::newRow("to an exempt host") << QByteArray("localhost") << false << QByteArray("server") << QString();
+        QTest::newRow("from http to https")
+            << QByteArray() << true << QByteArray("the server's") << QStringLiteral("https_proxy");
+    }
+    void proxyIsChosenForEachHop() {
+        QFETCH(QByteArray, noProxy);
+        QFETCH(bool, toHttps);
+        QFETCH(QByteArray, reached);
+        QFETCH(QString, lastVariable);
+        FloodServer first;
+        FloodServer second(toHttps ? FloodServer::Scheme::Https : FloodServer::Scheme::Http);
+        FloodServer proxy;      // for http
+        FloodServer tunneller;  // for https
+        tunneller.tunnels(FloodServer::Tunnel::Open);
+        const Trusting trusting(second.certificate());
+        const QString from = first.baseAddress() + "old";
+        const QString to =
+            toHttps ? second.baseAddress() + "doc" : QStringLiteral("http://localhost:%1/doc").arg(second.port());
+        // Asked straight or through the proxy, the first hop is sent on alike.
+        first.redirect("/old", to.toUtf8());
+        proxy.redirect(from.toUtf8(), to.toUtf8());
+        proxy.serve(to.toUtf8(), "proxy");
+        second.serve("/doc", toHttps ? "the server's" : "server");
+        QList<std::pair<const char*, QByteArray>> variables{
+            {"http_proxy", proxy.baseAddress().toUtf8()},
+            {"https_proxy", "http://127.0.0.1:" + QByteArray::number(tunneller.port())}};
+        if (!noProxy.isEmpty()) variables.append({"no_proxy", noProxy});
+        const ProxyEnvironment environment(variables);
+        shell::FetchLimits limits;
+        limits.redirects = RedirectRule::NoLessSafe;
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, from, limits, &body);
+        QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(r.networkError));
+        QCOMPARE(body, reached);
+        QCOMPARE(r.redirects, 1);
+        QCOMPARE(r.url, QUrl(to));
+        QCOMPARE(r.proxy.variable, lastVariable);
+        QCOMPARE(r.proxy, BoundedFetch::proxyFor(QUrl(to)));
+        QCOMPARE(tunneller.tunnelled(), toHttps ? 1 : 0);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // A transfer that the window ends (its deadline, the idle time-out, the sink's stop)
+    // after a redirect names the hop it ended on, and the redirects before it.
+    void endAfterARedirectNamesTheHop_data() {
+        QTest::addColumn<QByteArray>("way");
+        QTest::newRow("deadline") << QByteArray("deadline");
+        QTest::newRow("idle time-out") << QByteArray("idle");
+        QTest::newRow("the sink's stop") << QByteArray("sink");
+    }
+    void endAfterARedirectNamesTheHop() {
+        QFETCH(QByteArray, way);
+        const ProxyEnvironment direct;
+        FloodServer server;
+        server.redirect("/old", "/hop");
+        server.redirect("/hop", "/new");   // /new floods
+        if (way != "sink") server.hold();  // the flood waits unanswered
+        shell::FetchLimits limits;
+        limits.deadlineMs = way == "deadline" ? 1000 : 0;
+        limits.idleTimeoutMs = way == "idle" ? 1000 : 0;
+        BoundedFetch f;
+        QSignalSpy finished(&f, &BoundedFetch::finished);
+        f.start(QUrl(server.baseAddress() + "old"), limits, [](const QByteArray&, QString* why) {
+            *why = QStringLiteral("full");
+            return false;
+        });
+        QVERIFY(finished.wait(15000));
+        server.release();
+        const FetchResult r = finished.first().first().value<FetchResult>();
+        const FetchResult::End end = way == "deadline" ? FetchResult::End::Deadline
+                                     : way == "idle"   ? FetchResult::End::TimedOut
+                                                       : FetchResult::End::Stopped;
+        QCOMPARE(r.end, end);
+        QCOMPARE(r.url, QUrl(server.baseAddress() + "new"));
+        QCOMPARE(r.redirects, 2);
+        QCOMPARE(f.redirects(), 2);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // A sink slower than the server holds no window: the pieces are handed on a share at a
+    // time between the window's other events, so the deadline and Cancel come on time and
+    // the progress goes on, while the server waits on its socket and memory stays flat.
+    // Without the turns, the window would wait until the sink itself gives up (8 s).
+    void slowSinkHoldsNoWindow_data() {
+        QTest::addColumn<int>("pieceMs");  // the sink's time per piece
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("2 ms a piece, to the deadline") << 2 << false;
+        QTest::newRow("20 ms a piece, to the deadline") << 20 << false;
+        QTest::newRow("20 ms a piece, cancelled") << 20 << true;
+    }
+    void slowSinkHoldsNoWindow() {
+        QFETCH(int, pieceMs);
+        QFETCH(bool, cancelled);
+        constexpr int kGivesUpMs = 8000;
+        const ProxyEnvironment direct;
+        FloodServer server;  // every path floods
+        shell::FetchLimits limits;
+        limits.deadlineMs = cancelled ? 0 : 1500;
+        limits.idleTimeoutMs = 1000;  // the sink's time is not the network's silence
+        const Heartbeat heartbeat;
+        const support::HeapPeak peak;
+        BoundedFetch f;
+        Reports reports(&f);
+        QSignalSpy progressed(&f, &BoundedFetch::progress);
+        QElapsedTimer sinking;
+        sinking.start();
+        int pieces = 0;
+        int afterCancel = 0;
+        bool cancelledYet = false;
+        reports.started();
+        f.start(QUrl(server.baseAddress() + "flood"), limits, [&](const QByteArray&, QString* why) {
+            ++pieces;
+            if (cancelledYet) ++afterCancel;
+            std::this_thread::sleep_for(std::chrono::milliseconds(pieceMs));
+            *why = QStringLiteral("the sink gave up");
+            return sinking.elapsed() < kGivesUpMs;
+        });
+        qint64 cancelLateMs = -1;
+        if (cancelled) {
+            QElapsedTimer due;
+            due.start();
+            QTimer::singleShot(1000, Qt::PreciseTimer, &f, [&] {
+                cancelLateMs = due.elapsed() - 1000;
+                f.cancel();
+                cancelledYet = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(cancelledYet, kGivesUpMs + 5000);
+            QTest::qWait(300);
+            QVERIFY2(cancelLateMs < kHeldMs, qPrintable(QString::number(cancelLateMs)));
+            QVERIFY(reports.results.isEmpty());
+            QCOMPARE(afterCancel, 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), kGivesUpMs + 5000);
+            const FetchResult& r = reports.results.first();
+            QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Deadline));
+            QVERIFY2(byTheBound(reports.at.first(), limits.deadlineMs),
+                     qPrintable(QString::number(reports.at.first())));
+            QCOMPARE(r.received, f.received());
+        }
+        const qint64 held = heartbeat.longestGapMs();
+        QVERIFY(pieces > 3);
+        // The progress went on while the sink worked, not once at its end.
+        QVERIFY2(progressed.size() > 3, qPrintable(QString::number(progressed.size())));
+        QVERIFY(held < kHeldMs);
+        QVERIFY2(peak.aboveStart() < kSocketsHold, qPrintable(QString::number(peak.aboveStart())));
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
+        QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+    }
+
     // An https address goes through the proxy's tunnel (CONNECT), whichever variable
     // names the proxy: the answer is the server's, the result names the proxy and the
     // variable, and nothing is left open at either.
@@ -342,92 +515,99 @@ private slots:
         }
     }
 
-    // A proxy that refuses the tunnel with a 407 whose body never ends, comes slowly or
-    // announces a petabyte is bounded like a server: the transfer ends by its idle time or
-    // its deadline, or sooner as the proxy's failure (its answer refused, or longer than
-    // a head may be), never holding the window; a cancel returns at once and reports
-    // nothing. With the header cap out of reach the answer is still coming at each bound
-    // and at the cancel. Afterwards nothing is at work, nothing open at the proxy, and the
-    // processor is left alone.
-    void refusingProxyIsBounded_data() {
-        QTest::addColumn<FloodServer::Tunnel>("refusal");
-        QTest::addColumn<qint64>("headerCap");
-        QTest::addColumn<bool>("cancelled");  // after 1 s
+    // A proxy's answer to CONNECT is bounded like a server's: a refusal ends once the
+    // proxy's head is in, however its body comes (without end, dribbled, a petabyte
+    // announced), named by its status and reason, nothing of the body read; a gateway's
+    // 502 says the proxy could not reach the server; a head without end is cut at the
+    // header cap, or ends by the deadline when dribbled; a proxy that does not answer ends
+    // by the idle time, and a cancel during its silence returns at once and reports
+    // nothing. The window is never held; afterwards nothing is at work, nothing open at
+    // the proxy, and the processor is left alone.
+    void proxyAnswerIsBounded_data() {
+        QTest::addColumn<FloodServer::Tunnel>("answer");
+        QTest::addColumn<bool>("serverDown");  // the server the tunnel is asked for listens on nothing
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("cancelAfterMs");  // 0: not cancelled
+        QTest::addColumn<FetchResult::End>("end");
+        QTest::addColumn<int>("proxyStatus");
+        QTest::addColumn<QString>("proxyReason");
         using Tunnel = FloodServer::Tunnel;
-        const qint64 cap = shell::FetchLimits().maxHeaderBytes;
-        const qint64 outOfReach = 1LL << 40;
-        QTest::newRow("a 407 chunked without end") << Tunnel::RefusedEndless << cap << false;
-        QTest::newRow("a 407 chunked without end, no cap") << Tunnel::RefusedEndless << outOfReach << false;
-        QTest::newRow("a 407 chunked without end, no cap, cancelled") << Tunnel::RefusedEndless << outOfReach << true;
-        QTest::newRow("a 407 dribbled") << Tunnel::RefusedDribbled << cap << false;
-        QTest::newRow("a 407 dribbled, cancelled") << Tunnel::RefusedDribbled << cap << true;
-        QTest::newRow("a 407 of a petabyte") << Tunnel::RefusedHugeLength << cap << false;
-        QTest::newRow("a 407 of a petabyte, no cap") << Tunnel::RefusedHugeLength << outOfReach << false;
-        QTest::newRow("a 407 of a petabyte, no cap, cancelled") << Tunnel::RefusedHugeLength << outOfReach << true;
+        using End = FetchResult::End;
+        const QString refused = QStringLiteral("Proxy Authentication Required");
+        const auto row = [](const char* name, Tunnel answer, int idleMs, int deadlineMs, End end, int status = 0,
+                            const QString& reason = {}, bool serverDown = false, int cancelAfterMs = 0) {
+            QTest::newRow(name) << answer << serverDown << idleMs << deadlineMs << cancelAfterMs << end << status
+                                << reason;
+        };
+        row("a 407 chunked without end", Tunnel::RefusedEndless, 10000, 20000, End::Failed, 407, refused);
+        row("a 407 dribbled", Tunnel::RefusedDribbled, 10000, 20000, End::Failed, 407, refused);
+        row("a 407 of a petabyte", Tunnel::RefusedHugeLength, 10000, 20000, End::Failed, 407, refused);
+        row("a 502: the server cannot be reached", Tunnel::Open, 10000, 20000, End::Failed, 502,
+            QStringLiteral("Bad Gateway"), true);
+        row("a 407 whose head never ends", Tunnel::RefusedHeadEndless, 10000, 20000, End::HeaderTooLarge, 407, refused);
+        row("a 407 whose head is dribbled", Tunnel::RefusedHeadDribbled, 10000, 2000, End::Deadline);
+        row("no answer", Tunnel::Silent, 2000, 20000, End::TimedOut);
+        row("no answer, cancelled", Tunnel::Silent, 0, 0, End::Ok, 0, {}, false, 1000);
     }
-    void refusingProxyIsBounded() {
-        QFETCH(FloodServer::Tunnel, refusal);
-        QFETCH(qint64, headerCap);
-        QFETCH(bool, cancelled);
+    void proxyAnswerIsBounded() {
+        QFETCH(FloodServer::Tunnel, answer);
+        QFETCH(bool, serverDown);
+        QFETCH(int, idleMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, cancelAfterMs);
+        QFETCH(FetchResult::End, end);
+        QFETCH(int, proxyStatus);
+        QFETCH(QString, proxyReason);
         FloodServer server(FloodServer::Scheme::Https);
         server.serve("/a.txt", "the server's");
+        const QString address = serverDown ? QStringLiteral("https://127.0.0.1:%1/a.txt").arg(closedPort())
+                                           : server.baseAddress() + "a.txt";
         FloodServer proxy;
-        proxy.tunnels(refusal);
+        proxy.tunnels(answer);
         const QByteArray proxyAddress = "http://127.0.0.1:" + QByteArray::number(proxy.port());
         const ProxyEnvironment environment({{"https_proxy", proxyAddress}});
         const Trusting trusting(server.certificate());
         shell::FetchLimits limits;
-        limits.idleTimeoutMs = 2000;
-        limits.deadlineMs = 5000;
-        limits.maxHeaderBytes = headerCap;
+        limits.idleTimeoutMs = idleMs;
+        limits.deadlineMs = deadlineMs;
         const Heartbeat heartbeat;
         BoundedFetch f;
         Reports reports(&f);
         int pieces = 0;
         reports.started();
-        f.start(QUrl(server.baseAddress() + "a.txt"), limits, [&pieces](const QByteArray&, QString*) {
+        f.start(QUrl(address), limits, [&pieces](const QByteArray&, QString*) {
             ++pieces;
             return true;
         });
-        qsizetype reported = 1;
-        if (cancelled) {
-            QTest::qWait(1000);
-            reported = reports.results.size();
+        if (cancelAfterMs > 0) {
+            QTest::qWait(cancelAfterMs);
+            QVERIFY(reports.results.isEmpty());
             QElapsedTimer call;
             call.start();
             f.cancel();
-            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
+            QVERIFY2(call.elapsed() < kHeldMs, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
             QVERIFY(!f.running());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), limits.deadlineMs + 3000);
-        }
-        // Before a cancel, only a refusal known at once may have been reported.
-        if (reported > 0) {
-            QVERIFY(!reports.results.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), 25000);
             const FetchResult& r = reports.results.first();
             const qint64 ms = reports.at.first();
-            const QString said = QStringLiteral("%1 after %2 ms, proxyFailed %3, proxyStatus %4: %5")
+            const QString said = QStringLiteral("%1 after %2 ms, proxyFailed %3, proxyStatus %4 %5: %6")
                                      .arg(nameOf(r.end))
                                      .arg(ms)
                                      .arg(r.proxyFailed)
                                      .arg(r.proxyStatus)
-                                     .arg(r.networkError);
+                                     .arg(r.proxyReason, r.networkError);
             qInfo("%s", qPrintable(said));
-            switch (r.end) {
-            case FetchResult::End::TimedOut:
-                QVERIFY2(aroundTheBound(ms, limits.idleTimeoutMs), qPrintable(said));
-                break;
-            case FetchResult::End::Deadline: QVERIFY2(aroundTheBound(ms, limits.deadlineMs), qPrintable(said)); break;
-            case FetchResult::End::Failed:
-                QVERIFY2(r.proxyFailed && r.proxyStatus == 407, qPrintable(said));
-                QVERIFY2(ms <= limits.idleTimeoutMs + kLongestHoldMs, qPrintable(said));
-                break;
-            case FetchResult::End::HeaderTooLarge:
-                QVERIFY2(r.proxyFailed, qPrintable(said));
-                QVERIFY2(ms <= limits.idleTimeoutMs + kLongestHoldMs, qPrintable(said));
-                break;
-            default: QFAIL(qPrintable(said));
-            }
+            QVERIFY2(r.end == end, qPrintable(said));
+            QCOMPARE(r.proxyStatus, proxyStatus);
+            QCOMPARE(r.proxyReason, proxyReason);
+            QCOMPARE(r.proxyFailed, proxyStatus != 0);
+            if (end == FetchResult::End::Failed) QVERIFY2(r.networkError.isEmpty(), qPrintable(said));
+            if (end == FetchResult::End::Deadline) QVERIFY2(byTheBound(ms, deadlineMs), qPrintable(said));
+            else if (end == FetchResult::End::TimedOut) QVERIFY2(byTheBound(ms, idleMs), qPrintable(said));
+            // With its head: long before the idle time that a body read would run into.
+            else QVERIFY2(ms < idleMs, qPrintable(said));
             QCOMPARE(r.proxy.address, QString::fromLatin1(proxyAddress));
             QCOMPARE(r.proxy.variable, QStringLiteral("https_proxy"));
         }
@@ -435,24 +615,56 @@ private slots:
         const support::AfterTheEnd after = support::watchAfterTheEnd(proxy, 1000);
         const qint64 held = heartbeat.longestGapMs();
         QVERIFY2(after.quiet(), qPrintable(after.text()));
-        QCOMPARE(reports.results.size(), reported);
+        QCOMPARE(reports.results.size(), qsizetype(cancelAfterMs > 0 ? 0 : 1));
         QCOMPARE(pieces, 0);
-        QVERIFY(held <= kLongestHoldMs);
+        QVERIFY(held < kHeldMs);
+        // The refusal's body was not read: at most what the sockets took before the end.
+        QVERIFY2(proxy.flooded() < kSocketsHold, qPrintable(QString::number(proxy.flooded())));
     }
 
-    // A proxy of the environment that cannot be reached: the transfer fails at once, and
+    // Without a tunnel (plain http) a proxy passes the server's answers on; its own 407
+    // is told as the proxy's refusal, its body unread.
+    void proxysOwn407OverHttp() {
+        FloodServer proxy;
+        const QString address = QStringLiteral("http://updates.example/a.txt");
+        proxy.flood(address.toUtf8(), 407);
+        const ProxyEnvironment environment({{"http_proxy", proxy.baseAddress().toUtf8()}});
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, address, {}, &body);
+        QCOMPARE(r.end, FetchResult::End::Status);
+        QCOMPARE(r.status, 407);
+        QVERIFY(r.proxyFailed);
+        QCOMPARE(r.proxyStatus, 407);
+        QCOMPARE(r.proxyReason, QStringLiteral("Proxy Authentication Required"));
+        QCOMPARE(r.proxy.variable, QStringLiteral("http_proxy"));
+        QVERIFY(body.isEmpty());
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // A proxy of the environment that cannot be reached, or an https proxy whose own
+    // certificate is not trusted: the transfer fails at once as the proxy's failure, and
     // the result names the proxy and its variable.
     void proxyThatIsDown_data() {
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QString>("scheme");
-        QTest::newRow("https_proxy") << QByteArray("https_proxy") << QStringLiteral("https");
-        QTest::newRow("http_proxy") << QByteArray("http_proxy") << QStringLiteral("http");
-        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY") << QStringLiteral("https");
+        QTest::addColumn<bool>("untrustedHttpsProxy");
+        QTest::newRow("https_proxy") << QByteArray("https_proxy") << QStringLiteral("https") << false;
+        QTest::newRow("http_proxy") << QByteArray("http_proxy") << QStringLiteral("http") << false;
+        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY") << QStringLiteral("https") << false;
+        QTest::newRow("an https proxy not trusted, for https")
+            << QByteArray("https_proxy") << QStringLiteral("https") << true;
+        QTest::newRow("an https proxy not trusted, for http")
+            << QByteArray("http_proxy") << QStringLiteral("http") << true;
     }
     void proxyThatIsDown() {
         QFETCH(QByteArray, variable);
         QFETCH(QString, scheme);
-        const QByteArray proxyAddress = "http://127.0.0.1:" + QByteArray::number(closedPort());
+        QFETCH(bool, untrustedHttpsProxy);
+        FloodServer httpsProxy(FloodServer::Scheme::Https);
+        const QByteArray proxyAddress = untrustedHttpsProxy
+                                            ? "https://127.0.0.1:" + QByteArray::number(httpsProxy.port())
+                                            : "http://127.0.0.1:" + QByteArray::number(closedPort());
         const ProxyEnvironment environment({{variable.constData(), proxyAddress}});
         BoundedFetch f;
         QByteArray body;
@@ -464,8 +676,43 @@ private slots:
         QVERIFY(!r.networkError.isEmpty());
         QCOMPARE(r.proxy.address, QString::fromLatin1(proxyAddress));
         QCOMPARE(r.proxy.variable, QString::fromLatin1(variable));
-        QCOMPARE(r.tls, FetchResult::Tls::None);
-        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(r.tls, untrustedHttpsProxy ? FetchResult::Tls::Untrusted : FetchResult::Tls::None);
+        // At once: the fetch's own 30 s wait is what a transfer that went on would show.
+        QVERIFY(clock.elapsed() < kHeldMs);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
+    // A proxy variable's credentials are never shown, however the value is written: a
+    // value that does not parse is named by its variable alone, and libcurl's words about
+    // it lose the credentials too.
+    void proxyCredentialsAreNeverShown_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("shown");  // empty: named by its variable only
+        const int port = closedPort();
+        const QString there = QStringLiteral("127.0.0.1:%1").arg(port);
+        const QByteArray at = "127.0.0.1:" + QByteArray::number(port);
+        QTest::newRow("a port out of range") << QByteArray("http://me:s3cret@127.0.0.1:99999") << QString();
+        QTest::newRow("an address cut short") << QByteArray("http://me:s3cret@[::1:1") << QString();
+        QTest::newRow("a scheme libcurl does not speak") << "ftp://me:s3cret@" + at << "ftp://" + there;
+        QTest::newRow("no scheme") << "me:s3cret@" + at << there;
+        QTest::newRow("a password written encoded") << "http://me:s%33cret@" + at << "http://" + there;
+        QTest::newRow("an @ in the password") << "http://me:s3cret@x@" + at << QString();
+    }
+    void proxyCredentialsAreNeverShown() {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, shown);
+        const ProxyEnvironment environment({{"https_proxy", value}});
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, QStringLiteral("https://127.0.0.1:9/a.txt"), {}, &body);
+        const QString all = r.proxy.address + u' ' + r.networkError;
+        qInfo("%s", qPrintable(all));
+        QCOMPARE(r.end, FetchResult::End::Failed);
+        QCOMPARE(r.proxy.variable, QStringLiteral("https_proxy"));
+        QCOMPARE(r.proxy.address, shown);
+        QCOMPARE(BoundedFetch::proxyFor(QUrl("https://127.0.0.1:9/a.txt")).address, shown);
+        QVERIFY2(!r.networkError.isEmpty(), qPrintable(all));
+        for (const char* secret : {"s3cret", "s%33cret", "me:"}) QVERIFY2(!all.contains(secret), qPrintable(all));
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
     }
 
@@ -498,7 +745,7 @@ private slots:
         addrinfo* found = nullptr;
         QCOMPARE(getaddrinfo("localhost", "80", &hints, &found), 0);
         freeaddrinfo(found);
-        QVERIFY(other.elapsed() < 100);
+        QVERIFY(other.elapsed() < kHeldMs);  // not the stand-in's 30 s
         end();
         QCOMPARE(failed.load(), EAI_AGAIN);
         QVERIFY(clock.elapsed() >= 500);
@@ -537,14 +784,14 @@ private slots:
         if (way == "deadline") {
             QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), 3000);
             QCOMPARE(reports.results.first().end, FetchResult::End::Deadline);
-            QVERIFY2(aroundTheBound(reports.at.first(), limits.deadlineMs),
+            QVERIFY2(byTheBound(reports.at.first(), limits.deadlineMs),
                      qPrintable(QStringLiteral("after %1 ms").arg(reports.at.first())));
             delete f;
         } else if (way == "cancel") {
             QTest::qWait(200);
             call.start();
             f->cancel();
-            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
+            QVERIFY2(call.elapsed() < kHeldMs, qPrintable(QStringLiteral("cancel() took %1 ms").arg(call.elapsed())));
             QTest::qWait(300);
             QVERIFY(reports.results.isEmpty());
             delete f;
@@ -552,14 +799,14 @@ private slots:
             QTest::qWait(200);
             call.start();
             delete f;
-            QVERIFY2(call.elapsed() < 100, qPrintable(QStringLiteral("delete took %1 ms").arg(call.elapsed())));
+            QVERIFY2(call.elapsed() < kHeldMs, qPrintable(QStringLiteral("delete took %1 ms").arg(call.elapsed())));
             QTest::qWait(300);
             QVERIFY(reports.results.isEmpty());
         }
         QVERIFY(!alive);
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
         QCOMPARE(reports.results.size(), qsizetype(way == "deadline" ? 1 : 0));
-        QVERIFY(heartbeat.longestGapMs() <= kLongestHoldMs);
+        QVERIFY(heartbeat.longestGapMs() < kHeldMs);
     }
 
     // A head that does not end is cut at once at the header cap: the hop's status line and
@@ -624,7 +871,9 @@ private slots:
         QCOMPARE(r.received, qint64(0));
         QCOMPARE(f.received(), qint64(0));
         QCOMPARE(pieces, 0);
-        QVERIFY2(reports.at.first() < 1000, qPrintable(QStringLiteral("after %1 ms").arg(reports.at.first())));
+        // Reading the flood would run to the deadline.
+        QVERIFY2(reports.at.first() < limits.deadlineMs,
+                 qPrintable(QStringLiteral("after %1 ms").arg(reports.at.first())));
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
         QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));

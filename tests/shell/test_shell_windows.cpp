@@ -92,6 +92,10 @@ private:
     quint16 port_ = 0;
 };
 
+// Past this, the window was held by what it waited on (a 30 s lookup, a proxy silent for
+// 20 s, the heartbeat's 10 s watchdog); a busy machine's scheduler takes a few hundred ms.
+constexpr qint64 kHeldMs = 5000;
+
 // The start-up's version check against the base address with the deadline and the
 // proxy variables given: what it read, how long it took, the event loop's longest hold.
 struct TimedCheck {
@@ -758,15 +762,16 @@ private slots:
         if (watched) QVERIFY2(after.quiet(), qPrintable(after.text()));
     }
 
-    // The version check through a proxy of the environment that refuses the tunnel with
-    // a 407 whose body never ends ends at once when the answer comes as fast as the
-    // socket takes it (cut at the header cap), and by its deadline, within half a second
-    // of it, when it is dribbled; the window's timers run all along, and nothing of it is
-    // left afterwards.
+    // The version check through a proxy of the environment that refuses the tunnel ends
+    // once the proxy's head is in, however its body comes (as fast as the socket takes it,
+    // or dribbled for 20 s); through one that does not answer, by its deadline. The
+    // window's timers run all along, and nothing of it is left afterwards. A held window
+    // shows as the proxy's 20 s, or the heartbeat's 10 s watchdog.
     void versionCheckThroughAStallingProxy_data() {
         QTest::addColumn<support::FloodServer::Tunnel>("tunnel");
         QTest::newRow("endless 407") << support::FloodServer::Tunnel::RefusedEndless;
         QTest::newRow("dribbled 407") << support::FloodServer::Tunnel::RefusedDribbled;
+        QTest::newRow("silent proxy") << support::FloodServer::Tunnel::Silent;
     }
     void versionCheckThroughAStallingProxy() {
         QFETCH(support::FloodServer::Tunnel, tunnel);
@@ -777,16 +782,16 @@ private slots:
         target.serve(QByteArray("/") + shell::SysConfig::kVersionDocument,
                      "<root><SoftVersion>9.9.9</SoftVersion></root>");
         proxy.tunnels(tunnel);
-        constexpr int kDeadlineMs = 3000;
+        const bool silent = tunnel == support::FloodServer::Tunnel::Silent;
+        const int deadlineMs = silent ? 3000 : 10000;
         const TimedCheck check =
-            timedVersionCheck(target.baseAddress(), kDeadlineMs, {{"https_proxy", proxy.baseAddress().toUtf8()}});
+            timedVersionCheck(target.baseAddress(), deadlineMs, {{"https_proxy", proxy.baseAddress().toUtf8()}});
         shell::BoundedFetch::setTrustedCertificates({});
         QCOMPARE(check.read, QString());
-        const bool dribbled = tunnel == support::FloodServer::Tunnel::RefusedDribbled;
-        QVERIFY2(dribbled ? check.tookMs >= kDeadlineMs - 50 && check.tookMs < kDeadlineMs + 500
-                          : check.tookMs < kDeadlineMs / 2,
+        QVERIFY2(silent ? check.tookMs >= deadlineMs - 50 && check.tookMs < deadlineMs + kHeldMs
+                        : check.tookMs < deadlineMs / 2,
                  qPrintable(QString::number(check.tookMs)));
-        QVERIFY(check.longestGapMs < 500);
+        QVERIFY(check.longestGapMs < kHeldMs);
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(proxy);
         QVERIFY2(after.quiet(), qPrintable(after.text()));
@@ -803,9 +808,9 @@ private slots:
         slowlookup::endAll();
         QCOMPARE(check.read, QString());
         QVERIFY(underWay >= 1);  // the lookup was still waiting when the check ended
-        QVERIFY2(check.tookMs >= kDeadlineMs - 50 && check.tookMs < kDeadlineMs + 500,
+        QVERIFY2(check.tookMs >= kDeadlineMs - 50 && check.tookMs < kDeadlineMs + kHeldMs,
                  qPrintable(QString::number(check.tookMs)));
-        QVERIFY(check.longestGapMs < 500);
+        QVERIFY(check.longestGapMs < kHeldMs);
         QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
     }
 

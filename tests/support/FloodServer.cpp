@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "shell/frame/BoundedFetch.h"
+
 #include <chrono>
 
 #if defined(__has_feature)
@@ -264,7 +266,12 @@ AfterTheEnd watchAfterTheEnd(const FloodServer& server, int ms) {
     AfterTheEnd a;
     QElapsedTimer waited;
     waited.start();
-    while ((a.openConnections = server.openConnections()) > 0 && waited.elapsed() < 5000) runEventsFor(20);
+    // The heap is read once the transfer threads are gone: a thread's own allocations
+    // are counted with it, and one that is ending may be counted nowhere for a moment.
+    while (((a.openConnections = server.openConnections()) > 0 ||
+            (a.threadsAtWork = shell::BoundedFetch::threadsAtWork()) > 0) &&
+           waited.elapsed() < 5000)
+        runEventsFor(20);
     const qint64 cpu = cpuMsNow();
     const qint64 heap = heapInUse();
     const qint64 sent = server.flooded();
@@ -277,13 +284,14 @@ AfterTheEnd watchAfterTheEnd(const FloodServer& server, int ms) {
 }
 
 QString AfterTheEnd::text() const {
-    return QStringLiteral("after the end: %1 connections open, %2 ms of CPU in %3 ms, heap grown by %4 bytes, "
-                          "%5 bytes flooded")
+    return QStringLiteral("after the end: %1 connections open, %6 transfer threads at work, %2 ms of CPU in %3 "
+                          "ms, heap grown by %4 bytes, %5 bytes flooded")
         .arg(openConnections)
         .arg(cpuMs)
         .arg(watchedMs)
         .arg(heapGrowth)
-        .arg(flooded);
+        .arg(flooded)
+        .arg(threadsAtWork);
 }
 
 qint64 heapInUse() {

@@ -69,8 +69,18 @@ public:
     // How a CONNECT request (a tunnel asked of a proxy; its path host:port) is answered:
     // the tunnel opened, to a server of this machine only, and the bytes relayed both
     // ways; or refused with a 407 whose body is chunked without end, chunked in a small
-    // chunk every 100 ms for 20 s, or announced as a petabyte long and sent without end.
-    enum class Tunnel { Open, RefusedEndless, RefusedDribbled, RefusedHugeLength };
+    // chunk every 100 ms for 20 s, or announced as a petabyte long and sent without end;
+    // or not answered at all for 20 s; or refused with a 407 whose head never ends, a
+    // header line every 100 ms or lines as fast as the socket takes them.
+    enum class Tunnel {
+        Open,
+        RefusedEndless,
+        RefusedDribbled,
+        RefusedHugeLength,
+        Silent,
+        RefusedHeadDribbled,
+        RefusedHeadEndless
+    };
     void tunnels(Tunnel how);
     // The CONNECT requests answered so far.
     int tunnelled() const;
@@ -119,17 +129,19 @@ private:
 };
 
 // What the process does once a download has ended: first waits (up to 5 s) for the
-// server to see each of its connections closed, then watches for a while as the event
-// loop runs.
+// server to see each of its connections closed and for the transfer threads to be gone,
+// then watches for a while as the event loop runs.
 struct AfterTheEnd {
     int openConnections = 0;  // at the end of the wait
+    int threadsAtWork = 0;    // the transfer threads left at the end of the wait
     qint64 cpuMs = 0;         // the process's CPU time while watched
     qint64 heapGrowth = 0;    // the heap held at the end above its start
     qint64 flooded = 0;       // the bytes the server sent meanwhile
     int watchedMs = 0;
-    // Nothing open, nothing sent, a fifth of a core at most, and the heap flat.
+    // Nothing open or at work, nothing sent, a fifth of a core at most, and the heap flat.
     bool quiet() const {
-        return openConnections == 0 && flooded == 0 && cpuMs * 5 < watchedMs && heapGrowth < 1024LL * 1024;
+        return openConnections == 0 && threadsAtWork == 0 && flooded == 0 && cpuMs * 5 < watchedMs &&
+               heapGrowth < 1024LL * 1024;
     }
     QString text() const;
 };

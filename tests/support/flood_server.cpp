@@ -22,7 +22,9 @@
 //   tunnel <how>\n  how CONNECT requests are answered from now on: 0 (the default) 200,
 //       then the bytes relayed both ways to the target, which must be on this machine;
 //       407 with 1 a chunked body without end, 2 a chunked body of a small chunk every
-//       100 ms for 20 s, 3 a Content-Length of a petabyte and a body without end.
+//       100 ms for 20 s, 3 a Content-Length of a petabyte and a body without end; 4 no
+//       answer at all for 20 s (a stalling proxy); 407 with a head that never ends: 5 a
+//       header line every 100 ms for 20 s, 6 header lines as fast as the socket takes them.
 //       Bodies without end count as sent without end. Answered "ok".
 //   count\n   answered with the bytes sent without end so far, over every connection.
 //   open\n    answered with the connections open now.
@@ -72,7 +74,15 @@ enum How {
     EndlessTrailers = 6
 };
 
-enum Tunnel { Open = 0, RefusedEndless = 1, RefusedDribbled = 2, RefusedHugeLength = 3 };
+enum Tunnel {
+    Open = 0,
+    RefusedEndless = 1,
+    RefusedDribbled = 2,
+    RefusedHugeLength = 3,
+    Silent = 4,
+    RefusedHeadDribbled = 5,
+    RefusedHeadEndless = 6
+};
 
 // How long a connection may stay silent: longer than a test waits for a client to close
 // one, so that a client that keeps it open is seen doing so.
@@ -257,6 +267,29 @@ bool tunnel(Connection& c, const std::string& target, const std::string& early) 
         if (!c.send(refusal + "Content-Length: 1000000000000000\r\n\r\n")) return false;
         c.flood(block);
         return false;
+    case Silent: {
+        // Until the client gives up (its end of the connection closes) or 20 s pass.
+        pollfd p{c.fd(), POLLIN, 0};
+        ::poll(&p, 1, 20000);
+        return false;
+    }
+    case RefusedHeadDribbled: {
+        if (!c.send(refusal)) return false;
+        const std::string line = "X-Padding: 0123456789abcdef\r\n";
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!c.send(line)) return false;
+            g_flooded += (long long)line.size();
+        }
+        return false;
+    }
+    case RefusedHeadEndless: {
+        if (!c.send(refusal)) return false;
+        std::string lines;
+        while (lines.size() < block.size()) lines += "X-Padding: 0123456789abcdef\r\n";
+        c.flood(lines);
+        return false;
+    }
     default: break;
     }
     const int to = c.tls() ? -1 : connectLocally(target);

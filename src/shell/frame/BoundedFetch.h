@@ -1,9 +1,10 @@
 #pragma once
 // One capped download over http or https that holds little memory whatever the server
 // answers, and never holds the window. The transfer runs through libcurl on a thread of
-// its own; each piece of a 200 answer's body is counted against the cap there and handed
-// to the sink in the window's thread, with at most a few pieces on their way, so a
-// server faster than the sink waits on its socket. A hop's headers are counted against a
+// its own (TransferThread.h); each piece of a 200 answer's body is counted against the cap
+// there and handed to the sink in the window's thread, a few at a time between the
+// window's other events, with at most a few pieces on their way, so a server faster than
+// the sink waits on its socket. A hop's headers are counted against a
 // cap of their own; an answer other than 200 or a redirect to follow ends with its head,
 // its body unread. Redirects are followed here, one new connection per hop, each with
 // the same bounds. The update wizard's transfers and the start-up's version check both
@@ -15,8 +16,13 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace shell {
+
+namespace transfer {
+struct Shared;
+}
 
 // Where a redirect may lead, besides http or https only:
 enum class RedirectRule {
@@ -36,9 +42,9 @@ struct FetchLimits {
 
 // The proxy a transfer goes through, as the environment names it.
 struct ProxyChoice {
-    QString address;   // as the variable gives it, without credentials; empty: none
-    QString variable;  // the variable it came from, e.g. "https_proxy"
-    bool used() const { return !address.isEmpty(); }
+    QString address;   // as the variable gives it, without credentials; empty when it does not parse
+    QString variable;  // the variable it came from, e.g. "https_proxy"; empty: no proxy
+    bool used() const { return !variable.isEmpty(); }
 };
 
 struct FetchResult {
@@ -53,7 +59,8 @@ struct FetchResult {
         TooManyRedirects,  // more than maxRedirects (target: the one refused)
         TimedOut,          // idleTimeoutMs without data
         Incomplete,        // the connection closed before the body's end (received; announced when known)
-        Failed,            // the network's error (networkError; tls, proxyFailed)
+        Failed,            // the network's error (networkError; tls, proxyFailed), or the proxy's
+                           // refusal of the tunnel (proxyStatus, no networkError)
         Status,            // an answer other than 200 (status, reason), its body unread
     };
     // Why a server's identity could not be verified.
@@ -65,18 +72,19 @@ struct FetchResult {
         OldProtocol,  // it speaks no TLS as new as 1.2
     };
     End end = End::Failed;
-    QUrl url;     // the address of the last request
+    QUrl url;     // the address of the hop that ended
     QUrl target;  // a refused redirect's target
     int status = 0;
     QString reason;         // the server's reason phrase
     qint64 received = 0;    // the bytes of the last answer's body read
     qint64 announced = -1;  // its announced length, -1 when none
-    int redirects = 0;      // the redirects followed
+    int redirects = 0;      // the redirects followed before that hop
     QString networkError;   // libcurl's words, with Failed
     Tls tls = Tls::None;
-    ProxyChoice proxy;         // the proxy the transfer went through
-    bool proxyFailed = false;  // the proxy could not be reached or refused the tunnel
-    int proxyStatus = 0;       // the proxy's answer to the tunnel, when it refused it
+    ProxyChoice proxy;         // the proxy of the hop that ended, chosen for its address
+    bool proxyFailed = false;  // the proxy could not be reached, was not trusted, or refused
+    int proxyStatus = 0;       // the proxy's refusal: its answer to CONNECT, or its own 407
+    QString proxyReason;       // ... and its reason phrase
     QString why;               // the sink's, with Stopped
     bool ok() const { return end == End::Ok; }
 };
@@ -129,21 +137,18 @@ signals:
     void finished(const shell::FetchResult& result);
 
 private:
-    struct Shared;
-    struct Worker;
-
-    void hand();  // hands the pieces that came to the sink
-    void reported(const std::shared_ptr<Shared>& from, const FetchResult& r);
+    void hand();  // hands a share of the pieces that came to the sink
+    void reported(const std::shared_ptr<transfer::Shared>& from, const FetchResult& r);
     void idleCheck();
     void end(const FetchResult& r);
     void giveUp(FetchResult::End why);
-    void detach();  // lets the running thread go: it stops and reports nothing
+    void stopped(const QString& why);  // the sink could not keep a piece
+    void detach();                     // lets the running thread go: it stops and reports nothing
 
-    std::shared_ptr<Shared> shared_;  // the running transfer's
+    std::shared_ptr<transfer::Shared> shared_;  // the running transfer's
     std::shared_ptr<const Sink> sink_;
+    std::optional<FetchResult> pending_;  // the thread's report, given once its pieces are handed on
     FetchLimits limits_;
-    QUrl url_;
-    ProxyChoice proxy_;
     class QTimer* deadline_;
     class QTimer* idle_;
     bool running_ = false;
