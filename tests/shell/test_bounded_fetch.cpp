@@ -84,6 +84,11 @@ int closedPort() {
     return port;
 }
 
+// The threads of this process, as the system counts them.
+int threadsOfTheProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 const char* nameOf(FetchResult::End end) {
     static const char* const names[] = {"Ok",       "TooLarge",    "HeaderTooLarge", "Deadline",
                                         "Stopped",  "OtherServer", "NotWeb",         "TooManyRedirects",
@@ -907,6 +912,29 @@ private slots:
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
         QVERIFY2(after.openConnections == 0, qPrintable(after.text()));
+    }
+
+    // A transfer's thread counts as gone only once it has ended: what a test then reads
+    // of the process (its threads, its heap) holds nothing of it. Read at once, again
+    // and again, as the count falls to 0.
+    void threadIsGoneWhenCountedGone() {
+        const ProxyEnvironment direct;
+        FloodServer server;
+        server.serve("/doc", "short");
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        const int before = threadsOfTheProcess();
+        for (int i = 0; i < 30; ++i) {
+            BoundedFetch f;
+            QByteArray body;
+            const FetchResult r = fetch(f, server.baseAddress() + "doc", {}, &body);
+            QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(r.networkError));
+            QElapsedTimer waited;
+            waited.start();
+            while (BoundedFetch::threadsAtWork() > 0 && waited.elapsed() < 10000) {
+            }
+            QCOMPARE(BoundedFetch::threadsAtWork(), 0);
+            QCOMPARE(threadsOfTheProcess(), before);
+        }
     }
 
     // The server of the row above keeps a connection open for a client that does, and

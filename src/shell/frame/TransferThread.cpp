@@ -91,8 +91,7 @@ QStringList credentialsOf(const QString& value) {
     QStringList secrets{userInfo + u'@', userInfo};
     const qsizetype colon = userInfo.indexOf(u':');
     if (colon >= 0) secrets << userInfo.mid(colon + 1);
-    for (qsizetype i = 0, n = secrets.size(); i < n; ++i)
-        secrets << QUrl::fromPercentEncoding(secrets[i].toUtf8());
+    for (qsizetype i = 0, n = secrets.size(); i < n; ++i) secrets << QUrl::fromPercentEncoding(secrets[i].toUtf8());
     secrets.removeAll(QString());
     secrets.removeDuplicates();
     return secrets;
@@ -178,14 +177,14 @@ struct Worker {
     int redirects = 0;
 
     // The current hop.
-    ProxyChoice proxy;  // as shown
-    QString proxyUrl;   // as libcurl is given it, credentials and all
-    bool tunnel = false;       // the hop asks its proxy for a tunnel (CONNECT) first
-    bool tunnelOpen = false;   // the proxy has opened it
-    bool proxyHttps = false;   // the proxy is spoken to over TLS
-    qint64 headerBytes = 0;    // of the head being read: the proxy's answer, then the server's
-    qint64 beforeHead = 0;     // progress calls while the proxy's answer to CONNECT comes
-    int connectStatus = 0;     // the proxy's answer to CONNECT
+    ProxyChoice proxy;        // as shown
+    QString proxyUrl;         // as libcurl is given it, credentials and all
+    bool tunnel = false;      // the hop asks its proxy for a tunnel (CONNECT) first
+    bool tunnelOpen = false;  // the proxy has opened it
+    bool proxyHttps = false;  // the proxy is spoken to over TLS
+    qint64 headerBytes = 0;   // of the head being read: the proxy's answer, then the server's
+    qint64 beforeHead = 0;    // progress calls while the proxy's answer to CONNECT comes
+    int connectStatus = 0;    // the proxy's answer to CONNECT
     QString connectReason;
     int status = 0;
     QString reason;
@@ -454,8 +453,8 @@ struct Worker {
             return r;
         }
         r.end = FetchResult::End::Failed;
-        r.networkError = withoutCredentials(
-            QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code)).trimmed(), proxyUrl);
+        r.networkError =
+            withoutCredentials(QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code)).trimmed(), proxyUrl);
         // Before the tunnel is open (or without one), the only TLS spoken to an https
         // proxy is the proxy's own.
         const bool atProxy = proxyHttps && (!tunnel || !tunnelOpen);
