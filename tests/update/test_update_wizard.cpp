@@ -542,6 +542,8 @@ private slots:
         QVERIFY(busied);
         QVERIFY(flood.flooded() > 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Read once the transfer's thread is gone, its own allocations with it.
+        QTRY_COMPARE(shell::BoundedFetch::threadsAtWork(), 0);
         const qint64 kept = support::heapInUse() - start;
         settings::setValue("Update/MaxArchiveMB", "");
         settings::setValue("Update/BaseAddress", server.baseAddress());
