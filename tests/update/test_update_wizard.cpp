@@ -733,6 +733,10 @@ private slots:
             << "proxy without server"
             << QStringLiteral("下载更新文件失败：代理服务器 http://127.0.0.1:%1（取自环境变量 https_proxy）"
                               "无法连接到 127.0.0.1，它的回答是 502 Bad Gateway");
+        QTest::newRow("a proxy's own 407 over http")
+            << "proxy 407"
+            << QStringLiteral("下载更新文件失败：代理服务器 http://127.0.0.1:%1（取自环境变量 http_proxy）"
+                              "要求验证身份，它的回答是 407 Proxy Authentication Required：");
         QTest::newRow("a proxy with credentials that does not parse")
             << "proxy unparsed" << QStringLiteral("下载更新文件失败：无法连接环境变量 https_proxy 所设的代理服务器（");
         QTest::newRow("a proxy with credentials libcurl does not speak")
@@ -773,6 +777,12 @@ private slots:
             said = said.arg(proxy.port());
             proxies.append({"https_proxy", "http://" + proxyAt});
             settings::setValue("Update/BaseAddress", "https://" + goneAt + "/");
+        } else if (way == "proxy 407") {
+            said = said.arg(proxy.port());
+            proxies.append({"http_proxy", "http://" + proxyAt});
+            const QByteArray base = "http://updates.example/";
+            proxy.flood(base + QByteArray(LoopbackServer::kArchive).mid(1), 407);
+            settings::setValue("Update/BaseAddress", QString::fromLatin1(base));
         } else if (way == "proxy unparsed") {
             proxies.append({"https_proxy", QByteArray("http://me:s3cret@127.0.0.1:99999")});
         } else if (way == "proxy ftp") {
