@@ -256,7 +256,7 @@ void BoundedFetch::hand() {
             QString why;
             const bool kept = (*sink)(piece, &why);
             if (!same()) return;
-            if (!kept) return stopped(why);
+            if (!kept) return giveUp(FetchResult::End::Stopped, why);
         }
         if (slice.elapsed() >= kSliceMs) break;
     }
@@ -294,22 +294,6 @@ void BoundedFetch::reported(const std::shared_ptr<Shared>& from, const FetchResu
     if (!handing) hand();
 }
 
-void BoundedFetch::stopped(const QString& why) {
-    FetchResult r;
-    r.end = FetchResult::End::Stopped;
-    if (shared_) {
-        const std::lock_guard<std::mutex> lock(shared_->mutex);
-        r.url = shared_->hop.url;
-        r.redirects = shared_->hop.redirects;
-        r.proxy = shared_->hop.proxy;
-        r.announced = shared_->announced;
-    }
-    r.status = 200;
-    r.received = received_;
-    r.why = why;
-    end(r);
-}
-
 void BoundedFetch::idleCheck() {
     if (!running_ || !shared_ || limits_.idleTimeoutMs <= 0) return;
     const qint64 quiet = transfer::nowMs() - shared_->lastData;
@@ -320,11 +304,15 @@ void BoundedFetch::idleCheck() {
     giveUp(FetchResult::End::TimedOut);
 }
 
-void BoundedFetch::giveUp(FetchResult::End why) {
+void BoundedFetch::giveUp(FetchResult::End end, const QString& why) {
     if (!running_) return;
     FetchResult r;
-    r.end = why;
+    r.end = end;
     r.received = received_;
+    if (end == FetchResult::End::Stopped) {
+        r.status = 200;
+        r.why = why;
+    }
     if (shared_) {
         // Named by the hop at work.
         const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -333,7 +321,7 @@ void BoundedFetch::giveUp(FetchResult::End why) {
         r.proxy = shared_->hop.proxy;
         r.announced = shared_->announced;
     }
-    end(r);
+    this->end(r);
 }
 
 void BoundedFetch::end(const FetchResult& r) {

@@ -141,8 +141,9 @@ private:
     void reported(const std::shared_ptr<transfer::Shared>& from, const FetchResult& r);
     void idleCheck();
     void end(const FetchResult& r);
-    void giveUp(FetchResult::End why);
-    void stopped(const QString& why);  // the sink could not keep a piece
+    // Ends the transfer from the window's side, named by the hop at work; why: the sink's
+    // words, with Stopped.
+    void giveUp(FetchResult::End end, const QString& why = {});
     void detach();                     // lets the running thread go: it stops and reports nothing
 
     std::shared_ptr<transfer::Shared> shared_;  // the running transfer's
