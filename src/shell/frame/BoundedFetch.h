@@ -144,7 +144,7 @@ private:
     // Ends the transfer from the window's side, named by the hop at work; why: the sink's
     // words, with Stopped.
     void giveUp(FetchResult::End end, const QString& why = {});
-    void detach();                     // lets the running thread go: it stops and reports nothing
+    void detach();  // lets the running thread go: it stops and reports nothing
 
     std::shared_ptr<transfer::Shared> shared_;  // the running transfer's
     std::shared_ptr<const Sink> sink_;
