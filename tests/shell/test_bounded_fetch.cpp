@@ -411,15 +411,17 @@ private slots:
     // the progress goes on, while the server waits on its socket and memory stays flat.
     // Without the turns, the window would wait until the sink itself gives up (8 s).
     void slowSinkHoldsNoWindow_data() {
-        QTest::addColumn<int>("pieceMs");  // the sink's time per piece
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("2 ms a piece, to the deadline") << 2 << false;
-        QTest::newRow("20 ms a piece, to the deadline") << 20 << false;
-        QTest::newRow("20 ms a piece, cancelled") << 20 << true;
+        QTest::addColumn<int>("pieceMs");     // the sink's time per piece
+        QTest::addColumn<QByteArray>("way");  // deadline, cancel or delete
+        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline");
+        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline");
+        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel");
+        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete");
     }
     void slowSinkHoldsNoWindow() {
         QFETCH(int, pieceMs);
-        QFETCH(bool, cancelled);
+        QFETCH(QByteArray, way);
+        const bool cancelled = way != "deadline";
         constexpr int kGivesUpMs = 8000;
         const ProxyEnvironment direct;
         FloodServer server;  // every path floods
@@ -428,16 +430,18 @@ private slots:
         limits.idleTimeoutMs = 1000;  // the sink's time is not the network's silence
         const Heartbeat heartbeat;
         const support::HeapPeak peak;
-        BoundedFetch f;
-        Reports reports(&f);
-        QSignalSpy progressed(&f, &BoundedFetch::progress);
+        auto* f = new BoundedFetch;
+        const QPointer<BoundedFetch> alive(f);
+        const auto gone = qScopeGuard([&alive] { delete alive.data(); });
+        Reports reports(f);
+        QSignalSpy progressed(f, &BoundedFetch::progress);
         QElapsedTimer sinking;
         sinking.start();
         int pieces = 0;
         int afterCancel = 0;
         bool cancelledYet = false;
         reports.started();
-        f.start(QUrl(server.baseAddress() + "flood"), limits, [&](const QByteArray&, QString* why) {
+        f->start(QUrl(server.baseAddress() + "flood"), limits, [&](const QByteArray&, QString* why) {
             ++pieces;
             if (cancelledYet) ++afterCancel;
             std::this_thread::sleep_for(std::chrono::milliseconds(pieceMs));
@@ -448,9 +452,10 @@ private slots:
         if (cancelled) {
             QElapsedTimer due;
             due.start();
-            QTimer::singleShot(1000, Qt::PreciseTimer, &f, [&] {
+            QTimer::singleShot(1000, Qt::PreciseTimer, f, [&] {
                 cancelLateMs = due.elapsed() - 1000;
-                f.cancel();
+                if (way == "delete") delete f;
+                else f->cancel();
                 cancelledYet = true;
             });
             QTRY_VERIFY_WITH_TIMEOUT(cancelledYet, kGivesUpMs + 5000);
@@ -464,7 +469,7 @@ private slots:
             QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Deadline));
             QVERIFY2(byTheBound(reports.at.first(), limits.deadlineMs),
                      qPrintable(QString::number(reports.at.first())));
-            QCOMPARE(r.received, f.received());
+            QCOMPARE(r.received, f->received());
         }
         const qint64 held = heartbeat.longestGapMs();
         QVERIFY(pieces > 3);

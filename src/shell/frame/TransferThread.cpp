@@ -80,7 +80,7 @@ QString proxyScheme(const QString& value) {
     return at < 0 ? QStringLiteral("http") : value.left(at).toLower();
 }
 
-// The credentials a proxy value may carry, as written and decoded: everything before
+// The credentials a proxy value may carry, as written and decoded: everything up to
 // the last "@" after the scheme, and the password after its first ":".
 QStringList credentialsOf(const QString& value) {
     const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
@@ -88,7 +88,7 @@ QStringList credentialsOf(const QString& value) {
     const qsizetype at = rest.lastIndexOf(u'@');
     if (at < 0) return {};
     const QString userInfo = rest.left(at);
-    QStringList secrets{userInfo + u'@', userInfo};
+    QStringList secrets{userInfo + u'@'};
     const qsizetype colon = userInfo.indexOf(u':');
     if (colon >= 0) secrets << userInfo.mid(colon + 1);
     for (qsizetype i = 0, n = secrets.size(); i < n; ++i) secrets << QUrl::fromPercentEncoding(secrets[i].toUtf8());
@@ -137,9 +137,9 @@ ProxyChoice shown(const ProxyChoice& raw) {
     if (!url.isValid() || url.host().isEmpty()) return {QString(), raw.variable};
     QString address = url.toString(QUrl::RemoveUserInfo);
     if (!schemeGiven) address = address.mid(7);
-    // Whatever the parse made of it, no part of the credentials is shown.
+    // Whatever the parse made of it, the credentials are not shown.
     for (const QString& secret : credentialsOf(value))
-        if (address.contains(secret)) return {QString(), raw.variable};
+        if (secret.endsWith(u'@') && address.contains(secret)) return {QString(), raw.variable};
     return {address, raw.variable};
 }
 
@@ -431,9 +431,9 @@ struct Worker {
 
     // How a hop that libcurl ended ends the transfer.
     FetchResult outcome(CURLcode code) {
+        if (verdict) return *verdict;
         long connectCode = 0;
         curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
-        if (verdict) return *verdict;
         FetchResult r = base();
         if (code == CURLE_OK) {
             r.end = status == 200 ? FetchResult::End::Ok : FetchResult::End::Status;
