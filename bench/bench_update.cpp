@@ -1,12 +1,16 @@
 // The update wizard's download against servers that send much: a signed release
 // archive of many megabytes, and an archive that never ends, sent as fast as the socket
-// takes it (refused at the size cap). The archive goes to its file as it arrives, so
-// the process stays small whatever the archive's size or the server's speed; printed:
-// time, throughput, the peak resident memory above the start (VmHWM) and the most heap
-// held above the start (without the sanitizer's quarantine of freed blocks), for each.
-// The signed archive's time is set beside a bare libcurl transfer from the same server
-// doing the same work (to a file, hashed as it comes, synced at the end), round by
-// round in turn, the median of each.
+// takes it (refused at the size cap). The wizard is measured as a user has it: its
+// window shown, Update pressed, its timers, progress bar and labels running and drawn
+// while the archive comes. The archive goes to its file as it arrives, so the process
+// stays small whatever the archive's size or the server's speed; printed: time,
+// throughput, the peak resident memory above the start (VmHWM) and the most heap held
+// above the start (without the sanitizer's quarantine of freed blocks), for each.
+// The signed archive's time is set beside two transfers from the same server that do
+// the same work, round by round in turn, the median of each: a bare libcurl transfer
+// (to a file, hashed as it comes, synced at the end), and the command-line programs one
+// after the other (curl -s -o FILE, openssl dgst -sha256 FILE, sync FILE) when they are
+// installed.
 //
 //   bench_update [archive MB] [cap MB] [rounds]     (defaults 1024, 512 and 3)
 
@@ -20,10 +24,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -154,6 +162,7 @@ struct Run {
     qint64 heldBytes = 0;
 };
 
+// The wizard's second step shown, as a user has it, and its Update pressed.
 Run download(const QString& base) {
     settings::setValue(QStringLiteral("Update/BaseAddress"), base);
     std::optional<support::HeapPeak> held;
@@ -161,11 +170,18 @@ Run download(const QString& base) {
     update::frmUpdate1* w = update::step2();
     std::optional<bool> finished;
     QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished](bool ok) { finished = ok; });
+    w->show();
+    QElapsedTimer shown;
+    shown.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();  // drawn once before the download starts
+    w->cmdupdate->setEnabled(true);
     const long start = currentKb();
     resetPeak();
     QElapsedTimer t;
     t.start();
-    w->cmdupdate_Click();
+    w->cmdupdate->click();
     while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     Run r;
     r.seconds = double(t.nsecsElapsed()) / 1e9;
@@ -238,6 +254,36 @@ BareRun bareTransfer(const QByteArray& url, const QString& path, const QByteArra
     return r;
 }
 
+// The command-line programs one after the other, as a person would check a download by
+// hand: curl to a file, openssl's digest of the file, sync of the file. Not run (ok
+// false, seconds 0) when curl or openssl is not installed.
+BareRun commandLine(const QByteArray& url, const QString& path, const QByteArray& digest) {
+    BareRun r;
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    const QString sync = QStandardPaths::findExecutable(QStringLiteral("sync"));
+    if (curl.isEmpty() || openssl.isEmpty() || sync.isEmpty()) return r;
+    const auto run = [](const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, arguments);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+        if (out) *out = p.readAllStandardOutput();
+        return true;
+    };
+    QElapsedTimer t;
+    t.start();
+    QByteArray said;
+    r.ok = run(curl, {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                      QStringLiteral("-o"), path, QString::fromLatin1(url)}) &&
+           run(openssl, {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-r"), path}, &said) &&
+           run(sync, {path});
+    r.seconds = double(t.nsecsElapsed()) / 1e9;
+    r.ok = r.ok && said.split(' ').value(0).trimmed() == digest;
+    QFile::remove(path);
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,9 +324,8 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(
         &server, [&server] { server.start(); }, Qt::BlockingQueuedConnection);
 
-    // Within the cap (raised for the run when the archive is larger). The wizard and the
-    // bare transfer take turns, each first every other round, so that a load that comes
-    // and goes falls on both alike; each file is removed outside the timing.
+    // Within the cap (raised for the run when the archive is larger). The wizard and its
+    // two anchors take turns; each file is removed outside the timing.
     if (archiveMb > capMb) update::setMaxArchiveBytes((archiveMb + 1) * 1024 * 1024);
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.port);
     settings::setValue(QStringLiteral("Update/BaseAddress"), base);
@@ -289,11 +334,16 @@ int main(int argc, char** argv) {
     Run whole;
     whole.ok = true;
     bool bareOk = true;
+    bool commandsOk = true;
+    bool commandsThere = true;
     qint64 written = -1;
-    QVector<double> wizardSeconds, bareSeconds;
+    QVector<double> wizardSeconds, bareSeconds, commandSeconds;
+    const QString copy = dir.filePath(QStringLiteral("copy.zip"));
     for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (round % 2 == 0)) {
+        // Each goes first in turn, so that a load that comes and goes falls on all alike.
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((turn + round) % 3) {
+            case 0: {
                 const Run r = download(base);
                 whole.ok = whole.ok && r.ok;
                 whole.peakAboveStartKb = std::max(whole.peakAboveStartKb, r.peakAboveStartKb);
@@ -304,25 +354,49 @@ int main(int argc, char** argv) {
                 if (written >= 0 && size != written) whole.ok = false;
                 written = size;
                 QFile::remove(archive);
-            } else {
-                const BareRun r = bareTransfer(url, dir.filePath(QStringLiteral("bare.zip")), digest);
+                break;
+            }
+            case 1: {
+                const BareRun r = bareTransfer(url, copy, digest);
                 bareOk = bareOk && r.ok;
                 bareSeconds << r.seconds;
+                break;
+            }
+            default: {
+                const BareRun r = commandLine(url, copy, digest);
+                commandsThere = commandsThere && r.seconds > 0;
+                commandsOk = commandsOk && r.ok;
+                if (r.seconds > 0) commandSeconds << r.seconds;
+                break;
+            }
             }
         }
-        std::printf("round %d: wizard %.2f s, bare libcurl %.2f s\n", round + 1, wizardSeconds.last(),
-                    bareSeconds.last());
+        std::printf("round %d: wizard shown %.2f s, bare libcurl %.2f s, curl + openssl + sync %s\n", round + 1,
+                    wizardSeconds.last(), bareSeconds.last(),
+                    commandsThere ? qPrintable(QString::number(commandSeconds.last(), 'f', 2) + " s")
+                                  : "(not installed)");
     }
     whole.seconds = bench::median(wizardSeconds);
     const double bareSecondsMedian = bench::median(bareSeconds);
     const double ratio = whole.seconds / bareSecondsMedian;
-    std::printf("signed archive of %lld MB: %s, median %.2f s (%.0f MB/s), file %lld bytes; peak %ld MB above the "
-                "start, %ld MB after, heap held %.1f MB (the worst round)\n",
+    std::printf("signed archive of %lld MB, the wizard shown: %s, median %.2f s (%.0f MB/s), file %lld bytes; peak %ld "
+                "MB above the start, %ld MB after, heap held %.1f MB (the worst round)\n",
                 archiveMb, whole.ok ? "accepted" : "REFUSED", whole.seconds, double(archiveMb) / whole.seconds, written,
                 whole.peakAboveStartKb / 1024, whole.afterKb / 1024, double(whole.heldBytes) / 1048576.0);
     std::printf("bare libcurl from the same server to a file, SHA-256 (OpenSSL) as it comes, synced: %s, median %.2f s "
                 "(%.0f MB/s); the wizard %.2fx\n",
                 bareOk ? "digest matches" : "FAILED", bareSecondsMedian, double(archiveMb) / bareSecondsMedian, ratio);
+    double commandRatio = 0;
+    if (commandsThere) {
+        const double commandSecondsMedian = bench::median(commandSeconds);
+        commandRatio = whole.seconds / commandSecondsMedian;
+        std::printf("curl -s -o FILE, openssl dgst -sha256 FILE, sync FILE from the same server: %s, median %.2f s "
+                    "(%.0f MB/s); the wizard %.2fx\n",
+                    commandsOk ? "digest matches" : "FAILED", commandSecondsMedian,
+                    double(archiveMb) / commandSecondsMedian, commandRatio);
+    } else {
+        std::printf("curl -s -o FILE, openssl dgst -sha256 FILE, sync FILE: curl or openssl is not installed\n");
+    }
 
     // An archive without end, sent as fast as the socket takes it, refused at the cap.
     update::setMaxArchiveBytes(capMb * 1024 * 1024);
@@ -342,16 +416,17 @@ int main(int argc, char** argv) {
     curl_global_cleanup();
     // Targets: the download holds no archive in memory: the window and a few buffers of
     // heap (the first run also counts what the network and the windows set up on first
-    // use, and the in-process server's own), whatever the server's speed; and it takes
-    // at most half as long again as the bare transfer.
+    // use, and the in-process server's own), whatever the server's speed; and, shown, it
+    // takes at most half as long again as the bare transfer, whose hashing overlaps its
+    // transfer, and at most 1.3 times as long as the command-line programs.
     const long limitKb = 64L * 1024;
     const qint64 heldLimit = 16LL * 1024 * 1024;
     const bool memoryMet = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb &&
                            endless.peakAboveStartKb < limitKb && whole.heldBytes < heldLimit &&
                            endless.heldBytes < heldLimit;
-    const bool timeMet = whole.ok && bareOk && ratio <= 1.5;
-    std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s; the signed archive "
-                "within 1.5x of the bare transfer: %s\n",
+    const bool timeMet = whole.ok && bareOk && ratio <= 1.5 && (!commandsThere || (commandsOk && commandRatio <= 1.3));
+    std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s; the signed archive, "
+                "the wizard shown, within 1.5x of the bare transfer and 1.3x of the command-line programs: %s\n",
                 memoryMet ? "met" : "NOT MET", timeMet ? "met" : "NOT MET");
     return bench::verdict(memoryMet && timeMet);
 }

@@ -199,8 +199,8 @@ void FloodServer::endlessHead(const QByteArray& path, EndlessHead how) {
     }
 }
 
-void FloodServer::tunnels(Tunnel how) {
-    if (port_ > 0) ask("tunnel " + QByteArray::number(int(how)));
+void FloodServer::tunnels(Tunnel how, int headBytes) {
+    if (port_ > 0) ask("tunnel " + QByteArray::number(int(how)) + ' ' + QByteArray::number(headBytes));
 }
 
 void FloodServer::hold() {
@@ -247,6 +247,11 @@ qint64 FloodServer::flooded() const { return ask("count").toLongLong(); }
 int FloodServer::openConnections() const { return ask("open").toInt(); }
 
 int FloodServer::tunnelled() const { return ask("tunnelled").toInt(); }
+
+QByteArray FloodServer::proxyAuthorization() const {
+    const QByteArray value = ask("authorization");
+    return value == "-" ? QByteArray() : value;
+}
 
 namespace {
 void runEventsFor(int ms) {

@@ -71,7 +71,8 @@ public:
     // ways; or refused with a 407 whose body is chunked without end, chunked in a small
     // chunk every 100 ms for 20 s, or announced as a petabyte long and sent without end;
     // or not answered at all for 20 s; or refused with a 407 whose head never ends, a
-    // header line every 100 ms or lines as fast as the socket takes them.
+    // header line every 100 ms or lines as fast as the socket takes them; or opened with
+    // an answer whose head is exactly headBytes long (at least 52).
     enum class Tunnel {
         Open,
         RefusedEndless,
@@ -79,11 +80,15 @@ public:
         RefusedHugeLength,
         Silent,
         RefusedHeadDribbled,
-        RefusedHeadEndless
+        RefusedHeadEndless,
+        OpenPadded
     };
-    void tunnels(Tunnel how);
+    void tunnels(Tunnel how, int headBytes = 0);
     // The CONNECT requests answered so far.
     int tunnelled() const;
+    // The Proxy-Authorization header of the last request that had one, as sent (e.g.
+    // "Basic bWU6czNjcmV0"); empty when none had.
+    QByteArray proxyAuthorization() const;
     // The bytes sent by floods, over every connection (a refused tunnel's body too).
     qint64 flooded() const;
     // The connections open now.

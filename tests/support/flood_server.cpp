@@ -24,11 +24,15 @@
 //       407 with 1 a chunked body without end, 2 a chunked body of a small chunk every
 //       100 ms for 20 s, 3 a Content-Length of a petabyte and a body without end; 4 no
 //       answer at all for 20 s (a stalling proxy); 407 with a head that never ends: 5 a
-//       header line every 100 ms for 20 s, 6 header lines as fast as the socket takes them.
+//       header line every 100 ms for 20 s, 6 header lines as fast as the socket takes them;
+//       "tunnel 7 <bytes>": 200 with a head of exactly that many bytes (its status line,
+//       padding header lines and the empty line), then relayed as 0.
 //       Bodies without end count as sent without end. Answered "ok".
 //   count\n   answered with the bytes sent without end so far, over every connection.
 //   open\n    answered with the connections open now.
 //   tunnelled\n answered with the CONNECT requests answered so far.
+//   authorization\n answered with the Proxy-Authorization header of the last request that
+//             had one (as sent, e.g. "Basic bWU6czNjcmV0"), or "-" when none had.
 //   hold\n    from now on a request to be answered without end waits, unanswered, until
 //             release; answered "ok".
 //   waiting\n answered with the number of requests waiting so.
@@ -81,7 +85,8 @@ enum Tunnel {
     RefusedHugeLength = 3,
     Silent = 4,
     RefusedHeadDribbled = 5,
-    RefusedHeadEndless = 6
+    RefusedHeadEndless = 6,
+    OpenPadded = 7
 };
 
 // How long a connection may stay silent: longer than a test waits for a client to close
@@ -106,6 +111,8 @@ std::atomic<long long> g_flooded{0};
 std::atomic<int> g_open{0};
 std::atomic<int> g_tunnel{Open};
 std::atomic<int> g_tunnels{0};  // CONNECT requests answered
+std::atomic<int> g_tunnelHead{0};  // OpenPadded: the bytes of the answer's head
+std::string g_authorization = "-";  // under g_mutex: the last Proxy-Authorization
 std::condition_variable g_released;
 bool g_hold = false;  // under g_mutex
 int g_waiting = 0;    // under g_mutex
@@ -292,13 +299,28 @@ bool tunnel(Connection& c, const std::string& target, const std::string& early) 
     }
     default: break;
     }
+    std::string opened = "HTTP/1.1 200 Connection established\r\n";
+    if (g_tunnel == OpenPadded) {
+        // Header lines of at most 1000 bytes, none shorter than its name and line end.
+        const std::string name = "X-Padding: ";
+        const size_t least = name.size() + 2;
+        const size_t want = size_t(std::max(0, g_tunnelHead.load()));
+        size_t left = want > opened.size() + 2 ? want - opened.size() - 2 : 0;
+        while (left >= least) {
+            size_t line = std::min<size_t>(left, 1000);
+            if (left - line > 0 && left - line < least) line = left - least;
+            opened += name + std::string(line - least, 'x') + "\r\n";
+            left -= line;
+        }
+    }
+    opened += "\r\n";
     const int to = c.tls() ? -1 : connectLocally(target);
     if (to < 0) {
         c.send("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         c.finish();
         return false;
     }
-    if (c.send("HTTP/1.1 200 Connection established\r\n\r\n") &&
+    if (c.send(opened) &&
         (early.empty() || ::send(to, early.data(), early.size(), MSG_NOSIGNAL) == ssize_t(early.size())))
         relay(c.fd(), to);
     ::close(to);
@@ -311,6 +333,15 @@ bool answer(Connection& c, const std::string& request, const std::string& early)
     std::istringstream line(request.substr(0, request.find("\r\n")));
     std::string method, path;
     line >> method >> path;
+    std::string lower(request);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    const size_t at = lower.find("\r\nproxy-authorization:");
+    if (at != std::string::npos) {
+        const size_t from = request.find_first_not_of(' ', at + 22);
+        const std::string value = request.substr(from, request.find("\r\n", from) - from);
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        g_authorization = value;
+    }
     if (method == "CONNECT") return tunnel(c, path, early);
     Answer a;
     {
@@ -463,9 +494,17 @@ int main(int argc, char** argv) {
             std::cout << waiting << std::endl;
             continue;
         }
+        if (verb == "authorization") {
+            const std::lock_guard<std::mutex> lock(g_mutex);
+            std::cout << g_authorization << std::endl;
+            continue;
+        }
         if (verb == "tunnel") {
-            int how = Open;
-            std::cin >> how;
+            int how = Open, head = 0;
+            std::string rest;
+            std::getline(std::cin, rest);
+            std::istringstream(rest) >> how >> head;
+            g_tunnelHead = head;
             g_tunnel = how;
             std::cout << "ok" << std::endl;
             continue;
