@@ -371,10 +371,10 @@ int main(int argc, char** argv) {
             }
             }
         }
-        std::printf("round %d: wizard shown %.2f s, bare libcurl %.2f s, curl + openssl + sync %s\n", round + 1,
-                    wizardSeconds.last(), bareSeconds.last(),
-                    commandsThere ? qPrintable(QString::number(commandSeconds.last(), 'f', 2) + " s")
-                                  : "(not installed)");
+        std::printf(
+            "round %d: wizard shown %.2f s, bare libcurl %.2f s, curl + openssl + sync %s\n", round + 1,
+            wizardSeconds.last(), bareSeconds.last(),
+            commandsThere ? qPrintable(QString::number(commandSeconds.last(), 'f', 2) + " s") : "(not installed)");
     }
     whole.seconds = bench::median(wizardSeconds);
     const double bareSecondsMedian = bench::median(bareSeconds);

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -96,7 +95,7 @@ frmUpdate1::frmUpdate1(QWidget* parent) : QWidget(parent) {
     Label3->setObjectName("Label3");
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setStyleSheet("QLabel { color: black; font-weight: normal; }");
-    UpdateStatus = new QProgressBar(frame);
+    UpdateStatus = new PacedBar(frame);
     UpdateStatus->setObjectName("UpdateStatus");
     UpdateStatus->setAccessibleName("UpdateStatus");
     UpdateStatus->setRange(0, 100);

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "update/Digest.h"
+#include "update/PacedBar.h"
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QSaveFile;
 class QTimer;
@@ -39,7 +39,7 @@ public:
     QLabel* Welcometext = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QProgressBar* UpdateStatus = nullptr;
+    PacedBar* UpdateStatus = nullptr;  // the sweep moves it every millisecond: drawn once a frame
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdupdate = nullptr;
     QPushButton* cmdFin = nullptr;

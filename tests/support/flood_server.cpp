@@ -110,8 +110,8 @@ std::map<std::string, Answer> g_answers;
 std::atomic<long long> g_flooded{0};
 std::atomic<int> g_open{0};
 std::atomic<int> g_tunnel{Open};
-std::atomic<int> g_tunnels{0};  // CONNECT requests answered
-std::atomic<int> g_tunnelHead{0};  // OpenPadded: the bytes of the answer's head
+std::atomic<int> g_tunnels{0};      // CONNECT requests answered
+std::atomic<int> g_tunnelHead{0};   // OpenPadded: the bytes of the answer's head
 std::string g_authorization = "-";  // under g_mutex: the last Proxy-Authorization
 std::condition_variable g_released;
 bool g_hold = false;  // under g_mutex

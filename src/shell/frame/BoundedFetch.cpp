@@ -33,6 +33,8 @@ int defaultPort(const QUrl& url) {
 // The most of the window's time one turn of handing pieces on takes: a sink slower than
 // the network leaves the deadline, the idle time-out, Cancel and the progress their turn.
 constexpr qint64 kSliceMs = 25;
+// progress() at most this often: what it drives is read by a person, and redrawn.
+constexpr int kProgressMs = 100;
 
 std::mutex g_pemMutex;
 QByteArray g_pem;  // under g_pemMutex
@@ -100,15 +102,21 @@ void initOnce() {
 
 }  // namespace
 
-BoundedFetch::BoundedFetch(QObject* parent) : QObject(parent), deadline_(new QTimer(this)), idle_(new QTimer(this)) {
+BoundedFetch::BoundedFetch(QObject* parent)
+    : QObject(parent), deadline_(new QTimer(this)), idle_(new QTimer(this)), progressDue_(new QTimer(this)) {
     initOnce();
     deadline_->setSingleShot(true);
     idle_->setSingleShot(true);
+    progressDue_->setSingleShot(true);
     // A coarse timer may fire a twentieth early: a deadline is kept to the millisecond.
     deadline_->setTimerType(Qt::PreciseTimer);
     idle_->setTimerType(Qt::PreciseTimer);
     connect(deadline_, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
     connect(idle_, &QTimer::timeout, this, &BoundedFetch::idleCheck);
+    // The count held back by the interval is told at its end.
+    connect(progressDue_, &QTimer::timeout, this, [this] {
+        if (running_ && unreported_) tellProgress();
+    });
 }
 
 BoundedFetch::~BoundedFetch() { detach(); }
@@ -228,17 +236,11 @@ void BoundedFetch::hand() {
     const QPointer<BoundedFetch> alive(this);
     const quint64 generation = generation_;
     const auto same = [&] { return alive && generation == generation_ && running_; };
-    // A share at a time: the pieces there now, for a slice of time at most; the rest
-    // after the window's other events.
-    size_t share = 0;
-    {
-        const std::lock_guard<std::mutex> lock(s->mutex);
-        share = s->pieces.size();
-    }
+    // The pieces there, and those that come meanwhile, for a slice of time at most; the
+    // rest after the window's other events.
     QElapsedTimer slice;
     slice.start();
-    bool any = false;
-    for (; share > 0; --share) {
+    for (;;) {
         QByteArray piece;
         {
             const std::lock_guard<std::mutex> lock(s->mutex);
@@ -247,9 +249,8 @@ void BoundedFetch::hand() {
             s->pieces.pop_front();
         }
         s->room.notify_one();
-        any = true;
         received_ += piece.size();
-        s->lastData = transfer::nowMs();  // the sink's own time is not the network's idleness
+        unreported_ = true;
         // Kept alive while it runs, whatever it does to this fetch.
         const std::shared_ptr<const Sink> sink = sink_;
         if (sink && *sink) {
@@ -260,26 +261,33 @@ void BoundedFetch::hand() {
         }
         if (slice.elapsed() >= kSliceMs) break;
     }
-    if (any) {
-        qint64 total = -1;
-        {
-            const std::lock_guard<std::mutex> lock(s->mutex);
-            total = s->announced;
-        }
-        emit progress(received_, total);
-        if (!same()) return;
-    }
     bool more = false;
     {
         const std::lock_guard<std::mutex> lock(s->mutex);
         more = !s->pieces.empty();
         if (!more) s->handing = false;
     }
+    // The last count before the report is told with it.
+    if (unreported_ && (!progressDue_->isActive() || (!more && pending_))) {
+        tellProgress();
+        if (!same()) return;
+    }
     if (more) {
         QMetaObject::invokeMethod(this, &BoundedFetch::hand, Qt::QueuedConnection);
     } else if (pending_) {
         end(*std::exchange(pending_, std::nullopt));
     }
+}
+
+void BoundedFetch::tellProgress() {
+    unreported_ = false;
+    progressDue_->start(kProgressMs);
+    qint64 total = -1;
+    if (shared_) {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        total = shared_->announced;
+    }
+    emit progress(received_, total);
 }
 
 void BoundedFetch::reported(const std::shared_ptr<Shared>& from, const FetchResult& r) {
@@ -338,11 +346,15 @@ void BoundedFetch::end(const FetchResult& r) {
 void BoundedFetch::detach() {
     deadline_->stop();
     idle_->stop();
+    progressDue_->stop();
+    unreported_ = false;
     pending_.reset();
     if (const std::shared_ptr<Shared> s = std::exchange(shared_, nullptr)) s->stopNow();
 }
 
-bool BoundedFetch::idle() const { return !shared_ && !deadline_->isActive() && !idle_->isActive(); }
+bool BoundedFetch::idle() const {
+    return !shared_ && !deadline_->isActive() && !idle_->isActive() && !progressDue_->isActive();
+}
 
 void BoundedFetch::cancel() {
     ++generation_;

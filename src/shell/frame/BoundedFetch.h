@@ -2,9 +2,9 @@
 // One capped download over http or https that holds little memory whatever the server
 // answers, and never holds the window. The transfer runs through libcurl on a thread of
 // its own (TransferThread.h); each piece of a 200 answer's body is counted against the cap
-// there and handed to the sink in the window's thread, a few at a time between the
-// window's other events, with at most a few pieces on their way, so a server faster than
-// the sink waits on its socket. A hop's headers are counted against a
+// there and handed to the sink in the window's thread, for a slice of its time at a time
+// between its other events, with at most a few pieces on their way, so a server faster
+// than the sink waits on its socket. A hop's headers are counted against a
 // cap of their own; an answer other than 200 or a redirect to follow ends with its head,
 // its body unread. Redirects are followed here, one new connection per hop, each with
 // the same bounds. The update wizard's transfers and the start-up's version check both
@@ -133,11 +133,14 @@ public:
     static int threadsAtWork();
 
 signals:
+    // The body's bytes handed on so far and its announced length (-1: none); at most every
+    // tenth of a second, the last count before finished().
     void progress(qint64 received, qint64 total);
     void finished(const shell::FetchResult& result);
 
 private:
-    void hand();  // hands a share of the pieces that came to the sink
+    void hand();          // hands the pieces that came to the sink, for a slice of time
+    void tellProgress();  // emits progress() and starts the interval before the next
     void reported(const std::shared_ptr<transfer::Shared>& from, const FetchResult& r);
     void idleCheck();
     void end(const FetchResult& r);
@@ -152,6 +155,8 @@ private:
     FetchLimits limits_;
     class QTimer* deadline_;
     class QTimer* idle_;
+    class QTimer* progressDue_;  // the interval after a progress()
+    bool unreported_ = false;    // pieces handed on since the last progress()
     bool running_ = false;
     int redirects_ = 0;
     qint64 received_ = 0;
