@@ -406,27 +406,32 @@ private slots:
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
     }
 
-    // A sink slower than the server holds no window: the pieces are handed on a share at a
-    // time between the window's other events, so the deadline and Cancel come on time and
-    // the progress goes on, while the server waits on its socket and memory stays flat.
-    // Without the turns, the window would wait until the sink itself gives up (8 s).
+    // A sink slower than the server holds no window: the pieces are handed on a slice of
+    // time at a time between the window's other events, so the deadline and Cancel come
+    // on time and the progress goes on (at most every tenth of a second), while the server
+    // waits on its socket and memory stays flat. Without the turns, the window would wait
+    // until the sink itself gives up (8 s). The time the window spends in the sink is not
+    // the network's silence: a sink slower than the idle time-out runs to the deadline.
     void slowSinkHoldsNoWindow_data() {
         QTest::addColumn<int>("pieceMs");     // the sink's time per piece
         QTest::addColumn<QByteArray>("way");  // deadline, cancel or delete
-        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline");
-        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline");
-        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel");
-        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline") << 1500;
+        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline") << 1500;
+        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel") << 0;
+        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete") << 0;
+        QTest::newRow("1.3 s a piece, past the idle time, to the deadline") << 1300 << QByteArray("deadline") << 4000;
     }
     void slowSinkHoldsNoWindow() {
         QFETCH(int, pieceMs);
         QFETCH(QByteArray, way);
+        QFETCH(int, deadlineMs);
         const bool cancelled = way != "deadline";
         constexpr int kGivesUpMs = 8000;
         const ProxyEnvironment direct;
         FloodServer server;  // every path floods
         shell::FetchLimits limits;
-        limits.deadlineMs = cancelled ? 0 : 1500;
+        limits.deadlineMs = deadlineMs;
         limits.idleTimeoutMs = 1000;  // the sink's time is not the network's silence
         const Heartbeat heartbeat;
         const support::HeapPeak peak;
@@ -449,11 +454,13 @@ private slots:
             return sinking.elapsed() < kGivesUpMs;
         });
         qint64 cancelLateMs = -1;
+        qint64 ranMs = 0;
         if (cancelled) {
             QElapsedTimer due;
             due.start();
             QTimer::singleShot(1000, Qt::PreciseTimer, f, [&] {
                 cancelLateMs = due.elapsed() - 1000;
+                ranMs = sinking.elapsed();
                 if (way == "delete") delete f;
                 else f->cancel();
                 cancelledYet = true;
@@ -466,20 +473,56 @@ private slots:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), kGivesUpMs + 5000);
             const FetchResult& r = reports.results.first();
+            ranMs = reports.at.first();
             QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Deadline));
-            QVERIFY2(byTheBound(reports.at.first(), limits.deadlineMs),
-                     qPrintable(QString::number(reports.at.first())));
+            QVERIFY2(byTheBound(ranMs, limits.deadlineMs), qPrintable(QString::number(ranMs)));
             QCOMPARE(r.received, f->received());
         }
         const qint64 held = heartbeat.longestGapMs();
         QVERIFY(pieces > 3);
-        // The progress went on while the sink worked, not once at its end.
-        QVERIFY2(progressed.size() > 3, qPrintable(QString::number(progressed.size())));
+        // The progress went on while the sink worked, not once at its end, and not more
+        // often than a person reads it (a coarse timer may come a twentieth early).
+        QVERIFY2(progressed.size() >= qMin(pieces - 1, 4), qPrintable(QString::number(progressed.size())));
+        QVERIFY2(progressed.size() <= ranMs / 95 + 2,
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(progressed.size()).arg(ranMs)));
         QVERIFY(held < kHeldMs);
         QVERIFY2(peak.aboveStart() < kSocketsHold, qPrintable(QString::number(peak.aboveStart())));
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
         QVERIFY2(after.openConnections == 0 && after.flooded == 0, qPrintable(after.text()));
+    }
+
+    // The progress is told at most every tenth of a second however small the pieces and
+    // quick the sink, and the last count comes before the report: the whole body.
+    void progressIsPacedToTheLastCount() {
+        const ProxyEnvironment direct;
+        FloodServer server;
+        const QByteArray body(4 * 1024 * 1024, 'b');
+        server.serve("/body", body);
+        BoundedFetch f;
+        QList<std::pair<qint64, qint64>> told;
+        bool toldAfterTheEnd = false;
+        bool ended = false;
+        connect(&f, &BoundedFetch::progress, &f, [&](qint64 received, qint64 total) {
+            told.append({received, total});
+            toldAfterTheEnd = toldAfterTheEnd || ended;
+        });
+        connect(&f, &BoundedFetch::finished, &f, [&ended] { ended = true; });
+        QElapsedTimer clock;
+        clock.start();
+        shell::FetchLimits limits;
+        limits.pieceBytes = 16 * 1024;
+        f.start(QUrl(server.baseAddress() + "body"), limits, [](const QByteArray&, QString*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        const qint64 ranMs = clock.elapsed();
+        QVERIFY(!toldAfterTheEnd);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), std::make_pair(qint64(body.size()), qint64(body.size())));
+        // 256 pieces of a millisecond or more: a count a share of pieces would tell 64 times.
+        QVERIFY2(told.size() <= ranMs / 95 + 2, qPrintable(QStringLiteral("%1 in %2 ms").arg(told.size()).arg(ranMs)));
     }
 
     // An https address goes through the proxy's tunnel (CONNECT), whichever variable
@@ -632,6 +675,51 @@ private slots:
         QVERIFY2(proxy.flooded() < kSocketsHold, qPrintable(QString::number(proxy.flooded())));
     }
 
+    // The proxy's answer to CONNECT is held to the header cap byte for byte: an answer of
+    // exactly the cap opens the tunnel, one byte more is refused, at the default cap and a
+    // small one. A single line longer than libcurl keeps of one (16 KB) is refused as
+    // too large too.
+    void proxyAnswerIsCappedInBytes_data() {
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("answerBytes");
+        QTest::addColumn<int>("longestLine");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("4 KB, an answer of 4 KB") << 4096 << 4096 << 1000 << true;
+        QTest::newRow("4 KB, one byte more") << 4096 << 4097 << 1000 << false;
+        QTest::newRow("64 KB, an answer of 64 KB") << 65536 << 65536 << 1000 << true;
+        QTest::newRow("64 KB, one byte more") << 65536 << 65537 << 1000 << false;
+        QTest::newRow("64 KB, a line of 20 KB") << 65536 << 20000 << 20000 << false;
+    }
+    void proxyAnswerIsCappedInBytes() {
+        QFETCH(int, cap);
+        QFETCH(int, answerBytes);
+        QFETCH(int, longestLine);
+        QFETCH(bool, opened);
+        FloodServer server(FloodServer::Scheme::Https);
+        server.serve("/a.txt", "the server's");
+        FloodServer proxy;
+        proxy.tunnels(FloodServer::Tunnel::OpenPadded, answerBytes, longestLine);
+        const ProxyEnvironment environment({{"https_proxy", proxy.baseAddress().toUtf8()}});
+        const Trusting trusting(server.certificate());
+        shell::FetchLimits limits;
+        limits.maxHeaderBytes = cap;
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, server.baseAddress() + "a.txt", limits, &body);
+        const QString said =
+            QStringLiteral("%1, proxyStatus %2: %3").arg(nameOf(r.end)).arg(r.proxyStatus).arg(r.networkError);
+        if (opened) {
+            QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(said));
+            QCOMPARE(body, QByteArray("the server's"));
+        } else {
+            QVERIFY2(r.end == FetchResult::End::HeaderTooLarge, qPrintable(said));
+            QVERIFY(r.proxyFailed);
+            QVERIFY(body.isEmpty());
+        }
+        QCOMPARE(proxy.tunnelled(), 1);
+        QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+    }
+
     // Without a tunnel (plain http) a proxy passes the server's answers on; its own 407
     // is told as the proxy's refusal, its body unread.
     void proxysOwn407OverHttp() {
@@ -692,38 +780,127 @@ private slots:
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
     }
 
-    // A proxy variable's credentials are never shown, however the value is written: a
-    // value that does not parse is named by its variable alone, and libcurl's words about
-    // it lose the credentials too.
+    // A proxy variable's credentials are never shown, however the value is written and
+    // however long they are: they never stand in the address libcurl is given (whose words
+    // repeat it, cut at 255 bytes), but go to the proxy apart, decoded as the value means
+    // them. A value that cannot be read is not given to libcurl at all: the result names
+    // its variable alone, in the program's own words. Nothing of the credentials is in the
+    // result's words, the proxy as shown or what the program logs, whether the proxy is
+    // down or answers; short passwords leave the address in libcurl's words whole.
     void proxyCredentialsAreNeverShown_data() {
-        QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<QString>("shown");  // empty: named by its variable only
-        const int port = closedPort();
-        const QString there = QStringLiteral("127.0.0.1:%1").arg(port);
-        const QByteArray at = "127.0.0.1:" + QByteArray::number(port);
-        QTest::newRow("a port out of range") << QByteArray("http://me:s3cret@127.0.0.1:99999") << QString();
-        QTest::newRow("an address cut short") << QByteArray("http://me:s3cret@[::1:1") << QString();
-        QTest::newRow("a scheme libcurl does not speak") << "ftp://me:s3cret@" + at << "ftp://" + there;
-        QTest::newRow("no scheme") << "me:s3cret@" + at << there;
-        QTest::newRow("a password written encoded") << "http://me:s%33cret@" + at << "http://" + there;
-        QTest::newRow("an @ in the password") << "http://me:s3cret@x@" + at << QString();
+        QTest::addColumn<QByteArray>("value");     // {closed}, {live}: a port; {P}, {U}: the long secrets
+        QTest::addColumn<QString>("target");       // http or https
+        QTest::addColumn<QString>("shown");        // empty: named by its variable only
+        QTest::addColumn<QByteArray>("sent");      // the user:password the live proxy is sent, decoded
+        QTest::addColumn<QStringList>("secrets");  // none of whose runs (8 letters, 3 when short) shows
+        QTest::addColumn<QString>("whole");        // shown whole in libcurl's words
+        const QStringList long_{QStringLiteral("{P}"), QStringLiteral("{U}")};
+        const QString none;
+        for (const char* target : {"http", "https"}) {
+            const auto row = [target](const QString& name, const QByteArray& value, const QString& shown,
+                                      const QByteArray& sent, const QStringList& secrets, const QString& whole) {
+                QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(target)))
+                    << value << QString::fromLatin1(target) << shown << sent << secrets << whole;
+            };
+            row("a long password, a port out of range", "http://me:{P}@127.0.0.1:99999", none, {}, long_, none);
+            row("a long password, ftp, a port out of range", "ftp://me:{P}@127.0.0.1:99999", none, {}, long_, none);
+            row("a long password, cut short", "http://me:{P}@[::1:1", none, {}, long_, none);
+            row("a long password, the proxy down", "http://me:{P}@127.0.0.1:{closed}", "http://127.0.0.1:{closed}", {},
+                long_, "127.0.0.1");
+            row("a long password, the proxy answers", "http://me:{P}@127.0.0.1:{live}", "http://127.0.0.1:{live}",
+                "me:{P}", long_, none);
+            row("a long user name, the proxy down", "http://{U}:{P}@127.0.0.1:{closed}", "http://127.0.0.1:{closed}",
+                {}, long_, "127.0.0.1");
+            row("a long user name, the proxy answers", "http://{U}:{P}@127.0.0.1:{live}", "http://127.0.0.1:{live}",
+                "{U}:{P}", long_, none);
+        }
+        const auto row = [](const char* name, const QByteArray& value, const QString& shown, const QByteArray& sent,
+                            const QStringList& secrets, const QString& whole) {
+            QTest::newRow(name) << value << QStringLiteral("https") << shown << sent << secrets << whole;
+        };
+        const QStringList s3cret{QStringLiteral("s3cret")};
+        row("no scheme", "me:s3cret@127.0.0.1:{closed}", "127.0.0.1:{closed}", {}, s3cret, "127.0.0.1");
+        row("a scheme libcurl does not speak", "ftp://me:s3cret@127.0.0.1:{closed}", "ftp://127.0.0.1:{closed}", {},
+            s3cret, none);
+        row("a password written encoded", "http://me:s%33cret@127.0.0.1:{live}", "http://127.0.0.1:{live}", "me:s3cret",
+            s3cret, none);
+        row("@, /, #, ? and : in the password", "http://me:p@ss/w#o?r:d@127.0.0.1:{live}", "http://127.0.0.1:{live}",
+            "me:p@ss/w#o?r:d", {QStringLiteral("p@ss/w#o?r:d")}, none);
+        row("letters outside ASCII", "http://m\xc3\xa9:p\xc3\xa4ssw\xc3\xb6rd@127.0.0.1:{live}",
+            "http://127.0.0.1:{live}", "m\xc3\xa9:p\xc3\xa4ssw\xc3\xb6rd", {QStringLiteral("p\u00e4ssw\u00f6rd")},
+            none);
+        for (const char* password : {"1", "0", "127", "port"})
+            row(qPrintable(QStringLiteral("the password %1, the proxy down").arg(QLatin1String(password))),
+                "http://me:" + QByteArray(password) + "@127.0.0.1:{closed}", "http://127.0.0.1:{closed}", {}, {},
+                "127.0.0.1");
     }
     void proxyCredentialsAreNeverShown() {
         QFETCH(QByteArray, value);
+        QFETCH(QString, target);
         QFETCH(QString, shown);
-        const ProxyEnvironment environment({{"https_proxy", value}});
+        QFETCH(QByteArray, sent);
+        QFETCH(QStringList, secrets);
+        QFETCH(QString, whole);
+        // Letters drawn at random, so that no run of them is a word of libcurl's.
+        const auto letters = [](int n, quint32 seed) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i) {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                out += char('a' + seed % 26);
+            }
+            return out;
+        };
+        FloodServer server(target == QLatin1String("https") ? FloodServer::Scheme::Https : FloodServer::Scheme::Http);
+        server.serve("/a.txt", "the server's");
+        FloodServer proxy;
+        proxy.tunnels(FloodServer::Tunnel::Open);
+        const QString address = server.baseAddress() + "a.txt";
+        proxy.serve(address.toUtf8(), "the server's, through the proxy");  // plain http: the proxy answers
+        const QList<std::pair<QByteArray, QByteArray>> fill{{"{P}", letters(300, 2463534242u)},
+                                                            {"{U}", letters(215, 88172645u)},
+                                                            {"{closed}", QByteArray::number(closedPort())},
+                                                            {"{live}", QByteArray::number(proxy.port())}};
+        for (const auto& [from, to] : fill) {
+            value.replace(from, to);
+            sent.replace(from, to);
+            shown.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+            for (QString& secret : secrets) secret.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+        }
+        const ProxyEnvironment environment({{target == QLatin1String("https") ? "https_proxy" : "http_proxy", value}});
+        const Trusting trusting(server.certificate());
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
         BoundedFetch f;
         QByteArray body;
-        const FetchResult r = fetch(f, QStringLiteral("https://127.0.0.1:9/a.txt"), {}, &body);
-        const QString all = r.proxy.address + u' ' + r.networkError;
-        qInfo("%s", qPrintable(all));
-        QCOMPARE(r.end, FetchResult::End::Failed);
-        QCOMPARE(r.proxy.variable, QStringLiteral("https_proxy"));
-        QCOMPARE(r.proxy.address, shown);
-        QCOMPARE(BoundedFetch::proxyFor(QUrl("https://127.0.0.1:9/a.txt")).address, shown);
-        QVERIFY2(!r.networkError.isEmpty(), qPrintable(all));
-        for (const char* secret : {"s3cret", "s%33cret", "me:"}) QVERIFY2(!all.contains(secret), qPrintable(all));
+        const FetchResult r = fetch(f, address, {}, &body);
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        qInstallMessageHandler(before);
+        const QString all = r.proxy.address + u' ' + r.networkError + u' ' + logged.join(u' ');
+        qInfo("%s", qPrintable(all.left(300)));
+        QCOMPARE(r.proxy.variable,
+                 target == QLatin1String("https") ? QStringLiteral("https_proxy") : QStringLiteral("http_proxy"));
+        QCOMPARE(r.proxy.address, shown);
+        QCOMPARE(BoundedFetch::proxyFor(QUrl(address)).address, shown);
+        if (sent.isEmpty()) {
+            QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Failed));
+            QVERIFY(r.proxyFailed);
+            QVERIFY2(!r.networkError.isEmpty(), qPrintable(all));
+        } else {
+            QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(all));
+            QVERIFY(!body.isEmpty());
+            QCOMPARE(proxy.proxyAuthorization(), "Basic " + sent.toBase64());
+        }
+        if (!whole.isEmpty()) QVERIFY2(r.networkError.contains(whole), qPrintable(all));
+        for (const QString& secret : secrets) {
+            const int run = secret.size() >= 8 ? 8 : 3;
+            for (qsizetype i = 0; i + run <= secret.size(); ++i)
+                QVERIFY2(!all.contains(secret.mid(i, run)),
+                         qPrintable(secret.mid(i, run) + QStringLiteral(" in ") + all));
+        }
     }
 
     // The test's stand-in for a name server that cannot be reached: a name of
@@ -921,12 +1098,15 @@ private slots:
 
     // A transfer's thread counts as gone only once it has ended: what a test then reads
     // of the process (its threads, its heap) holds nothing of it. Read at once, again
-    // and again, as the count falls to 0.
+    // and again, as the count falls to 0, each thread lingering a while between marking
+    // itself done and its exit.
     void threadIsGoneWhenCountedGone() {
         const ProxyEnvironment direct;
         FloodServer server;
         server.serve("/doc", "short");
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
+        BoundedFetch::setLingerWhenDone(50);
+        const auto lingerNoMore = qScopeGuard([] { BoundedFetch::setLingerWhenDone(0); });
         const int before = threadsOfTheProcess();
         for (int i = 0; i < 30; ++i) {
             BoundedFetch f;

@@ -199,8 +199,10 @@ void FloodServer::endlessHead(const QByteArray& path, EndlessHead how) {
     }
 }
 
-void FloodServer::tunnels(Tunnel how, int headBytes) {
-    if (port_ > 0) ask("tunnel " + QByteArray::number(int(how)) + ' ' + QByteArray::number(headBytes));
+void FloodServer::tunnels(Tunnel how, int headBytes, int longestLine) {
+    if (port_ > 0)
+        ask("tunnel " + QByteArray::number(int(how)) + ' ' + QByteArray::number(headBytes) + ' ' +
+            QByteArray::number(longestLine));
 }
 
 void FloodServer::hold() {

@@ -72,7 +72,8 @@ public:
     // chunk every 100 ms for 20 s, or announced as a petabyte long and sent without end;
     // or not answered at all for 20 s; or refused with a 407 whose head never ends, a
     // header line every 100 ms or lines as fast as the socket takes them; or opened with
-    // an answer whose head is exactly headBytes long (at least 52).
+    // an answer whose head is exactly headBytes long (at least 52), in lines of at most
+    // longestLine bytes.
     enum class Tunnel {
         Open,
         RefusedEndless,
@@ -83,7 +84,7 @@ public:
         RefusedHeadEndless,
         OpenPadded
     };
-    void tunnels(Tunnel how, int headBytes = 0);
+    void tunnels(Tunnel how, int headBytes = 0, int longestLine = 1000);
     // The CONNECT requests answered so far.
     int tunnelled() const;
     // The Proxy-Authorization header of the last request that had one, as sent (e.g.

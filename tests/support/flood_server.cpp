@@ -25,8 +25,9 @@
 //       100 ms for 20 s, 3 a Content-Length of a petabyte and a body without end; 4 no
 //       answer at all for 20 s (a stalling proxy); 407 with a head that never ends: 5 a
 //       header line every 100 ms for 20 s, 6 header lines as fast as the socket takes them;
-//       "tunnel 7 <bytes>": 200 with a head of exactly that many bytes (its status line,
-//       padding header lines and the empty line), then relayed as 0.
+//       "tunnel 7 <bytes> [<line>]": 200 with a head of exactly that many bytes (its status
+//       line, padding header lines of at most <line> bytes (1000), the empty line), then
+//       relayed as 0.
 //       Bodies without end count as sent without end. Answered "ok".
 //   count\n   answered with the bytes sent without end so far, over every connection.
 //   open\n    answered with the connections open now.
@@ -110,9 +111,10 @@ std::map<std::string, Answer> g_answers;
 std::atomic<long long> g_flooded{0};
 std::atomic<int> g_open{0};
 std::atomic<int> g_tunnel{Open};
-std::atomic<int> g_tunnels{0};      // CONNECT requests answered
-std::atomic<int> g_tunnelHead{0};   // OpenPadded: the bytes of the answer's head
-std::string g_authorization = "-";  // under g_mutex: the last Proxy-Authorization
+std::atomic<int> g_tunnels{0};        // CONNECT requests answered
+std::atomic<int> g_tunnelHead{0};     // OpenPadded: the bytes of the answer's head
+std::atomic<int> g_tunnelLine{1000};  // ... and of its longest line
+std::string g_authorization = "-";    // under g_mutex: the last Proxy-Authorization
 std::condition_variable g_released;
 bool g_hold = false;  // under g_mutex
 int g_waiting = 0;    // under g_mutex
@@ -301,13 +303,13 @@ bool tunnel(Connection& c, const std::string& target, const std::string& early) 
     }
     std::string opened = "HTTP/1.1 200 Connection established\r\n";
     if (g_tunnel == OpenPadded) {
-        // Header lines of at most 1000 bytes, none shorter than its name and line end.
+        // Header lines of at most g_tunnelLine bytes, none shorter than its name and line end.
         const std::string name = "X-Padding: ";
         const size_t least = name.size() + 2;
         const size_t want = size_t(std::max(0, g_tunnelHead.load()));
         size_t left = want > opened.size() + 2 ? want - opened.size() - 2 : 0;
         while (left >= least) {
-            size_t line = std::min<size_t>(left, 1000);
+            size_t line = std::min<size_t>(left, size_t(std::max<int>(g_tunnelLine, int(2 * least))));
             if (left - line > 0 && left - line < least) line = left - least;
             opened += name + std::string(line - least, 'x') + "\r\n";
             left -= line;
@@ -500,11 +502,12 @@ int main(int argc, char** argv) {
             continue;
         }
         if (verb == "tunnel") {
-            int how = Open, head = 0;
+            int how = Open, head = 0, longest = 1000;
             std::string rest;
             std::getline(std::cin, rest);
-            std::istringstream(rest) >> how >> head;
+            std::istringstream(rest) >> how >> head >> longest;
             g_tunnelHead = head;
+            g_tunnelLine = longest;
             g_tunnel = how;
             std::cout << "ok" << std::endl;
             continue;

@@ -36,6 +36,22 @@ Q_DECLARE_METATYPE(support::FloodServer::EndlessHead)
 Q_DECLARE_METATYPE(support::FloodServer::Tunnel)
 
 namespace {
+
+// Counts the events of one type that an object receives.
+class Counting : public QObject {
+public:
+    Counting(QObject* watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 // Past this, the window was held by what it waited on: a held window shows as the stall
 // it waits on (a proxy silent for 20 s, a 30 s lookup) or the heartbeat's 10 s watchdog,
 // while a busy machine's scheduler takes a few hundred ms at most.
@@ -331,6 +347,24 @@ private slots:
         QCOMPARE(shown[47], 96);
         QCOMPARE(shown[48], 2);
         QCOMPARE(*std::max_element(shown.begin(), shown.end()), 96);
+    }
+
+    // The sweep moves the bar every millisecond, far more often than a screen shows: the
+    // bar takes each value at once but is drawn at most once a frame, with the latest.
+    void sweptBarIsDrawnOnceAFrame() {
+        frmUpdate1* w = update::step2();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);  // the first drawing done, and the frame after it
+        Counting drawn(w->UpdateStatus, QEvent::Paint);
+        for (int i = 1; i <= 100; ++i) {
+            w->UpdateStatus->setValue(i);
+            QCOMPARE(w->UpdateStatus->value(), i);
+        }
+        QTRY_COMPARE(static_cast<QProgressBar*>(w->UpdateStatus)->value(), 100);
+        QTest::qWait(50);
+        QVERIFY2(drawn.count <= 2, qPrintable(QString::number(drawn.count)));
+        QVERIFY(drawn.count >= 1);
     }
 
     void chaseRunsAlongTheBars() {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -52,6 +53,7 @@ quint64 g_lastThread = 0;  // under g_liveMutex
 // Under g_liveMutex. Never destroyed: a thread that outlives the program's exit may
 // still mark itself done.
 std::map<quint64, Running>& g_threads = *new std::map<quint64, Running>;
+std::atomic<int> g_lingerMs{0};  // tests only: a pause between done and the exit
 
 // Joins the threads whose work is over. A thread that is done joins nothing more, so
 // threads reaping each other never wait in a circle.
@@ -132,6 +134,8 @@ int BoundedFetch::threadsAtWork() {
     return int(g_threads.size());
 }
 
+void BoundedFetch::setLingerWhenDone(int ms) { g_lingerMs = ms; }
+
 FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule) {
     if (!to.isValid() || !isWeb(to.scheme()) || to.host().isEmpty()) return FetchResult::End::NotWeb;
     const bool sameScheme = to.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0;
@@ -211,9 +215,12 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
                 transfer::run(s, order);
                 s.reset();
                 reap();
-                const std::lock_guard<std::mutex> done(g_liveMutex);
-                g_threads[id].done = true;
-                g_liveChanged.notify_all();
+                {
+                    const std::lock_guard<std::mutex> done(g_liveMutex);
+                    g_threads[id].done = true;
+                    g_liveChanged.notify_all();
+                }
+                if (const int ms = g_lingerMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             });
         } catch (...) {
             g_threads.erase(id);
@@ -304,7 +311,9 @@ void BoundedFetch::reported(const std::shared_ptr<Shared>& from, const FetchResu
 
 void BoundedFetch::idleCheck() {
     if (!running_ || !shared_ || limits_.idleTimeoutMs <= 0) return;
-    const qint64 quiet = transfer::nowMs() - shared_->lastData;
+    // Only time in which the network could have sent and did not is silence: not the
+    // time the thread waits for the window (in the sink, or elsewhere) to take a piece.
+    const qint64 quiet = shared_->waitingForRoom ? 0 : transfer::nowMs() - shared_->lastData;
     if (quiet < limits_.idleTimeoutMs) {
         idle_->start(int(limits_.idleTimeoutMs - quiet));
         return;

@@ -131,6 +131,10 @@ public:
     // The transfer threads still running in the process (those cancelled close their
     // connection and end within moments).
     static int threadsAtWork();
+    // For tests: how long a transfer's thread waits between marking itself done and its
+    // exit (0, the default: not at all), so that a count that took a thread marked done
+    // for one that has ended would be seen.
+    static void setLingerWhenDone(int ms);
 
 signals:
     // The body's bytes handed on so far and its announced length (-1: none); at most every

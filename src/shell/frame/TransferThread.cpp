@@ -74,29 +74,6 @@ bool bypassed(const QString& rawHost, const QString& noProxy) {
     return false;
 }
 
-// The scheme a proxy value names; http when it names none, as libcurl reads it.
-QString proxyScheme(const QString& value) {
-    const qsizetype at = value.indexOf(QLatin1String("://"));
-    return at < 0 ? QStringLiteral("http") : value.left(at).toLower();
-}
-
-// The credentials a proxy value may carry, as written and decoded: everything up to
-// the last "@" after the scheme, and the password after its first ":".
-QStringList credentialsOf(const QString& value) {
-    const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
-    const QString rest = schemeEnd < 0 ? value : value.mid(schemeEnd + 3);
-    const qsizetype at = rest.lastIndexOf(u'@');
-    if (at < 0) return {};
-    const QString userInfo = rest.left(at);
-    QStringList secrets{userInfo + u'@'};
-    const qsizetype colon = userInfo.indexOf(u':');
-    if (colon >= 0) secrets << userInfo.mid(colon + 1);
-    for (qsizetype i = 0, n = secrets.size(); i < n; ++i) secrets << QUrl::fromPercentEncoding(secrets[i].toUtf8());
-    secrets.removeAll(QString());
-    secrets.removeDuplicates();
-    return secrets;
-}
-
 }  // namespace
 
 qint64 nowMs() {
@@ -129,26 +106,36 @@ ProxyChoice ProxyVariables::choose(const QUrl& address) const {
     return {};
 }
 
-ProxyChoice shown(const ProxyChoice& raw) {
-    if (!raw.used()) return {};
-    const QString& value = raw.address;
-    const bool schemeGiven = value.contains(QLatin1String("://"));
-    const QUrl url(schemeGiven ? value : QStringLiteral("http://") + value, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return {QString(), raw.variable};
-    QString address = url.toString(QUrl::RemoveUserInfo);
-    if (!schemeGiven) address = address.mid(7);
-    // Whatever the parse made of it, the credentials are not shown.
-    for (const QString& secret : credentialsOf(value))
-        if (secret.endsWith(u'@') && address.contains(secret)) return {QString(), raw.variable};
-    return {address, raw.variable};
+ProxyValue readProxy(const QString& value) {
+    ProxyValue v;
+    const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
+    const QString scheme = schemeEnd < 0 ? QStringLiteral("http") : value.left(schemeEnd);
+    QString rest = schemeEnd < 0 ? value : value.mid(schemeEnd + 3);
+    // Whatever stands before the last "@" is the user information, "@", "/", "#" and "?"
+    // in a password included: nothing of it is read as the address.
+    const qsizetype at = rest.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QString userInfo = rest.left(at);
+        const qsizetype colon = userInfo.indexOf(u':');
+        v.credentials = true;
+        v.user = QByteArray::fromPercentEncoding(userInfo.left(colon).toUtf8());
+        if (colon >= 0) v.password = QByteArray::fromPercentEncoding(userInfo.mid(colon + 1).toUtf8());
+        rest = rest.mid(at + 1);
+    }
+    const QUrl url(scheme + QLatin1String("://") + rest, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return {};
+    v.readable = true;
+    v.scheme = url.scheme();
+    v.address = url.toEncoded();
+    v.shown = url.toString();
+    if (schemeEnd < 0) v.shown = v.shown.mid(v.scheme.size() + 3);
+    return v;
 }
 
-QString withoutCredentials(QString words, const QString& raw) {
-    if (raw.isEmpty()) return words;
-    const ProxyChoice named = shown({raw, QStringLiteral("?")});
-    words.replace(raw, named.address.isEmpty() ? QStringLiteral("…") : named.address);
-    for (const QString& secret : credentialsOf(raw)) words.replace(secret, QStringLiteral("…"));
-    return words;
+ProxyChoice shown(const ProxyChoice& raw) {
+    if (!raw.used()) return {};
+    const ProxyValue v = readProxy(raw.address);
+    return {v.readable ? v.shown : QString(), raw.variable};
 }
 
 void Shared::stopNow() {
@@ -178,12 +165,11 @@ struct Worker {
 
     // The current hop.
     ProxyChoice proxy;        // as shown
-    QString proxyUrl;         // as libcurl is given it, credentials and all
+    ProxyValue proxyValue;    // as libcurl is given it; credentials apart
     bool tunnel = false;      // the hop asks its proxy for a tunnel (CONNECT) first
     bool tunnelOpen = false;  // the proxy has opened it
     bool proxyHttps = false;  // the proxy is spoken to over TLS
     qint64 headerBytes = 0;   // of the head being read: the proxy's answer, then the server's
-    qint64 beforeHead = 0;    // progress calls while the proxy's answer to CONNECT comes
     int connectStatus = 0;    // the proxy's answer to CONNECT
     QString connectReason;
     int status = 0;
@@ -223,17 +209,7 @@ struct Worker {
     void touch() { shared->lastData = nowMs(); }
 
     static int onProgress(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        auto* w = static_cast<Worker*>(userp);
-        if (w->shared->stop) return 1;
-        // Called inside libcurl's own loops too: a proxy's answer to CONNECT is read a
-        // byte at a time, each byte a call, and a line reaches onHeader only once whole.
-        // That answer is held to the header cap like a head.
-        if (w->tunnel && !w->tunnelOpen && w->limits().maxHeaderBytes > 0 &&
-            ++w->beforeHead > w->limits().maxHeaderBytes) {
-            w->refusedByProxy(FetchResult::End::HeaderTooLarge, w->connectStatus, w->connectReason);
-            return 1;
-        }
-        return 0;
+        return static_cast<Worker*>(userp)->shared->stop ? 1 : 0;
     }
 
     // A header line, whole (libcurl keeps at most one, of bounded length, before it
@@ -346,8 +322,12 @@ struct Worker {
         QByteArray piece(data, qsizetype(bytes));
         Shared& s = *w->shared;
         std::unique_lock<std::mutex> lock(s.mutex);
-        // A sink slower than the server: the server waits on its socket.
+        // A sink slower than the server: the server waits on its socket. The wait is not
+        // the network's silence: the idle time counts again from its end.
+        s.waitingForRoom = true;
         s.room.wait(lock, [&s] { return s.stop || s.pieces.size() < size_t(kPiecesOnTheirWay); });
+        w->touch();
+        s.waitingForRoom = false;
         if (s.stop || !s.piecesCame) return CURL_WRITEFUNC_ERROR;
         s.pieces.push_back(std::move(piece));
         if (!s.handing) {
@@ -360,11 +340,11 @@ struct Worker {
     // The hop's proxy, chosen for its own address, and what the window names it by.
     void chooseProxy() {
         const ProxyChoice raw = order.proxies.choose(url);
-        proxyUrl = raw.address;
+        proxyValue = readProxy(raw.address);
         proxy = shown(raw);
-        const QString scheme = proxyScheme(proxyUrl);
-        proxyHttps = proxy.used() && scheme == QLatin1String("https");
-        tunnel = proxy.used() && isHttps(url) && (scheme == QLatin1String("http") || proxyHttps);
+        const bool http = proxyValue.scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+        proxyHttps = proxy.used() && proxyValue.scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        tunnel = proxy.used() && isHttps(url) && (http || proxyHttps);
         const std::lock_guard<std::mutex> lock(shared->mutex);
         shared->hop = {url, redirects, proxy};
     }
@@ -398,10 +378,13 @@ struct Worker {
             curl_easy_setopt(e, CURLOPT_PROXY_CAINFO_BLOB, &blob);
             curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, static_cast<char*>(nullptr));
         }
-        // The proxy is chosen here, for this hop's address as the environment names it,
-        // so that a failure can name it.
-        chooseProxy();
-        curl_easy_setopt(e, CURLOPT_PROXY, proxyUrl.toLocal8Bit().constData());
+        // The credentials never stand in the address, so that libcurl's words, which may
+        // repeat it, hold none of them.
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy.used() ? proxyValue.address.constData() : "");
+        if (proxy.used() && proxyValue.credentials) {
+            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxyValue.user.constData());
+            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyValue.password.constData());
+        }
         curl_easy_setopt(e, CURLOPT_NOPROXY, "");
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0");
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
@@ -447,14 +430,19 @@ struct Worker {
             r.end = FetchResult::End::TimedOut;
             return r;
         }
+        if (tunnel && !tunnelOpen && code == CURLE_RECV_ERROR && qstrcmp(error, "CONNECT response too large") == 0) {
+            // A line of the proxy's answer longer than libcurl keeps (16 KB) is refused
+            // by libcurl before it reaches onHeader, which counts whole lines.
+            refusedByProxy(FetchResult::End::HeaderTooLarge, connectStatus, connectReason);
+            return *verdict;
+        }
         if (!headed && code == CURLE_OUT_OF_MEMORY) {
             // libcurl's words for a header line longer than it keeps (100 KB): it keeps no more.
             r.end = FetchResult::End::HeaderTooLarge;
             return r;
         }
         r.end = FetchResult::End::Failed;
-        r.networkError =
-            withoutCredentials(QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code)).trimmed(), proxyUrl);
+        r.networkError = QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code)).trimmed();
         // Before the tunnel is open (or without one), the only TLS spoken to an https
         // proxy is the proxy's own.
         const bool atProxy = proxyHttps && (!tunnel || !tunnelOpen);
@@ -484,7 +472,6 @@ struct Worker {
     // Runs one hop to its end; the code libcurl ended it with.
     CURLcode runHop(CURLM* multi) {
         headerBytes = 0;
-        beforeHead = 0;
         tunnelOpen = false;
         connectStatus = 0;
         connectReason.clear();
@@ -528,6 +515,16 @@ struct Worker {
         while (multi && !shared->stop) {
             verdict.reset();
             follow.reset();
+            // Chosen for this hop's address as the environment names it, so that a
+            // failure can name it.
+            chooseProxy();
+            if (proxy.used() && !proxyValue.readable) {
+                // Not handed to libcurl, whose words would repeat it, credentials and all.
+                result = base();
+                result->proxyFailed = true;
+                result->networkError = QStringLiteral("该变量的值不是可用的代理服务器地址");
+                break;
+            }
             easy = makeHop();
             if (!easy) break;
             const CURLcode code = runHop(multi);

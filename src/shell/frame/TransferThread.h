@@ -32,12 +32,22 @@ struct ProxyVariables {
     ProxyChoice choose(const QUrl& address) const;
 };
 
-// A proxy as shown: without credentials; a value that does not parse is named by its
+// A proxy variable's value, read as command-line programs write it:
+// [scheme://][user[:password]@]host[:port], http when no scheme is given. Everything up to
+// the last "@" is the user information, percent-decoded.
+struct ProxyValue {
+    bool readable = false;  // names a scheme and a host, a port in range
+    QString scheme;
+    QByteArray address;         // as libcurl is given it: without the user information
+    QString shown;              // the same as shown, without a scheme when the value gives none
+    bool credentials = false;   // the value carries user information
+    QByteArray user, password;  // decoded
+};
+ProxyValue readProxy(const QString& value);
+
+// A proxy as shown: without credentials; a value that cannot be read is named by its
 // variable only (address empty).
 ProxyChoice shown(const ProxyChoice& raw);
-// libcurl's words about a transfer through the proxy given as raw, its credentials
-// taken out however the value is written.
-QString withoutCredentials(QString words, const QString& raw);
 
 // The hop at work, as a report made in the window's thread names it.
 struct Hop {
@@ -53,7 +63,8 @@ struct Shared {
     std::mutex mutex;
     std::condition_variable room;  // a piece was taken, or the transfer stopped
     std::atomic<bool> stop{false};
-    std::atomic<qint64> lastData{0};  // when data last came (or the window took a piece)
+    std::atomic<qint64> lastData{0};          // when data last came, or the thread last found room for it
+    std::atomic<bool> waitingForRoom{false};  // the thread waits for the window to take a piece
 
     // Under mutex. The window's two calls: each only posts to the window's thread. The
     // thread makes them under the mutex, and never once stopNow() has run.
