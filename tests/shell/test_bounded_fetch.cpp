@@ -479,6 +479,7 @@ private slots:
             QCOMPARE(r.received, f->received());
         }
         const qint64 held = heartbeat.longestGapMs();
+        qInfo("%d pieces, %lld progress reports in %lld ms", pieces, qint64(progressed.size()), ranMs);
         QVERIFY(pieces > 3);
         // The progress went on while the sink worked, not once at its end, and not more
         // often than a person reads it (a coarse timer may come a twentieth early).

@@ -771,8 +771,13 @@ private slots:
             << "proxy 407"
             << QStringLiteral("下载更新文件失败：代理服务器 http://127.0.0.1:%1（取自环境变量 http_proxy）"
                               "要求验证身份，它的回答是 407 Proxy Authentication Required：");
-        QTest::newRow("a proxy with credentials that does not parse")
-            << "proxy unparsed" << QStringLiteral("下载更新文件失败：无法连接环境变量 https_proxy 所设的代理服务器（");
+        QTest::newRow("a proxy with a long password that does not parse")
+            << "proxy unparsed"
+            << QStringLiteral("下载更新文件失败：无法连接环境变量 https_proxy 所设的代理服务器（该变量的值不是可用的"
+                              "代理服务器地址）");
+        QTest::newRow("a proxy with a long password, down")
+            << "proxy long password"
+            << QStringLiteral("下载更新文件失败：无法连接代理服务器 http://127.0.0.1:%1（取自环境变量 https_proxy）（");
         QTest::newRow("a proxy with credentials libcurl does not speak")
             << "proxy ftp" << QStringLiteral("代理服务器 ftp://127.0.0.1:%1（取自环境变量 https_proxy）");
     }
@@ -796,6 +801,9 @@ private slots:
         const int gonePort = gone.serverPort();
         const QByteArray goneAt = "127.0.0.1:" + QByteArray::number(gonePort);
         gone.close();
+        // Past what libcurl's words hold (255 bytes), in letters no word of its has.
+        QByteArray longSecret;
+        for (int i = 0; i < 300; ++i) longSecret += char('a' + (i * 7 + i / 26) % 26);
         support::FloodServer proxy(way == "proxy untrusted" ? support::FloodServer::Scheme::Https
                                                             : support::FloodServer::Scheme::Http);
         proxy.tunnels(support::FloodServer::Tunnel::Open);
@@ -818,7 +826,10 @@ private slots:
             proxy.flood(base + QByteArray(LoopbackServer::kArchive).mid(1), 407);
             settings::setValue("Update/BaseAddress", QString::fromLatin1(base));
         } else if (way == "proxy unparsed") {
-            proxies.append({"https_proxy", QByteArray("http://me:s3cret@127.0.0.1:99999")});
+            proxies.append({"https_proxy", "http://me:" + longSecret + "@127.0.0.1:99999"});
+        } else if (way == "proxy long password") {
+            said = said.arg(gonePort);
+            proxies.append({"https_proxy", "http://me:" + longSecret + '@' + goneAt});
         } else if (way == "proxy ftp") {
             said = said.arg(gonePort);
             proxies.append({"https_proxy", "ftp://me:s3cret@" + goneAt});
@@ -834,8 +845,12 @@ private slots:
         QVERIFY(!finished.first().first().toBool());
         QCOMPARE(prompt.messages.size(), 1);
         QVERIFY2(prompt.lastText().contains(said), qPrintable(prompt.lastText()));
-        for (const QString& shown : {prompt.lastText(), w->WebBrowser2->failure(), w->WebBrowser2->toPlainText()})
+        for (const QString& shown :
+             {prompt.lastText(), w->Label6->text(), w->WebBrowser2->failure(), w->WebBrowser2->toPlainText()}) {
             QVERIFY2(!shown.contains("s3cret") && !shown.contains("me:"), qPrintable(shown));
+            for (qsizetype i = 0; i + 8 <= longSecret.size(); ++i)
+                QVERIFY2(!shown.contains(QLatin1String(longSecret.mid(i, 8))), qPrintable(shown));
+        }
         QVERIFY(!QFileInfo::exists(pf.archive()));
     }
 

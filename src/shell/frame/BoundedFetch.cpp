@@ -258,6 +258,7 @@ void BoundedFetch::hand() {
         s->room.notify_one();
         received_ += piece.size();
         unreported_ = true;
+        const qint64 before = slice.elapsed();
         // Kept alive while it runs, whatever it does to this fetch.
         const std::shared_ptr<const Sink> sink = sink_;
         if (sink && *sink) {
@@ -266,7 +267,9 @@ void BoundedFetch::hand() {
             if (!same()) return;
             if (!kept) return giveUp(FetchResult::End::Stopped, why);
         }
-        if (slice.elapsed() >= kSliceMs) break;
+        // No piece begun that would likely end past the slice.
+        const qint64 now = slice.elapsed();
+        if (now + (now - before) >= kSliceMs) break;
     }
     bool more = false;
     {
