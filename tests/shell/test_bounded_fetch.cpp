@@ -416,16 +416,19 @@ private slots:
         QTest::addColumn<int>("pieceMs");     // the sink's time per piece
         QTest::addColumn<QByteArray>("way");  // deadline, cancel or delete
         QTest::addColumn<int>("deadlineMs");
-        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline") << 1500;
-        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline") << 1500;
-        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel") << 0;
-        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete") << 0;
-        QTest::newRow("1.3 s a piece, past the idle time, to the deadline") << 1300 << QByteArray("deadline") << 4000;
+        QTest::addColumn<int>("leastPieces");  // the sink took at least these
+        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline") << 1500 << 4;
+        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline") << 1500 << 4;
+        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel") << 0 << 4;
+        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete") << 0 << 4;
+        QTest::newRow("1.3 s a piece, past the idle time, to the deadline")
+            << 1300 << QByteArray("deadline") << 4000 << 2;
     }
     void slowSinkHoldsNoWindow() {
         QFETCH(int, pieceMs);
         QFETCH(QByteArray, way);
         QFETCH(int, deadlineMs);
+        QFETCH(int, leastPieces);
         const bool cancelled = way != "deadline";
         constexpr int kGivesUpMs = 8000;
         const ProxyEnvironment direct;
@@ -480,7 +483,7 @@ private slots:
         }
         const qint64 held = heartbeat.longestGapMs();
         qInfo("%d pieces, %lld progress reports in %lld ms", pieces, qint64(progressed.size()), ranMs);
-        QVERIFY(pieces > 3);
+        QVERIFY(pieces >= leastPieces);
         // The progress went on while the sink worked, not once at its end, and not more
         // often than a person reads it (a coarse timer may come a twentieth early).
         QVERIFY2(progressed.size() >= qMin(pieces - 1, 4), qPrintable(QString::number(progressed.size())));

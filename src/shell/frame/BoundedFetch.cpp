@@ -115,7 +115,6 @@ BoundedFetch::BoundedFetch(QObject* parent)
     idle_->setTimerType(Qt::PreciseTimer);
     connect(deadline_, &QTimer::timeout, this, [this] { giveUp(FetchResult::End::Deadline); });
     connect(idle_, &QTimer::timeout, this, &BoundedFetch::idleCheck);
-    // The count held back by the interval is told at its end.
     connect(progressDue_, &QTimer::timeout, this, [this] {
         if (running_ && unreported_) tellProgress();
     });
@@ -277,10 +276,16 @@ void BoundedFetch::hand() {
         more = !s->pieces.empty();
         if (!more) s->handing = false;
     }
-    // The last count before the report is told with it.
-    if (unreported_ && (!progressDue_->isActive() || (!more && pending_))) {
-        tellProgress();
-        if (!same()) return;
+    if (unreported_) {
+        // At most every kProgressMs, the last count before the report with it; a count
+        // held back is told when the interval ends.
+        const qint64 since = sinceProgress_.isValid() ? sinceProgress_.elapsed() : kProgressMs;
+        if (since >= kProgressMs || (!more && pending_)) {
+            tellProgress();
+            if (!same()) return;
+        } else if (!progressDue_->isActive()) {
+            progressDue_->start(int(kProgressMs - since));
+        }
     }
     if (more) {
         QMetaObject::invokeMethod(this, &BoundedFetch::hand, Qt::QueuedConnection);
@@ -291,7 +296,8 @@ void BoundedFetch::hand() {
 
 void BoundedFetch::tellProgress() {
     unreported_ = false;
-    progressDue_->start(kProgressMs);
+    sinceProgress_.start();
+    progressDue_->stop();
     qint64 total = -1;
     if (shared_) {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -359,6 +365,7 @@ void BoundedFetch::detach() {
     deadline_->stop();
     idle_->stop();
     progressDue_->stop();
+    sinceProgress_.invalidate();
     unreported_ = false;
     pending_.reset();
     if (const std::shared_ptr<Shared> s = std::exchange(shared_, nullptr)) s->stopNow();

@@ -11,6 +11,7 @@
 // go through it.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -159,8 +160,9 @@ private:
     FetchLimits limits_;
     class QTimer* deadline_;
     class QTimer* idle_;
-    class QTimer* progressDue_;  // the interval after a progress()
-    bool unreported_ = false;    // pieces handed on since the last progress()
+    class QTimer* progressDue_;    // the end of the interval, for a count held back
+    QElapsedTimer sinceProgress_;  // since the last progress()
+    bool unreported_ = false;      // pieces handed on since the last progress()
     bool running_ = false;
     int redirects_ = 0;
     qint64 received_ = 0;
