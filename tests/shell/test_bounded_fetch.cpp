@@ -9,10 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "shell/frame/BoundedFetch.h"
+#include "shell/frame/BoundedFetchTesting.h"
 #include "support/FloodServer.h"
 #include "support/Heartbeat.h"
 #include "support/SlowLookup.h"
@@ -100,6 +103,73 @@ const char* nameOf(FetchResult::End end) {
 // Whether a transfer ended by its bound: not before it (less a timer's slack), and
 // before a held window would have let it end.
 bool byTheBound(qint64 ms, int boundMs) { return ms >= boundMs * 9 / 10 && ms < boundMs + kHeldMs; }
+
+// A SOCKS5 proxy that asks for a user name and password, keeps the last it is sent, and
+// then refuses the connection asked of it.
+class SocksProxy : public QObject {
+public:
+    SocksProxy() {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    int port() const { return server_.serverPort(); }
+    bool asked = false;  // credentials came
+    QByteArray user, password;
+
+private:
+    void read(QTcpSocket* s) {
+        QByteArray in = s->property("in").toByteArray() + s->readAll();
+        int stage = s->property("stage").toInt();
+        const auto at = [&in](qsizetype i) { return i < in.size() ? int(uchar(in[i])) : -1; };
+        for (bool more = true; more;) {
+            more = false;
+            if (stage == 0 && at(1) >= 0 && in.size() >= 2 + at(1)) {  // 5, methods
+                const bool offered = in.mid(2, at(1)).contains('\x02');
+                in.remove(0, 2 + at(1));
+                s->write(QByteArray("\x05", 1) + (offered ? '\x02' : '\xff'));
+                stage = offered ? 1 : 3;
+                more = offered;
+            } else if (stage == 1 && at(1) >= 0 && at(2 + at(1)) >= 0 && in.size() >= 3 + at(1) + at(2 + at(1))) {
+                const int u = at(1);
+                const int p = at(2 + u);
+                user = in.mid(2, u);
+                password = in.mid(3 + u, p);
+                asked = true;
+                in.remove(0, 3 + u + p);
+                s->write(QByteArray("\x01\x00", 2));
+                stage = 2;
+                more = true;
+            } else if (stage == 2 && !in.isEmpty()) {  // the connection asked for: not allowed
+                s->write(QByteArray("\x05\x02\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+                stage = 3;
+            }
+        }
+        if (stage == 3) s->disconnectFromHost();
+        s->setProperty("in", in);
+        s->setProperty("stage", stage);
+    }
+    QTcpServer server_;
+};
+
+// Runs the event loop as the program runs it, exec() and not a test's wait (under which
+// the event loop gives its timers a turn more often), until done() or timeoutMs.
+bool execUntil(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 // Runs a transfer to its end; the body of a 200 answer goes to body.
 FetchResult fetch(BoundedFetch& f, const QString& address, const shell::FetchLimits& limits, QByteArray* body) {
@@ -412,23 +482,28 @@ private slots:
     // waits on its socket and memory stays flat. Without the turns, the window would wait
     // until the sink itself gives up (8 s). The time the window spends in the sink is not
     // the network's silence: a sink slower than the idle time-out runs to the deadline.
+    // A piece slower than the slice holds the window once: its timers and Cancel come
+    // before the next piece (two pieces in a row would hold it twice as long).
     void slowSinkHoldsNoWindow_data() {
         QTest::addColumn<int>("pieceMs");     // the sink's time per piece
         QTest::addColumn<QByteArray>("way");  // deadline, cancel or delete
         QTest::addColumn<int>("deadlineMs");
         QTest::addColumn<int>("leastPieces");  // the sink took at least these
-        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline") << 1500 << 4;
-        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline") << 1500 << 4;
-        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel") << 0 << 4;
-        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete") << 0 << 4;
+        QTest::addColumn<qint64>("heldMs");    // the window held less than this at a time
+        QTest::newRow("2 ms a piece, to the deadline") << 2 << QByteArray("deadline") << 1500 << 4 << kHeldMs;
+        QTest::newRow("20 ms a piece, to the deadline") << 20 << QByteArray("deadline") << 1500 << 4 << kHeldMs;
+        QTest::newRow("20 ms a piece, cancelled") << 20 << QByteArray("cancel") << 0 << 4 << kHeldMs;
+        QTest::newRow("20 ms a piece, deleted") << 20 << QByteArray("delete") << 0 << 4 << kHeldMs;
         QTest::newRow("1.3 s a piece, past the idle time, to the deadline")
-            << 1300 << QByteArray("deadline") << 4000 << 2;
+            << 1300 << QByteArray("deadline") << 4000 << 2 << qint64(1950);
+        QTest::newRow("1.3 s a piece, cancelled") << 1300 << QByteArray("cancel") << 0 << 1 << qint64(1950);
     }
     void slowSinkHoldsNoWindow() {
         QFETCH(int, pieceMs);
         QFETCH(QByteArray, way);
         QFETCH(int, deadlineMs);
         QFETCH(int, leastPieces);
+        QFETCH(qint64, heldMs);
         const bool cancelled = way != "deadline";
         constexpr int kGivesUpMs = 8000;
         const ProxyEnvironment direct;
@@ -468,13 +543,16 @@ private slots:
                 else f->cancel();
                 cancelledYet = true;
             });
-            QTRY_VERIFY_WITH_TIMEOUT(cancelledYet, kGivesUpMs + 5000);
+            QVERIFY(execUntil([&] { return cancelledYet; }, kGivesUpMs + 5000));
             QTest::qWait(300);
-            QVERIFY2(cancelLateMs < kHeldMs, qPrintable(QString::number(cancelLateMs)));
+            // Cancel waits for the rest of the piece at work (the first, 1.3 s, ends some
+            // 300 ms after it), not for another.
+            QVERIFY2(cancelLateMs < (pieceMs < 1000 ? kHeldMs : pieceMs * 3 / 4),
+                     qPrintable(QString::number(cancelLateMs)));
             QVERIFY(reports.results.isEmpty());
             QCOMPARE(afterCancel, 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!reports.results.isEmpty(), kGivesUpMs + 5000);
+            QVERIFY(execUntil([&] { return !reports.results.isEmpty(); }, kGivesUpMs + 5000));
             const FetchResult& r = reports.results.first();
             ranMs = reports.at.first();
             QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Deadline));
@@ -489,7 +567,7 @@ private slots:
         QVERIFY2(progressed.size() >= qMin(pieces - 1, 4), qPrintable(QString::number(progressed.size())));
         QVERIFY2(progressed.size() <= ranMs / 95 + 2,
                  qPrintable(QStringLiteral("%1 in %2 ms").arg(progressed.size()).arg(ranMs)));
-        QVERIFY(held < kHeldMs);
+        QVERIFY2(held < heldMs, qPrintable(QString::number(held)));
         QVERIFY2(peak.aboveStart() < kSocketsHold, qPrintable(QString::number(peak.aboveStart())));
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
         const support::AfterTheEnd after = support::watchAfterTheEnd(server, 300);
@@ -497,8 +575,27 @@ private slots:
     }
 
     // The progress is told at most every tenth of a second however small the pieces and
-    // quick the sink, and the last count comes before the report: the whole body.
+    // quick the sink, and the last count comes before the report, however the transfer
+    // ends: the whole body, or what was handed on when the deadline, the cap or the
+    // sink's stop ended it.
+    void progressIsPacedToTheLastCount_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<bool>("sinkStops");
+        QTest::addColumn<FetchResult::End>("end");
+        QTest::newRow("the whole body") << QByteArray("body") << 0 << qint64(0) << false << FetchResult::End::Ok;
+        QTest::newRow("the deadline") << QByteArray("flood") << 700 << qint64(0) << false << FetchResult::End::Deadline;
+        QTest::newRow("the cap") << QByteArray("flood") << 0 << qint64(3 * 1024 * 1024) << false
+                                 << FetchResult::End::TooLarge;
+        QTest::newRow("the sink's stop") << QByteArray("flood") << 0 << qint64(0) << true << FetchResult::End::Stopped;
+    }
     void progressIsPacedToTheLastCount() {
+        QFETCH(QByteArray, path);
+        QFETCH(int, deadlineMs);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, sinkStops);
+        QFETCH(FetchResult::End, end);
         const ProxyEnvironment direct;
         FloodServer server;
         const QByteArray body(4 * 1024 * 1024, 'b');
@@ -506,25 +603,36 @@ private slots:
         BoundedFetch f;
         QList<std::pair<qint64, qint64>> told;
         bool toldAfterTheEnd = false;
-        bool ended = false;
+        std::optional<FetchResult> ended;
         connect(&f, &BoundedFetch::progress, &f, [&](qint64 received, qint64 total) {
             told.append({received, total});
             toldAfterTheEnd = toldAfterTheEnd || ended;
         });
-        connect(&f, &BoundedFetch::finished, &f, [&ended] { ended = true; });
+        connect(&f, &BoundedFetch::finished, &f, [&ended](const FetchResult& r) { ended = r; });
         QElapsedTimer clock;
         clock.start();
         shell::FetchLimits limits;
         limits.pieceBytes = 16 * 1024;
-        f.start(QUrl(server.baseAddress() + "body"), limits, [](const QByteArray&, QString*) {
+        limits.deadlineMs = deadlineMs;
+        limits.maxBytes = maxBytes;
+        qint64 taken = 0;
+        f.start(QUrl(server.baseAddress() + path), limits, [&](const QByteArray& piece, QString*) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return true;
+            taken += piece.size();
+            return !sinkStops || taken < 2 * 1024 * 1024;
         });
         QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
         const qint64 ranMs = clock.elapsed();
+        QCOMPARE(nameOf(ended->end), nameOf(end));
         QVERIFY(!toldAfterTheEnd);
         QVERIFY(!told.isEmpty());
-        QCOMPARE(told.last(), std::make_pair(qint64(body.size()), qint64(body.size())));
+        QCOMPARE(told.last().first, taken);
+        if (end == FetchResult::End::Ok) {
+            QCOMPARE(told.last(), std::make_pair(qint64(body.size()), qint64(body.size())));
+        } else {
+            QVERIFY(taken >= 64 * 1024);
+            if (end != FetchResult::End::TooLarge) QCOMPARE(ended->received, taken);  // else the byte past the cap
+        }
         // 256 pieces of a millisecond or more: a count a share of pieces would tell 64 times.
         QVERIFY2(told.size() <= ranMs / 95 + 2, qPrintable(QStringLiteral("%1 in %2 ms").arg(told.size()).arg(ranMs)));
     }
@@ -828,8 +936,25 @@ private slots:
             s3cret, none);
         row("a password written encoded", "http://me:s%33cret@127.0.0.1:{live}", "http://127.0.0.1:{live}", "me:s3cret",
             s3cret, none);
-        row("@, /, #, ? and : in the password", "http://me:p@ss/w#o?r:d@127.0.0.1:{live}", "http://127.0.0.1:{live}",
-            "me:p@ss/w#o?r:d", {QStringLiteral("p@ss/w#o?r:d")}, none);
+        // Decoded once, as command-line programs decode them.
+        row("a password written encoded twice", "http://me:p%2541ss@127.0.0.1:{live}", "http://127.0.0.1:{live}",
+            "me:p%41ss", {QStringLiteral("p%41ss")}, none);
+        row("a user name written encoded twice", "http://u%2541:pw@127.0.0.1:{live}", "http://127.0.0.1:{live}",
+            "u%41:pw", {}, none);
+        row("a NUL written encoded twice", "http://me:a%2500b@127.0.0.1:{live}", "http://127.0.0.1:{live}", "me:a%00b",
+            {}, none);
+        row("a NUL written encoded", "http://me:a%00b@127.0.0.1:{live}", none, {}, {}, none);
+        row("a user name with a NUL", "http://m%00e:pw@127.0.0.1:{live}", none, {}, {}, none);
+        row("a byte outside UTF-8", "http://me:p\xe9ss@127.0.0.1:{live}", "http://127.0.0.1:{live}", "me:p\xe9ss", {},
+            none);
+        row("@ and : in the password, / # ? written encoded", "http://me:p@ss%2Fw%23o%3Fr:d@127.0.0.1:{live}",
+            "http://127.0.0.1:{live}", "me:p@ss/w#o?r:d", {QStringLiteral("p@ss/w#o?r:d")}, none);
+        // Where the authority ends before the last "@", command-line programs send the
+        // credentials to the host before the mark: which is meant is not sure.
+        for (const char* mark : {"/", "?", "#"})
+            row(qPrintable(QStringLiteral("%1 before the last @").arg(QLatin1String(mark))),
+                "http://me:pw@127.0.0.1:{live}" + QByteArray(mark) + "@127.0.0.1:{other}", none, {}, {}, none);
+        row("/ before the last @, no scheme", "me:pw@127.0.0.1:{live}/@127.0.0.1:{other}", none, {}, {}, none);
         row("letters outside ASCII", "http://m\xc3\xa9:p\xc3\xa4ssw\xc3\xb6rd@127.0.0.1:{live}",
             "http://127.0.0.1:{live}", "m\xc3\xa9:p\xc3\xa4ssw\xc3\xb6rd", {QStringLiteral("p\u00e4ssw\u00f6rd")},
             none);
@@ -859,13 +984,17 @@ private slots:
         FloodServer server(target == QLatin1String("https") ? FloodServer::Scheme::Https : FloodServer::Scheme::Http);
         server.serve("/a.txt", "the server's");
         FloodServer proxy;
-        proxy.tunnels(FloodServer::Tunnel::Open);
+        FloodServer other;
         const QString address = server.baseAddress() + "a.txt";
-        proxy.serve(address.toUtf8(), "the server's, through the proxy");  // plain http: the proxy answers
+        for (FloodServer* p : {&proxy, &other}) {
+            p->tunnels(FloodServer::Tunnel::Open);
+            p->serve(address.toUtf8(), "the server's, through the proxy");  // plain http: the proxy answers
+        }
         const QList<std::pair<QByteArray, QByteArray>> fill{{"{P}", letters(300, 2463534242u)},
                                                             {"{U}", letters(215, 88172645u)},
                                                             {"{closed}", QByteArray::number(closedPort())},
-                                                            {"{live}", QByteArray::number(proxy.port())}};
+                                                            {"{live}", QByteArray::number(proxy.port())},
+                                                            {"{other}", QByteArray::number(other.port())}};
         for (const auto& [from, to] : fill) {
             value.replace(from, to);
             sent.replace(from, to);
@@ -889,10 +1018,15 @@ private slots:
                  target == QLatin1String("https") ? QStringLiteral("https_proxy") : QStringLiteral("http_proxy"));
         QCOMPARE(r.proxy.address, shown);
         QCOMPARE(BoundedFetch::proxyFor(QUrl(address)).address, shown);
+        if (shown.isEmpty()) QCOMPARE(r.networkError, QStringLiteral("该变量的值不是可用的代理服务器地址"));
         if (sent.isEmpty()) {
             QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Failed));
             QVERIFY(r.proxyFailed);
             QVERIFY2(!r.networkError.isEmpty(), qPrintable(all));
+            for (const FloodServer* p : {&proxy, &other}) {
+                QCOMPARE(p->proxyAuthorization(), QByteArray());
+                QCOMPARE(p->tunnelled(), 0);
+            }
         } else {
             QVERIFY2(r.end == FetchResult::End::Ok, qPrintable(all));
             QVERIFY(!body.isEmpty());
@@ -904,6 +1038,46 @@ private slots:
             for (qsizetype i = 0; i + run <= secret.size(); ++i)
                 QVERIFY2(!all.contains(secret.mid(i, run)),
                          qPrintable(secret.mid(i, run) + QStringLiteral(" in ") + all));
+        }
+    }
+
+    // A SOCKS proxy's credentials are read and decoded as for any other proxy: once, the
+    // bytes as the environment holds them; a NUL among them leaves the value unused.
+    void socksProxyCredentials_data() {
+        QTest::addColumn<QByteArray>("value");  // {socks}: the proxy's port
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("written encoded twice") << QByteArray("socks5://u%2541:p%2541ss@127.0.0.1:{socks}") << true
+                                               << QByteArray("u%41") << QByteArray("p%41ss");
+        QTest::newRow("written encoded") << QByteArray("socks5h://me:p%41ss@127.0.0.1:{socks}") << true
+                                         << QByteArray("me") << QByteArray("pAss");
+        QTest::newRow("a byte outside UTF-8")
+            << QByteArray("socks5://me:p\xe9ss@127.0.0.1:{socks}") << true << QByteArray("me") << QByteArray("p\xe9ss");
+        QTest::newRow("a NUL written encoded")
+            << QByteArray("socks5://me:a%00b@127.0.0.1:{socks}") << false << QByteArray() << QByteArray();
+    }
+    void socksProxyCredentials() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, used);
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, password);
+        SocksProxy socks;
+        value.replace("{socks}", QByteArray::number(socks.port()));
+        const ProxyEnvironment environment({{"http_proxy", value}});
+        BoundedFetch f;
+        QByteArray body;
+        const FetchResult r = fetch(f, QStringLiteral("http://127.0.0.1:%1/a.txt").arg(closedPort()), {}, &body);
+        QCOMPARE(nameOf(r.end), nameOf(FetchResult::End::Failed));
+        QVERIFY(r.proxyFailed);
+        QCOMPARE(r.proxy.variable, QStringLiteral("http_proxy"));
+        QCOMPARE(socks.asked, used);
+        if (used) {
+            QCOMPARE(socks.user, user);
+            QCOMPARE(socks.password, password);
+        } else {
+            QCOMPARE(r.proxy.address, QString());
+            QCOMPARE(r.networkError, QStringLiteral("该变量的值不是可用的代理服务器地址"));
         }
     }
 
@@ -1109,8 +1283,8 @@ private slots:
         FloodServer server;
         server.serve("/doc", "short");
         QTRY_COMPARE(BoundedFetch::threadsAtWork(), 0);
-        BoundedFetch::setLingerWhenDone(50);
-        const auto lingerNoMore = qScopeGuard([] { BoundedFetch::setLingerWhenDone(0); });
+        shell::testing::setLingerWhenDone(50);
+        const auto lingerNoMore = qScopeGuard([] { shell::testing::setLingerWhenDone(0); });
         const int before = threadsOfTheProcess();
         for (int i = 0; i < 30; ++i) {
             BoundedFetch f;

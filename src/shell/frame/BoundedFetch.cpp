@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/frame/BoundedFetchTesting.h"
 #include "shell/frame/TransferThread.h"
 
 namespace shell {
@@ -105,11 +106,20 @@ void initOnce() {
 }  // namespace
 
 BoundedFetch::BoundedFetch(QObject* parent)
-    : QObject(parent), deadline_(new QTimer(this)), idle_(new QTimer(this)), progressDue_(new QTimer(this)) {
+    : QObject(parent),
+      deadline_(new QTimer(this)),
+      idle_(new QTimer(this)),
+      progressDue_(new QTimer(this)),
+      handDue_(new QTimer(this)) {
     initOnce();
     deadline_->setSingleShot(true);
     idle_->setSingleShot(true);
     progressDue_->setSingleShot(true);
+    // A timer, not a posted call: the event loop runs a posted call before the timers that
+    // came due, and those of a timer after them.
+    handDue_->setSingleShot(true);
+    handDue_->setInterval(0);
+    connect(handDue_, &QTimer::timeout, this, &BoundedFetch::hand);
     // A coarse timer may fire a twentieth early: a deadline is kept to the millisecond.
     deadline_->setTimerType(Qt::PreciseTimer);
     idle_->setTimerType(Qt::PreciseTimer);
@@ -133,7 +143,7 @@ int BoundedFetch::threadsAtWork() {
     return int(g_threads.size());
 }
 
-void BoundedFetch::setLingerWhenDone(int ms) { g_lingerMs = ms; }
+void testing::setLingerWhenDone(int ms) { g_lingerMs = ms; }
 
 FetchResult::End BoundedFetch::redirectVerdict(const QUrl& from, const QUrl& to, RedirectRule rule) {
     if (!to.isValid() || !isWeb(to.scheme()) || to.host().isEmpty()) return FetchResult::End::NotWeb;
@@ -192,7 +202,7 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
     shared->lastData = transfer::nowMs();
     shared->hop = {address, 0, transfer::shown(order.proxies.choose(address))};
     // The thread's two calls post to this fetch; a fetch deleted meanwhile drops them.
-    shared->piecesCame = [this] { QMetaObject::invokeMethod(this, &BoundedFetch::hand, Qt::QueuedConnection); };
+    shared->piecesCame = [this] { QMetaObject::invokeMethod(this, &BoundedFetch::piecesCame, Qt::QueuedConnection); };
     shared->reports = [this, weak = std::weak_ptr<Shared>(shared)](const FetchResult& r) {
         QMetaObject::invokeMethod(
             this,
@@ -236,6 +246,14 @@ void BoundedFetch::start(const QUrl& address, const FetchLimits& limits, Sink si
     if (limits_.idleTimeoutMs > 0) idle_->start(limits_.idleTimeoutMs);
 }
 
+void BoundedFetch::piecesCame() {
+    if (!running_) return;
+    // After a slice that outran its time, the deadline, Cancel, the window's input and its
+    // timers have their turn before the next piece.
+    if (yielding_) handDue_->start();
+    else hand();
+}
+
 void BoundedFetch::hand() {
     const std::shared_ptr<Shared> s = shared_;
     if (!s || !running_) return;
@@ -270,27 +288,23 @@ void BoundedFetch::hand() {
         const qint64 now = slice.elapsed();
         if (now + (now - before) >= kSliceMs) break;
     }
+    yielding_ = slice.elapsed() >= kSliceMs;
     bool more = false;
     {
         const std::lock_guard<std::mutex> lock(s->mutex);
         more = !s->pieces.empty();
         if (!more) s->handing = false;
     }
-    if (unreported_) {
-        // At most every kProgressMs, the last count before the report with it; a count
-        // held back is told when the interval ends.
-        const qint64 since = sinceProgress_.isValid() ? sinceProgress_.elapsed() : kProgressMs;
-        if (since >= kProgressMs || (!more && pending_)) {
-            tellProgress();
-            if (!same()) return;
-        } else if (!progressDue_->isActive()) {
-            progressDue_->start(int(kProgressMs - since));
-        }
-    }
     if (more) {
-        QMetaObject::invokeMethod(this, &BoundedFetch::hand, Qt::QueuedConnection);
+        handDue_->start();
     } else if (pending_) {
-        end(*std::exchange(pending_, std::nullopt));
+        return end(*std::exchange(pending_, std::nullopt));
+    }
+    if (unreported_) {
+        // At most every kProgressMs; a count held back is told when the interval ends.
+        const qint64 since = sinceProgress_.isValid() ? sinceProgress_.elapsed() : kProgressMs;
+        if (since >= kProgressMs) tellProgress();
+        else if (!progressDue_->isActive()) progressDue_->start(int(kProgressMs - since));
     }
 }
 
@@ -315,7 +329,7 @@ void BoundedFetch::reported(const std::shared_ptr<Shared>& from, const FetchResu
         const std::lock_guard<std::mutex> lock(from->mutex);
         handing = from->handing;
     }
-    if (!handing) hand();
+    if (!handing) piecesCame();
 }
 
 void BoundedFetch::idleCheck() {
@@ -351,6 +365,13 @@ void BoundedFetch::giveUp(FetchResult::End end, const QString& why) {
 }
 
 void BoundedFetch::end(const FetchResult& r) {
+    if (unreported_) {
+        // The count told last is the count handed on, however the transfer ends.
+        const QPointer<BoundedFetch> alive(this);
+        const quint64 generation = generation_;
+        tellProgress();
+        if (!alive || generation != generation_ || !running_) return;  // cancelled, started anew or deleted
+    }
     detach();
     running_ = false;
     redirects_ = r.redirects;
@@ -365,6 +386,8 @@ void BoundedFetch::detach() {
     deadline_->stop();
     idle_->stop();
     progressDue_->stop();
+    handDue_->stop();
+    yielding_ = false;
     sinceProgress_.invalidate();
     unreported_ = false;
     pending_.reset();
@@ -372,7 +395,8 @@ void BoundedFetch::detach() {
 }
 
 bool BoundedFetch::idle() const {
-    return !shared_ && !deadline_->isActive() && !idle_->isActive() && !progressDue_->isActive();
+    return !shared_ && !deadline_->isActive() && !idle_->isActive() && !progressDue_->isActive() &&
+           !handDue_->isActive();
 }
 
 void BoundedFetch::cancel() {

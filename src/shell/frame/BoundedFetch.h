@@ -132,18 +132,16 @@ public:
     // The transfer threads still running in the process (those cancelled close their
     // connection and end within moments).
     static int threadsAtWork();
-    // For tests: how long a transfer's thread waits between marking itself done and its
-    // exit (0, the default: not at all), so that a count that took a thread marked done
-    // for one that has ended would be seen.
-    static void setLingerWhenDone(int ms);
 
 signals:
     // The body's bytes handed on so far and its announced length (-1: none); at most every
-    // tenth of a second, the last count before finished().
+    // tenth of a second. However the transfer ends, a count not yet told is told just
+    // before finished(); cancel() tells nothing.
     void progress(qint64 received, qint64 total);
     void finished(const shell::FetchResult& result);
 
 private:
+    void piecesCame();    // the thread's call: pieces are there and nobody hands them on
     void hand();          // hands the pieces that came to the sink, for a slice of time
     void tellProgress();  // emits progress() and starts the interval before the next
     void reported(const std::shared_ptr<transfer::Shared>& from, const FetchResult& r);
@@ -161,6 +159,8 @@ private:
     class QTimer* deadline_;
     class QTimer* idle_;
     class QTimer* progressDue_;    // the end of the interval, for a count held back
+    class QTimer* handDue_;        // the next hand(), once the window's other events had their turn
+    bool yielding_ = false;        // the last hand() outran its slice: the next waits its turn
     QElapsedTimer sinceProgress_;  // since the last progress()
     bool unreported_ = false;      // pieces handed on since the last progress()
     bool running_ = false;

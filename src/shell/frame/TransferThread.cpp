@@ -22,7 +22,9 @@ bool isRedirect(int status) {
 
 bool isHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
-QString environment(const char* name) { return QString::fromLocal8Bit(qgetenv(name)).trimmed(); }
+// A variable's bytes as the environment holds them: a proxy's credentials reach the
+// proxy as written, whatever the locale makes of them.
+QByteArray environment(const char* name) { return qgetenv(name).trimmed(); }
 
 // An address's bytes (4 or 16); empty when the text is no address.
 QByteArray addressBytes(const QString& text) {
@@ -88,16 +90,16 @@ ProxyVariables ProxyVariables::ofTheEnvironment() {
     v.http = environment("http_proxy");
     v.all = environment("all_proxy");
     v.ALL = environment("ALL_PROXY");
-    v.noProxy = environment("no_proxy");
-    if (v.noProxy.isEmpty()) v.noProxy = environment("NO_PROXY");
+    v.noProxy = QString::fromLocal8Bit(environment("no_proxy"));
+    if (v.noProxy.isEmpty()) v.noProxy = QString::fromLocal8Bit(environment("NO_PROXY"));
     return v;
 }
 
-ProxyChoice ProxyVariables::choose(const QUrl& address) const {
+RawProxy ProxyVariables::choose(const QUrl& address) const {
     if (bypassed(address.host(), noProxy)) return {};
     // http_proxy in upper case is left alone: a web server's programs may be handed it
     // by a request's Proxy header.
-    QList<std::pair<const QString*, const char*>> names;
+    QList<std::pair<const QByteArray*, const char*>> names;
     if (isHttps(address)) names = {{&https, "https_proxy"}, {&HTTPS, "HTTPS_PROXY"}};
     else names = {{&http, "http_proxy"}};
     names += {{&all, "all_proxy"}, {&ALL, "ALL_PROXY"}};
@@ -106,35 +108,47 @@ ProxyChoice ProxyVariables::choose(const QUrl& address) const {
     return {};
 }
 
-ProxyValue readProxy(const QString& value) {
+ProxyValue readProxy(const QByteArray& value) {
     ProxyValue v;
-    const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
-    const QString scheme = schemeEnd < 0 ? QStringLiteral("http") : value.left(schemeEnd);
-    QString rest = schemeEnd < 0 ? value : value.mid(schemeEnd + 3);
-    // Whatever stands before the last "@" is the user information, "@", "/", "#" and "?"
-    // in a password included: nothing of it is read as the address.
-    const qsizetype at = rest.lastIndexOf(u'@');
+    const qsizetype schemeEnd = value.indexOf("://");
+    const QByteArray scheme = schemeEnd < 0 ? QByteArray("http") : value.left(schemeEnd);
+    QByteArray rest = schemeEnd < 0 ? value : value.mid(schemeEnd + 3);
+    qsizetype authorityEnd = rest.size();
+    for (const char mark : {'/', '?', '#'}) {
+        const qsizetype at = rest.indexOf(mark);
+        if (at >= 0) authorityEnd = qMin(authorityEnd, at);
+    }
+    const qsizetype at = rest.lastIndexOf('@');
     if (at >= 0) {
-        const QString userInfo = rest.left(at);
-        const qsizetype colon = userInfo.indexOf(u':');
+        // An "@" past the authority: libcurl would take the user information to end at
+        // the first "@" and send it to the host before the "/", this reading to the host
+        // after it. Neither is sure to be meant.
+        if (at > authorityEnd) return {};
+        const QByteArray userInfo = rest.left(at);
+        const qsizetype colon = userInfo.indexOf(':');
         v.credentials = true;
-        v.user = QByteArray::fromPercentEncoding(userInfo.left(colon).toUtf8());
-        if (colon >= 0) v.password = QByteArray::fromPercentEncoding(userInfo.mid(colon + 1).toUtf8());
+        v.user = colon < 0 ? userInfo : userInfo.left(colon);
+        if (colon >= 0) v.password = userInfo.mid(colon + 1);
+        // What libcurl would refuse, or cut short at a NUL, once decoded.
+        for (const QByteArray& written : {v.user, v.password})
+            for (const char c : QByteArray::fromPercentEncoding(written))
+                if (uchar(c) < 0x20) return {};
         rest = rest.mid(at + 1);
     }
-    const QUrl url(scheme + QLatin1String("://") + rest, QUrl::StrictMode);
+    const QByteArray address = scheme + "://" + rest;
+    const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) return {};
     v.readable = true;
     v.scheme = url.scheme();
-    v.address = url.toEncoded();
+    v.address = address;
     v.shown = url.toString();
     if (schemeEnd < 0) v.shown = v.shown.mid(v.scheme.size() + 3);
     return v;
 }
 
-ProxyChoice shown(const ProxyChoice& raw) {
+ProxyChoice shown(const RawProxy& raw) {
     if (!raw.used()) return {};
-    const ProxyValue v = readProxy(raw.address);
+    const ProxyValue v = readProxy(raw.value);
     return {v.readable ? v.shown : QString(), raw.variable};
 }
 
@@ -339,8 +353,8 @@ struct Worker {
 
     // The hop's proxy, chosen for its own address, and what the window names it by.
     void chooseProxy() {
-        const ProxyChoice raw = order.proxies.choose(url);
-        proxyValue = readProxy(raw.address);
+        const RawProxy raw = order.proxies.choose(url);
+        proxyValue = readProxy(raw.value);
         proxy = shown(raw);
         const bool http = proxyValue.scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
         proxyHttps = proxy.used() && proxyValue.scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
@@ -382,6 +396,7 @@ struct Worker {
         // repeat it, hold none of them.
         curl_easy_setopt(e, CURLOPT_PROXY, proxy.used() ? proxyValue.address.constData() : "");
         if (proxy.used() && proxyValue.credentials) {
+            // As written: libcurl decodes them, once.
             curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxyValue.user.constData());
             curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyValue.password.constData());
         }

@@ -23,31 +23,42 @@ namespace shell::transfer {
 
 qint64 nowMs();
 
+// The proxy a transfer goes through, as the environment holds its value: credentials and
+// all, the bytes as they stand. Never shown.
+struct RawProxy {
+    QByteArray value;
+    QString variable;  // empty: no proxy
+    bool used() const { return !variable.isEmpty(); }
+};
+
 // The proxy variables as they stood when a transfer started: each hop chooses from them,
 // as command-line programs choose.
 struct ProxyVariables {
-    QString https, HTTPS, http, all, ALL, noProxy;
+    QByteArray https, HTTPS, http, all, ALL;
+    QString noProxy;
     static ProxyVariables ofTheEnvironment();
-    // The proxy for an address, its value as the variable gives it, credentials and all.
-    ProxyChoice choose(const QUrl& address) const;
+    RawProxy choose(const QUrl& address) const;
 };
 
-// A proxy variable's value, read as command-line programs write it:
-// [scheme://][user[:password]@]host[:port], http when no scheme is given. Everything up to
-// the last "@" is the user information, percent-decoded.
+// A proxy variable's value, read as command-line programs read it:
+// [scheme://][user[:password]@]host[:port][/], http when no scheme is given. The address's
+// authority ends at the first "/", "?" or "#"; the user information is what stands
+// before its last "@". The credentials are kept as written, percent-encoding and all:
+// libcurl decodes them once, as it decodes those of an address.
 struct ProxyValue {
-    bool readable = false;  // names a scheme and a host, a port in range
+    bool readable = false;  // names a scheme and a host, a port in range; credentials without
+                            // a control character; no "@" past the authority
     QString scheme;
     QByteArray address;         // as libcurl is given it: without the user information
     QString shown;              // the same as shown, without a scheme when the value gives none
     bool credentials = false;   // the value carries user information
-    QByteArray user, password;  // decoded
+    QByteArray user, password;  // as written
 };
-ProxyValue readProxy(const QString& value);
+ProxyValue readProxy(const QByteArray& value);
 
 // A proxy as shown: without credentials; a value that cannot be read is named by its
 // variable only (address empty).
-ProxyChoice shown(const ProxyChoice& raw);
+ProxyChoice shown(const RawProxy& raw);
 
 // The hop at work, as a report made in the window's thread names it.
 struct Hop {
