@@ -5,7 +5,10 @@
 // while the archive comes. The archive goes to its file as it arrives, so the process
 // stays small whatever the archive's size or the server's speed; printed: time,
 // throughput, the peak resident memory above the start (VmHWM) and the most heap held
-// above the start (without the sanitizer's quarantine of freed blocks), for each.
+// above the start (without the sanitizer's quarantine of freed blocks), for each; and
+// the longest the window's event loop was held, during the transfer and at its end
+// (from the archive's end to the wizard's word: the digest, the signature, the archive
+// synced and named).
 // The signed archive's time is set beside two transfers from the same server that do
 // the same work, round by round in turn, the median of each: a bare libcurl transfer
 // (to a file, hashed as it comes, synced at the end), and the command-line programs one
@@ -31,6 +34,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +49,7 @@
 #include "platform/Settings.h"
 #include "shell/frame/Shell.h"
 #include "support/FloodServer.h"
+#include "update/Inet.h"
 #include "update/UpdateEnv.h"
 #include "update/Wizard.h"
 #include "update/frmUpdate1.h"
@@ -160,6 +165,49 @@ struct Run {
     long peakAboveStartKb = 0;
     long afterKb = 0;
     qint64 heldBytes = 0;
+    double transferHoldMs = 0;  // the window's event loop held longest while the archive came
+    double endHoldMs = 0;       // ... from the archive's end to downloadFinished
+};
+
+// Beats every 2 ms in the window's thread: the longest gap between beats, before the
+// archive's end and after it, is the longest the event loop was held then.
+class Holds {
+public:
+    Holds() {
+        beat_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&beat_, &QTimer::timeout, &beat_, [this] { beat(); });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        mark_ = -1;
+        beat_.start(2);
+    }
+    void archiveEnded() {
+        if (mark_ >= 0) return;
+        mark_ = clock_.nsecsElapsed();
+        transfer_ = std::max(transfer_, mark_ - last_);
+    }
+    void stop() {
+        beat();
+        beat_.stop();
+    }
+    double transferMs() const { return double(transfer_) / 1e6; }
+    double endMs() const { return double(end_) / 1e6; }
+
+private:
+    void beat() {
+        const qint64 now = clock_.nsecsElapsed();
+        if (mark_ < 0) transfer_ = std::max(transfer_, now - last_);
+        else end_ = std::max(end_, now - std::max(last_, mark_));
+        last_ = now;
+    }
+    QTimer beat_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 mark_ = -1;  // when the archive ended
+    qint64 transfer_ = 0;
+    qint64 end_ = 0;
 };
 
 // The wizard's second step shown, as a user has it, and its Update pressed.
@@ -169,7 +217,13 @@ Run download(const QString& base) {
     held.emplace();
     update::frmUpdate1* w = update::step2();
     std::optional<bool> finished;
-    QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished](bool ok) { finished = ok; });
+    Holds holds;
+    QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished, &holds](bool ok) {
+        holds.stop();
+        finished = ok;
+    });
+    // The wizard's own slot runs first: the archive's end, and the digest's start.
+    QObject::connect(w->Inet1, &update::Inet::done, w, [&holds] { holds.archiveEnded(); });
     w->show();
     QElapsedTimer shown;
     shown.start();
@@ -181,6 +235,7 @@ Run download(const QString& base) {
     resetPeak();
     QElapsedTimer t;
     t.start();
+    holds.start();
     w->cmdupdate->click();
     while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     Run r;
@@ -189,6 +244,8 @@ Run download(const QString& base) {
     r.peakAboveStartKb = peakKb() - start;
     r.afterKb = currentKb() - start;
     r.heldBytes = held->aboveStart();
+    r.transferHoldMs = holds.transferMs();
+    r.endHoldMs = holds.endMs();
     held.reset();
     update::unloadWizard();
     return r;
@@ -204,7 +261,7 @@ QByteArray hexOf(EVP_MD_CTX* sha) {
 
 // The anchor: the wizard's work without the wizard. libcurl alone, pieces of the
 // wizard's size, each written to the file and added to the digest as it comes; the
-// file synced at the end, as the wizard's QSaveFile does before it takes its name.
+// file synced at the end, as the wizard's archive is before it takes its name.
 struct Bare {
     int fd = -1;
     EVP_MD_CTX* sha = nullptr;
@@ -340,6 +397,7 @@ int main(int argc, char** argv) {
     QVector<double> wizardSeconds, bareSeconds, commandSeconds;
     const QString copy = dir.filePath(QStringLiteral("copy.zip"));
     for (int round = 0; round < rounds; ++round) {
+        QString holdsOfRound;
         // Each goes first in turn, so that a load that comes and goes falls on all alike.
         for (int turn = 0; turn < 3; ++turn) {
             switch ((turn + round) % 3) {
@@ -349,7 +407,12 @@ int main(int argc, char** argv) {
                 whole.peakAboveStartKb = std::max(whole.peakAboveStartKb, r.peakAboveStartKb);
                 whole.afterKb = std::max(whole.afterKb, r.afterKb);
                 whole.heldBytes = std::max(whole.heldBytes, r.heldBytes);
+                whole.transferHoldMs = std::max(whole.transferHoldMs, r.transferHoldMs);
+                whole.endHoldMs = std::max(whole.endHoldMs, r.endHoldMs);
                 wizardSeconds << r.seconds;
+                holdsOfRound = QStringLiteral(" (the window held %1 ms at most in the transfer, %2 ms at the end)")
+                                   .arg(r.transferHoldMs, 0, 'f', 1)
+                                   .arg(r.endHoldMs, 0, 'f', 1);
                 const qint64 size = QFileInfo(archive).size();
                 if (written >= 0 && size != written) whole.ok = false;
                 written = size;
@@ -372,8 +435,8 @@ int main(int argc, char** argv) {
             }
         }
         std::printf(
-            "round %d: wizard shown %.2f s, bare libcurl %.2f s, curl + openssl + sync %s\n", round + 1,
-            wizardSeconds.last(), bareSeconds.last(),
+            "round %d: wizard shown %.2f s%s, bare libcurl %.2f s, curl + openssl + sync %s\n", round + 1,
+            wizardSeconds.last(), qPrintable(holdsOfRound), bareSeconds.last(),
             commandsThere ? qPrintable(QString::number(commandSeconds.last(), 'f', 2) + " s") : "(not installed)");
     }
     whole.seconds = bench::median(wizardSeconds);
@@ -383,6 +446,9 @@ int main(int argc, char** argv) {
                 "MB above the start, %ld MB after, heap held %.1f MB (the worst round)\n",
                 archiveMb, whole.ok ? "accepted" : "REFUSED", whole.seconds, double(archiveMb) / whole.seconds, written,
                 whole.peakAboveStartKb / 1024, whole.afterKb / 1024, double(whole.heldBytes) / 1048576.0);
+    std::printf("the window's event loop held at most %.1f ms while the archive came, %.1f ms at its end (the worst "
+                "round)\n",
+                whole.transferHoldMs, whole.endHoldMs);
     std::printf("bare libcurl from the same server to a file, SHA-256 (OpenSSL) as it comes, synced: %s, median %.2f s "
                 "(%.0f MB/s); the wizard %.2fx\n",
                 bareOk ? "digest matches" : "FAILED", bareSecondsMedian, double(archiveMb) / bareSecondsMedian, ratio);
@@ -406,9 +472,10 @@ int main(int argc, char** argv) {
         endless = download(flood.baseAddress());
     }
     std::printf("endless archive at full speed, cap %lld MB: %s in %.1f s (%.0f MB/s); peak %ld MB above the start, "
-                "%ld MB after, heap held %.1f MB\n",
+                "%ld MB after, heap held %.1f MB; the window held %.1f ms at most\n",
                 capMb, endless.ok ? "ACCEPTED" : "refused", endless.seconds, double(capMb) / endless.seconds,
-                endless.peakAboveStartKb / 1024, endless.afterKb / 1024, double(endless.heldBytes) / 1048576.0);
+                endless.peakAboveStartKb / 1024, endless.afterKb / 1024, double(endless.heldBytes) / 1048576.0,
+                std::max(endless.transferHoldMs, endless.endHoldMs));
 
     thread.quit();
     thread.wait();
@@ -418,15 +485,18 @@ int main(int argc, char** argv) {
     // heap (the first run also counts what the network and the windows set up on first
     // use, and the in-process server's own), whatever the server's speed; and, shown, it
     // takes at most half as long again as the bare transfer, whose hashing overlaps its
-    // transfer, and at most 1.3 times as long as the command-line programs.
+    // transfer, and at most 1.3 times as long as the command-line programs; its end (the
+    // digest, the signature, the archive synced and named) holds the window under 100 ms.
     const long limitKb = 64L * 1024;
     const qint64 heldLimit = 16LL * 1024 * 1024;
     const bool memoryMet = whole.ok && !endless.ok && whole.peakAboveStartKb < limitKb &&
                            endless.peakAboveStartKb < limitKb && whole.heldBytes < heldLimit &&
                            endless.heldBytes < heldLimit;
     const bool timeMet = whole.ok && bareOk && ratio <= 1.5 && (!commandsThere || (commandsOk && commandRatio <= 1.3));
+    const bool endMet = whole.ok && whole.endHoldMs < 100;
     std::printf("target: peak under 64 MB and heap held under 16 MB above the start for both: %s; the signed archive, "
-                "the wizard shown, within 1.5x of the bare transfer and 1.3x of the command-line programs: %s\n",
-                memoryMet ? "met" : "NOT MET", timeMet ? "met" : "NOT MET");
-    return bench::verdict(memoryMet && timeMet);
+                "the wizard shown, within 1.5x of the bare transfer and 1.3x of the command-line programs: %s; the "
+                "end's longest hold under 100 ms: %s\n",
+                memoryMet ? "met" : "NOT MET", timeMet ? "met" : "NOT MET", endMet ? "met" : "NOT MET");
+    return bench::verdict(memoryMet && timeMet && endMet);
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include "platform/Prompt.h"
@@ -14,6 +13,7 @@
 #include "update/Inet.h"
 #include "update/InfoPage.h"
 #include "update/Signature.h"
+#include "update/StagedFile.h"
 #include "update/UpdateEnv.h"
 #include "update/WizardLook.h"
 #include "update/modZip.h"
@@ -156,6 +156,7 @@ frmUpdate1::frmUpdate1(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
+// The archive's file, a child, goes with the window and leaves nothing.
 frmUpdate1::~frmUpdate1() { Inet1->Cancel(); }
 
 void frmUpdate1::Form_Load() {
@@ -198,17 +199,19 @@ void frmUpdate1::cmdupdate_Click() {
             QStringLiteral("没有设置发布签名的公钥（Update/PublicKey），只接受 https 的更新服务器地址，"
                            "已拒绝此次更新。"));
     const QString path = modZip::AddBackSlash(programFolder()) + QLatin1String(kArchiveName);
-    archiveFile_ = std::make_unique<QSaveFile>(path);
-    if (!archiveFile_->open(QIODevice::WriteOnly))
+    dropArchiveFile();
+    archiveFile_ = new StagedFile(path, this);
+    if (!archiveFile_->open())
         return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") +
                               archiveFile_->errorString() + QStringLiteral("）"));
+    connect(archiveFile_, &StagedFile::committed, this, &frmUpdate1::archiveSaved);
     archiveHash_.reset();
     archiveDigest_.clear();
     phase_ = Phase::Archive;
-    QSaveFile* file = archiveFile_.get();
+    StagedFile* file = archiveFile_;
     Inet1->OpenURL(Dw_Url, maxArchiveBytes(), [this, file, path](const QByteArray& piece, QString* why) {
         archiveHash_.add(piece);
-        if (file->write(piece) == piece.size()) return true;
+        if (file->write(piece)) return true;
         *why = QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + file->errorString() +
                QStringLiteral("）");
         return false;
@@ -263,16 +266,29 @@ void frmUpdate1::signatureDone(const Transfer& t) {
 }
 
 void frmUpdate1::archiveChecked() {
-    // Only now does the received archive take the place of the folder's archive.
+    // Only now does the received archive take the place of the folder's archive, once it
+    // is on the disk: synced and named on a thread of its own, the window going on.
+    phase_ = Phase::Saving;
+    archiveFile_->commit();
+}
+
+void frmUpdate1::archiveSaved(bool ok, const QString& error) {
+    if (phase_ != Phase::Saving) return;
     const QString path = archiveFile_->fileName();
-    const bool kept = archiveFile_->commit();
-    const QString error = archiveFile_->errorString();
-    archiveFile_.reset();
-    if (!kept)
+    dropArchiveFile();
+    if (!ok)
         return downloadFailed(QStringLiteral("无法保存更新文件：") + path + QStringLiteral("（") + error +
                               QStringLiteral("）"));
     verifiedDigest_ = digest_;
     downloadCompleted();
+}
+
+void frmUpdate1::dropArchiveFile() {
+    if (!archiveFile_) return;
+    archiveFile_->discard();
+    disconnect(archiveFile_, nullptr, this, nullptr);
+    archiveFile_->deleteLater();  // it may be telling its end just now
+    archiveFile_ = nullptr;
 }
 
 void frmUpdate1::downloadCompleted() {
@@ -300,7 +316,7 @@ void frmUpdate1::downloadFailed(const QString& why) {
     // Said plainly; Finish stays off, and Update may be tried again.
     phase_ = Phase::Idle;
     Inet1->Cancel();
-    archiveFile_.reset();  // the partial file goes, the folder's archive stays as it was
+    dropArchiveFile();  // the partial file goes, the folder's archive stays as it was
     Timer1->stop();
     Timer2->stop();
     paintBar(chase_ + 1, kBlack);
@@ -316,8 +332,8 @@ void frmUpdate1::downloadFailed(const QString& why) {
 }
 
 void frmUpdate1::Timer2_Timer() {
-    if (UpdateStatus->value() > 94) UpdateStatus->setValue(0);
-    UpdateStatus->setValue(UpdateStatus->value() + 2);
+    if (UpdateStatus->paced() > 94) UpdateStatus->pace(0);
+    UpdateStatus->pace(UpdateStatus->paced() + 2);
 }
 
 void frmUpdate1::Timer1_Timer() {
@@ -333,11 +349,12 @@ void frmUpdate1::Timer1_Timer() {
 }
 
 void frmUpdate1::cmdCancel_Click() {
-    if (Inet1->StillExecuting()) {
+    // The archive's sync is part of the download: cancelled, it leaves nothing.
+    if (Inet1->StillExecuting() || phase_ == Phase::Saving) {
         if (ui::msgBox(QStringLiteral("您确定要取消更新..."), ui::Buttons::YesNo) != ui::Answer::Yes) return;
         hide();
         Inet1->Cancel();
-        archiveFile_.reset();
+        dropArchiveFile();
         phase_ = Phase::Idle;
         Timer1->stop();
         Timer2->stop();
@@ -353,7 +370,7 @@ void frmUpdate1::cmdFin_Click() {
 
 void frmUpdate1::closeEvent(QCloseEvent* e) {
     Inet1->Cancel();
-    archiveFile_.reset();
+    dropArchiveFile();
     phase_ = Phase::Idle;
     Timer1->stop();
     Timer2->stop();

@@ -6,20 +6,19 @@
 #include <QByteArray>
 #include <QColor>
 #include <QWidget>
-#include <memory>
 
 #include "update/Digest.h"
 #include "update/PacedBar.h"
 
 class QLabel;
 class QPushButton;
-class QSaveFile;
 class QTimer;
 
 namespace update {
 
 class Inet;
 class InfoPage;
+class StagedFile;
 struct Transfer;
 
 class frmUpdate1 : public QWidget {
@@ -72,7 +71,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    enum class Phase { Idle, Archive, Digest, Signature };
+    // Saving: checked, the archive is being synced and named off the window's thread.
+    enum class Phase { Idle, Archive, Digest, Signature, Saving };
     void Form_Load();
     void transferDone(const Transfer& t);
     void downloadCompleted();
@@ -84,9 +84,12 @@ private:
     Phase phase_ = Phase::Idle;
     void signatureDone(const Transfer& t);
     void archiveChecked();
+    void archiveSaved(bool ok, const QString& error);
+    void dropArchiveFile();
     // The archive goes to its file as it comes in, digested on the way; the file
-    // replaces the program folder's archive only once digest and signature hold.
-    std::unique_ptr<QSaveFile> archiveFile_;
+    // replaces the program folder's archive only once digest and signature hold. A child:
+    // dropped while its report is being handled, it is deleted later.
+    StagedFile* archiveFile_ = nullptr;
     Sha256 archiveHash_;
     QByteArray archiveDigest_;
     QByteArray digestFile_;  // as the server sent it: the signed bytes

@@ -1,10 +1,17 @@
 #include <QtTest>
 
+#include <QAccessible>
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "LoopbackServer.h"
@@ -22,6 +29,8 @@
 #include "update/Inet.h"
 #include "update/InfoPage.h"
 #include "update/Register.h"
+#include "update/StagedFile.h"
+#include "update/StagedFileTesting.h"
 #include "update/UpdateEnv.h"
 #include "update/Wizard.h"
 #include "update/frmOpenZIP.h"
@@ -56,6 +65,21 @@ private:
 // it waits on (a proxy silent for 20 s, a 30 s lookup) or the heartbeat's 10 s watchdog,
 // while a busy machine's scheduler takes a few hundred ms at most.
 constexpr qint64 kHeldMs = 5000;
+
+// Run as its own child by endDuringTheSyncLeavesNothing (before main, the variable naming
+// a folder): a commit syncing for 10 s as the program ends. Prints the staged name.
+constexpr int kChildSyncMs = 10000;
+[[maybe_unused]] const bool g_endDuringTheSync = [] {
+    const QString folder = qEnvironmentVariable("HRMS_TEST_END_DURING_SYNC");
+    if (folder.isEmpty()) return false;
+    update::testing::setSyncDelay(kChildSyncMs);
+    update::StagedFile file(folder + QStringLiteral("/Fenwarel.zip"));
+    if (!file.open() || !file.write("the new archive")) std::exit(2);
+    file.commit();
+    std::printf("%s\n", qPrintable(file.stagedName()));
+    std::fflush(stdout);
+    std::exit(0);  // the file as it is: no discard
+}();
 }  // namespace
 
 class TestUpdateWizard : public QObject {
@@ -341,7 +365,7 @@ private slots:
         QList<int> shown;
         for (int i = 0; i < 100; ++i) {
             w->Timer2_Timer();
-            shown << w->UpdateStatus->value();
+            shown << w->UpdateStatus->paced();
         }
         QCOMPARE(shown.first(), 2);
         QCOMPARE(shown[47], 96);
@@ -358,13 +382,38 @@ private slots:
         QTest::qWait(50);  // the first drawing done, and the frame after it
         Counting drawn(w->UpdateStatus, QEvent::Paint);
         for (int i = 1; i <= 100; ++i) {
-            w->UpdateStatus->setValue(i);
-            QCOMPARE(w->UpdateStatus->value(), i);
+            w->UpdateStatus->pace(i);
+            QCOMPARE(w->UpdateStatus->paced(), i);
         }
-        QTRY_COMPARE(static_cast<QProgressBar*>(w->UpdateStatus)->value(), 100);
+        QTRY_COMPARE(w->UpdateStatus->value(), 100);
         QTest::qWait(50);
         QVERIFY2(drawn.count <= 2, qPrintable(QString::number(drawn.count)));
         QVERIFY(drawn.count >= 1);
+    }
+
+    // A value set through QProgressBar itself, as any of its users may, stands over a paced
+    // one still waiting for its frame; accessibility, the property and the bar agree.
+    void valueSetThroughTheBarStands() {
+        frmUpdate1* w = update::step2();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QProgressBar* bar = w->UpdateStatus;
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(shown && shown->valueInterface());
+        const auto agree = [&](int value) {
+            QTest::qWait(100);  // frames pass
+            QCOMPARE(shown->valueInterface()->currentValue().toInt(), value);
+            QCOMPARE(bar->property("value").toInt(), value);
+            QCOMPARE(bar->value(), value);
+            QCOMPARE(w->UpdateStatus->paced(), value);
+        };
+        for (int i = 20; i <= 60; ++i) w->UpdateStatus->pace(i);  // 20 drawn, 60 waiting
+        bar->setValue(10);
+        agree(10);
+        if (QTest::currentTestFailed()) return;
+        for (int i = 30; i <= 50; ++i) w->UpdateStatus->pace(i);
+        bar->reset();
+        agree(-1);
     }
 
     void chaseRunsAlongTheBars() {
@@ -520,7 +569,166 @@ private slots:
             QVERIFY(w->cmdCancel->isEnabled());
             QCOMPARE(w->UpdateStatus->value(), 0);
         }
+        QTest::qWait(50);  // a frame or two: the sweep's last value does not come back
+        QCOMPARE(w->UpdateStatus->value(), said.isEmpty() ? 100 : 0);
         QCOMPARE(ended, 0);
+    }
+
+    // A disk slow to sync the archive holds no window: the archive takes its name, and
+    // the wizard says it is done, only once the sync is over, the window answering all
+    // along. Cancel (answered Yes) or closing the wizard during the sync returns at once and
+    // leaves neither the new archive nor its staged file; its thread ends by itself, and
+    // nothing more is told.
+    void slowSyncHoldsNoWindow_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("to the end") << "end";
+        QTest::newRow("cancelled during the sync") << "cancel";
+        QTest::newRow("closed during the sync") << "close";
+    }
+    void slowSyncHoldsNoWindow() {
+        QFETCH(QString, way);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        warmUp(pf);
+        const QByteArray earlier(archive.size() * 2, 'z');
+        pf.write("Fenwarel.zip", earlier);
+        const QMap<QString, QByteArray> before = pf.snapshot();
+        QTRY_COMPARE(update::StagedFile::threadsAtWork(), 0);
+        constexpr int kSyncMs = 2000;
+        update::testing::setSyncDelay(kSyncMs);
+        const auto undo = qScopeGuard([] { update::testing::setSyncDelay(0); });
+
+        frmUpdate1* w = update::step2();
+        w->show();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        QElapsedTimer took;  // from the press
+        qint64 namedMs = -1;
+        QTimer named;
+        QObject::connect(&named, &QTimer::timeout, [&] {
+            if (namedMs < 0 && pf.read("Fenwarel.zip") == archive) namedMs = took.elapsed();
+        });
+        qint64 finishedMs = -1;
+        bool namedAtTheEnd = false;
+        bool finishOffered = false;
+        const QObject watching;  // the watchers go with this test's locals
+        connect(w, &frmUpdate1::downloadFinished, &watching, [&] {
+            finishedMs = took.elapsed();
+            namedAtTheEnd = pf.read("Fenwarel.zip") == archive;
+            finishOffered = w->cmdFin->isEnabled();
+        });
+        // Halfway through the sync: the earlier archive, the staged file beside it.
+        bool halfway = false;
+        QTimer half;
+        half.setSingleShot(true);
+        QObject::connect(&half, &QTimer::timeout, [&] {
+            halfway = finished.isEmpty() && !w->cmdFin->isEnabled() && pf.read("Fenwarel.zip") == earlier &&
+                      pf.snapshot().size() == before.size() + 1;
+        });
+        const support::Heartbeat heartbeat;
+        took.start();
+        named.start(10);
+        half.start(kSyncMs / 2);
+        support::press(w->cmdupdate);
+        if (way == "end") {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kSyncMs + kHeldMs);
+            QVERIFY2(heartbeat.longestGapMs() < kSyncMs / 2, "the window waited on the sync");
+            QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.texts().join('\n')));
+            QVERIFY(finished.first().first().toBool());
+            QVERIFY(halfway);
+            qInfo("named after %lld ms, finished after %lld ms", namedMs, finishedMs);
+            QVERIFY2(namedMs >= kSyncMs, qPrintable(QString::number(namedMs)));
+            QVERIFY2(finishedMs >= kSyncMs, qPrintable(QString::number(finishedMs)));
+            QVERIFY(namedAtTheEnd && finishOffered);
+            QCOMPARE(pf.read("Fenwarel.zip"), archive);
+            QCOMPARE(pf.snapshot().size(), before.size());
+            QTRY_COMPARE(update::StagedFile::threadsAtWork(), 0);
+            return;
+        }
+        QTRY_COMPARE(update::StagedFile::threadsAtWork(), 1);  // the sync has begun
+        QCOMPARE(pf.snapshot().size(), before.size() + 1);     // the staged file
+        prompt.answers << ui::Answer::Yes;
+        QElapsedTimer ending;
+        ending.start();
+        if (way == "cancel") support::press(w->cmdCancel);
+        else w->close();
+        const qint64 endingMs = ending.elapsed();
+        QVERIFY2(endingMs < kSyncMs / 2, qPrintable(QString::number(endingMs)));
+        QCOMPARE(ended, 1);
+        QVERIFY(w->isHidden());
+        QCOMPARE(prompt.texts(), way == "cancel" ? QStringList{QStringLiteral("您确定要取消更新...")} : QStringList{});
+        QCOMPARE(pf.snapshot().keys(), before.keys());  // at once: the staged file's name is gone
+        QTRY_COMPARE_WITH_TIMEOUT(update::StagedFile::threadsAtWork(), 0, kSyncMs + kHeldMs);
+        QTest::qWait(100);  // what the thread might have posted is delivered
+        QCOMPARE(pf.snapshot().keys(), before.keys());
+        QCOMPARE(pf.read("Fenwarel.zip"), earlier);
+        QCOMPARE(namedMs, qint64(-1));
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(prompt.messages.size(), way == "cancel" ? 1 : 0);
+        QVERIFY2(heartbeat.longestGapMs() < kSyncMs / 2, "the window waited on the sync");
+    }
+
+    // The archive that cannot be synced or named is refused like any other that cannot be
+    // saved: nothing of it stays, and the folder's archive stays as it was.
+    void unsavedArchiveLeavesTheOldOne_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the sync fails") << "sync";
+        QTest::newRow("the name is a folder's") << "rename";
+    }
+    void unsavedArchiveLeavesTheOldOne() {
+        QFETCH(QString, way);
+        ProgramFolder pf;
+        RecordingPrompt prompt;
+        if (way == "sync") pf.write("Fenwarel.zip", "earlier");
+        else pf.write("Fenwarel.zip/inside", "earlier");
+        const QMap<QString, QByteArray> before = pf.snapshot();
+        update::testing::setSyncError(way == "sync" ? EIO : 0);
+        const auto undo = qScopeGuard([] { update::testing::setSyncError(0); });
+        frmUpdate1* w = update::step2();
+        w->cmdupdate->setEnabled(true);
+        QSignalSpy finished(w, &frmUpdate1::downloadFinished);
+        support::press(w->cmdupdate);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(prompt.messages.size(), 1);
+        const QString said = QStringLiteral("无法保存更新文件：") + pf.archive() + QStringLiteral("（") +
+                             qt_error_string(way == "sync" ? EIO : EISDIR) + QStringLiteral("）");
+        QCOMPARE(prompt.lastText(), said);
+        QCOMPARE(pf.snapshot(), before);
+        QVERIFY(w->verifiedDigest().isEmpty());
+        QVERIFY(!w->cmdFin->isEnabled() && w->cmdupdate->isEnabled());
+    }
+
+    // A commit still syncing as the program ends: its staged file loses its name as the
+    // program ends, neither name is left, and the end waits a moment for the thread, not
+    // for the sync.
+    void endDuringTheSyncLeavesNothing() {
+        QTemporaryDir folder;
+        {
+            QFile f(folder.filePath("Fenwarel.zip"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("earlier") == 7);
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HRMS_TEST_END_DURING_SYNC", folder.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer took;
+        took.start();
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(3 * kChildSyncMs));
+        const qint64 tookMs = took.elapsed();
+        qInfo("the program ended after %lld ms", tookMs);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QString staged = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+        QVERIFY2(staged.startsWith(folder.filePath("Fenwarel.zip.")), qPrintable(staged));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Fenwarel.zip"});
+        QFile f(folder.filePath("Fenwarel.zip"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier"));
+        QVERIFY2(tookMs < kChildSyncMs, qPrintable(QString::number(tookMs)));
     }
 
     // A server that sends without end as fast as it can, from a process of its own: each
