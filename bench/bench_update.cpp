@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -218,9 +219,11 @@ Run download(const QString& base) {
     update::frmUpdate1* w = update::step2();
     std::optional<bool> finished;
     Holds holds;
-    QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished, &holds](bool ok) {
+    QEventLoop loop;
+    QObject::connect(w, &update::frmUpdate1::downloadFinished, w, [&finished, &holds, &loop](bool ok) {
         holds.stop();
         finished = ok;
+        loop.quit();
     });
     // The wizard's own slot runs first: the archive's end, and the digest's start.
     QObject::connect(w->Inet1, &update::Inet::done, w, [&holds] { holds.archiveEnded(); });
@@ -237,7 +240,9 @@ Run download(const QString& base) {
     t.start();
     holds.start();
     w->cmdupdate->click();
-    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The program's own loop (exec()), which orders timers and posted calls otherwise than
+    // processEvents() does.
+    if (!finished) loop.exec();
     Run r;
     r.seconds = double(t.nsecsElapsed()) / 1e9;
     r.ok = *finished;
