@@ -443,6 +443,9 @@ private slots:
         const QPoint cell = underFixed ? cells.left : cells.right;
         const int row = cell.y(), col = cell.x();
         QVERIFY(row >= g->fixedRows() && col >= g->fixedCols());
+        // What the grid has yet to give its view (on a busy machine, still all of it), before
+        // the view is read: otherwise it comes with the first shownPart().
+        g->flush();
         QTableView* v = g->view();
         const QModelIndex index = v->model()->index(row - g->fixedRows(), col);
 
